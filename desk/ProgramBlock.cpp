@@ -1,4 +1,5 @@
 #include "desk/ProgramBlock.h"
+#include "platform/ui/ProgramEnd.h"
 
 #include <QApplication>
 
@@ -41,6 +42,8 @@ void ProgramBlock::Create() {
 }
 
 int ProgramBlock::Run() {
+  if (ProgramEnd::requested()) return 0;
   kart->show();
+  if (ProgramEnd::requested()) return 0;  // the main form's first show ended the program
   return QApplication::exec();
 }

@@ -1,4 +1,6 @@
 #include "tests/support/TempHome.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/ProgramEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,8 @@ void TempHome::setIni(const QString& section, const QString& key, const QString&
 }
 
 void ResetProgramState() {
+  ProgramEnd::reset();
+  Clock::set({});
   ConfigHafizaTemizle();
   ProgramKodu = QStringLiteral("GISEMO");
   SecilenBaglantiCumlesi.clear();

@@ -1,0 +1,29 @@
+#include "platform/ui/ProgramEnd.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+namespace {
+bool g_requested = false;
+QString g_reason;
+}  // namespace
+
+namespace ProgramEnd {
+
+void request(const QString& reason) {
+  if (!g_requested) g_reason = reason;
+  g_requested = true;
+  // When the message loop already runs, leave it as soon as the current event is done.
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+bool requested() { return g_requested; }
+QString reason() { return g_reason; }
+
+void reset() {
+  g_requested = false;
+  g_reason.clear();
+}
+
+}  // namespace ProgramEnd
