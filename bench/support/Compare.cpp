@@ -51,6 +51,9 @@ double statusBytes(const char* key) {
 }  // namespace
 
 void Compare(benchmark::State& st, const Op& ours, const Op& raw, const CompareOptions& o) {
+  // Every case starts from a trimmed heap: what an earlier case left in malloc's free
+  // lists would spare the next one its page faults and make results depend on the order.
+  malloc_trim(0);
   if (o.warmup) {
     if (ours) timeBatch(ours, o.batch);
     if (o.afterOurs) o.afterOurs();
