@@ -97,7 +97,7 @@ void GridView::keyPressEvent(QKeyEvent* e) {
       }
       break;
     case Qt::Key_F2:
-      if (row >= 0) edit(currentIndex(), EditKeyPressed, e);
+      if (row >= 0) edit(currentIndex(), AllEditTriggers, e);
       return;
     default:
       break;
