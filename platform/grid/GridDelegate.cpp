@@ -9,6 +9,7 @@
 
 #include "platform/grid/GridFormat.h"
 #include "platform/grid/GridRowModel.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/ActionGuard.h"
 
 GridDelegate::GridDelegate(GridRowModel* rows, QObject* parent) : QStyledItemDelegate(parent), rows_(rows) {}
@@ -69,11 +70,9 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
   const QVariant v = index.data(Qt::EditRole);
   if (auto* e = qobject_cast<QDateTimeEdit*>(editor)) {  // date and time edits too
     const QDateTime dt = GridFormat::toDateTime(v);
-    if (c && c->kind == GridColumnKind::Time) {
-      e->setTime(dt.isValid() ? dt.time() : QTime(0, 0));
-    } else {
-      e->setDateTime(dt.isValid() ? dt : QDateTime(QDate::currentDate(), QTime(0, 0)));
-    }
+    // Date and time apart: the value is a wall-clock time, not to be moved between zones.
+    if (c && c->kind != GridColumnKind::Time) e->setDate(dt.isValid() ? dt.date() : Clock::today());
+    e->setTime(dt.isValid() ? dt.time() : QTime(0, 0));
     return;
   }
   if (auto* e = qobject_cast<QComboBox*>(editor)) {

@@ -193,27 +193,68 @@ QString formatDecimal(const QString& decimal, const QString& numberFormat) {
   return out + p.suffix;
 }
 
+namespace {
+// "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]" (and a T for the blank), the form SQLite and the
+// drivers give, read without the general parser.
+QDateTime isoDateTime(const QString& t) {
+  auto num = [&](int at, int len, int* out) {
+    int v = 0;
+    for (int i = at; i < at + len; ++i) {
+      if (i >= t.size() || !t[i].isDigit()) return false;
+      v = v * 10 + t[i].digitValue();
+    }
+    *out = v;
+    return true;
+  };
+  int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
+  if (t.size() < 10 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-') || !num(0, 4, &y) || !num(5, 2, &mo) ||
+      !num(8, 2, &d))
+    return {};
+  if (t.size() > 10) {
+    if ((t[10] != QLatin1Char(' ') && t[10] != QLatin1Char('T')) || t.size() < 16 || t[13] != QLatin1Char(':') ||
+        !num(11, 2, &h) || !num(14, 2, &mi))
+      return {};
+    if (t.size() > 16 && (t[16] != QLatin1Char(':') || !num(17, 2, &s))) return {};
+    if (t.size() > 19) {
+      if (t[19] != QLatin1Char('.') || t.size() > 23 || !num(20, int(t.size()) - 20, &ms)) return {};
+      for (int i = int(t.size()); i < 23; ++i) ms *= 10;
+    }
+  }
+  const QDate date(y, mo, d);
+  const QTime time(h, mi, s, ms);
+  if (!date.isValid() || !time.isValid()) return {};
+  return QDateTime(date, time, Qt::UTC);
+}
+}  // namespace
+
+// Values are wall-clock dates and times as stored; they carry no zone, so they are kept in
+// UTC, where no daylight-saving gap can make a stored time invalid.
 QDateTime toDateTime(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return {};
   switch (v.typeId()) {
-    case QMetaType::QDateTime:
-      return v.toDateTime();
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      return QDateTime(dt.date(), dt.time(), Qt::UTC);
+    }
     case QMetaType::QDate:
-      return v.toDate().startOfDay();
+      return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
     case QMetaType::QTime:
-      return QDateTime(QDate(1899, 12, 30), v.toTime());
+      return QDateTime(QDate(1899, 12, 30), v.toTime(), Qt::UTC);
     case QMetaType::QString: {
       const QString t = v.toString().trimmed();
+      const QDateTime iso = isoDateTime(t);
+      if (iso.isValid()) return iso;
       static const char* const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                             "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm", "yyyy-MM-dd",
                                             "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy"};
       for (const char* f : formats) {
-        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) return dt;
+        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (dt.isValid()) return QDateTime(dt.date(), dt.time(), Qt::UTC);
       }
       const QTime tm = parseTime(t);
-      if (tm.isValid()) return QDateTime(QDate(1899, 12, 30), tm);
-      return QDateTime::fromString(t, Qt::ISODate);
+      if (tm.isValid()) return QDateTime(QDate(1899, 12, 30), tm, Qt::UTC);
+      const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
+      return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
     }
     default:
       return {};
