@@ -80,7 +80,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), filter_(FilterCriteria::m
     Guarded([&] { sortByColumn(field, mods); });
   });
   connect(header_, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-    if (size > 0 && logical < rows_->columns().size()) rows_->column(logical).width = size;
+    // Stretched widths are the window's, not the user's.
+    if (size > 0 && logical < rows_->columns().size() && header_->sectionResizeMode(logical) != QHeaderView::Stretch)
+      rows_->column(logical).width = size;
   });
   connect(header_, &GridHeader::filterEdited, this, [this](int logical, const QString& text) {
     Guarded([&] { filterRowEdited(logical, text); });
@@ -186,6 +188,29 @@ void DataGrid::setEmptyText(const QString& text) {
   emptyText_ = text;
   emptyLabel_->setText(text);
   emptyLabel_->setVisible(!text.isEmpty() && rows_->rowCount() == 0);
+}
+
+void DataGrid::bestFitColumns() {
+  // Only the rows in view count, and none while the grid is hidden.
+  for (int c = 0; c < rows_->columnCount(); ++c) {
+    if (header_->isSectionHidden(c)) continue;
+    int w = header_->sectionSizeHint(c);
+    if (view_->isVisible() && rows_->rowCount() > 0) w = qMax(w, view_->visibleContentWidth(c));
+    header_->resizeSection(c, qMin(w, 600));
+  }
+  emit layoutChanged();
+}
+
+void DataGrid::setAutoColumnWidth(bool on) {
+  header_->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+  if (!on) {
+    for (int c = 0; c < rows_->columnCount(); ++c)
+      if (!header_->isSectionHidden(c)) header_->resizeSection(c, rows_->columns()[c].width);
+  }
+}
+
+bool DataGrid::autoColumnWidth() const {
+  return header_->count() > 0 && header_->sectionResizeMode(0) == QHeaderView::Stretch;
 }
 
 QString DataGrid::captionOf(const QString& field) const {

@@ -49,6 +49,11 @@ class DataGrid : public QWidget {
   void setColumnVisible(const QString& field, bool visible);
   bool isColumnVisible(const QString& field) const;
   void setEmptyText(const QString& text);
+  // Widths that fit the captions and the rows on screen (never rows out of sight).
+  void bestFitColumns();
+  // Columns share the grid's width while on.
+  void setAutoColumnWidth(bool on);
+  bool autoColumnWidth() const;
 
   // ---- filter ------------------------------------------------------------------------
   void setFilterRowVisible(bool on);

@@ -44,6 +44,21 @@ void GridView::goToRow(int row, bool extendSelection) {
   scrollTo(idx);
 }
 
+int GridView::visibleContentWidth(int column) const {
+  if (!model() || model()->rowCount() == 0) return 0;
+  const int first = qMax(0, rowAt(0));
+  int last = rowAt(viewport()->height() - 1);
+  if (last < 0) last = model()->rowCount() - 1;
+  QStyleOptionViewItem opt;
+  initViewItemOption(&opt);
+  int w = 0;
+  for (int r = first; r <= last; ++r) {
+    const QModelIndex idx = model()->index(r, column);
+    w = qMax(w, itemDelegateForIndex(idx)->sizeHint(opt, idx).width());
+  }
+  return w + (showGrid() ? 1 : 0);
+}
+
 QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
   // A cashier's Home and End are the first and last row, not the row's first cell.
   if (model() && (action == MoveHome || action == MoveEnd) && model()->rowCount() > 0) {

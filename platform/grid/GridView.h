@@ -19,6 +19,8 @@ class GridView : public QTableView {
   void goToRow(int row, bool extendSelection = false);
   int firstVisibleColumn() const;
   bool isEditing() const { return state() == EditingState; }
+  // Width the rows in view need in a column (Qt's own measure may read far more rows).
+  int visibleContentWidth(int column) const;
 
  signals:
   void rowActivated(int row);     // Enter or double click on a row that is not being edited

@@ -66,19 +66,44 @@ TEST_F(GridFixture, MillionRowsScrollToTheEndWithBoundedFetches) {
   EXPECT_LE(model->fetches, 12) << "only the windows shown are read";
   EXPECT_LE(model->maxCached, 8);
 
-  // Selecting everything, a footer sum and the group box read no further rows.
+  // Selecting everything, a footer sum, the group box and best-fit widths read no further rows.
   const int before = model->fetches;
   grid->selectAll();
   owner.summaryValues["TUTAR1"] = QStringLiteral("124999875000.00");
   grid->setSummary("TUTAR", GridSummaryPosition::Footer, GridSummaryKind::Sum);
   grid->setFooterVisible(true);
   grid->setGroupByBoxVisible(true);
+  grid->bestFitColumns();
   QApplication::processEvents();
   EXPECT_EQ(grid->selectedRanges(), (QList<QPair<int, int>>{{0, 999'999}}));
   EXPECT_EQ(grid->selectedCount(), 1'000'000);
   EXPECT_EQ(grid->footerText("TUTAR"), QStringLiteral("124.999.875.000,00"));
   EXPECT_LE(model->fetches - before, 2);
   EXPECT_EQ(model->localSorts, 0);
+}
+
+TEST_F(GridFixture, FetchMoreModelGrowsOnlyAsTheUserScrolls) {
+  FetchMoreRows rows(1'000'000);
+  DataGrid g;
+  g.setOwner(&owner);
+  g.setModel(&rows);
+  g.setColumns(VirtualRows::columns());
+  g.resize(700, 400);
+  g.show();
+  QApplication::processEvents();
+  g.bestFitColumns();
+  g.view()->setFocus();
+  g.view()->goToRow(0);
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(g.view(), Qt::Key_End);
+    QApplication::processEvents();
+  }
+  EXPECT_GE(rows.fetchMoreCalls, 1) << "reaching the bottom asks for more";
+  EXPECT_LE(rows.fetchMoreCalls, 6);
+  // End goes to the last row loaded; being at the bottom loads the next window.
+  EXPECT_GE(g.currentRow(), rows.rowCount() - 1 - VirtualRows::kWindow);
+  EXPECT_LT(rows.rowCount(), 1'000);
+  EXPECT_LE(rows.fetches, 12);
 }
 
 TEST_F(GridFixture, FilterRowBuildsCriteriaFromTheKeyboardAndHandsThemOn) {
@@ -279,6 +304,8 @@ TEST_F(GridFixture, LayoutRoundTripRestoresColumnsSortGroupingAndSummaries) {
   ASSERT_FALSE(owner2.requests.isEmpty()) << "groups are asked of the owner";
   EXPECT_EQ(owner2.requests.last().summaries.size(), 2);
   EXPECT_FALSE(other.restoreLayout(ini, "DBD")) << "a view without a section keeps its columns";
+  model2.requery();  // the owner's next query keeps the arrangement
+  EXPECT_TRUE(other.layout() == saved);
 }
 
 TEST_F(GridFixture, GroupsCountsAndSummariesComeFromTheOwner) {

@@ -128,6 +128,27 @@ class VirtualRows : public QAbstractTableModel {
   mutable std::deque<int> cache_;
 };
 
+// The other windowed kind: rows arrive a window at a time through fetchMore.
+class FetchMoreRows : public VirtualRows {
+ public:
+  explicit FetchMoreRows(int total) : VirtualRows(total), total_(total) {}
+  int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : loaded_; }
+  bool canFetchMore(const QModelIndex& p) const override { return !p.isValid() && loaded_ < total_; }
+  void fetchMore(const QModelIndex& p) override {
+    if (p.isValid()) return;
+    const int n = qMin(kWindow, total_ - loaded_);
+    beginInsertRows({}, loaded_, loaded_ + n - 1);
+    loaded_ += n;
+    endInsertRows();
+    ++fetchMoreCalls;
+  }
+  int fetchMoreCalls = 0;
+
+ private:
+  int total_;
+  int loaded_ = 0;
+};
+
 class FakeOwner : public GridOwner {
  public:
   GridGroupRows groupRows(const GridGroupRequest& request) override {
