@@ -57,7 +57,7 @@ void GridHeader::rebuildEditors() {
     auto* e = new QLineEdit(this);
     e->setObjectName(QStringLiteral("filterRow%1").arg(editors_.size()));
     e->setFrame(false);
-    e->setPlaceholderText(QStringLiteral("Filtrelemek için burayi kullaniniz"));
+    e->setToolTip(QStringLiteral("Filtrelemek için burayi kullaniniz"));
     e->installEventFilter(this);
     e->setProperty("logical", int(editors_.size()));
     editors_.push_back(e);
@@ -74,8 +74,13 @@ void GridHeader::layoutFilterEditors() {
   if (!filterRow_) return;
   const int top = captionHeight();
   const int h = height() - top;
+  int hinted = -1;
+  for (int v = 0; v < count() && hinted < 0; ++v)
+    if (!isSectionHidden(logicalIndex(v))) hinted = logicalIndex(v);
   for (int i = 0; i < int(editors_.size()); ++i) {
     QLineEdit* e = editors_[i];
+    // The row's hint once, in its first cell, as the list shows it.
+    e->setPlaceholderText(i == hinted ? QStringLiteral("Filtrelemek için burayi kullaniniz") : QString());
     if (isSectionHidden(i) || h <= 0) {
       e->hide();
       continue;
@@ -130,17 +135,36 @@ void GridHeader::setSortKeys(const QMap<int, QPair<int, Qt::SortOrder>>& keys) {
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const {
   QRect r = rect;
   if (filterRow_) r.setHeight(captionHeight());
+  painter->save();  // the base leaves its own state (clip, pen) behind
   QHeaderView::paintSection(painter, r, logical);
+  painter->restore();
   auto it = sortKeys_.constFind(logical);
   if (it == sortKeys_.constEnd()) return;
-  // Our own mark, so several sort keys show with their order: ▲1, ▼2 ...
-  const QString mark = QString(it->second == Qt::AscendingOrder ? QChar(0x25B2) : QChar(0x25BC)) +
-                       (sortKeys_.size() > 1 ? QString::number(it->first + 1) : QString());
+  // Our own mark, so several sort keys show with their order: a triangle and, with more
+  // than one key, its number. It goes opposite the caption's side.
+  const bool captionRight = (model() ? model()->headerData(logical, Qt::Horizontal, Qt::TextAlignmentRole).toInt() : 0) &
+                            Qt::AlignRight;
+  const int h = qMax(4, r.height() / 4);
+  const QString number = sortKeys_.size() > 1 ? QString::number(it->first + 1) : QString();
+  const int numberWidth = number.isEmpty() ? 0 : painter->fontMetrics().horizontalAdvance(number) + 2;
+  const int markWidth = 2 * h + numberWidth;
+  const int x0 = captionRight ? r.left() + 4 : r.right() - 4 - markWidth;
+  const int cy = r.center().y();
+  QPolygon tri;
+  if (it->second == Qt::AscendingOrder) {
+    tri << QPoint(x0, cy + h / 2) << QPoint(x0 + 2 * h, cy + h / 2) << QPoint(x0 + h, cy - h / 2);
+  } else {
+    tri << QPoint(x0, cy - h / 2) << QPoint(x0 + 2 * h, cy - h / 2) << QPoint(x0 + h, cy + h / 2);
+  }
   painter->save();
-  QFont f = painter->font();
-  f.setPointSizeF(f.pointSizeF() * 0.75);
-  painter->setFont(f);
-  painter->drawText(r.adjusted(2, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, mark);
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(palette().windowText());
+  painter->drawPolygon(tri);
+  if (!number.isEmpty()) {
+    painter->setPen(palette().windowText().color());
+    painter->drawText(QRect(x0 + 2 * h + 2, r.top(), numberWidth, r.height()), Qt::AlignLeft | Qt::AlignVCenter, number);
+  }
   painter->restore();
 }
 
