@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/msg/ErrorRoute.h"
 #include "core/util/Scrambler.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Errors.h"
@@ -349,6 +352,34 @@ TEST(DatabaseIniFile, UnreadableFileSaysSoInsteadOfDefaults) {
   ASSERT_TRUE(QFile::setPermissions(home.file("Database.ini"), QFileDevice::Permissions()));
   EXPECT_EXIT(readSettingsWithoutRights(), ::testing::ExitedWithCode(0),
               "Veritabanı ayarları okunamıyor \\(.*Database.ini\\): Erişim izni yok");
+}
+
+// Everything the program makes in a home is its owner's alone, whatever the umask: the
+// databases and their side files, the settings, the error log and the folders.
+TEST(HomeFiles, MadeForTheirOwnerOnly) {
+  const mode_t old = ::umask(0);
+  {
+    TempHome home;
+    TFSDM sdm;
+    sdm.DB->EnsureConnected();
+    sdm.DB->Exec("UPDATE DEPARTMAN SET DEPT = DEPT");
+    HataKaydet("deneme");
+    ::umask(old);
+    QStringList seen;
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      struct stat st {};
+      ASSERT_EQ(::lstat(QFile::encodeName(f).constData(), &st), 0);
+      seen << QDir(home.path()).relativeFilePath(f);
+      EXPECT_EQ(int(st.st_mode & 0777), S_ISDIR(st.st_mode) ? 0700 : 0600) << f.toStdString();
+    }
+    for (const char* f : {"Database.ini", "DB", "DB/GISEMO.sqlite", "DB/GISEMO.sqlite-wal", "DB/GISEMO.sqlite-shm",
+                          "DB/DUDEREVIDO.sqlite", "Errors", "Errors/ErrorLog.Txt"})
+      EXPECT_TRUE(seen.contains(QLatin1String(f))) << f << " in " << seen.join(", ").toStdString();
+  }
+  ::umask(old);
 }
 
 }  // namespace
