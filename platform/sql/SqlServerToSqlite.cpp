@@ -827,6 +827,7 @@ class Rewriter {
     }
     return false;
   }
+
   // The call [name, close] is an operand of a comparison, BETWEEN or IN.
   bool compared(int name, int close) const {
     int after = next(close);
