@@ -199,8 +199,9 @@ TEST_F(TransactionLog, CommittedTransactionLeavesOneRowAndItsStatements) {
   EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM TRANSACTION_SQLS"), 2);
 
   ASSERT_GE(onSetup.size(), 2);
+  // Written once the transaction has ended: it held the writer lock of the setup file too.
   EXPECT_TRUE(onSetup.filter("INSERT INTO TRANSACTION_LOG").value(0).startsWith(
-      "INSERT INTO TRANSACTION_LOG (UUID,PROGRAM,KULLANICI,BILGISAYAR) VALUES ('" + id + "',"));
+      "INSERT INTO TRANSACTION_LOG (UUID,PROGRAM,KULLANICI,BILGISAYAR,BASLANGIC) VALUES ('" + id + "',"));
   EXPECT_TRUE(QRegularExpression("^UPDATE TRANSACTION_LOG SET BITIS = '[0-9: -]{19}', SONUC = 'Commit', SONUC_LOG = '' "
                                  "WHERE UUID = '" + id + "' $")
                   .match(onSetup.filter("UPDATE TRANSACTION_LOG").value(0))
