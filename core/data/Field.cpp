@@ -232,7 +232,11 @@ QString TField::ToText(const QVariant& v) {
   }
 }
 
-QString TField::ToDisplayText(const QVariant& v) { return ToText(v); }
+QString TField::ToDisplayText(const QVariant& v) {
+  // Money on screen with the Turkish comma; everywhere else (SQL, logs, AsString) with '.'.
+  if (Para::isPara(v)) return v.value<Para>().format(-1, false);
+  return ToText(v);
+}
 
 qint64 TField::ToLargeInt(const QVariant& v) {
   if (VariantIsNull(v)) return 0;

@@ -63,7 +63,8 @@ class TField {
   // Money, exact: NULL gives 0; a value that is no amount raises EError (never 0).
   Para AsPara() const;
   QVariant AsVariant() const { return Value(); }
-  // The text a grid shows: dates as dd.MM.yyyy[ HH:mm:ss], the rest as AsString.
+  // The text a grid shows: dates as dd.MM.yyyy[ HH:mm:ss], money with the Turkish comma
+  // ("1234,5"), the rest as AsString.
   QString DisplayText() const;
 
   // Writing requires the dataset in edit or insert state. The value is converted to the

@@ -58,6 +58,7 @@ TEST(Para, WritesTheTurkishScreenFormAndTheSqlForm) {
   EXPECT_EQ(v.toString(), "98765.43");
   EXPECT_EQ(Para::fromVariant(v), P("98765.43"));
   EXPECT_EQ(TField::ToText(v), "98765.43");
+  EXPECT_EQ(TField::ToDisplayText(v), "98765,43");  // on screen
 }
 
 TEST(Para, ArithmeticIsExactAndRoundsHalfAwayFromZero) {
