@@ -761,6 +761,7 @@ struct TDDSet::Impl {
     TBookmark bm;
     QHash<int, QVariant> made;  // converted values the row takes over
     QHash<int, QVariant> raw;
+    QVector<QVariant> written;  // the row as the server holds it now
   };
   std::vector<ServerRow> pendingIdentities;
 
@@ -1011,7 +1012,6 @@ struct TDDSet::Impl {
       for (int i = 0; i < n; ++i) r[i] = query.isNull(i) ? QVariant() : query.value(i);
       out.rows.push_back(std::move(r));
     }
-    db->StatementDone();
     static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
     for (int i = 0; i < n; ++i) {
       ColumnInfo& c = out.cols[static_cast<size_t>(i)];
@@ -1347,13 +1347,25 @@ struct TDDSet::Impl {
     return nv;
   }
 
+  // The cached write of row bm waiting for the caller's outermost commit, if any.
+  const struct ServerRow* writtenRow(TBookmark bm) const {
+    for (const auto& sr : pendingIdentities)
+      if (sr.bm == bm && !sr.written.isEmpty()) return &sr;
+    return nullptr;
+  }
+  bool onServer(const Row& r) const { return r.status != usInserted || q->FInsRecords.contains(r.bm); }
+
   // Per field, the values of row r as the server has them, in bind form.
   QVector<QVariant> asRead(const Row& r, TNorvaneDB& db) const {
-    QVector<QVariant> out(r.orig.size());
-    for (int i = 0; i < r.orig.size(); ++i) {
+    const QVector<QVariant>& orig = writtenRow(r.bm) ? writtenRow(r.bm)->written : r.orig;
+    QVector<QVariant> out(orig.size());
+    for (int i = 0; i < orig.size(); ++i) {
       const bool haveRaw = i < r.raw.size() && r.raw[i].isValid();
-      out[i] = haveRaw ? r.raw[i] : TRowWriter::BindValue(db.engine(), r.orig[i]);
+      out[i] = haveRaw ? r.raw[i] : TRowWriter::BindValue(db.engine(), orig[i]);
     }
+    if (const auto* sr = writtenRow(r.bm))
+      for (auto it = sr->raw.constBegin(); it != sr->raw.constEnd(); ++it)
+        if (it.key() < out.size()) out[it.key()] = it.value();
     return out;
   }
 
@@ -2036,7 +2048,7 @@ void TDDSet::Delete() {
   DoBeforeScroll();
   WriteRow(TRowWrite::Delete);
   Row* r = d->view[static_cast<size_t>(d->pos)];
-  if (LockType == ltBatchOptimistic && r->status != usInserted) {
+  if (LockType == ltBatchOptimistic && d->onServer(*r)) {
     r->status = usDeleted;
     d->removeRowFromView(r);
   } else {
@@ -2345,7 +2357,8 @@ bool TDDSet::WriteRow(TRowWrite kind) {
       } else {
         d->cachedEditLogs.remove(r->bm);
         // A row the server never had is not deleted there: its key may be another row's.
-        if (r->status != usInserted) {
+        // One written inside the caller's still open transaction is there already.
+        if (d->onServer(*r)) {
           TNorvaneDB& db = ConnectionOrDefault();
           const TRowWriter::Table t = d->writeTable();
           TRowWriter& w = d->writerFor(db, t);
@@ -2538,6 +2551,8 @@ void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
       for (auto it = server.constBegin(); it != server.constEnd(); ++it)
         made.made.insert(it.key(), d->fromServer(it.key(), it.value()));
       made.raw = d->rawAfterWrite(db, write, vals, server);
+      made.written = vals;
+      for (auto it = made.made.constBegin(); it != made.made.constEnd(); ++it) made.written[it.key()] = it.value();
       d->pendingIdentities.push_back(std::move(made));
       if (d->cachedEditLogs.contains(bm)) writeLogRow(db, d->cachedEditLogs.value(bm));
     }
@@ -2548,7 +2563,7 @@ void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
       const std::vector<WriteColumn> changed = changedColumns(bm);
       if (changed.empty()) continue;
       w.Update(db, t, cols, changed, r->cur, d->asRead(*r, db));
-      d->pendingIdentities.push_back({bm, {}, d->rawAfterWrite(db, changed, r->cur, {})});
+      d->pendingIdentities.push_back({bm, {}, d->rawAfterWrite(db, changed, r->cur, {}), r->cur});
       if (d->cachedEditLogs.contains(bm)) writeLogRow(db, d->cachedEditLogs.value(bm));
     }
   }
@@ -2564,6 +2579,21 @@ void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
 }
 
 void TDDSet::RestorePendingLists() {
+  // A row whose insert is undone and that was deleted since never reached the server.
+  const QList<TBookmark> undone = FInsRecords;
+  auto neverThere = [&undone](const CachedDelete& del) { return undone.contains(del.bm); };
+  for (const CachedDelete& del : d->pendingDeletes)
+    if (neverThere(del)) {
+      FInsRecords.removeAll(del.bm);
+      d->cachedEditLogs.remove(del.bm);
+      const TBookmark bm = del.bm;
+      FModifiedFields.erase(std::remove_if(FModifiedFields.begin(), FModifiedFields.end(),
+                                           [bm](const TModifiedFieldsEntry& e) { return e.Bookmark == bm; }),
+                            FModifiedFields.end());
+      if (Row* r = d->anyRow(del.bm)) d->eraseRow(r);
+    }
+  d->pendingDeletes.erase(std::remove_if(d->pendingDeletes.begin(), d->pendingDeletes.end(), neverThere),
+                          d->pendingDeletes.end());
   FDeletedRecords += FDelRecords;
   FDelRecords.clear();
   FInsertedRecords += FInsRecords;
@@ -2581,6 +2611,8 @@ void TDDSet::CachedChangesCommitted() {
   for (const Impl::ServerRow& sr : d->pendingIdentities)
     if (Row* r = d->anyRow(sr.bm)) {
       for (auto it = sr.made.constBegin(); it != sr.made.constEnd(); ++it) r->cur[it.key()] = it.value();
+      // A row changed again since is found by what was written, and keeps its new change.
+      if (sr.written.size() == r->orig.size()) r->orig = sr.written;
       d->keepRaw(*r, sr.raw);
     }
   const bool repaint = !d->pendingIdentities.empty();
@@ -2588,7 +2620,11 @@ void TDDSet::CachedChangesCommitted() {
   written += FUpdRecords;
   for (const TBookmark bm : std::as_const(written)) {
     Row* r = d->anyRow(bm);
-    if (!r || pending(bm)) continue;
+    if (!r) continue;
+    if (pending(bm)) {
+      if (r->status == usInserted) r->status = usModified;  // on the server now: a delete must reach it
+      continue;
+    }
     r->orig = r->cur;
     if (r->status != usDeleted) r->status = usUnmodified;
     d->cachedEditLogs.remove(bm);

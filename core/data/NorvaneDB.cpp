@@ -127,12 +127,9 @@ void TNorvaneDB::openSqlite(const QString& file) {
 int TNorvaneDB::sqliteProgress(void* self) { return static_cast<TNorvaneDB*>(self)->timedOut() ? 1 : 0; }
 
 void TNorvaneDB::armTimeout(int seconds) {
-  armedSeconds_ = seconds;
   deadlineArmed_ = seconds > 0;
   if (deadlineArmed_) deadline_ = QDeadlineTimer(qint64(seconds) * 1000);
 }
-
-void TNorvaneDB::StatementDone() { disarmTimeout(); }
 
 void TNorvaneDB::openSqlServer(const QString& odbc) {
   if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
@@ -237,12 +234,16 @@ QSqlQuery TNorvaneDB::Exec(const QString& sql, const QVariantList& binds, bool s
   }
   lastElapsed_ = t.elapsed();
   const bool expired = !ok && engine_ == SqlEngine::Sqlite && timedOut();
-  if (!ok || !q.isSelect()) disarmTimeout();
+  disarmTimeout();
   if (ExecuteComplete) ExecuteComplete(*this, sql, ok);
   if (!ok) {
     const QSqlError e = q.lastError();
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    if (expired || (engine_ == SqlEngine::SqlServer && e.nativeErrorCode().contains(QLatin1String("HYT00"))))
+    const bool odbcTimeout = engine_ == SqlEngine::SqlServer &&
+                             (e.nativeErrorCode().contains(QLatin1String("HYT00")) ||
+                              text.contains(QLatin1String("HYT00")) ||
+                              text.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive));
+    if (expired || odbcTimeout)
       throw EDatabaseError(QStringLiteral("Komut zaman aşımına uğradı (%1 sn): %2").arg(timeout).arg(text),
                            SqlErrorClass::Other, sql);
     const SqlErrorClass cls = classify(text + QLatin1Char(' ') + e.nativeErrorCode(), engine_);

@@ -79,13 +79,11 @@ class TNorvaneDB : public QObject {
   // scrollable is set. A lost connection is closed; the next use reconnects, except
   // inside a transaction: then every statement and the commit fail until the caller
   // rolls back, so the rest of the work never runs outside the transaction.
-  // timeoutSeconds: -1 for CommandTimeout, 0 for none. The time runs on while the caller
-  // reads the rows of a SELECT, until StatementDone or the next statement: a statement
-  // that runs longer is interrupted and fails with "Komut zaman aşımına uğradı".
+  // timeoutSeconds: -1 for CommandTimeout, 0 for none. It covers running the statement up
+  // to its first row (as a command time-out does); a statement that runs longer is stopped
+  // by the engine and fails with "Komut zaman aşımına uğradı".
   QSqlQuery Exec(const QString& sql, const QVariantList& binds = {}, bool scrollable = false,
                  int timeoutSeconds = -1);
-  // The rows of the last SELECT are read: its time-out stops.
-  void StatementDone();
 
   bool InTransaction() const { return transDepth_ > 0; }
   // The connection dropped while a transaction was open and nobody has rolled back yet.
@@ -136,7 +134,6 @@ class TNorvaneDB : public QObject {
   int savePointSeq_ = 0;
   QDeadlineTimer deadline_;
   bool deadlineArmed_ = false;
-  int armedSeconds_ = 0;
 };
 
 // After login: the audit user of FSDM's DB (user code and host) and its numeric user key,

@@ -126,7 +126,6 @@ void TRowWriter::ReadFacts(TNorvaneDB& db, const Table& t) {
     while (q.next())
       if (!q.isNull(1) && isNewid(q.value(1).toString())) newidColumns_ << q.value(0).toString();
   }
-  db.StatementDone();
   factsFor_ = id;
 }
 
@@ -225,10 +224,7 @@ void TRowWriter::Delete(TNorvaneDB& db, const Table& t, const Condition& c) cons
 bool TRowWriter::readInto(TNorvaneDB& db, const QString& sql, const QVariantList& binds,
                           const std::vector<Column>& cols, QHash<int, QVariant>* out, bool single) const {
   QSqlQuery q = db.Exec(sql, binds);
-  if (!q.next()) {
-    db.StatementDone();
-    return false;
-  }
+  if (!q.next()) return false;
   const QSqlRecord rec = q.record();
   QHash<int, QVariant> got;
   for (const Column& c : cols) {
@@ -236,7 +232,6 @@ bool TRowWriter::readInto(TNorvaneDB& db, const QString& sql, const QVariantList
     if (at >= 0) got.insert(c.field, q.isNull(at) ? QVariant() : q.value(at));
   }
   const bool more = single && q.next();
-  db.StatementDone();
   if (more) fail(kRowNotFound);
   *out = got;
   return true;
@@ -282,7 +277,6 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
       }
       if (q.next() && !q.isNull(0)) values[identity] = q.value(0).toLongLong();
     }
-    db.StatementDone();
   }
   QHash<int, QVariant> server;
   if (engine == SqlEngine::Sqlite && !rowid_.isEmpty() && !isNull(rowid)) {

@@ -195,6 +195,49 @@ TEST_F(DDTransactionFixture, InsideTheCallersTransactionTheChangesWaitForItsComm
   }
 }
 
+TEST_F(DDTransactionFixture, AChangeMadeBeforeTheCallersCommitIsWrittenByTheNextPost) {
+  TNorvaneDB& db = *FSDM->DB;
+  guests.Locate("REZKISIID", 11);
+  guests.Edit();
+  guests.FieldByName("AD")->SetAsString("Veli");
+  guests.Post();
+  guests.Append();
+  guests.FieldByName("AD")->SetAsString("Yeni");
+  guests.Post();
+  db.BeginTrans();
+  ASSERT_TRUE(tr.Post());
+  // Changed again while the caller's transaction is still open.
+  guests.Locate("REZKISIID", 11);
+  guests.Edit();
+  guests.FieldByName("AD")->SetAsString("Veli2");
+  guests.Post();
+  ASSERT_TRUE(guests.Locate("AD", "Yeni"));
+  guests.Delete();
+  db.CommitTrans();
+  EXPECT_EQ(value("SELECT AD FROM REZKISI WHERE REZKISIID=11").toString(), "Veli");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni'"), 1);
+  ASSERT_TRUE(tr.HasUncommittedChanges());
+  ASSERT_TRUE(tr.Post());
+  EXPECT_EQ(value("SELECT AD FROM REZKISI WHERE REZKISIID=11").toString(), "Veli2");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni'"), 0);
+  EXPECT_FALSE(tr.HasUncommittedChanges());
+
+  // Rolled back instead: the row deleted meanwhile never reached the server at all.
+  guests.Append();
+  guests.FieldByName("AD")->SetAsString("Yeni2");
+  guests.Post();
+  db.BeginTrans();
+  ASSERT_TRUE(tr.Post());
+  ASSERT_TRUE(guests.Locate("AD", "Yeni2"));
+  guests.Delete();
+  db.RollbackTrans();
+  ASSERT_TRUE(tr.Post());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni2'"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI"), 3);
+  EXPECT_FALSE(tr.HasUncommittedChanges());
+  EXPECT_FALSE(guests.Locate("AD", "Yeni2"));
+}
+
 TEST_F(DDTransactionFixture, AFailureInsideTheCallersTransactionUndoesOnlyThePost) {
   FSDM->DB->eUserCode = "KASIYER";
   TNorvaneDB& db = *FSDM->DB;
