@@ -106,7 +106,7 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
     // Never inside a user's transaction: its rollback would take the row along, and the
     // insert would hold the writer lock for the rest of it.
     db.AfterTransaction([prog, section, key, def](bool) {
-      // Not on a connection being closed: the next read of the setting inserts it then.
+      // Not on a connection being closed: a later run inserts it then.
       if (FSDM && FSDM->DB->Connected()) insertDefault(*FSDM->DB, prog, section, key, def);
     });
     value = def;

@@ -5,11 +5,16 @@
 #include <QString>
 
 // value receives the setting; on a failed read it keeps what it held and nothing is cached.
+// A setting read for the first time gets its row with the default, never inside a
+// transaction: inside one the row is written once the transaction has ended.
 void ConfigOku(const QString& section, const QString& key, const QString& def, const QString& prog, QString& value);
 void ConfigDegeriOku(const QString& section, const QString& key, const QString& def, const QString& prog,
                      QString& value);
 // Returning form: a failed read gives the default.
 QString ConfigOku(const QString& section, const QString& key, const QString& def = {}, const QString& prog = {});
+// Replaces the setting's rows by one. Inside the caller's transaction it keeps the row
+// whatever happens (a failure undoes only itself), and the cache takes the new value only
+// when the caller's outermost transaction commits. A failure is shown as a message.
 void ConfigYaz(const QString& section, const QString& key, const QString& value);
 
 void PCConfigOku(const QString& section, const QString& key, const QString& def, QString& value);

@@ -464,6 +464,8 @@ TEST(DDSetSqlText, StatementsForSqlServerAndSqlite) {
             "UPDATE [T] SET [ADI] = ? WHERE [KOD] = ? AND ([ADI] = ? OR ([ADI] IS NULL AND ? IS NULL)) "
             "AND ([TABLE] = ? OR ([TABLE] IS NULL AND ? IS NULL))");
   EXPECT_EQ(DDSetSql::MatchBinds(ss), 2);
+  EXPECT_EQ(DDSetSql::Delete("[T]", DDSetSql::Where(ss, {"ID"}, {false}) + " AND " + DDSetSql::Matches(ss, {"ADI"})),
+            "DELETE FROM [T] WHERE [ID] = ? AND ([ADI] = ? OR ([ADI] IS NULL AND ? IS NULL))");
   EXPECT_EQ(DDSetSql::Matches(lite, {"ADI", "TABLE"}), "\"ADI\" IS ? AND \"TABLE\" IS ?");
   EXPECT_EQ(DDSetSql::MatchBinds(lite), 1);
   // A key the server makes comes back from the same batch, not from a trigger's insert.
