@@ -23,6 +23,7 @@ namespace {
 
 QHash<QString, QString>* g_cache = nullptr;
 int g_dbReads = 0;
+int g_defaultsScope = 0;
 
 QHash<QString, QString>& cache() {
   if (!g_cache) g_cache = new QHash<QString, QString>();
@@ -72,6 +73,9 @@ void insertDefault(TNorvaneDB& db, const QString& prog, const QString& section, 
 
 int ConfigVeritabaniOkumaSayisi() { return g_dbReads; }
 
+ConfigVarsayilanKapsami::ConfigVarsayilanKapsami() { ++g_defaultsScope; }
+ConfigVarsayilanKapsami::~ConfigVarsayilanKapsami() { --g_defaultsScope; }
+
 void ConfigDegeriOku(const QString& section, const QString& key, const QString& def, const QString& progIn,
                      QString& value) {
   if (!FSDM) return;
@@ -105,7 +109,8 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
   } else {
     // Never inside a user's transaction: its rollback would take the row along, and the
     // insert would hold the writer lock for the rest of it.
-    db.AfterTransaction([prog, section, key, def](bool) {
+    if (g_defaultsScope > 0) insertDefault(db, prog, section, key, def);
+    else db.AfterTransaction([prog, section, key, def](bool) {
       // Not on a connection being closed: a later run inserts it then.
       if (FSDM && FSDM->DB->Connected()) insertDefault(*FSDM->DB, prog, section, key, def);
     });

@@ -10,6 +10,15 @@
 void ConfigOku(const QString& section, const QString& key, const QString& def, const QString& prog, QString& value);
 void ConfigDegeriOku(const QString& section, const QString& key, const QString& def, const QString& prog,
                      QString& value);
+// The start-up's own short transaction of defaults: while one of these lives, a setting
+// read for the first time gets its row at once, inside the open transaction.
+class ConfigVarsayilanKapsami {
+ public:
+  ConfigVarsayilanKapsami();
+  ~ConfigVarsayilanKapsami();
+  ConfigVarsayilanKapsami(const ConfigVarsayilanKapsami&) = delete;
+  ConfigVarsayilanKapsami& operator=(const ConfigVarsayilanKapsami&) = delete;
+};
 // Returning form: a failed read gives the default.
 QString ConfigOku(const QString& section, const QString& key, const QString& def = {}, const QString& prog = {});
 // Replaces the setting's rows by one. Inside the caller's transaction it keeps the row

@@ -251,6 +251,15 @@ TEST_F(DDSetWrite, NoSettingsRowIsInsertedInsideAUsersTransaction) {
   // The default row follows the transaction, whatever became of it.
   EXPECT_EQ(value("SELECT VALUESTR FROM CONFIG WHERE KEYNAME='Yeni Ayar'").toString(), "7");
   EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME='Yeni Ayar'"), 1);
+
+  // The start-up's own transaction of defaults writes them inside it, in one go.
+  db.BeginTrans();
+  {
+    ConfigVarsayilanKapsami defaults;
+    EXPECT_EQ(ConfigOku("Kasa", "Başka Ayar", "8"), "8");
+  }
+  db.RollbackTrans();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM CONFIG WHERE KEYNAME='Başka Ayar'"), 0);
 }
 
 // ---- values the server makes ----
