@@ -153,10 +153,11 @@ PivotFieldChooser::PivotFieldChooser(PivotModel* model, QWidget* parent) : QWidg
   settings->addWidget(cbDateGroup_);
   settings->addWidget(buddy(QStringLiteral("&Değerler:"), lstValues_));
   settings->addWidget(lstValues_, 1);
-  settings->addWidget(button("btnAllValues", QStringLiteral("Tümü"), QString(), [this] { checkAllValues(); }));
+  btnAllValues_ = button("btnAllValues", QStringLiteral("Tümü"), QString(), [this] { checkAllValues(); });
+  settings->addWidget(btnAllValues_);
 
   auto* top = new QHBoxLayout;
-  top->addLayout(titled(PivotArea::Hidden));
+  top->addLayout(titled(PivotArea::Hidden), 1);
   top->addLayout(areas, 2);
   top->addLayout(settings, 1);
   auto* box = new QVBoxLayout(this);
@@ -262,6 +263,7 @@ void PivotFieldChooser::showFieldSettings() {
     if (lstValues_->count()) lstValues_->setCurrentRow(qBound(0, keepRow, lstValues_->count() - 1));
   }
   lstValues_->setEnabled(filters);
+  btnAllValues_->setEnabled(filters);
   populating_ = wasPopulating;
 }
 

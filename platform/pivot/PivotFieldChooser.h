@@ -57,6 +57,7 @@ class PivotFieldChooser : public QWidget {
   QComboBox* cbAggregate_;
   QComboBox* cbDateGroup_;
   QListWidget* lstValues_;
+  QPushButton* btnAllValues_;
   QLabel* lblField_;
   bool populating_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/pivot/PivotView.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
@@ -7,6 +8,8 @@
 
 #include "platform/pivot/PivotFieldChooser.h"
 #include "platform/ui/ActionGuard.h"
+
+#include <algorithm>
 
 PivotView::PivotView(QWidget* parent) : QWidget(parent), model_(new PivotModel(this)), table_(new QTableView(this)) {
   table_->setObjectName(QStringLiteral("PivotTable"));
@@ -34,7 +37,23 @@ void PivotView::applySpans() {
   table_->clearSpans();
   for (const PivotGrid::Span& s : model_->grid().spans()) table_->setSpan(s.row, s.column, s.rowSpan, s.columnSpan);
   // Fitting every column reads every cell; a very large pivot keeps the default widths.
-  if (qint64(model_->rowCount()) * model_->columnCount() <= 20000) table_->resizeColumnsToContents();
+  if (qint64(model_->rowCount()) * model_->columnCount() > 20000) return;
+  table_->resizeColumnsToContents();
+  // The table leaves merged cells out of that; widen the last column of a merged cell
+  // whose text does not fit, narrow spans first.
+  QList<PivotGrid::Span> spans = model_->grid().spans();
+  std::stable_sort(spans.begin(), spans.end(),
+                   [](const PivotGrid::Span& a, const PivotGrid::Span& b) { return a.columnSpan < b.columnSpan; });
+  for (const PivotGrid::Span& s : spans) {
+    const QModelIndex i = model_->index(s.row, s.column);
+    const QVariant font = model_->data(i, Qt::FontRole);
+    const QFontMetrics fm(font.isValid() ? font.value<QFont>() : table_->font());
+    const int need = fm.horizontalAdvance(model_->data(i).toString()) + 2 * fm.averageCharWidth() + 4;
+    int have = 0;
+    for (int c = s.column; c < s.column + s.columnSpan; ++c) have += table_->columnWidth(c);
+    const int last = s.column + s.columnSpan - 1;
+    if (need > have) table_->setColumnWidth(last, table_->columnWidth(last) + need - have);
+  }
 }
 
 void PivotView::activate(const QModelIndex& index) {
