@@ -4,7 +4,7 @@
 // and drop or from the keyboard (Alt+S row, Alt+K column, Alt+V data, Alt+F filter,
 // Alt+G or Delete hide, Ctrl+Up and Ctrl+Down reorder), the aggregate of a data field
 // (Alt+Z), the date grouping of a date field (Alt+T), and the value list of the field's
-// filter (Alt+D; Space checks and unchecks a value).
+// filter (Alt+D; Space checks and unchecks a value). Escape closes the window.
 #include <QWidget>
 
 class QComboBox;
@@ -37,6 +37,7 @@ class PivotFieldChooser : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // Escape closes
   void closeEvent(QCloseEvent* event) override;
 
  private:

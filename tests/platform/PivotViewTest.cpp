@@ -162,9 +162,9 @@ TEST(PivotFieldChooser, FieldsMoveBetweenAreasByKeyboard) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(m.layout().field("KTIPI")->filter.isActive());
 
-  // Closing the window tells the view.
+  // Escape closes the window and tells the view.
   QSignalSpy closed(&view, &PivotView::customizationClosed);
-  c->close();
+  QTest::keyClick(values, Qt::Key_Escape);
   EXPECT_EQ(closed.count(), 1);
   EXPECT_FALSE(view.isCustomizationVisible());
 }
