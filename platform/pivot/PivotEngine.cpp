@@ -144,6 +144,15 @@ struct PivotEngine::Axis {
 };
 
 void PivotEngine::compute(const PivotRowSource& src, const PivotLayout& layout) {
+  try {
+    build(src, layout);
+  } catch (...) {
+    clear();
+    throw;
+  }
+}
+
+void PivotEngine::build(const PivotRowSource& src, const PivotLayout& layout) {
   clear();
   rowFields_ = resolveArea(src, layout, PivotArea::Row);
   columnFields_ = resolveArea(src, layout, PivotArea::Column);
@@ -214,9 +223,7 @@ void PivotEngine::compute(const PivotRowSource& src, const PivotLayout& layout) 
           if (v.type == PivotKey::Null) continue;
           ++a[i].count;
           if (Pivot::isNumeric(dataFields_[i].kind) && !PivotDecimal::add(a[i].sum, v.n)) {
-            const QString caption = dataFields_[i].caption;
-            clear();
-            throw EError(QStringLiteral("%1 toplamı hesaplanamadı: değer aralığın dışında.").arg(caption));
+            throw EError(QStringLiteral("%1 toplamı hesaplanamadı: değer aralığın dışında.").arg(dataFields_[i].caption));
           }
           if (a[i].count == 1 || compare(v, a[i].min) < 0) a[i].min = v;
           if (a[i].count == 1 || compare(v, a[i].max) > 0) a[i].max = v;

@@ -41,8 +41,8 @@ class PivotEngine {
   PivotEngine();
   ~PivotEngine();
 
-  // Raises EError when a sum leaves the exact range (about 922 trillion); the engine is
-  // then empty.
+  // Raises EError when a sum leaves the exact range (about 922 trillion) or a numeric
+  // field holds a value that is no number; the engine is then empty.
   void compute(const PivotRowSource& src, const PivotLayout& layout);
   void clear();
 
@@ -87,6 +87,7 @@ class PivotEngine {
     PivotKey min, max;
   };
   struct Axis;
+  void build(const PivotRowSource& src, const PivotLayout& layout);
   const Acc* acc(int rowNode, int colNode, int d) const;
   int compare(const PivotKey& a, const PivotKey& b) const;
 

@@ -16,6 +16,7 @@
 #include "platform/pivot/PivotModel.h"
 #include "platform/pivot/PivotRowSource.h"
 #include "platform/ui/ActionGuard.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 const QString kMime = QStringLiteral("application/x-gisemo-pivot-field");
@@ -254,8 +255,14 @@ void PivotFieldChooser::showFieldSettings() {
   valuesField_ = current_;
   lstValues_->clear();
   const bool filters = f && src && (area == PivotArea::Row || area == PivotArea::Column || area == PivotArea::Filter);
+  QList<QPair<QString, QString>> values;
   if (filters) {
-    for (const auto& [key, text] : PivotEngine::fieldValues(*src, *f)) {
+    // A field whose values are no numbers was already refused by the pivot's computation.
+    try {
+      values = PivotEngine::fieldValues(*src, *f);
+    } catch (const EError&) {
+    }
+    for (const auto& [key, text] : values) {
       auto* item = new QListWidgetItem(text.isEmpty() ? QStringLiteral("(Boş)") : text, lstValues_);
       item->setData(kKeyRole, key);
       item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);

@@ -5,6 +5,7 @@
 
 #include "platform/pivot/PivotDecimal.h"
 #include "platform/pivot/PivotRowSource.h"
+#include "platform/ui/Errors.h"
 
 namespace PivotValues {
 
@@ -81,8 +82,9 @@ PivotKey PivotKey::of(const PivotRowSource& src, int row, int field, PivotFieldK
       bool ok = false;
       const qint64 i = v.toLongLong(&ok);
       if (ok) return number(i);
-      const auto d = PivotDecimal::fromVariant(v);
-      return d ? number(*d / PivotDecimal::kScale) : PivotKey{};
+      if (const auto d = PivotDecimal::fromVariant(v)) return number(*d / PivotDecimal::kScale);
+      if (v.toString().trimmed().isEmpty()) return {};
+      throw EError(QStringLiteral("%1 alanındaki değer sayı değil: %2").arg(src.fieldCaption(field), v.toString()));
     }
     case PivotFieldKind::Bool: return number(v.toBool() ? 1 : 0);
     case PivotFieldKind::Date: {

@@ -20,7 +20,8 @@ struct PivotKey {
   static PivotKey number(qint64 v) { return {Number, v, {}}; }
   static PivotKey text(const QString& v) { return {Text, 0, v}; }
 
-  // The key of a source value as the field groups it.
+  // The key of a source value as the field groups it; raises EError for a numeric field's
+  // value that is no number.
   static PivotKey of(const PivotRowSource& src, int row, int field, PivotFieldKind kind, PivotDateGroup group);
   // The layout form ("2024-03-08", "2024-03", "12.5", the text itself); NULL is the
   // one-character text nullText().

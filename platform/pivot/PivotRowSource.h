@@ -7,7 +7,8 @@
 // field's values are read through decimalValue(): a source that holds exact amounts
 // overrides it and hands the ten-thousandths on, so no amount passes through a double;
 // the default reads value() as an integer, a decimal text or a double (rounded to four
-// decimals from its 15 significant digits).
+// decimals from its 15 significant digits). NULL and blank texts have no value; a value
+// of a Decimal or Integer field that is no number raises EError.
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -24,7 +25,7 @@ class PivotRowSource {
   virtual QString fieldCaption(int field) const { return fieldName(field); }
   virtual int rowCount() const = 0;
   virtual QVariant value(int row, int field) const = 0;
-  // Ten-thousandths of a Decimal field's value; nullopt for NULL (or no number).
+  // Ten-thousandths of a Decimal field's value; nullopt for NULL.
   virtual std::optional<qint64> decimalValue(int row, int field) const;
 
   // Field by name, case-insensitively; -1 when there is none.

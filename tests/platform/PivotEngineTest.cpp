@@ -265,6 +265,31 @@ TEST(PivotEngine, SumBeyondTheExactRangeRaisesInsteadOfWrapping) {
   EXPECT_TRUE(f.engine.dataFields().isEmpty());
 }
 
+TEST(PivotEngine, AnAmountThatIsNoNumberRaisesInsteadOfVanishing) {
+  Fixture f;
+  f.add(d1, "A", "X", "10");
+  f.add(d1, "A", "X", "  ");  // blank: no amount
+  f.layout.moveField("BORC", PivotArea::Data);
+  f.layout.moveField("KISI", PivotArea::Data);
+  f.run();
+  EXPECT_EQ(f.at({}, {}), QVariant("10"));
+  f.add(d1, "A", "X", "12,5 TL");
+  try {
+    f.run();
+    FAIL() << "no error";
+  } catch (const EError& e) {
+    EXPECT_TRUE(e.message().contains("Tutar")) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains("12,5 TL"));
+  }
+  EXPECT_TRUE(f.engine.dataFields().isEmpty());
+  EXPECT_EQ(f.engine.rowsPassed(), 0);
+  // The same for an integer field used as a group.
+  Fixture g;
+  g.add(d1, "A", "X", "1", "iki");
+  g.layout.moveField("KISI", PivotArea::Row);
+  EXPECT_THROW(g.run(), EError);
+}
+
 TEST(PivotEngine, FieldValuesListEveryGroupInOrder) {
   Fixture f;
   smallFixture(f);
