@@ -4,11 +4,13 @@
 #include <QApplication>
 
 #include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "desk/DM.h"
 #include "desk/GisemoIzin.h"
 #include "desk/GisemoKart.h"
 #include "desk/GisemoKartTuru.h"
+#include "desk/Kurulum.h"
 #include "platform/ui/ActionGuard.h"
 
 ProgramBlock::ProgramBlock() = default;
@@ -26,6 +28,10 @@ void ProgramBlock::Create() {
   ProgramKodu = QStringLiteral("GISEMO");
   QApplication::setApplicationName(QStringLiteral("gisemo"));
   QApplication::setApplicationDisplayName(QStringLiteral("Norvane Gisemo Servis"));
+  KutuphaneleriKur();
+#ifndef NDEBUG
+  LaterDenetle(BagliKutuphaneler());
+#endif
 
   sdm = std::make_unique<TFSDM>();
   order_ << sdm->objectName();

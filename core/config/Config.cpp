@@ -11,10 +11,10 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/Messages.h"
 #include "core/sql/SqlLiterals.h"
+#include "core/sql/SqlRoutines.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
 
@@ -42,7 +42,7 @@ QString iniCacheKey(const QString& file, const QString& section, const QString& 
 QString effectiveProg(const QString& prog) { return prog.isEmpty() ? ProgramKodu : prog; }
 
 void status(const QString& text) {
-  if (Later().DurumYaz) Later().DurumYaz(text, 0);
+  DurumYaz(text, 0);
 }
 
 const QString kSentinel = QStringLiteral("#YOK!#");
@@ -100,8 +100,7 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
     }
     value = def;
   }
-  if (KonfigurasyonGoster && Later().SQLIzlemeAktif && Later().SQLIzlemeAktif() && Later().SQLIzle)
-    Later().SQLIzle(section + QStringLiteral(" : ") + key + QStringLiteral(" : ") + value);
+  if (KonfigurasyonGoster && SQLIzlemeAktif) SQLIzle(section + QStringLiteral(" : ") + key + QStringLiteral(" : ") + value);
   if (!c.contains(ck)) c.insert(ck, value);
 }
 

@@ -20,7 +20,7 @@
 #include "core/counters/Counters.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/data/DDTransaction.h"
 #include "core/msg/Messages.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqliteExtensions.h"
@@ -1543,7 +1543,7 @@ struct TDDSet::Impl {
 TDDSet::TDDSet(QObject* owner) : QObject(owner), d(std::make_unique<Impl>(this)) {}
 
 TDDSet::~TDDSet() {
-  if (d->tr && Later().TransactionRemoveDataSet) Later().TransactionRemoveDataSet(d->tr, this);
+  if (d->tr) d->tr->Unlist(this);
   if (d->master) d->master->d->details.removeAll(QPointer<TDDSet>(this));
   for (const auto& dt : d->details)
     if (dt) dt->d->master = nullptr;
@@ -1557,9 +1557,9 @@ TDDTransaction* TDDSet::eTransaction() const { return d->tr; }
 void TDDSet::SeteTransaction(TDDTransaction* t) {
   // Setting the same transaction again must not move the dataset to the end of its list.
   if (t == d->tr) return;
-  if (d->tr && Later().TransactionRemoveDataSet) Later().TransactionRemoveDataSet(d->tr, this);
+  if (d->tr) d->tr->Unlist(this);
   d->tr = t;
-  if (t && Later().TransactionAddDataSet) Later().TransactionAddDataSet(t, this);
+  if (t) t->AddDataSet(this);
 }
 
 // ---- composition ----
@@ -2741,7 +2741,7 @@ void TDDSet::DoAfterScroll() {
 }
 
 void TDDSet::DoBeforeInsert() {
-  if (d->tr && Later().TransactionReadOnly && Later().TransactionReadOnly(d->tr)) Abort();
+  if (d->tr && d->tr->ReadOnly) Abort();
   TDDSet* m = d->master;
   if (m && m->state() == dsBrowse && m->IsEmpty()) m->Insert();
   if (!eAllowedUpdateKinds.testFlag(ukInsert)) Abort();
@@ -2755,7 +2755,7 @@ void TDDSet::DoAfterInsert() {
 
 void TDDSet::DoBeforeEdit() {
   if (!eAllowedUpdateKinds.testFlag(ukModify)) Abort();
-  if (d->tr && Later().TransactionReadOnly && Later().TransactionReadOnly(d->tr)) Abort();
+  if (d->tr && d->tr->ReadOnly) Abort();
   if (BeforeEdit) BeforeEdit(*this);
 }
 
@@ -2810,7 +2810,7 @@ void TDDSet::DoAfterCancel() {
 
 void TDDSet::DoBeforeDelete() {
   if (!eAllowedUpdateKinds.testFlag(ukDelete)) Abort();
-  if (d->tr && Later().TransactionReadOnly && Later().TransactionReadOnly(d->tr)) Abort();
+  if (d->tr && d->tr->ReadOnly) Abort();
   if (BeforeDelete) BeforeDelete(*this);
   FDeleteRecId = FieldCount() > 0 ? Fields(0)->Value() : QVariant();
   FDeleteRecBM = GetBookmark();

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/dm/LaterServices.h"
+#include "core/sql/TextRoutines.h"
 
 SimpleBands SimpleBands::build(QDialog* dlg, const QString& postCaption) {
   SimpleBands b;
@@ -53,4 +53,4 @@ SimpleBands SimpleBands::build(QDialog* dlg, const QString& postCaption) {
   return b;
 }
 
-QString DialogCevir(const QString& text) { return Later().DilCevir ? Later().DilCevir(text, false) : text; }
+QString DialogCevir(const QString& text) { return DilCevir(text, false); }

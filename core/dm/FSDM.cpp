@@ -22,6 +22,8 @@
 #include "core/dm/DMServices.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
+#include "core/dm/VeriKaynagi.h"
+#include "core/sql/TextRoutines.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/security/OperationPasswords.h"
 #include "core/util/Utils.h"
@@ -110,8 +112,6 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
   DBEnt->BeforeConnect = [this](TNorvaneDB& db) { DBEntBeforeConnect(db); };
   DBEnt->AfterConnect = [this](TNorvaneDB& db) { DBEntAfterConnect(db); };
   dbNORVANE->BeforeConnect = [this](TNorvaneDB& db) { dbNORVANEBeforeConnect(db); };
-  // Routines of this layer that the form bases reach through their hooks.
-  if (!Later().SistemSifresiSor) Later().SistemSifresiSor = [] { return SistemSifresiSor(); };
   FSDM = this;
 }
 
@@ -145,7 +145,8 @@ QString eksikAyarlar(const QString& name) {
       .arg(DatabaseIniYolu(), missing.join(QStringLiteral(", ")));
 }
 
-QString dilCevir(const QString& text) { return Later().DilCevir ? Later().DilCevir(text, false) : text; }
+// The grid's texts from "DB\Turkce.ini" once the data grid has a localizer of its own.
+void yerellestirmeDosyasiYukle(const QString&) {}
 
 }  // namespace
 
@@ -158,10 +159,10 @@ void TFSDM::DBBeforeConnect(TNorvaneDB& db) {
   BaglantiAyarlariOku();
   QString name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
   if (BaglantiKur(db, name)) return;
-  if (Later().VeriKaynagiSec && !g_veriKaynagiAcik) {
+  if (!g_veriKaynagiAcik) {
     g_veriKaynagiAcik = true;
     try {
-      Later().VeriKaynagiSec();
+      VeriKaynagiSec();
     } catch (...) {
       g_veriKaynagiAcik = false;
       throw;
@@ -301,7 +302,7 @@ void TFSDM::TransLogBitir(TNorvaneDB& db, const QString& sonuc, const QString& e
   try {
     DBSetup->Exec(sql);
   } catch (const EError& e) {
-    if (Later().DurumYaz) Later().DurumYaz(QStringLiteral("Transaction log yazılamadı: ") + e.message(), 0);
+    DurumYaz(QStringLiteral("Transaction log yazılamadı: ") + e.message(), 0);
   }
 }
 
@@ -328,7 +329,7 @@ void TFSDM::DBSetupExecuteComplete(TNorvaneDB& db, const QString& sql, bool) {
   try {
     db.Exec(stmt);
   } catch (const EError& e) {
-    MesajGoster(dilCevir(QStringLiteral("SQL Loga Kaydedilemedi")) + QStringLiteral("; ") + stmt + QLatin1Char('\r') +
+    MesajGoster(DilCevir(QStringLiteral("SQL Loga Kaydedilemedi")) + QStringLiteral("; ") + stmt + QLatin1Char('\r') +
                 e.message());
   }
 }
@@ -403,13 +404,11 @@ void TFSDM::DataModuleCreate() {
   if (ProgramDili.isEmpty()) ProgramDili = QStringLiteral("tr");
   CeviriAktif = ProgramDili != QLatin1String("tr");
   // 16
-  if (Later().KlasorleriHazirla) Later().KlasorleriHazirla();
-  else
-    quietly([] {
-      Paths::ensureFolder(Paths::local(RPRKlasorAdi));
-      Paths::ensureFolder(Paths::local(QStringLiteral("Tsr")));
-      Paths::ensureFolder(Paths::local(QStringLiteral("Users")));
-    });
+  quietly([] {
+    Paths::ensureFolder(Paths::local(RPRKlasorAdi));
+    Paths::ensureFolder(Paths::local(QStringLiteral("Tsr")));
+    Paths::ensureFolder(Paths::local(QStringLiteral("Users")));
+  });
   // 17: one family-wide row for the password-scrambling switch; any program's "1" survives.
   if (DB->engine() == SqlEngine::SqlServer) {
     const QString nl = QStringLiteral("\n\r");
@@ -491,7 +490,7 @@ void TFSDM::DataModuleCreate() {
   // 28
   ErisimVeOtelTablolariniYarat();
   // 29: its error box ends the start-up here
-  if (Later().DilDeposunuHazirla) Later().DilDeposunuHazirla();
+  DilDeposunuHazirla();
   // 30
   if (SQLServerModu) MenuTablolariYarat();
   // 31
@@ -516,7 +515,7 @@ void TFSDM::DataModuleCreate() {
   quietly([] {
     if (!CeviriAktif && isOne(ConfigOku(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1")))) {
       const QString f = Paths::local(QStringLiteral("DB\\Turkce.ini"));
-      if (QFileInfo::exists(f) && Later().YerellestirmeDosyasi) Later().YerellestirmeDosyasi(f);
+      if (QFileInfo::exists(f)) yerellestirmeDosyasiYukle(f);
     }
   });
   // 36

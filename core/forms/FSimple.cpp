@@ -25,6 +25,7 @@
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
+#include "core/forms/FormOpeners.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
@@ -224,7 +225,7 @@ void TFSimple::SBHelpClick() {
 
 void TFSimple::FormClose() {
   if (Modal) return;
-  if (Later().FormSekmesiniSil) Later().FormSekmesiniSil(this);
+  FormSekmesiniSil(this);
   setAttribute(Qt::WA_DeleteOnClose, true);
 }
 
@@ -232,5 +233,5 @@ void TFSimple::FormDestroy() {
   if (destroyedDone_) return;
   destroyedDone_ = true;
   ML->FormDestroy();
-  if (Later().FormSekmesiniSil) Later().FormSekmesiniSil(this);
+  FormSekmesiniSil(this);
 }

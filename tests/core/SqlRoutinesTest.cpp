@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QSqlDriver>
 #include <QTabWidget>
 
@@ -17,7 +18,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/dm/DMServices.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/sql/SqlRoutines.h"
@@ -357,18 +358,24 @@ class FailureRouting : public ::testing::TestWithParam<Route> {
   void SetUp() override {
     sdm->DB->EnsureConnected();
     addBrokenFunctions(*sdm->DB);
-    Later().DurumYaz = [this](const QString& t, int panel) { status += QStringLiteral("%1:%2").arg(panel).arg(t); };
+    // The quiet failures go to the main form's status bar.
+    main.setObjectName(QStringLiteral("FMain"));
+    main.setStatusBar(new QStatusBar);
+    main.statusBar()->setObjectName(QStringLiteral("SB"));
     auto after = sdm->DB->AfterConnect;
     sdm->DB->AfterConnect = [this, after](TNorvaneDB& db) {
       ++reconnects;
       if (after) after(db);
     };
   }
-  void TearDown() override { Later().DurumYaz = nullptr; }
+  QString status() const {
+    auto* panel = main.statusBar()->findChild<QLabel*>(QStringLiteral("SBPanel0"));
+    return panel ? panel->text() : QString();
+  }
 
   TempHome home;
   std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
-  QString status;
+  QMainWindow main;
   int reconnects = 0;
 };
 
@@ -388,7 +395,7 @@ TEST_P(FailureRouting, AsTheTableSays) {
   }
   EXPECT_EQ(ended, c.ends);
   EXPECT_EQ(boxes.shown, QStringList(c.boxes.begin(), c.boxes.end()));
-  EXPECT_EQ(status, c.status.isEmpty() ? QString() : QStringLiteral("0:") + c.status);
+  EXPECT_EQ(status(), c.status);
   // Closed: still closed, or reconnected since (the error route reads its settings).
   EXPECT_EQ(!sdm->DB->Connected() || reconnects > 0, c.closed);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
