@@ -60,6 +60,18 @@ void writeIni(const QString& path, const QString& section, const QString& key, c
 
 int ConfigVeritabaniOkumaSayisi() { return g_dbReads; }
 
+QString VarsayilanEkleSQL(SqlEngine engine, const QString& prog, const QString& section, const QString& key,
+                          const QString& def) {
+  // One statement that inserts only a missing row: desks starting together never double it.
+  // On SQL Server the check holds its range lock until the insert.
+  const QString hint = engine == SqlEngine::SqlServer ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") : QString();
+  return QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ") + SQLTirnak(prog) +
+         QLatin1Char(',') + SQLTirnak(section) + QLatin1Char(',') + SQLTirnak(key) + QLatin1Char(',') + SQLTirnak(def) +
+         QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM CONFIG") + hint + QStringLiteral(" WHERE PROGNAME=") +
+         SQLTirnak(prog) + QStringLiteral(" AND SECTIONSTR=") + SQLTirnak(section) + QStringLiteral(" AND KEYNAME=") +
+         SQLTirnak(key) + QLatin1Char(')');
+}
+
 void ConfigDegeriOku(const QString& section, const QString& key, const QString& def, const QString& progIn,
                      QString& value) {
   if (!FSDM) return;
@@ -83,6 +95,10 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
       found = true;
       stored = q.value(2).isNull() ? QString() : q.value(2).toString();
     }
+  } catch (const EDatabaseError& e) {
+    // A damaged file is never read as "not set": its defaults would be written into it.
+    if (e.errorClass() == SqlErrorClass::Damaged) throw;
+    return;
   } catch (const std::exception&) {
     // An unreachable database leaves the value as it was and caches nothing, so the
     // next read tries again.
@@ -92,9 +108,7 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
     value = stored;
   } else {
     try {
-      db.Exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (") + SQLTirnak(prog) +
-              QLatin1Char(',') + SQLTirnak(section) + QLatin1Char(',') + SQLTirnak(key) + QLatin1Char(',') +
-              SQLTirnak(def) + QLatin1Char(')'));
+      db.Exec(VarsayilanEkleSQL(db.engine(), prog, section, key, def));
     } catch (const EError& e) {
       status(QStringLiteral("Config tablosuna yazilamadi: ") + e.message());
     }

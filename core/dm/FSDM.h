@@ -3,6 +3,7 @@
 // logged-in user. Its single instance FSDM lives for the whole run.
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class TNorvaneDB;
 class TDDSet;
@@ -85,10 +86,15 @@ class TFSDM : public QObject {
 
  private:
   void TransLogBitir(TNorvaneDB& db, const QString& sonuc, const QString& error);
+  // Runs steps of the start-up in one short write transaction on DB; what they did is
+  // committed also when they end with an error, except a locked, damaged or lost database.
+  void BaslangicIsleminde(const std::function<void()>& steps);
+  void BaslangicIsleminiBitir(bool commit, bool raise);
 
   QString TransLogId;
   bool StartedTramsLog = false;
   bool TransLogTablolariHazir = false;
+  bool BaslangicIslemiAcik = false;  // the start-up's own transaction is not a logged one
   qint64 UzunSQLBaslangic = 0;  // ns on the module's monotonic clock
   QString UzunSQLMetni;
 };
