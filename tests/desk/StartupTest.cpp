@@ -196,9 +196,35 @@ TEST(StartupChild, OneDesk) {
   ResetProgramState();
   Paths::setHome(home);
   ScriptedDialogHost host;
+  if (qEnvironmentVariable("GISEMO_TEST_CHILD_MODE") == "program") {
+    ProgramBlock p;
+    p.Create();
+    return;
+  }
   TFSDM sdm;
   sdm.DataModuleCreate();
   EXPECT_TRUE(host.shown().empty()) << host.texts().join(" | ").toStdString();
+}
+
+QProcess* startChild(const QString& home, const QString& mode) {
+  auto* p = new QProcess;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("GISEMO_TEST_CHILD_HOME", home);
+  env.insert("GISEMO_TEST_CHILD_MODE", mode);
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  p->setProcessEnvironment(env);
+  p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StartupChild.OneDesk"});
+  return p;
+}
+
+TEST(StartupFailure, PrintedOnStderrAndAppendedToTheErrorLog) {
+  TempHome home;
+  home.setIni("", QString::fromUtf8("Veri Tabanı Dosyası"), "DB\\YOK.sqlite");
+  std::unique_ptr<QProcess> p(startChild(home.path(), "program"));
+  ASSERT_TRUE(p->waitForFinished(60000));
+  const QString err = QString::fromUtf8(p->readAllStandardError());
+  EXPECT_TRUE(err.contains(QString::fromUtf8("gisemo: Veritabanı dosyası bulunamadı"))) << err.toStdString();
+  EXPECT_TRUE(errorLog(home).contains(QString::fromUtf8("Veritabanı dosyası bulunamadı"))) << errorLog(home).toStdString();
 }
 
 TEST(StartupTogether, ThreeDesksOnAFreshHomeNeverDoubleASetting) {
@@ -206,15 +232,7 @@ TEST(StartupTogether, ThreeDesksOnAFreshHomeNeverDoubleASetting) {
     SCOPED_TRACE(round);
     TempHome home;
     std::vector<std::unique_ptr<QProcess>> desks;
-    for (int i = 0; i < 3; ++i) {
-      auto p = std::make_unique<QProcess>();
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert("GISEMO_TEST_CHILD_HOME", home.path());
-      env.insert("QT_QPA_PLATFORM", "offscreen");
-      p->setProcessEnvironment(env);
-      p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=StartupChild.OneDesk"});
-      desks.push_back(std::move(p));
-    }
+    for (int i = 0; i < 3; ++i) desks.emplace_back(startChild(home.path(), "datamodule"));
     for (auto& p : desks) {
       ASSERT_TRUE(p->waitForFinished(60000));
       EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardOutput().toStdString();
