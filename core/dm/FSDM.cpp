@@ -76,24 +76,7 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
   ADOdb = makeDb(this, "ADOdb", 45);
   DBS = makeDb(this, "DBS", 150, 600);
   DBD = makeDb(this, "DBD", 45);
-  auto scratch = [this](const char* name) {
-    auto* ds = new TDDSet(this);
-    ds->setObjectName(QString::fromLatin1(name));
-    ds->SetConnection(DB);
-    return ds;
-  };
-  q = scratch("q");
-  q2 = scratch("q2");
-  q3 = scratch("q3");
-  q4 = scratch("q4");
-  q5 = scratch("q5");
-  q6 = scratch("q6");
-  qRapor = scratch("qRapor");
-  qRapor2 = scratch("qRapor2");
-  qRapor3 = scratch("qRapor3");
-  qRapor4 = scratch("qRapor4");
-  qL = scratch("qL");
-  qRaporTarih = scratch("qRaporTarih");
+  VeriSetleriniYarat();
 
   DB->BeforeConnect = [this](TNorvaneDB& db) { DBBeforeConnect(db); };
   DB->AfterConnect = [this](TNorvaneDB& db) { DBAfterConnect(db); };
@@ -352,13 +335,14 @@ void TFSDM::DataModuleCreate() {
   BaglantiAyarlariOku();
 
   // 3. first database access: the company database connects here; the framework's
-  // settings and change-log tables are made when the database lacks them, then the audit view.
+  // settings, change-log and form tables are made when the database lacks them, then the
+  // audit view.
   DB->EnsureConnected();
   // The writes of the start-up (first-run defaults, missing tables, the family rows) go in
   // short transactions that take the writer lock at once; the language tables of the setup
   // database are prepared between them, never while the attached setup file is locked.
   BaslangicIsleminde([&] {
-    StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log()});
+    StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log(), StdTables::Formlar(), StdTables::FormDetay()});
     LogListesiYarat(*DB);
 
     // 4, 5
