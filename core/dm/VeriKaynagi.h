@@ -1,6 +1,6 @@
 #pragma once
 // The data-source dialog and the creation of the setup database, as the data module and
-// the schema routines call them. Until the dialog's own unit lands these do nothing, except
+// the schema routines call them. Until the dialog is written these do nothing, except
 // that a data-source form registered under "TFDYSec" is opened.
 class TNorvaneDB;
 

@@ -48,7 +48,11 @@ QString SqliteBaslikDenetle(const QString& file) {
   if (p[18] < 1 || p[18] > 2 || p[19] < 1 || p[19] > 2) return notADb;
   if (p[21] != 64 || p[22] != 32 || p[23] != 32) return notADb;
   // The page count in the header holds when the change counter and its check agree; a
-  // file shorter than that lost pages.
+  // file shorter than that lost pages. While another connection may be writing (a log
+  // with frames, a rollback journal) the file can be caught between the header and its
+  // pages, and the engine is left to judge.
+  const auto busy = [&](const char* side) { return QFileInfo(file + QLatin1String(side)).size() > 0; };
+  if (busy("-wal") || busy("-journal")) return {};
   const quint32 pages = be32(p + 28);
   if (pages > 0 && be32(p + 24) == be32(p + 92) && qint64(pages) * pageSize > size) return malformed;
   return {};

@@ -2,7 +2,7 @@
 // The language dictionary: translations of the Turkish user interface into the logged-in
 // user's language. Two in-memory dictionaries (words: captions and item lists; phrases:
 // messages) keep what has been read, keyed by the folded Turkish text (TurkceSadelestir).
-// The dictionary table LANGDICT of the setup database comes with the data-source step;
+// The dictionary table LANGDICT is made with the setup database by the data-source dialog;
 // until then every routine keeps to the in-memory dictionaries.
 #include <QString>
 

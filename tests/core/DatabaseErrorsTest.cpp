@@ -70,6 +70,17 @@ TEST(SqliteHeader, SoundEmptyAndDamagedFiles) {
   text.write("bu bir veritabanı değil");
   text.close();
   EXPECT_EQ(VeritabaniHatasi::SqliteBaslikDenetle(text.fileName()), "file is not a database");
+
+  // A short file is damaged, unless a log beside it says a writer may be at work.
+  QFile::copy(sound, home.file("DB/KISA.sqlite"));
+  QFile shortFile(home.file("DB/KISA.sqlite"));
+  ASSERT_TRUE(shortFile.resize(shortFile.size() / 2));
+  EXPECT_EQ(VeritabaniHatasi::SqliteBaslikDenetle(shortFile.fileName()), "database disk image is malformed");
+  QFile wal(shortFile.fileName() + "-wal");
+  ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+  wal.write(QByteArray(32, '\1'));
+  wal.close();
+  EXPECT_EQ(VeritabaniHatasi::SqliteBaslikDenetle(shortFile.fileName()), QString());
 }
 
 }  // namespace
