@@ -21,7 +21,7 @@
 #include "core/data/NorvaneDB.h"
 #include "core/data/WriteScope.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/data/DDTransaction.h"
 #include "core/msg/Messages.h"
 #include "core/util/Para.h"
 #include "platform/sql/SqlDialect.h"
@@ -1589,7 +1589,7 @@ struct TDDSet::Impl {
 TDDSet::TDDSet(QObject* owner) : QObject(owner), d(std::make_unique<Impl>(this)) {}
 
 TDDSet::~TDDSet() {
-  if (d->tr && Later().TransactionRemoveDataSet) Later().TransactionRemoveDataSet(d->tr, this);
+  if (d->tr) d->tr->Unlist(this);
   if (d->master) d->master->d->details.removeAll(QPointer<TDDSet>(this));
   for (const auto& dt : d->details)
     if (dt) dt->d->master = nullptr;
@@ -1603,9 +1603,9 @@ TDDTransaction* TDDSet::eTransaction() const { return d->tr; }
 void TDDSet::SeteTransaction(TDDTransaction* t) {
   // Setting the same transaction again must not move the dataset to the end of its list.
   if (t == d->tr) return;
-  if (d->tr && Later().TransactionRemoveDataSet) Later().TransactionRemoveDataSet(d->tr, this);
+  if (d->tr) d->tr->Unlist(this);
   d->tr = t;
-  if (t && Later().TransactionAddDataSet) Later().TransactionAddDataSet(t, this);
+  if (t) t->AddDataSet(this);
 }
 
 // ---- composition ----
@@ -2800,7 +2800,7 @@ void TDDSet::DoAfterScroll() {
 }
 
 void TDDSet::DoBeforeInsert() {
-  if (d->tr && Later().TransactionReadOnly && Later().TransactionReadOnly(d->tr)) Abort();
+  if (d->tr && d->tr->ReadOnly) Abort();
   TDDSet* m = d->master;
   if (m && m->state() == dsBrowse && m->IsEmpty()) m->Insert();
   if (!eAllowedUpdateKinds.testFlag(ukInsert)) Abort();
@@ -2814,7 +2814,7 @@ void TDDSet::DoAfterInsert() {
 
 void TDDSet::DoBeforeEdit() {
   if (!eAllowedUpdateKinds.testFlag(ukModify)) Abort();
-  if (d->tr && Later().TransactionReadOnly && Later().TransactionReadOnly(d->tr)) Abort();
+  if (d->tr && d->tr->ReadOnly) Abort();
   if (BeforeEdit) BeforeEdit(*this);
 }
 
@@ -2869,7 +2869,7 @@ void TDDSet::DoAfterCancel() {
 
 void TDDSet::DoBeforeDelete() {
   if (!eAllowedUpdateKinds.testFlag(ukDelete)) Abort();
-  if (d->tr && Later().TransactionReadOnly && Later().TransactionReadOnly(d->tr)) Abort();
+  if (d->tr && d->tr->ReadOnly) Abort();
   if (BeforeDelete) BeforeDelete(*this);
   FDeleteRecId = FieldCount() > 0 ? Fields(0)->Value() : QVariant();
   FDeleteRecBM = GetBookmark();

@@ -14,7 +14,7 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dialogs/DialogCevir.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/login/GeciciSifre.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/Messages.h"
 #include "core/util/Scrambler.h"
@@ -116,7 +116,7 @@ void TFSifreD::BtnPostClick() {
 
   if (yeni.isEmpty()) sifreDRefuse(QStringLiteral("Yeni Şifrenizi Giriniz!"));
 
-  const QString gecici = Later().GeciciSifre ? Later().GeciciSifre() : QString();
+  const QString gecici = GeciciSifre;
   if (!gecici.isEmpty() && SqliteExtensions::turkishUpper(gecici) == yeni)
     throw EError(DialogCevir(QStringLiteral("Yeni Şifreniz")) + QLatin1Char(' ') + gecici +
                  DialogCevir(QStringLiteral(" Olamaz!")));

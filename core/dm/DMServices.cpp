@@ -94,14 +94,6 @@ QLabel* statusPanel(QStatusBar* sb, int panel) {
 
 }  // namespace
 
-namespace {
-// The SQL routines write their quiet failures through the hook; it is this DurumYaz.
-const bool g_durumYazInstalled = [] {
-  Later().DurumYaz = [](const QString& text, int panel) { DurumYaz(text, panel); };
-  return true;
-}();
-}  // namespace
-
 void DurumYaz(const QString& text, int panel) {
   try {
     if (panel < 0) return;

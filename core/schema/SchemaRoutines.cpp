@@ -15,12 +15,14 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/dm/VeriKaynagi.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
 #include "core/schema/StdTables.h"
 #include "core/sql/SqlLiterals.h"
+#include "core/sql/SqlRoutines.h"
+#include "core/util/Utils.h"
 #include "platform/os/Paths.h"
 #include "platform/sql/SqlServerDialect.h"
 #include "platform/sql/SqliteDialect.h"
@@ -44,7 +46,7 @@ const SqlServerDialect& sqlServer() {
 }
 
 void trace(const QString& text) {
-  if (Later().SQLIzle) Later().SQLIzle(text);
+  SQLIzle(text, false);
 }
 
 void bekle(const QString& text) {
@@ -448,16 +450,17 @@ bool DMDatabaseYarat(const QString& skIn, const QString& Vers, const QString& Mo
   TabloKontrol(StdTables::Config(), FSDM->DB);
   TabloModuluKontrol(StdTables::Company(), FSDM->DB);
   FSDM->DatabaseGenelBakimYapilmali = true;
-  if (Later().SirketTabloModulleri) Later().SirketTabloModulleri(*FSDM->DB);
+  // The front-office, sales and point-of-sale table modules belong to the front-office
+  // programs; the desk brings none of its own here.
 
-  if (!VeritabaniVar(QStringLiteral("DUDEREVIDO")) && Later().KurulumVeritabaniYarat) Later().KurulumVeritabaniYarat();
-  if (Later().KurulumTabloModulu) Later().KurulumTabloModulu();
+  if (!VeritabaniVar(QStringLiteral("DUDEREVIDO"))) KurulumVeritabaniYarat();
+  KurulumTabloModulu();
 
   FSDM->DB->Exec(SchemaSql::SirketKaydi(SK, FSDM->DB->ConnectionString, Vers, Modul));
   if (!hadName || Onayla(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")))
     DatabaseIniYaz(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), SK);
   FSDM->DB->Close();
-  if (Later().DurumSatiriniYaz) Later().DurumSatiriniYaz();
+  DurumSatiriniYaz();
   SecilenVeritabani.clear();
   return true;
 }

@@ -102,7 +102,40 @@ TableDef Otel() {
                      makeColumn(QStringLiteral("OTELADI"), ColumnType::Text, 50)});
 }
 
-QList<TableDef> Company() { return {Config(), Sayaclar(), Log(), USERDTablosu()}; }
+TableDef Formlar() {
+  // The 16-bit unsigned columns are integers, as the table modules map them.
+  const auto i = [](const char* n) { return makeColumn(QString::fromLatin1(n), ColumnType::Integer); };
+  const auto t = [](const char* n, int size) { return makeColumn(QString::fromLatin1(n), ColumnType::Text, size); };
+  const auto m = [](const char* n) { return makeColumn(QString::fromLatin1(n), ColumnType::Memo); };
+  return keyedTable(QStringLiteral("FORMLAR"), textKey(QStringLiteral("FORMADI"), 50),
+                    {t("CAPTION", 100),     i("WSTATE"),        i("MAXKAYIT"),       t("LBASLIK", 100),
+                     t("KBASLIK", 100),     t("DBASLIK", 100),  i("LGIRIS"),         i("DGIRIS"),
+                     t("TARIHALANI", 15),   t("TABALAN", 15),   i("TABGENISLIK"),    t("TABSQL", 250),
+                     t("TABS", 150),        t("ETABLENAME", 50), t("ECOLUMNS", 100), t("EORDER", 15),
+                     t("ZORUNLUALAN", 100), t("ETIKETLER", 250), m("RDBDDIZAYN"),    m("DBDDIZAYN"),
+                     i("WIDTH"),            i("HEIGHT"),        i("ETIKETPASIF"),    i("TASARIMAKTIF"),
+                     i("KAYITSAYFASIAKTIF"), t("DETAYTABLO", 30), t("DETAYKEY", 30), t("MASTERKEY", 30),
+                     m("FSCRIPT"),          m("SCRIPTEVENTS"),  t("CLASSNAME", 50),  i("KAYITAKTIF"),
+                     t("EFILTER", 150),     i("TARIHARALIGI"),  i("FLEFT"),          i("FTOP")});
+}
+
+TableDef FormDetay() {
+  const auto i = [](const char* n) { return makeColumn(QString::fromLatin1(n), ColumnType::Integer); };
+  const auto t = [](const char* n, int size) { return makeColumn(QString::fromLatin1(n), ColumnType::Text, size); };
+  // An integer key takes its numbers from the counters, as every ...ID key of the framework.
+  ColumnDef key = makeColumn(QStringLiteral("FORMDETAYID"), ColumnType::Integer);
+  key.notNull = true;
+  return keyedTable(QStringLiteral("FORMDETAY"), key,
+                    {t("FORMADI", 50),     t("SAHIBI", 50),      t("TABLOADI", 50),    t("ALANADI", 50),
+                     t("ALANTIPI", 25),    i("ALANUZUNLUK"),     t("ALANETIKETI", 100), i("ETIKETUZAKLIGI"),
+                     i("UST"),             i("SOL"),             i("YUKSEKLIK"),       i("GENISLIK"),
+                     makeColumn(QStringLiteral("GORUNUR"), ColumnType::Boolean), i("SIRALAMA"),
+                     t("LTABLOSQL", 255),  t("LLISTEALANI", 50), t("LKEYALANI", 50),   t("SECIMLISTESI", 255),
+                     t("OBJEADI", 100),    t("CLASSNAME", 100),  t("PARENT", 100),     t("LVERIKAYNAGI", 50),
+                     t("CAPTION", 50)});
+}
+
+QList<TableDef> Company() { return {Config(), Sayaclar(), Log(), USERDTablosu(), Formlar(), FormDetay()}; }
 
 bool Exists(TNorvaneDB& db, const QString& table) {
   QSqlQuery q = db.Exec(db.dialect().tableExistsSql(table));

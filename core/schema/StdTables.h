@@ -19,6 +19,9 @@ TableDef TdConnStr();
 // Access tracking rows and the hotel's own details; created on demand.
 TableDef Erisim();
 TableDef Otel();
+// The standard forms' definition rows (window sizes among them) and designed field layouts.
+TableDef Formlar();
+TableDef FormDetay();
 // Every framework table the company database needs.
 QList<TableDef> Company();
 // Creates the tables that are missing; returns the names created.

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                     f.close();
                     h.setIni("", "Veri Tabanı Dosyası", "DB\\metin.sqlite");
                   },
-                  "Veritabanı açılamadı"},
+                  "Veritabanı dosyası bozuk"},
         BadGround{"NoSettings", [](TempHome& h) { QFile::remove(h.file("Database.ini")); }, "bağlantı ayarları eksik"}),
     [](const auto& info) { return std::string(info.param.name); });
 

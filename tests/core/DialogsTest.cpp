@@ -25,7 +25,7 @@
 #include "core/dialogs/LoadingForm.h"
 #include "core/forms/BaslikBandi.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/login/GeciciSifre.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/util/NumberToWords.h"
@@ -68,11 +68,11 @@ class PasswordChange : public ::testing::Test {
             "SIFRESI TEXT, SIFRESIFRELI INTEGER, YGRUBU INTEGER)");
     SqlExec(home.companyDb(), "DELETE FROM [USER]");
     SifrelerSifreli = false;
-    Later().GeciciSifre = [] { return QStringLiteral("GECICI1"); };
+    GeciciSifre = QStringLiteral("GECICI1");
   }
   void TearDown() override {
     SifrelerSifreli = false;
-    Later().GeciciSifre = nullptr;
+    GeciciSifre.clear();
   }
 
   void addUser(const QString& code, const QString& stored) {

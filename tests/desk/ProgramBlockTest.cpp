@@ -12,10 +12,12 @@
 
 #include "core/dialogs/QtCevirisi.h"
 #include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "desk/GisemoIzin.h"
 #include "desk/GisemoKart.h"
 #include "desk/GisemoKartTuru.h"
+#include "desk/Kurulum.h"
 #include "desk/ProgramBlock.h"
 #include "platform/ui/DialogHost.h"
 #include "tests/support/TempHome.h"
@@ -54,6 +56,13 @@ TEST(ProgramBlock, StartupErrorIsShownOnceAndMainFormStillOpens) {
   p.kart->show();
   EXPECT_TRUE(p.kart->isVisible());
   EXPECT_EQ(host.shown().size(), 1u);
+}
+
+TEST(ProgramBlock, EveryLinkedLibraryHasFilledItsHooks) {
+  // The test support ran the install functions as the program block does.
+  const QStringList linked = BagliKutuphaneler();
+  EXPECT_TRUE(linked.contains("core")) << linked.join(",").toStdString();
+  EXPECT_EQ(LaterEksikleri(linked), QStringList());
 }
 
 TEST(ProgramBlock, FreshHomeStartsWithoutMessages) {

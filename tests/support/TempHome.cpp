@@ -11,6 +11,8 @@
 
 #include "core/config/Config.h"
 #include "core/dm/SDMState.h"
+#include "core/lang/LangDict.h"
+#include "core/login/GeciciSifre.h"
 #include "desk/DemoHome.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
@@ -40,6 +42,8 @@ void ResetProgramState() {
   ProgramEnd::reset();
   Clock::set({});
   ConfigHafizaTemizle();
+  ClearDictionaries();
+  GeciciSifre.clear();
   ProgramKodu = QStringLiteral("GISEMO");
   SecilenBaglantiCumlesi.clear();
   SecilenVeritabani.clear();

@@ -1,0 +1,3 @@
+#include "core/login/GeciciSifre.h"
+
+QString GeciciSifre;
