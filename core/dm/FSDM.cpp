@@ -22,6 +22,8 @@
 #include "core/dm/DMServices.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
+#include "core/login/KullaniciTablosu.h"
+#include "core/login/LoginState.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/security/OperationPasswords.h"
 #include "core/util/Utils.h"
@@ -91,6 +93,10 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
   qRapor4 = scratch("qRapor4");
   qL = scratch("qL");
   qRaporTarih = scratch("qRaporTarih");
+  tUser = scratch("tUser");
+  tUser->eTableName = QStringLiteral("USER");
+  tUser->OnNewRecord = tUserNewRecord;
+  tUser->BeforeDelete = tUserBeforeDelete;
 
   DB->BeforeConnect = [this](TNorvaneDB& db) { DBBeforeConnect(db); };
   DB->AfterConnect = [this](TNorvaneDB& db) { DBAfterConnect(db); };
@@ -112,6 +118,7 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
   dbNORVANE->BeforeConnect = [this](TNorvaneDB& db) { dbNORVANEBeforeConnect(db); };
   // Routines of this layer that the form bases reach through their hooks.
   if (!Later().SistemSifresiSor) Later().SistemSifresiSor = [] { return SistemSifresiSor(); };
+  if (!Later().GeciciSifre) Later().GeciciSifre = [](const QString& p) { return GeciciSifreMi(p); };
   FSDM = this;
 }
 

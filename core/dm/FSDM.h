@@ -57,6 +57,7 @@ class TFSDM : public QObject {
   TDDSet* qRapor4;
   TDDSet* qL;           // lookups
   TDDSet* qRaporTarih;  // the business date
+  TDDSet* tUser;        // table USER: users and rights groups
 
   // The spreadsheet exporter paints its borders in colour unless switched off.
   bool ExcelArkaplanRenkleri = true;

@@ -24,8 +24,11 @@ struct LaterServices {
   // Translation into the user's language (phrase dictionary when phrase is set); a text
   // without a translation comes back unchanged. Identity until the dictionary is installed.
   std::function<QString(const QString& text, bool phrase)> DilCevir;
-  // The login's temporary password; the password change refuses it as a new password.
-  std::function<QString()> GeciciSifre;
+  // Is this the login's temporary password? The password change refuses it as a new
+  // password. A predicate, so the password itself never travels.
+  std::function<bool(const QString& password)> GeciciSifre;
+  // Loads the language dictionary of the logged-in user's language (ProgramDili).
+  std::function<void()> LoadDictionary;
   // Cached-update transactions: a dataset joins or leaves a transaction's dataset list
   // (setting eTransaction), and asks whether the transaction is read-only.
   std::function<void(TDDTransaction* tr, TDDSet* ds)> TransactionAddDataSet;

@@ -19,6 +19,15 @@ TableDef TdConnStr();
 // Access tracking rows and the hotel's own details; created on demand.
 TableDef Erisim();
 TableDef Otel();
+// Users and rights groups of the login; USERID is an identity from creation (SQLite
+// cannot add one later). SIFRESI is wide enough for a password digest.
+TableDef User();
+// Branches (SUBEID of USER) and the internal messages the login counts.
+TableDef Subeler();
+TableDef Mesaj();
+// Languages of the setup database, and its ten rows when the table is empty.
+TableDef LangCode();
+void LangCodeDoldur(TNorvaneDB& setupDb);
 // Every framework table the company database needs.
 QList<TableDef> Company();
 // Creates the tables that are missing; returns the names created.
