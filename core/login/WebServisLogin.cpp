@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -55,16 +56,24 @@ QString VarsayilanLogoutIstegi() {
 
 QString SoapIstegiDoldur(const QString& request, const QString& user, const QString& password, const QString& appId) {
   // Escaped before they go in, so a value can neither break the envelope nor add elements;
-  // quotes too, for templates that put a value into an attribute.
+  // quotes too, for templates that put a value into an attribute. One pass over the
+  // template: a value that looks like a placeholder stays a value.
   auto xml = [](const QString& v) {
     QString e = v.toHtmlEscaped();
     e.replace(QLatin1Char('\''), QLatin1String("&apos;"));
     return e;
   };
-  QString r = request;
-  r.replace(QLatin1String("[USER]"), xml(user));
-  r.replace(QLatin1String("[PSWD]"), xml(password));
-  r.replace(QLatin1String("[APPID]"), xml(appId));
+  static const QRegularExpression placeholder(QStringLiteral("\\[(USER|PSWD|APPID)\\]"));
+  QString r;
+  qsizetype at = 0;
+  for (auto it = placeholder.globalMatch(request); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    r += QStringView(request).mid(at, m.capturedStart() - at);
+    const QString name = m.captured(1);
+    r += xml(name == QLatin1String("USER") ? user : name == QLatin1String("PSWD") ? password : appId);
+    at = m.capturedEnd();
+  }
+  r += QStringView(request).mid(at);
   return r;
 }
 

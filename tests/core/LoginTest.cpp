@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include "core/config/Config.h"
+#include "core/data/DDSet.h"
+#include "core/data/Field.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
@@ -320,6 +322,39 @@ TEST_F(Login, ForcedChangeThatCannotOpenEndsTheProgram) {
   EXPECT_FALSE(GirisYapildi);
   EXPECT_TRUE(FSDM->User.isEmpty());
   EXPECT_TRUE(ProgramEnd::requested());
+}
+
+// The one-time move of clear passwords under scrambled passwords writes digests (the old
+// scrambled form when the site keeps it) and never touches a digest.
+TEST_F(Login, ClearPasswordsMoveOnceWhenTheFamilyScrambles) {
+  for (const bool oldForm : {false, true}) {
+    SCOPED_TRACE(oldForm ? "old form kept" : "digests");
+    SqlExec(db(), "DELETE FROM [USER]");
+    SifrelerSifreli = true;
+    ConfigYaz("Sistem", "Kullanici Sifreleri Eski Bicimde", oldForm ? "1" : "0");
+    ConfigYaz("Sistem", "User Sifreler Guncellendi", "0");
+    const QString digest = SifreOzeti(QStringLiteral("ESKI"));
+    SqlExec(db(), QStringLiteral("INSERT INTO [USER] (KODU,SIFRESI,SIFRESIFRELI) VALUES ('ALI','parola',0),"
+                                 "('VELI','%1',0),('BOS',NULL,0)")
+                      .arg(digest));
+    TFLogin f;
+    f.show();
+    f.hide();
+    if (oldForm) EXPECT_EQ(stored("ALI"), MetinKaristir(QStringLiteral("parola")));
+    else EXPECT_TRUE(SifreEslesir(stored("ALI"), QStringLiteral("PAROLA")));
+    EXPECT_EQ(stored("VELI"), digest);
+    EXPECT_TRUE(stored("BOS").isEmpty());
+    EXPECT_EQ(ConfigOku("Sistem", "User Sifreler Guncellendi"), "1");
+  }
+}
+
+// The data module's user dataset: a new row has the user level 7.
+TEST_F(Login, NewUserRowOfTheDataModule) {
+  FSDM->tUser->Open();
+  FSDM->tUser->Append();
+  EXPECT_EQ(FSDM->tUser->FieldByName("YETKISI")->AsInteger(), 7);
+  FSDM->tUser->Cancel();
+  FSDM->tUser->Close();
 }
 
 // ---------------------------------------------------------------- cancel

@@ -296,6 +296,10 @@ TEST(WebServisSonucu, RequestValuesCannotBreakTheEnvelope) {
   EXPECT_EQ(names, QStringList({"Envelope", "Body", "Login", "kullaniciadi", "sifre", "uygulamaid"}));
   EXPECT_EQ(xmlValue(body.toUtf8(), "kullaniciadi"), "</kullaniciadi><x>");
   EXPECT_EQ(xmlValue(body.toUtf8(), "sifre"), "]]><&");
+  // A value that looks like a placeholder is not filled in again.
+  const QString again = SoapIstegiDoldur(VarsayilanLoginIstegi(), QStringLiteral("[PSWD]"), QStringLiteral("gizli"));
+  EXPECT_EQ(xmlValue(again.toUtf8(), "kullaniciadi"), "[PSWD]");
+  EXPECT_EQ(again.count(QStringLiteral("gizli")), 1);
 }
 
 }  // namespace
