@@ -62,6 +62,9 @@ bool buildSetup(const QString& file, QString* error) {
   db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
   try {
     db.Open();
+    // The languages the login offers.
+    StdTables::CreateMissing(db, {StdTables::LangCode()});
+    StdTables::LangCodeDoldur(db);
   } catch (const EError& e) {
     if (error) *error = e.message();
     return false;

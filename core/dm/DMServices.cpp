@@ -122,7 +122,11 @@ class HintHost : public QObject {
     timer->setSingleShot(false);
     QObject::connect(timer, &QTimer::timeout, this, [] { HintTimerTimer(); });
   }
-  ~HintHost() override { delete balloon; }
+  // Reached while the application object goes: its windows are gone already, and a
+  // balloon deleted now would touch them (a crash at exit while the balloon was up).
+  ~HintHost() override {
+    if (!QCoreApplication::closingDown()) delete balloon;
+  }
 
   QFrame* ensureBalloon() {
     if (balloon) return balloon;

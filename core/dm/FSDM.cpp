@@ -25,6 +25,8 @@
 #include "core/dm/VeriKaynagi.h"
 #include "core/dm/VeritabaniHatasi.h"
 #include "core/sql/TextRoutines.h"
+#include "core/login/KullaniciTablosu.h"
+#include "core/login/LoginState.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/security/OperationPasswords.h"
 #include "core/util/Utils.h"

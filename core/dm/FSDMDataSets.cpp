@@ -5,6 +5,7 @@
 #include "core/dm/DMServices.h"
 #include "core/dm/DataSource.h"
 #include "core/dm/FSDM.h"
+#include "core/login/KullaniciTablosu.h"
 
 void TFSDM::VeriSetleriniYarat() {
   auto make = [this](const char* name, TNorvaneDB* db, const char* table = "") {
@@ -60,6 +61,7 @@ void TFSDM::VeriSetleriniYarat() {
 
   tUser = make("tUser", DB, "USER");
   tUser->BeforeDelete = [](TDDSet& ds) { tUserBeforeDelete(ds); };
+  tUser->OnNewRecord = [](TDDSet& ds) { tUserNewRecord(ds); };
   tLU_User = make("tLU_User", DB, "USER");
   tLU_User->eColumns = QStringLiteral("USERID,KODU,ISNULL(ADI,KODU) AS ADI,GOREVI,GRUBU,DEPT");
   tUserD = detail(make("tUserD", DB, "USERD"), tUser, "KODU = :KODU");

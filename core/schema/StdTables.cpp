@@ -135,7 +135,92 @@ TableDef FormDetay() {
                      t("CAPTION", 50)});
 }
 
-QList<TableDef> Company() { return {Config(), Sayaclar(), Log(), USERDTablosu(), Formlar(), FormDetay()}; }
+
+TableDef User() {
+  auto c = [](const char* name, ColumnType type, int size = 0) {
+    return makeColumn(QString::fromLatin1(name), type, size);
+  };
+  QList<ColumnDef> cols = {
+      c("KODU", ColumnType::Text, 100),          c("ADI", ColumnType::Text, 30),
+      c("GOREVI", ColumnType::Text, 15),         c("DEPT", ColumnType::Text, 15),
+      c("SIFRESI", ColumnType::Text, 200),       c("SIFRESIFRELI", ColumnType::Boolean),
+      c("ESIFRESI", ColumnType::Text, 50),       c("DIL", ColumnType::Text, 15),
+      c("GRUBU", ColumnType::Text, 15),          c("YGRUBU", ColumnType::Boolean),
+      c("YETKISI", ColumnType::SmallInt),        c("SUBEID", ColumnType::Integer),
+      c("SKODU", ColumnType::Text, 100),         c("MASRAFMERKEZLERI", ColumnType::Text, 500),
+      c("OZELKODLAR", ColumnType::Text, 500),    c("PASIF", ColumnType::Boolean),
+      c("MUHONAY", ColumnType::Integer),         c("DEPARTID", ColumnType::Integer),
+      c("USERGRUPID", ColumnType::Integer),      c("COKLUCALISMA", ColumnType::SmallInt)};
+  // Entry flags of the family's modules (1 = allowed) and their user levels.
+  for (const char* m : {"DEVEVE", "STOK", "SANTRAL", "POS", "ZUVUVER", "MUHASEBE", "PERSONEL", "QUVEL", "RAPORLAR",
+                        "SATINALMA", "TICSET", "HALVENOR", "YETKISIOTEL", "YETKISIPOS", "YETKISIQUVEL",
+                        "YETKISIPERSONEL", "YETKISIHALVENOR"})
+    cols << c(m, ColumnType::SmallInt);
+  cols << c("DEPOID", ColumnType::Integer);
+  // Declared for the other programs of the family; this one does not use them.
+  for (const char* m : {"QUVELGIRISIZNI", "HAZIRLAMA", "KONTROLETME", "ONAYLAMA", "SATGOREV"})
+    cols << c(m, ColumnType::SmallInt);
+  cols << c("EMAIL", ColumnType::Text, 50) << c("SATINALMADURUM", ColumnType::Text, 250)
+       << c("MASMERID", ColumnType::Integer) << c("SABAGIMSIZGERIGONDER", ColumnType::SmallInt)
+       << c("TAKVIMKAYNAK", ColumnType::Text, 250) << c("GELIRLERIGOREMEZ", ColumnType::SmallInt)
+       << c("SATINALMASTATU", ColumnType::Text, 100) << c("PDEPARTMANS", ColumnType::Text, 100);
+  for (const char* m : {"QUVELISLEMLER", "QUVELFATURA", "QUVELDEMIRBAS", "QUVELDEVREMULK", "QUVELENTEGRASYON",
+                        "QUVELSATISPAZARLAMA"})
+    cols << c(m, ColumnType::SmallInt);
+  cols << c("OTELMENU", ColumnType::Text, 250);
+  for (const char* m : {"EFATURA_KULLANICI", "EFATURA_PAROLA", "EARSIV_KULLANICI", "EARSIV_PAROLA"})
+    cols << c(m, ColumnType::Text, 50);
+  cols << c("SATINALMAMAXLIMIT", ColumnType::Float) << c("DEPOKODU", ColumnType::Text, 100)
+       << c("FIRMA", ColumnType::Integer) << c("KOTAONAYCI", ColumnType::Boolean) << c("KOTASAHIBI", ColumnType::Boolean);
+  return keyedTable(QStringLiteral("USER"), identityKey(QStringLiteral("USERID")), cols);
+}
+
+TableDef Subeler() {
+  return keyedTable(QStringLiteral("SUBELER"), identityKey(QStringLiteral("SUBEID")),
+                    {makeColumn(QStringLiteral("SUBEKODU"), ColumnType::Text, 15),
+                     makeColumn(QStringLiteral("SUBEADI"), ColumnType::Text, 50),
+                     makeColumn(QStringLiteral("HOTELCONNSTR"), ColumnType::Text, 500)});
+}
+
+TableDef Mesaj() {
+  return keyedTable(QStringLiteral("MESAJ"), identityKey(QStringLiteral("MESAJID")),
+                    {makeColumn(QStringLiteral("OKUNDU"), ColumnType::Boolean),
+                     makeColumn(QStringLiteral("GONDEREN"), ColumnType::Text, 100),
+                     makeColumn(QStringLiteral("ALAN"), ColumnType::Text, 100),
+                     makeColumn(QStringLiteral("ALANNADI"), ColumnType::Text, 50),
+                     makeColumn(QStringLiteral("MESAJ"), ColumnType::Memo),
+                     makeColumn(QStringLiteral("TARIH"), ColumnType::DateTime)});
+}
+
+TableDef LangCode() {
+  TableDef t;
+  t.name = QStringLiteral("LANGCODE");
+  t.columns = {makeColumn(QStringLiteral("LANGCODE"), ColumnType::Text, 3),
+               makeColumn(QStringLiteral("LANGNAME"), ColumnType::Text, 20)};
+  return t;
+}
+
+void LangCodeDoldur(TNorvaneDB& db) {
+  {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"));
+    if (q.next() && q.value(0).toInt() > 0) return;
+  }
+  static const char* const rows[][2] = {{"TR", "TURKCE"},  {"EN", "ENGLISH"}, {"DE", "DEUTSCH"}, {"NL", "DUTCH"},
+                                        {"FR", "FRENCH"},  {"RU", "RUSSIAN"}, {"IT", "ITALIAN"}, {"AR", "ARABIC"},
+                                        {"TH", "THAI"},    {"FA", "PERSIAN"}};
+  const bool began = db.StartTrans();
+  try {
+    for (const auto& r : rows)
+      db.Exec(QStringLiteral("INSERT INTO LANGCODE (LANGCODE,LANGNAME) VALUES (?,?)"),
+              {QString::fromLatin1(r[0]), QString::fromLatin1(r[1])});
+    if (began) db.CommitTrans();
+  } catch (...) {
+    if (began) db.RollbackTrans();
+    throw;
+  }
+}
+
+QList<TableDef> Company() { return {Config(), Sayaclar(), Log(), USERDTablosu(), User(), Subeler(), Mesaj(), Formlar(), FormDetay()}; }
 
 bool Exists(TNorvaneDB& db, const QString& table) {
   QSqlQuery q = db.Exec(db.dialect().tableExistsSql(table));

@@ -22,6 +22,15 @@ TableDef Otel();
 // The standard forms' definition rows (window sizes among them) and designed field layouts.
 TableDef Formlar();
 TableDef FormDetay();
+// Users and rights groups of the login; USERID is an identity from creation (SQLite
+// cannot add one later). SIFRESI is wide enough for a password digest.
+TableDef User();
+// Branches (SUBEID of USER) and the internal messages the login counts.
+TableDef Subeler();
+TableDef Mesaj();
+// Languages of the setup database, and its ten rows when the table is empty.
+TableDef LangCode();
+void LangCodeDoldur(TNorvaneDB& setupDb);
 // Every framework table the company database needs.
 QList<TableDef> Company();
 // Creates the tables that are missing; returns the names created.

@@ -89,8 +89,8 @@ TEST_F(Connections, IntegrationDatabaseOfTheBranch) {
   ASSERT_FALSE(host.texts().isEmpty());
   EXPECT_TRUE(host.texts().back().contains("Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz."));
 
-  SqlExec(home.companyDb(), "CREATE TABLE SUBELER (SUBEID INTEGER, HOTELCONNSTR TEXT)");
-  SqlExec(home.companyDb(), "INSERT INTO SUBELER VALUES (1, 'Provider=SQLite;Data Source=DB\\ENT.sqlite'), (2, '')");
+  SqlExec(home.companyDb(),
+          "INSERT INTO SUBELER (SUBEID, HOTELCONNSTR) VALUES (1, 'Provider=SQLite;Data Source=DB\\ENT.sqlite'), (2, '')");
   SqlExec(home.file("DB/ENT.sqlite"), "CREATE TABLE DEPGGMUH (ID INTEGER)");
 
   SubeID = "1 OR 1=1";

@@ -25,6 +25,7 @@
 #include "core/dialogs/FSifreGir.h"
 #include "core/dialogs/KelimeDegistirSor.h"
 #include "core/dm/FSDM.h"
+#include "core/security/OperationPasswords.h"
 #include "core/dm/LaterServices.h"
 #include "core/forms/FSimple.h"
 #include "core/forms/FormML.h"
@@ -161,7 +162,7 @@ TEST_F(SmallDialogs, PasswordChangeByKeyboardReachesChange) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Şifreniz yeni şifre ile değiştirilecektir. Onaylıyor musunuz?"),
                                        QString::fromUtf8("Şifreniz başarı ile değiştirildi.")}));
-  EXPECT_EQ(SqlValue(home.companyDb(), "SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").toString(), "YENI");
+  EXPECT_TRUE(SifreEslesir(SqlValue(home.companyDb(), "SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").toString(), "YENI"));
 }
 
 TEST_F(SmallDialogs, NameQuestionAndWordReplacementByKeyboard) {

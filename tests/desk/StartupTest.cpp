@@ -91,8 +91,7 @@ TEST_P(StartupUnderLock, EndsOnceWithinTheBusyTimeoutNamingTheFile) {
     QElapsedTimer t;
     t.start();
     ProgramBlock p;
-    p.Create();
-    p.kart->show();
+    p.Create();  // the start-up's message comes before the main form and its login
     ms = t.elapsed();
   }
   ASSERT_EQ(host.shown().size(), 1u) << host.texts().join(" | ").toStdString();
@@ -128,8 +127,7 @@ TEST_P(StartupOnDamagedFile, OneMessageAndNothingWritten) {
   ScriptedDialogHost host;
   {
     ProgramBlock p;
-    p.Create();
-    p.kart->show();
+    p.Create();  // the start-up's message comes before the main form and its login
   }
   ASSERT_EQ(host.shown().size(), 1u) << host.texts().join(" | ").toStdString();
   const QString msg = host.shown()[0].text;

@@ -1,3 +1,0 @@
-#include "core/login/GeciciSifre.h"
-
-QString GeciciSifre;
