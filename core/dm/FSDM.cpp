@@ -22,6 +22,8 @@
 #include "core/dm/DMServices.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
+#include "core/dm/VeriKaynagi.h"
+#include "core/sql/TextRoutines.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/security/OperationPasswords.h"
 #include "core/util/Utils.h"
@@ -158,10 +160,10 @@ void TFSDM::DBBeforeConnect(TNorvaneDB& db) {
   BaglantiAyarlariOku();
   QString name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
   if (BaglantiKur(db, name)) return;
-  if (Later().VeriKaynagiSec && !g_veriKaynagiAcik) {
+  if (!g_veriKaynagiAcik) {
     g_veriKaynagiAcik = true;
     try {
-      Later().VeriKaynagiSec();
+      VeriKaynagiSec();
     } catch (...) {
       g_veriKaynagiAcik = false;
       throw;
@@ -491,7 +493,7 @@ void TFSDM::DataModuleCreate() {
   // 28
   ErisimVeOtelTablolariniYarat();
   // 29: its error box ends the start-up here
-  if (Later().DilDeposunuHazirla) Later().DilDeposunuHazirla();
+  DilDeposunuHazirla();
   // 30
   if (SQLServerModu) MenuTablolariYarat();
   // 31

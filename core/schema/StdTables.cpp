@@ -102,7 +102,13 @@ TableDef Otel() {
                      makeColumn(QStringLiteral("OTELADI"), ColumnType::Text, 50)});
 }
 
-QList<TableDef> Company() { return {Config(), Sayaclar(), Log(), USERDTablosu()}; }
+TableDef PTarih() {
+  ColumnDef tarih = makeColumn(QStringLiteral("TARIH"), ColumnType::DateTime);
+  tarih.notNull = true;
+  return keyedTable(QStringLiteral("PTARIH"), tarih, {});
+}
+
+QList<TableDef> Company() { return {Config(), Sayaclar(), Log(), USERDTablosu(), PTarih()}; }
 
 bool Exists(TNorvaneDB& db, const QString& table) {
   QSqlQuery q = db.Exec(db.dialect().tableExistsSql(table));

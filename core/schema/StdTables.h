@@ -19,6 +19,8 @@ TableDef TdConnStr();
 // Access tracking rows and the hotel's own details; created on demand.
 TableDef Erisim();
 TableDef Otel();
+// The business date: one row, one column, moved on by the front office's night audit.
+TableDef PTarih();
 // Every framework table the company database needs.
 QList<TableDef> Company();
 // Creates the tables that are missing; returns the names created.
