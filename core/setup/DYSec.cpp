@@ -416,9 +416,15 @@ QStringList TFDYSec::onBuroUyarisi() {
 void TFDYSec::kullaniciyiDenetle() {
   // At start-up nobody is logged in yet: the login comes next anyway.
   if (FSDM->User.isEmpty() || KullaniciYenidenDenetle()) return;
+  // The company login is the form registered under its class name.
   const QString cls = QStringLiteral("TFLogin2");
   if (!FormKayitli(cls)) return;
-  std::unique_ptr<QWidget> login(FormYarat(cls));
+  std::unique_ptr<QWidget> login;
+  try {
+    login.reset(FormYarat(cls));
+  } catch (const EError&) {
+    return;  // registered without a factory
+  }
   login->setObjectName(FormBilesenAdi(cls));
   FormuModalGoster(login.get());
 }

@@ -22,6 +22,7 @@
 #include "core/dialogs/FSifreGir.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
+#include "core/forms/FormOpeners.h"
 #include "core/security/OperationPasswords.h"
 #include "core/setup/DYSec.h"
 #include "core/setup/OnBuroTablolari.h"
@@ -48,6 +49,9 @@ bool anyTextContains(const ScriptedDialogHost& host, const QString& part) {
     if (t.contains(part)) return true;
   return false;
 }
+
+// Marks a setting so a test can see that nothing rewrote it.
+void ayariIsaretle(const TempHome& h) { h.setIni("Database", "SQL Server 2000", "kept"); }
 
 class DataSource : public ::testing::Test {
  protected:
@@ -230,6 +234,14 @@ TEST_F(DataSource, SqlServerChoiceWritesTheSettingsAndTheConnectionString) {
   IniFile actions(home.file("Actions/Sistem.Act"));
   actions.load();
   EXPECT_EQ(actions.keys("Liste").size(), 1);
+
+  // A new database with a name the server has is refused before anything is written.
+  ayariIsaretle(home);
+  host.clear();
+  QTest::keyClicks(f.EDBName, "otel2024");
+  QTest::keyClick(f.EDBName, Qt::Key_Return);
+  EXPECT_TRUE(anyTextContains(host, "Please Enter A Different Database Name"));
+  EXPECT_EQ(iniValue(home, "Database", "SQL Server 2000"), "kept");
 }
 
 // "Show DBs" without a server says so and stops; nothing is asked of any server, and a
@@ -268,6 +280,48 @@ TEST_F(DataSource, ShowDatabasesNeedsAServerAndNeverShowsThePassword) {
   QTest::mouseClick(f.BtnPost, Qt::LeftButton);
   EXPECT_TRUE(anyTextContains(host, "Önce Databaseleri Seçiniz"));
   EXPECT_EQ(iniValue(home, "SQL Server Params", "Database Name"), "");
+}
+
+// A logged-in user who is not in the newly chosen database, with the same password, goes to
+// the company login; one who is stays logged in, refreshed from the new database.
+TEST_F(DataSource, UserNotInTheNewDatabaseGoesToTheCompanyLogin) {
+  TempHome home;
+  TFSDM sdm;
+  sdm.DataModuleCreate();
+  FormKaydet(QStringLiteral("TFLogin2"), [] { return new QDialog; });
+  auto logins = [this] {
+    int n = 0;
+    for (const auto& sh : host.shown())
+      if (sh.objectName == "FLOGIN2") ++n;
+    return n;
+  };
+  auto choose = [this] {
+    TFDYSec f;
+    f.show();
+    toPage(f, 0);
+    f.FLB->setCurrentRow(0);
+    host.answer(QMessageBox::Yes);
+    QTest::keyClick(f.FLB, Qt::Key_Return);
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+  };
+  sdm.User = "K01";
+  sdm.UserSifre = "gizli";
+  choose();  // no USER table at all
+  EXPECT_EQ(logins(), 1);
+
+  SqlExec(home.companyDb(), "CREATE TABLE \"USER\" (USERID INTEGER PRIMARY KEY, KODU TEXT, SIFRESI TEXT, ADI TEXT)");
+  SqlExec(home.companyDb(), "INSERT INTO \"USER\" VALUES (5,'K01',NULL,'Can')");
+  host.clear();
+  choose();  // the same code without a password is another user
+  EXPECT_EQ(logins(), 1);
+
+  SqlExec(home.companyDb(), "UPDATE \"USER\" SET SIFRESI='gizli'");
+  host.clear();
+  choose();
+  EXPECT_EQ(logins(), 0);
+  EXPECT_EQ(sdm.UserID, "5");
+  EXPECT_EQ(sdm.UserName, "Can");
+  FormKaydet(QStringLiteral("TFLogin2"), nullptr);
 }
 
 // A new database whose name is taken, or is no plain name, is refused before anything is
