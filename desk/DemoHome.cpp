@@ -8,7 +8,9 @@
 #include <QSqlQuery>
 
 #include "core/data/NorvaneDB.h"
+#include "core/schema/SetupTables.h"
 #include "core/schema/StdTables.h"
+#include "core/setup/KurulumVeritabani.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
 
@@ -62,9 +64,10 @@ bool buildSetup(const QString& file, QString* error) {
   db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
   try {
     db.Open();
-    // The languages the login offers.
-    StdTables::CreateMissing(db, {StdTables::LangCode()});
-    StdTables::LangCodeDoldur(db);
+    // Every table of the setup database, with its language rows and index.
+    StdTables::CreateMissing(db, SetupTables::Module(db.engine()));
+    const QStringList failed = DilTablolariniHazirla(db);
+    if (!failed.isEmpty()) throw EError(failed.join(QLatin1Char('\n')));
   } catch (const EError& e) {
     if (error) *error = e.message();
     return false;

@@ -219,7 +219,8 @@ TableDef TransactionSqlsTablosu() {
   ColumnDef id = makeColumn(QStringLiteral("ID"), ColumnType::Integer);
   id.identity = true;
   id.notNull = true;
-  t.columns = {id, makeColumn(QStringLiteral("UUID"), ColumnType::Text, 40), makeColumn(QStringLiteral("SQL"), ColumnType::Memo)};
+  t.columns = {id, makeColumn(QStringLiteral("UUID"), ColumnType::Text, 40), makeColumn(QStringLiteral("SQL"), ColumnType::Memo),
+               makeColumn(QStringLiteral("SAAT"), ColumnType::DateTime)};
   t.primaryKey = {QStringLiteral("ID")};
   t.indexes = {{QStringLiteral("IX_TRANSACTION_SQLS_UUID"), {QStringLiteral("UUID")}, false}};
   return t;

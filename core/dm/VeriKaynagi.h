@@ -1,7 +1,7 @@
 #pragma once
 // The data-source dialog and the creation of the setup database, as the data module and
-// the schema routines call them. Until the dialog is written these do nothing, except
-// that a data-source form registered under "TFDYSec" is opened.
+// the schema routines call them. The dialog is TFDYSec (core/setup/DYSec.h); the setup
+// database routines live in core/setup/KurulumVeritabani.cpp.
 class TNorvaneDB;
 
 // Opens the data-source dialog TFDYSec modally; it sets the connection settings and may

@@ -102,6 +102,13 @@ TableDef Otel() {
                      makeColumn(QStringLiteral("OTELADI"), ColumnType::Text, 50)});
 }
 
+TableDef PTarih() {
+  ColumnDef tarih = makeColumn(QStringLiteral("TARIH"), ColumnType::DateTime);
+  tarih.notNull = true;
+  return keyedTable(QStringLiteral("PTARIH"), tarih, {});
+}
+
+
 TableDef Formlar() {
   // The 16-bit unsigned columns are integers, as the table modules map them.
   const auto i = [](const char* n) { return makeColumn(QString::fromLatin1(n), ColumnType::Integer); };
@@ -192,35 +199,7 @@ TableDef Mesaj() {
                      makeColumn(QStringLiteral("TARIH"), ColumnType::DateTime)});
 }
 
-TableDef LangCode() {
-  TableDef t;
-  t.name = QStringLiteral("LANGCODE");
-  t.columns = {makeColumn(QStringLiteral("LANGCODE"), ColumnType::Text, 3),
-               makeColumn(QStringLiteral("LANGNAME"), ColumnType::Text, 20)};
-  return t;
-}
-
-void LangCodeDoldur(TNorvaneDB& db) {
-  {
-    QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM LANGCODE"));
-    if (q.next() && q.value(0).toInt() > 0) return;
-  }
-  static const char* const rows[][2] = {{"TR", "TURKCE"},  {"EN", "ENGLISH"}, {"DE", "DEUTSCH"}, {"NL", "DUTCH"},
-                                        {"FR", "FRENCH"},  {"RU", "RUSSIAN"}, {"IT", "ITALIAN"}, {"AR", "ARABIC"},
-                                        {"TH", "THAI"},    {"FA", "PERSIAN"}};
-  const bool began = db.StartTrans();
-  try {
-    for (const auto& r : rows)
-      db.Exec(QStringLiteral("INSERT INTO LANGCODE (LANGCODE,LANGNAME) VALUES (?,?)"),
-              {QString::fromLatin1(r[0]), QString::fromLatin1(r[1])});
-    if (began) db.CommitTrans();
-  } catch (...) {
-    if (began) db.RollbackTrans();
-    throw;
-  }
-}
-
-QList<TableDef> Company() { return {Config(), Sayaclar(), Log(), USERDTablosu(), User(), Subeler(), Mesaj(), Formlar(), FormDetay()}; }
+QList<TableDef> Company() { return {Config(), Sayaclar(), Log(), USERDTablosu(), User(), Subeler(), Mesaj(), Formlar(), FormDetay(), PTarih()}; }
 
 bool Exists(TNorvaneDB& db, const QString& table) {
   QSqlQuery q = db.Exec(db.dialect().tableExistsSql(table));

@@ -28,9 +28,8 @@ TableDef User();
 // Branches (SUBEID of USER) and the internal messages the login counts.
 TableDef Subeler();
 TableDef Mesaj();
-// Languages of the setup database, and its ten rows when the table is empty.
-TableDef LangCode();
-void LangCodeDoldur(TNorvaneDB& setupDb);
+// The business date: one row, one column, moved on by the front office's night audit.
+TableDef PTarih();
 // Every framework table the company database needs.
 QList<TableDef> Company();
 // Creates the tables that are missing; returns the names created.

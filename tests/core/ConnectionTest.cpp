@@ -66,8 +66,7 @@ TEST_F(Connections, EachOpensFromDatabaseIniOnTheDemoFiles) {
 }
 
 TEST_F(Connections, SetupDatabaseIsAttachedToTheCompanyConnection) {
-  SqlExec(setupDb(), "CREATE TABLE SIRKETLER (SIRKETID INTEGER, SIRKETADI TEXT)");
-  SqlExec(setupDb(), "INSERT INTO SIRKETLER VALUES (1, 'Demo Otel')");
+  SqlExec(setupDb(), "INSERT INTO SIRKETLER (SIRKETADI) VALUES ('Demo Otel')");
   EXPECT_EQ(one(*sdm->DB, "SELECT SIRKETADI FROM DUDEREVIDO.SIRKETLER").toString(), "Demo Otel");
 }
 
@@ -254,7 +253,8 @@ TEST_F(Connections, TransactionLogOffWritesNothing) {
   db.BeginTrans();
   db.Exec("UPDATE CONFIG SET VALUESTR=VALUESTR WHERE 1=0");
   db.CommitTrans();
-  EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'TRANSACTION%'"), 0);
+  EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM TRANSACTION_LOG"), 0);
+  EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM TRANSACTION_SQLS"), 0);
 }
 
 // Slow-statement log of the setup connection, into its LOG table.

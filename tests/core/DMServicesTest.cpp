@@ -541,7 +541,7 @@ TEST_F(DatasetHandlers, LocationWithChildrenIsNotDeleted) {
   setup.Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS LOCATIONS (ID INTEGER PRIMARY KEY, REFTYPE INTEGER, "
                             "REFID INTEGER, NAME TEXT)"));
   setup.Exec(QStringLiteral("DELETE FROM LOCATIONS"));
-  setup.Exec(QStringLiteral("INSERT INTO LOCATIONS VALUES (1,1,-1,'Türkiye'),(2,1,-1,'Yunanistan'),"
+  setup.Exec(QStringLiteral("INSERT INTO LOCATIONS (ID,REFTYPE,REFID,NAME) VALUES (1,1,-1,'Türkiye'),(2,1,-1,'Yunanistan'),"
                             "(10,2,1,'Antalya')"));
   auto ds = open(QStringLiteral("SELECT * FROM LOCATIONS ORDER BY ID"), &setup);
   // Türkiye has a city under it.

@@ -105,9 +105,7 @@ TEST(DataModuleDatasets, EachUnderItsNameOnItsTableAndConnection) {
 
 TEST(DataModuleDatasets, LocationsGetTheirLevelOnNewRecord) {
   TempHome home;
-  SqlExec(home.file("DB/DUDEREVIDO.sqlite"),
-          "CREATE TABLE LOCATIONS (ID INTEGER PRIMARY KEY, REFID INTEGER, REFTYPE INTEGER, NAME TEXT)");
-  SqlExec(home.file("DB/DUDEREVIDO.sqlite"), "CREATE TABLE SAYACLAR (TABLENAME TEXT PRIMARY KEY, SIRANO INTEGER)");
+  // LOCATIONS and SAYACLAR come with the demo home's setup database.
   ScriptedDialogHost host;
   TFSDM sdm;
   sdm.DataModuleCreate();

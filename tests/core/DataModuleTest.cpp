@@ -1,6 +1,7 @@
 // The data module's start-up on a fresh demo home and on bad ground.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -94,6 +95,9 @@ class DataModuleBadGround : public ::testing::TestWithParam<BadGround> {};
 TEST_P(DataModuleBadGround, RaisesClearMessage) {
   TempHome home;
   GetParam().spoil(home);
+  // Without settings the data-source dialog comes up; here it is cancelled.
+  ScriptedDialogHost host;
+  host.setDefaultResult(QDialog::Rejected);
   TFSDM sdm;
   try {
     sdm.DataModuleCreate();
