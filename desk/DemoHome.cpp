@@ -9,6 +9,7 @@
 
 #include "core/data/NorvaneDB.h"
 #include "core/schema/StdTables.h"
+#include "desk/DemoReports.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
 
@@ -100,7 +101,7 @@ bool Make(const QString& home, QString* error) {
     QFile::remove(setupTmp + QStringLiteral("-wal"));
     QFile::remove(setupTmp + QStringLiteral("-shm"));
   };
-  if (!buildCompany(companyTmp, error) || !buildSetup(setupTmp, error)) {
+  if (!buildCompany(companyTmp, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
     cleanup();
     return false;
   }

@@ -10,6 +10,7 @@
 #include "desk/GisemoKart.h"
 #include "desk/GisemoKartTuru.h"
 #include "platform/ui/ActionGuard.h"
+#include "reports/RaporlarKur.h"
 
 ProgramBlock::ProgramBlock() = default;
 
@@ -23,6 +24,7 @@ ProgramBlock::~ProgramBlock() {
 }
 
 void ProgramBlock::Create() {
+  RaporlarKur();
   ProgramKodu = QStringLiteral("GISEMO");
   QApplication::setApplicationName(QStringLiteral("gisemo"));
   QApplication::setApplicationDisplayName(QStringLiteral("Norvane Gisemo Servis"));

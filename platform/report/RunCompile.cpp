@@ -338,6 +338,13 @@ QVariant Run::ident(const Node& n) {
       return db->source ? db->source->count() : db->band->rowCount;
     }
   }
+  // A function without arguments may be called without parentheses.
+  if (!n.name.contains(QLatin1Char('.'))) {
+    QVariant r;
+    if (callBuiltin(up, {}, engine_.settings, &r)) return r;
+    for (const HostFunction& f : engine_.functions())
+      if (f.name.compare(n.name, Qt::CaseInsensitive) == 0) return f.fn({});
+  }
   throw EvalError(QStringLiteral("bilinmeyen değişken '%1'").arg(n.name));
 }
 

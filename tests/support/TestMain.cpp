@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/GisemoApplication.h"
+#include "reports/RaporlarKur.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                   : qgetenv("QT_QPA_PLATFORM"));
   ::testing::InitGoogleTest(&argc, argv);
   GisemoApplication app(argc, argv);
+  RaporlarKur();
   return RUN_ALL_TESTS();
 }
