@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include "core/dialogs/QtCevirisi.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "desk/DM.h"
@@ -28,6 +29,7 @@ void ProgramBlock::Create() {
   ProgramKodu = QStringLiteral("GISEMO");
   QApplication::setApplicationName(QStringLiteral("gisemo"));
   QApplication::setApplicationDisplayName(QStringLiteral("Norvane Gisemo Servis"));
+  QtCevirisiniYukle();
 
   sdm = std::make_unique<TFSDM>();
   order_ << sdm->objectName();

@@ -2387,6 +2387,7 @@ bool TDDSet::WriteRow(TRowWrite kind) {
         if (del.numRowsAffected() == 0) d->error(QString::fromLatin1(kRowNotFound));
       }
       if (d->pendingDeleteLog) writeLogRow(db, *d->pendingDeleteLog);
+      if (InDeleteTransaction) InDeleteTransaction(*this, db);
     }
     if (began) db.CommitTrans();
   } catch (...) {

@@ -282,6 +282,10 @@ class TDDSet : public QObject {
   TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
   TDataSetNotifyEvent BeforeDelete, AfterDelete;
   TDataSetNotifyEvent OnNewRecord, OnCalcFields;
+  // Runs inside the transaction that deletes the current row on the server, right after
+  // its DELETE, with the connection of the write (immediate updates): rows that must go
+  // with it. Raising rolls the row's deletion back with them.
+  std::function<void(TDDSet&, TNorvaneDB&)> InDeleteTransaction;
 
  signals:
   // For grids and bound controls; held back while controls are disabled.

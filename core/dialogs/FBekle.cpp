@@ -1,14 +1,39 @@
 #include "core/dialogs/FBekle.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
+#include <QThread>
+#include <QWindow>
 
+#include "core/dialogs/DialogCevir.h"
 #include "core/dialogs/LoadingForm.h"
-#include "core/dialogs/SimpleBands.h"
+#include "core/forms/FormML.h"
 
 QPointer<TFBekle> FBekle;
+
+namespace {
+
+bool exposed(const QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
+
+// The work the form announces runs on this thread right after the call, so the form is
+// painted now: a window system maps a new window later, and its paint waits for that.
+// Input stays queued, so a click during the wait starts nothing.
+void paintNow(TFBekle* f) {
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!f || exposed(f) || waited.elapsed() > 1000) break;
+    QThread::msleep(2);
+  }
+  if (f) f->repaint();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
 
 TFBekle::TFBekle(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FBekle"));
@@ -24,14 +49,21 @@ TFBekle::TFBekle(QWidget* parent) : QDialog(parent) {
   lay->addWidget(Image1);
   lay->addWidget(Lmsg, 1);
   resize(360, 90);
+  ML = new TFormML(this);
+  // Shown in the middle of database work: no size read or stored for it.
+  ML->BoyutlariHatirla = false;
 }
+
+// The wait form goes when the work is done, not on Escape or the close box.
+void TFBekle::reject() {}
 
 void BekleGoster(const QString& text) {
   try {
     if (!FBekle) FBekle = new TFBekle;
-    FBekle->show();
     FBekle->Lmsg->setText(DialogCevir(text));
-    FBekle->repaint();
+    FBekle->show();
+    QPointer<TFBekle> f = FBekle;
+    paintNow(f);
   } catch (...) {
     // the wait form is a courtesy; the work goes on without it
   }
@@ -40,7 +72,8 @@ void BekleGoster(const QString& text) {
 void BekleMesajiDegistir(const QString& text) {
   if (!FBekle) return;
   FBekle->Lmsg->setText(text);
-  FBekle->repaint();
+  QPointer<TFBekle> f = FBekle;
+  paintNow(f);
 }
 
 void BekleKapat() {

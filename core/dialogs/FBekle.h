@@ -1,16 +1,21 @@
 #pragma once
-// The "please wait" form shown (not modal) during long work, and the wait cursor.
+// The "please wait" form shown (not modal) during long work, and the wait cursor. The
+// form is painted before BekleGoster and BekleMesajiDegistir return.
 #include <QDialog>
 #include <QPointer>
 
 class QLabel;
+class TFormML;
 
 class TFBekle : public QDialog {
   Q_OBJECT
  public:
   explicit TFBekle(QWidget* parent = nullptr);
+  TFormML* ML;
   QLabel* Image1;
   QLabel* Lmsg;
+
+  void reject() override;
 };
 
 // The one wait form of the program while it is up.

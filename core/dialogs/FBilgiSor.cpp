@@ -4,10 +4,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "core/dialogs/SimpleBands.h"
+#include "core/forms/FormML.h"
 #include "core/msg/Messages.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
@@ -36,16 +35,19 @@ TFBilgiSor::TFBilgiSor(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cxButton2);
   root->addLayout(buttons);
 
+  // Escape and the close box are "&Vazgeç"; Enter is the default "&Onayla".
   connect(cxButton1, &QPushButton::clicked, this, &QDialog::reject);
   connect(cxButton2, &QPushButton::clicked, this, &TFBilgiSor::cxButton2Click);
   resize(360, 130);
+
+  ML = new TFormML(this);
+  ML->CagiranSerbestBirakir = true;
+  ML->OnShow = [this] { FormShow(); };
 }
 
-void TFBilgiSor::FormShow() { TEdit->setFocus(); }
-
-void TFBilgiSor::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+void TFBilgiSor::FormShow() {
+  ML->FormShow();
+  TEdit->setFocus();
 }
 
 void TFBilgiSor::cxButton2Click() {

@@ -1,17 +1,19 @@
 #pragma once
 // A one-line question (the new company name): the group box GBBaslik carries the prompt,
-// "&Onayla" refuses an empty answer.
+// "&Onayla" refuses an empty answer. Enter in the edit confirms, Escape cancels.
 #include <QDialog>
 
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class TFormML;
 
 class TFBilgiSor : public QDialog {
   Q_OBJECT
  public:
   explicit TFBilgiSor(QWidget* parent = nullptr);
 
+  TFormML* ML;
   QGroupBox* GBBaslik;
   QLineEdit* TEdit;
   QPushButton* cxButton1;  // "&Vazgeç"
@@ -20,9 +22,6 @@ class TFBilgiSor : public QDialog {
  public slots:
   void FormShow();
   void cxButton2Click();
-
- protected:
-  void showEvent(QShowEvent* e) override;
 };
 
 // Shows the question with prompt; the typed text on "&Onayla", empty when cancelled.

@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
+
+#include "core/forms/FormML.h"
 
 TFRakamGir::TFRakamGir(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FRakamGir"));
@@ -27,6 +29,8 @@ TFRakamGir::TFRakamGir(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QStringLiteral("cxButton%1").arg(index));
     b->setAutoDefault(false);
+    // The keys always reach the pad, never a focused button.
+    b->setFocusPolicy(Qt::NoFocus);
     b->setMinimumSize(64, 48);
     return b;
   };
@@ -51,19 +55,60 @@ TFRakamGir::TFRakamGir(QWidget* parent) : QDialog(parent) {
   cxButton14 = button(14, QStringLiteral("Devam"));
   connect(cxButton14, &QPushButton::clicked, this, &QDialog::accept);
   grid->addWidget(cxButton14, 5, 1, 1, 2);
+
+  ML = new TFormML(this);
+  ML->CagiranSerbestBirakir = true;
+  ML->OnShow = [this] { FormShow(); };
+  ML->OnKeyDown = [this](QKeyEvent* e) { return FormKeyDown(e); };
 }
 
 QString TFRakamGir::Tutar() const { return edtTutar->text(); }
 
-void TFRakamGir::FormShow() { edtTutar->clear(); }
+void TFRakamGir::FormShow() {
+  ML->FormShow();
+  edtTutar->clear();
+}
 
-void TFRakamGir::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+void TFRakamGir::ekle(const QString& c) {
+  const QString t = edtTutar->text();
+  if (c == QLatin1String(",") && t.contains(QLatin1Char(','))) return;
+  edtTutar->setText(t + c);
 }
 
 void TFRakamGir::cxButton1Click() {
-  if (auto* b = qobject_cast<QPushButton*>(sender())) edtTutar->setText(edtTutar->text() + b->text());
+  if (auto* b = qobject_cast<QPushButton*>(sender())) ekle(b->text());
 }
 
 void TFRakamGir::cxButton12Click() { edtTutar->clear(); }
+
+bool TFRakamGir::FormKeyDown(QKeyEvent* e) {
+  // The form base's combinations (Ctrl+Alt+...) are not the pad's.
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      cxButton14->click();
+      return true;
+    case Qt::Key_Escape:
+      cxButton13->click();
+      return true;
+    case Qt::Key_Backspace: {
+      QString t = edtTutar->text();
+      t.chop(1);
+      edtTutar->setText(t);
+      return true;
+    }
+    case Qt::Key_Comma:
+    case Qt::Key_Period:
+      ekle(QStringLiteral(","));
+      return true;
+    default:
+      break;
+  }
+  const QString text = e->text();
+  if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128) {
+    ekle(text);
+    return true;
+  }
+  return false;
+}

@@ -1,5 +1,6 @@
 #include "core/dialogs/FSifreD.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QEvent>
 #include <QFormLayout>
@@ -11,7 +12,7 @@
 
 #include "core/config/Config.h"
 #include "core/data/NorvaneDB.h"
-#include "core/dialogs/SimpleBands.h"
+#include "core/dialogs/DialogCevir.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
@@ -36,14 +37,11 @@ void sifreDUpperCase(QLineEdit* e) {
 [[noreturn]] void sifreDRefuse(const QString& text) { throw EError(DialogCevir(text)); }
 }  // namespace
 
-TFSifreD::TFSifreD(QWidget* parent) : QDialog(parent) {
+TFSifreD::TFSifreD(QWidget* parent) : TFSimple(parent) {
   setObjectName(QStringLiteral("FSifreD"));
-  SimpleBands b = SimpleBands::build(this, QStringLiteral("&Değiştir"));
-  Panel2 = b.Panel2;
-  Panel3 = b.Panel3;
-  Panel1 = b.Panel1;
-  BtnPost = b.BtnPost;
-  BtnVazgec = b.BtnVazgec;
+  // Run modally by the login and the menus, which free it.
+  Modal = true;
+  BtnPost->setText(QStringLiteral("&Değiştir"));
 
   auto* form = new QFormLayout(Panel3);
   auto edit = [this, form](const char* name, const QString& label, bool masked) {
@@ -59,41 +57,27 @@ TFSifreD::TFSifreD(QWidget* parent) : QDialog(parent) {
   EYSifre = edit("EYSifre", QStringLiteral("Yeni Şifre"), true);
   EYSifre2 = edit("EYSifre2", QStringLiteral("Yeni Şifre (Tekrar)"), true);
 
-  connect(BtnPost, &QPushButton::clicked, this, &TFSifreD::BtnPostClick);
-  connect(BtnVazgec, &QPushButton::clicked, this, &TFSifreD::BtnVazgecClick);
   setWindowTitle(QStringLiteral("Şifre Değiştirme"));
   resize(420, 260);
 }
 
 void TFSifreD::FormShow() {
-  Panel2->setText(windowTitle());
+  TFSimple::FormShow();
   EUser->setText(FSDM ? FSDM->User : QString());
 }
 
-void TFSifreD::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
-}
-
-void TFSifreD::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::WindowTitleChange) Panel2->setText(windowTitle());
-  QDialog::changeEvent(e);
-}
-
-void TFSifreD::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (e->modifiers() & Qt::ShiftModifier) focusPreviousChild();
-    else focusNextChild();
-    return;
+bool TFSifreD::FormKeyDown(QKeyEvent* e) {
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (enter && (e->modifiers() & Qt::ShiftModifier)) {
+    const QList<QWidget*> fields = Alanlar();
+    const qsizetype i = fields.indexOf(AlanOf(QApplication::focusWidget()));
+    if (i > 0) fields[i - 1]->setFocus(Qt::BacktabFocusReason);
+    return true;
   }
-  QDialog::keyPressEvent(e);
+  return TFSimple::FormKeyDown(e);
 }
 
 void TFSifreD::BtnPostClick() {
-  Guarded([this] { post(); });
-}
-
-void TFSifreD::post() {
   const QString user = EUser->text();
   if (user.isEmpty()) {
     EUser->setFocus();
@@ -152,16 +136,12 @@ void TFSifreD::post() {
               QStringLiteral("%1").arg(QDate::currentDate().month(), 2, 10, QLatin1Char('0')) +
                   QStringLiteral(". Ayda ") + user + QStringLiteral(" Sifresi Degisti"),
               QStringLiteral("1"));
-  QDialog::accept();
+  TFSimple::BtnPostClick();
   MesajGoster(QStringLiteral("Şifreniz başarı ile değiştirildi."));
 }
 
 void TFSifreD::BtnVazgecClick() {
-  Guarded([this] {
-    if (FSDM && FSDM->isSifreDegissin) sifreDRefuse(QStringLiteral("Şifrenizi Değiştirmelisiniz!"));
-    QDialog::reject();
-  });
+  // Also Escape and the close box, so they cannot skip a forced change.
+  if (FSDM && FSDM->isSifreDegissin) sifreDRefuse(QStringLiteral("Şifrenizi Değiştirmelisiniz!"));
+  TFSimple::BtnVazgecClick();
 }
-
-// Escape and the close box are the cancel button too, so they cannot skip a forced change.
-void TFSifreD::reject() { BtnVazgecClick(); }

@@ -1,22 +1,18 @@
 #include "core/dialogs/FSifreGir.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/dialogs/SimpleBands.h"
+#include "core/forms/BaslikBandi.h"
 
-TFSifreGir::TFSifreGir(QWidget* parent) : QDialog(parent) {
+TFSifreGir::TFSifreGir(QWidget* parent) : TFSimple(parent) {
   setObjectName(QStringLiteral("FSifreGir"));
-  SimpleBands b = SimpleBands::build(this, QStringLiteral("&Tamam"));
-  Panel2 = b.Panel2;
-  Panel3 = b.Panel3;
-  Panel1 = b.Panel1;
-  BtnPost = b.BtnPost;
-  BtnVazgec = b.BtnVazgec;
+  // Always run modally by the password questions, which free it.
+  Modal = true;
+  BtnPost->setText(QStringLiteral("&Tamam"));
 
   auto* lay = new QVBoxLayout(Panel3);
   Label1 = new QLabel(QStringLiteral("Sistem Şifrenizi Giriniz."), Panel3);
@@ -28,8 +24,6 @@ TFSifreGir::TFSifreGir(QWidget* parent) : QDialog(parent) {
   lay->addWidget(ESifre);
   lay->addStretch(1);
 
-  connect(BtnPost, &QPushButton::clicked, this, &TFSifreGir::BtnPostClick);
-  connect(BtnVazgec, &QPushButton::clicked, this, &TFSifreGir::BtnVazgecClick);
   setWindowTitle(QStringLiteral("Şifre Giriş"));
   resize(360, 170);
 }
@@ -41,29 +35,18 @@ TFSifreGir::~TFSifreGir() {
 }
 
 void TFSifreGir::BtnPostClick() {
+  TFSimple::BtnPostClick();
   SifreGirildi = true;
   Sifre = ESifre->text();
-  QDialog::accept();
 }
 
 void TFSifreGir::BtnVazgecClick() {
+  TFSimple::BtnVazgecClick();
   SifreGirildi = false;
   Sifre.clear();
-  QDialog::reject();
 }
-
-void TFSifreGir::reject() { BtnVazgecClick(); }
 
 void TFSifreGir::changeEvent(QEvent* e) {
   if (e->type() == QEvent::WindowTitleChange) Panel2->setText(windowTitle());
-  QDialog::changeEvent(e);
-}
-
-void TFSifreGir::keyPressEvent(QKeyEvent* e) {
-  // As in every dialog of the program, Enter moves to the next field, never presses a button.
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    focusNextChild();
-    return;
-  }
-  QDialog::keyPressEvent(e);
+  TFSimple::changeEvent(e);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // Password entry behind the operation and system passwords: a masked edit; after the
 // modal run SifreGirildi tells whether it was confirmed and Sifre holds the text typed.
-#include <QDialog>
+// Enter in the edit confirms, Escape cancels.
+#include "core/forms/FSimple.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class TFSifreGir : public QDialog {
+class TFSifreGir : public TFSimple {
   Q_OBJECT
  public:
   explicit TFSifreGir(QWidget* parent = nullptr);
@@ -16,20 +16,13 @@ class TFSifreGir : public QDialog {
   bool SifreGirildi = false;
   QString Sifre;
 
-  QLabel* Panel2;
-  QWidget* Panel3;
-  QWidget* Panel1;
   QLabel* Label1;
   QLineEdit* ESifre;
-  QPushButton* BtnPost;
-  QPushButton* BtnVazgec;
 
  public slots:
-  void BtnPostClick();
-  void BtnVazgecClick();
+  void BtnPostClick() override;
+  void BtnVazgecClick() override;
 
  protected:
   void changeEvent(QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void reject() override;
 };

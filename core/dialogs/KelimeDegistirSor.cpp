@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/forms/FormML.h"
 #include "platform/ui/DialogHost.h"
 
 namespace {
@@ -73,6 +74,9 @@ bool KelimeDegistirSor(const QString& caption, const QString& prompt, QString& t
     dlg.move(r.center() - QPoint(dlg.width() / 2, dlg.height() / 2));
   }
   edit->setFocus();
+  // Enter is "Tamam" (the default), Escape "İptal".
+  auto* ml = new TFormML(&dlg);
+  ml->CagiranSerbestBirakir = true;
 
   if (DialogHost::instance().exec(&dlg) != QDialog::Accepted) return false;
   text = edit->text();

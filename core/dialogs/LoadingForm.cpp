@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/dialogs/SimpleBands.h"
+#include "core/dialogs/DialogCevir.h"
 
 namespace {
 // The holder of the loading form while it is up: the form, the nesting count, the text.

@@ -518,7 +518,12 @@ void ExcelRprGetFieldCount(int count) { MesajGoster(QString::number(count)); }
 void tUserBeforeDelete(TDDSet& ds) {
   if (!Onayla(QStringLiteral("Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?")))
     HataGoster(QStringLiteral("İşlem iptal Edildi"));
-  SQLCalistir(QStringLiteral("DELETE FROM USERD WHERE KODU=") + SQLTirnak(ds.FieldByName(QStringLiteral("KODU"))->AsString()));
+  // The rights rows go in the transaction that deletes the user row, after it: a delete
+  // that fails on either leaves both, and no user is left without rows or rows without
+  // their user. The question is asked before, so no lock is held while it is open.
+  ds.InDeleteTransaction = [](TDDSet& user, TNorvaneDB& db) {
+    db.Exec(QStringLiteral("DELETE FROM USERD WHERE KODU = ?"), {user.FieldByName(QStringLiteral("KODU"))->AsString()});
+  };
 }
 
 void tMesajNewRecord(TDDSet& ds) {

@@ -95,6 +95,8 @@ bool dxSkinCSkinForm(const QString& formClassName);
 void ExcelRprGetFieldCount(int count);
 
 // Handlers of the data module's shared datasets.
+// Asks before a user row goes ("İşlem iptal Edildi" and the silent abort on "&Hayır");
+// the user's USERD rows are then deleted with the row, in its transaction.
 void tUserBeforeDelete(TDDSet& ds);
 void tMesajNewRecord(TDDSet& ds);
 void tDovizDNewRecord(TDDSet& ds);

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -17,6 +18,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
@@ -24,11 +26,16 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/forms/BaslikBandi.h"
 #include "core/forms/FormML.h"
+#include "core/msg/Messages.h"
+#include "core/rights/Rights.h"
+#include "core/security/OperationPasswords.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
 #include "platform/ui/ActionGuard.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 
@@ -62,7 +69,8 @@ TFSimple::TFSimple(QWidget* parent) : QDialog(parent) {
   root->setContentsMargins(0, 0, 0, 0);
   root->setSpacing(0);
 
-  Panel2 = new QLabel(QStringLiteral("Adı"), this);
+  Panel2 = new TBaslikBandi(this);
+  Panel2->setText(QStringLiteral("Adı"));
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->setFixedHeight(41);
   Panel2->setAlignment(Qt::AlignCenter);
@@ -79,7 +87,13 @@ TFSimple::TFSimple(QWidget* parent) : QDialog(parent) {
   SBHelp->setObjectName(QStringLiteral("SBHelp"));
   SBHelp->setText(QStringLiteral("&Help"));
   SBHelp->setAutoRaise(true);
-  SBHelp->setFont(QFont());
+  {
+    // The dialog's normal font, every property of it: a font left unresolved would take
+    // the band's large bold one.
+    QFont f = font();
+    f.setResolveMask(QFont::AllPropertiesResolved);
+    SBHelp->setFont(f);
+  }
   SBHelp->setFocusPolicy(Qt::NoFocus);
   top->addWidget(SBHelp);
   root->addWidget(Panel2);
@@ -120,8 +134,8 @@ TFSimple::TFSimple(QWidget* parent) : QDialog(parent) {
   btnStartDesign->setFocusPolicy(Qt::NoFocus);
   btnStartDesign->hide();
 
-  connect(BtnPost, &QPushButton::clicked, this, [this] { Guarded([this] { BtnPostClick(); }); });
-  connect(BtnVazgec, &QPushButton::clicked, this, [this] { Guarded([this] { BtnVazgecClick(); }); });
+  connect(BtnPost, &QPushButton::clicked, this, &TFSimple::accept);
+  connect(BtnVazgec, &QPushButton::clicked, this, &TFSimple::reject);
   connect(SBHelp, &QToolButton::clicked, this, [this] { Guarded([this] { SBHelpClick(); }); });
 
   ML = new TFormML(this);
@@ -173,20 +187,27 @@ void TFSimple::Yetkilendirme(const QString& code, const QString& caption) {
                QStringLiteral(" Menu "),
            0);
   bool allowed = KullaniciSeviyesi > 0;
+  // Read-only until the answer is in: a failed question never leaves the dialog writable.
+  setReadOnly(false);
   try {
-    if (SQLKayitVar(YetkiSQL(code, caption))) {
-      TField* f = FSDM->qRapor->FindField(QStringLiteral("EKLE"));
+    if (!FSDM) throw EError(QStringLiteral("Veri modülü yok"));
+    const std::unique_ptr<TDDSet> q = SQLSorguAc(YetkiSQL(code, caption));
+    if (!(q->Bof() && q->Eof())) {
+      const TField* f = q->FindField(QStringLiteral("EKLE"));
       allowed = f && f->AsBoolean();
     }
-  } catch (...) {
-    // A failed question counts as no row; the dialog is never left open for writing by it.
-    setReadOnly(allowed);
-    throw;
+  } catch (const EAbort&) {
+    YetkiOkunamadi(code, caption, QString(), false);
+    return;
+  } catch (const std::exception& e) {
+    YetkiOkunamadi(code, caption, HataMetni(e));
+    return;
   }
   setReadOnly(allowed);
 }
 
 void TFSimple::setReadOnly(bool allowed) {
+  rightsReadOnly_ = !allowed;
   BtnPost->setEnabled(allowed);
   const QList<QWidget*> all = findChildren<QWidget*>();
   for (QWidget* w : all) {
@@ -212,11 +233,76 @@ void TFSimple::CaptionKaydet() {
   FormAdiListesineEkle(windowTitle());
 }
 
-bool TFSimple::FormKeyDown(QKeyEvent* e) { return ML->EnterIleIlerle(e); }
+QList<QWidget*> TFSimple::Alanlar() const {
+  QList<QWidget*> out;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (w->window() != this || w->focusPolicy() == Qt::NoFocus) continue;
+    if (Panel1->isAncestorOf(w) || Panel2->isAncestorOf(w) || w == btnStartDesign) continue;
+    if (insideCompound(w, const_cast<TFSimple*>(this)) || out.contains(w)) continue;
+    out << w;
+  }
+  return out;
+}
 
-void TFSimple::BtnPostClick() { done(QDialog::Accepted); }
+QWidget* TFSimple::AlanOf(QWidget* w) const {
+  const QList<QWidget*> fields = Alanlar();
+  for (QWidget* p = w; p && p != this; p = p->parentWidget())
+    if (fields.contains(p)) return p;
+  return nullptr;
+}
+
+bool TFSimple::FormKeyDown(QKeyEvent* e) {
+  if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  QWidget* cur = QApplication::focusWidget();
+  if (!cur || cur->window() != this) return false;
+  // Grids and multi-line editors keep their Enter.
+  for (QWidget* p = cur; p && p != this; p = p->parentWidget())
+    if (qobject_cast<QAbstractItemView*>(p) || qobject_cast<QTextEdit*>(p) || qobject_cast<QPlainTextEdit*>(p))
+      return false;
+  if (auto* b = qobject_cast<QPushButton*>(cur)) {
+    b->click();
+    return true;
+  }
+  const QList<QWidget*> fields = Alanlar();
+  QWidget* field = AlanOf(cur);
+  const qsizetype i = fields.indexOf(field);
+  if (i < 0) return false;
+  for (qsizetype j = i + 1; j < fields.size(); ++j) {
+    QWidget* next = fields[j];
+    if (!next->isVisible() || !next->isEnabled()) continue;
+    next->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  // The last field: Enter confirms.
+  accept();
+  return true;
+}
+
+void TFSimple::refuseIfReadOnly() {
+  if (!rightsReadOnly_) return;
+  MesajGoster(QString::fromUtf8(SifreYetkiYokMesaji));
+  Abort();
+}
+
+void TFSimple::BtnPostClick() {
+  refuseIfReadOnly();
+  done(QDialog::Accepted);
+}
 
 void TFSimple::BtnVazgecClick() { done(QDialog::Rejected); }
+
+void TFSimple::accept() {
+  Guarded([this] {
+    // Checked before the descendant's own save runs.
+    refuseIfReadOnly();
+    BtnPostClick();
+  });
+}
+
+void TFSimple::reject() {
+  Guarded([this] { BtnVazgecClick(); });
+}
 
 void TFSimple::SBHelpClick() {
   if (Later().YardimGoster) Later().YardimGoster(objectName());

@@ -80,7 +80,7 @@ TFormML::TFormML(QWidget* form) : QObject(form), form_(form) {
       if (form_->testAttribute(Qt::WA_DeleteOnClose)) form_->deleteLater();
     });
   }
-  if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+  installDispatcher();
 }
 
 TFormML::~TFormML() {
@@ -91,6 +91,40 @@ TFormML::~TFormML() {
     } catch (...) {
     }
   }
+}
+
+// One application event filter hands the events of every form to its helper. Helpers
+// come and go while events are being filtered (a message box made in a show or key
+// handler); installing each as a filter of its own would change the application's filter
+// list under the event being delivered, and that event would reach a handler twice.
+class TFormMLDispatcher : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Close:
+        if (TFormML* ml = TFormML::of(watched)) return ml->eventFilter(watched, event);
+        break;
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+        if (watched->isWidgetType())
+          if (TFormML* ml = TFormML::of(static_cast<QWidget*>(watched)->window())) return ml->eventFilter(watched, event);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+
+void TFormML::installDispatcher() {
+  static QPointer<TFormMLDispatcher> dispatcher;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (dispatcher || !app) return;
+  dispatcher = new TFormMLDispatcher(app);
+  app->installEventFilter(dispatcher);
 }
 
 TFormML* TFormML::of(const QObject* form) {
@@ -231,7 +265,7 @@ void TFormML::FormShow() {
       if (t.isValid()) form_->setWindowTitle(t.toString());
     }
   }
-  if (!sizeRestored_) {
+  if (!sizeRestored_ && BoyutlariHatirla) {
     sizeRestored_ = true;
     // What the close handling stored is applied again on the first show.
     if (ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutu Max Olsun"), QStringLiteral("0")) ==
@@ -290,12 +324,13 @@ bool TFormML::EnterIleIlerle(QKeyEvent* e) {
 // ---------------------------------------------------------------- close, destroy
 
 void TFormML::FormClose() {
-  if (ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutu Max Olsun"), QStringLiteral("0")) ==
+  if (BoyutlariHatirla &&
+      ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutu Max Olsun"), QStringLiteral("0")) ==
           QLatin1String("0") &&
       isOne(ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"), QStringLiteral("0"))))
     FormBoyutlariniKaydet(form_);
   // The standard form decides about its own freeing.
-  if (!SinifMi(form_, "TFStdDev")) form_->setAttribute(Qt::WA_DeleteOnClose, true);
+  if (!CagiranSerbestBirakir && !SinifMi(form_, "TFStdDev")) form_->setAttribute(Qt::WA_DeleteOnClose, true);
 }
 
 void TFormML::FormDestroy() {

@@ -43,6 +43,12 @@ class TFormML : public QObject {
   bool inReposition = false;
   // Set by the form classes whose date editors get solar pickers (dialogs, standard forms).
   bool SemsiTakvimKullan = false;
+  // The caller owns the form and frees it (dialogs run modally by a routine, often on the
+  // stack): closing hides it and never frees it.
+  bool CagiranSerbestBirakir = false;
+  // Size memory on show and close ([StdForm] "Form Boyutlarını Otomatik Kaydet"). Off for
+  // boxes that size themselves to their text and come up while the database may be gone.
+  bool BoyutlariHatirla = true;
 
   // Handlers bound to the form's events; each defaults to the base handler below.
   std::function<void()> OnShow;
@@ -74,9 +80,12 @@ class TFormML : public QObject {
   void SemsiTarihDegisti();
 
  protected:
+  // The form's events, handed over by the one application filter of all helpers.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  friend class TFormMLDispatcher;
 
  private:
+  static void installDispatcher();
   void makeNodes();
   void makeSolarPickers();
   void showNodesAround(QWidget* control);

@@ -14,6 +14,7 @@
 
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/forms/FormML.h"
 #include "core/msg/Messages.h"
 #include "core/sql/TextRoutines.h"
 #include "platform/ui/DialogHost.h"
@@ -138,6 +139,14 @@ TFConfirmMsgForm::TFConfirmMsgForm(QWidget* parent) : QDialog(parent) {
   pLeft = redPanel(this, "pLeft");
   pRight = redPanel(this, "pRight");
 
+  ML = new TFormML(this);
+  ML->NoShowInWindowList = true;
+  ML->CagiranSerbestBirakir = true;
+  // The box sizes itself to its text and reports lost or broken databases: it neither
+  // reads nor stores a size.
+  ML->BoyutlariHatirla = false;
+  ML->OnShow = [this] { FormShow(); };
+
   setFixedSize(kDesignW, kDesignH);
   // Centred on the screen.
   const QRect scr = screenRect(this);
@@ -168,6 +177,7 @@ void TFConfirmMsgForm::Fill(Kind kind, const QString& text, const QString& orgMs
   kind_ = kind;
   setLabelText(text);
   OrgMsg = orgMsg;
+  ML->OrgMsg = orgMsg;
   for (QLabel* img : {Image1, Image2, Image3, Image4}) img->hide();
   picture()->show();
   const bool question = kind == Kind::Question;
@@ -215,6 +225,9 @@ void TFConfirmMsgForm::FormShow() {
   ratios_.panel1W = width() / panel1W_;
   ratios_.imageW = width() / imageW_;
   ratios_.imageH = height() / imageH_;
+
+  // 2
+  ML->FormShow();
 
   // 3. button captions in the user's language
   if (CeviriAktif) {

@@ -12,6 +12,7 @@
 
 class QScrollArea;
 class QToolButton;
+class TFormML;
 
 class TFConfirmMsgForm : public QDialog {
   Q_OBJECT
@@ -27,6 +28,8 @@ class TFConfirmMsgForm : public QDialog {
 
   explicit TFConfirmMsgForm(QWidget* parent = nullptr);
 
+  // The form base's behaviour (translation, key combinations); no tab, no window list.
+  TFormML* ML;
   // The message as the caller passed it (untranslated, unformatted).
   QString OrgMsg;
 

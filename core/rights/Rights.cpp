@@ -3,11 +3,13 @@
 #include <QHash>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
+#include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
@@ -45,11 +47,21 @@ QString menuDigits() {
   return d.join(QLatin1Char(','));
 }
 
-// The digits of the USERD row of code and form, or fallback when there is none.
-QString readDigits(const QString& code, const QString& form, const QString& fallback) {
-  auto ds = std::make_unique<TDDSet>();
-  TDDSet* p = ds.get();
-  if (!SQLAc(p, YetkiSQL(code, form))) return fallback;
+// The digits of the USERD row of code and form, or fallback when there is none. A query
+// that fails is no answer at all: nullopt, reported, and nothing is cached for it.
+std::optional<QString> readDigits(const QString& code, const QString& form, const QString& fallback) {
+  std::unique_ptr<TDDSet> ds;
+  try {
+    ds = SQLSorguAc(YetkiSQL(code, form));
+  } catch (const EAbort&) {
+    // Already told (a lost connection): only the log is left to write.
+    YetkiOkunamadi(code, form, QString(), false);
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    YetkiOkunamadi(code, form, HataMetni(e));
+    return std::nullopt;
+  }
+  if (ds->Bof() && ds->Eof()) return fallback;
   QStringList digits;
   const QStringList& cols = flagColumns();
   for (int i = 0; i < cols.size(); ++i) {
@@ -110,14 +122,22 @@ QString YetkiSQL(const QString& code, const QString& form) {
 }
 
 void YetkiHaneleriYukle(const QString& code, const QString& form, const QString& digit) {
+  const QString key = code + QLatin1Char('-') + form;
   const QString level = SeviyeYetkileri(KullaniciSeviyesi).join(QLatin1Char(','));
-  const QString digits = readDigits(code, form, level);
-  cache().insert(code + QLatin1Char('-') + form, digits);
+  const std::optional<QString> digits = readDigits(code, form, level);
+  if (!digits) {
+    // Whatever was cached before is no answer now either.
+    cache().remove(key);
+    return;
+  }
+  cache().insert(key, *digits);
   if (digit == QLatin1String("1")) {
     // The menu entry is read with the listing right. Its key is the one a direct question
     // for the menu entry uses, so a caption with a quote finds it too.
     const QString menu = form + QStringLiteral(" MENU");
-    cache().insert(code + QLatin1Char('-') + menu, readDigits(code, menu, menuDigits()));
+    const QString menuKey = code + QLatin1Char('-') + menu;
+    if (const std::optional<QString> m = readDigits(code, menu, menuDigits())) cache().insert(menuKey, *m);
+    else cache().remove(menuKey);
   }
 }
 
@@ -160,4 +180,23 @@ void YetkiKontrol(const QString& caption, const QString& digit) {
 
 void YetkiKontrol(const QWidget* form, const QString& digit) {
   YetkiKontrol(form ? form->windowTitle() : QString(), digit);
+}
+
+QString HataMetni(const std::exception& e) {
+  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
+  return QString::fromUtf8(e.what());
+}
+
+void YetkiOkunamadi(const QString& code, const QString& form, const QString& error, bool show) {
+  QString text = QStringLiteral("Kullanıcı yetkileri okunamadı; işleme yetki verilmedi. (Kod: ") + code +
+                 QStringLiteral(", Form: ") + form + QLatin1Char(')');
+  if (!error.isEmpty()) text += QLatin1Char('\n') + error;
+  // A right that could not be read is logged and shown whatever the error switches say:
+  // a silent refusal would look like a missing right.
+  HataKaydet(text);
+  if (!show) return;
+  try {
+    HataMesaji(text);
+  } catch (const EAbort&) {
+  }
 }

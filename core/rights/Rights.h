@@ -9,6 +9,7 @@
 // A digit answers only for itself: holding "10" does not grant "1".
 #include <QString>
 #include <QStringList>
+#include <exception>
 
 #include "platform/sql/SqlDialect.h"
 
@@ -25,8 +26,9 @@ bool SecYetkisiVar(const QString& code, const QString& form);     // "5"
 
 // Reads the digits of code and form (the USERD row, else the user level) into the cache,
 // replacing an entry. Asking for "1" also reads the form's menu entry form + " MENU"
-// (without a row: "1".."9" for a level of 1 or more). A failing query is reported by the
-// SQL routines' error route and counts as no row.
+// (without a row: "1".."9" for a level of 1 or more). A failing query leaves no entry
+// (the question answers "no right" and the next one reads again) and is reported through
+// YetkiOkunamadi.
 void YetkiHaneleriYukle(const QString& code, const QString& form, const QString& digit);
 
 // Empties the cache; true when it existed.
@@ -48,8 +50,15 @@ QString YetkiSQL(const QString& code, const QString& form);
 // replaces the whole text.
 QString YetkiYokMesaji(const QString& caption, bool turkishLetters = true, bool allowCustom = true);
 
-// For operations to call where they start: when rights checking is on (YetkiKontrolAktif)
-// and the rights group lacks the digit on the caption (a form: its window title), shows
-// the no-right message and ends the operation with EAbort.
+// The check every operation makes where it starts (a disabled button is no check: keys,
+// menus and code reach the operation too). When rights checking is on (YetkiKontrolAktif)
+// and the rights group lacks the digit on the caption (a form: its window title), or the
+// right could not be read, shows the no-right message and ends the operation with EAbort.
 void YetkiKontrol(const QString& caption, const QString& digit);
 void YetkiKontrol(const QWidget* form, const QString& digit);
+
+// A rights question that could not be answered: written to the error log and, with show,
+// shown in an error box (no abort), whatever the "Error Handling" switches say.
+void YetkiOkunamadi(const QString& code, const QString& form, const QString& error, bool show = true);
+// The user-visible text of an exception.
+QString HataMetni(const std::exception& e);

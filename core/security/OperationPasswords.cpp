@@ -8,7 +8,7 @@
 
 #include "core/config/Config.h"
 #include "core/dialogs/FSifreGir.h"
-#include "core/dialogs/SimpleBands.h"
+#include "core/dialogs/DialogCevir.h"
 #include "core/msg/Messages.h"
 #include "platform/ui/DialogHost.h"
 

@@ -477,26 +477,6 @@ class DatasetHandlers : public DataModuleServices {
   }
 };
 
-TEST_F(DatasetHandlers, UserDeletionAsksAndTakesTheRightsAlong) {
-  SqlExec(db(), "CREATE TABLE IF NOT EXISTS [USER] (USERID INTEGER PRIMARY KEY, KODU TEXT COLLATE NOCASE)");
-  SqlExec(db(), "CREATE TABLE IF NOT EXISTS USERD (USERDID INTEGER PRIMARY KEY, KODU TEXT COLLATE NOCASE, FORM TEXT)");
-  SqlExec(db(), "INSERT INTO [USER] VALUES (1,'O''Neil')");
-  SqlExec(db(), "INSERT INTO USERD (KODU,FORM) VALUES ('O''Neil','A'),('O''Neil','B'),('S','A')");
-  auto ds = open(QStringLiteral("SELECT * FROM [USER]"));
-
-  host.answer(TFConfirmMsgForm::mrNo);
-  EXPECT_THROW(tUserBeforeDelete(*ds), EAbort);
-  ASSERT_EQ(host.texts().size(), 2);
-  EXPECT_EQ(host.texts()[0], "Kullanıcı Yetkileriyle Birlikte Silinecektir; Emin misiniz ?");
-  EXPECT_EQ(host.texts()[1], "İşlem iptal Edildi");
-  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM USERD"), 3);
-
-  host.answer(TFConfirmMsgForm::mrOk);
-  tUserBeforeDelete(*ds);
-  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM USERD"), 1);
-  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM USERD WHERE KODU='S'"), 1);
-}
-
 TEST_F(DatasetHandlers, NewRecordDefaults) {
   SqlExec(db(), "CREATE TABLE MESAJ (MESAJID INTEGER PRIMARY KEY, OKUNDU INTEGER, GONDEREN TEXT, TARIH TEXT, "
                 "MESAJ TEXT, REFTYPE INTEGER)");

@@ -23,6 +23,7 @@
 #include "core/dialogs/FSifreGir.h"
 #include "core/dialogs/KelimeDegistirSor.h"
 #include "core/dialogs/LoadingForm.h"
+#include "core/forms/BaslikBandi.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"

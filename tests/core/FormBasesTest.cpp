@@ -28,7 +28,11 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FSimple.h"
 #include "core/forms/FormML.h"
+#include "core/forms/BaslikBandi.h"
+#include "core/msg/ErrorRoute.h"
+#include "core/msg/Messages.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -101,13 +105,69 @@ TEST_F(FormBases, EnterMovesToTheNextFieldButNotOutOfAGrid) {
   EXPECT_EQ(QApplication::focusWidget(), memo);
   EXPECT_EQ(memo->toPlainText(), "\n");
   e3->setFocus();
-  // The buttons are out of the tab order but Enter reaches them; the dialog stays open.
-  QTest::keyClick(e3, Qt::Key_Return);
-  EXPECT_EQ(QApplication::focusWidget(), dlg.BtnPost);
-  EXPECT_TRUE(dlg.isVisible());
-  e3->setFocus();
   QTest::keyClick(e3, Qt::Key_Tab);
-  EXPECT_NE(QApplication::focusWidget(), dlg.BtnPost);
+  EXPECT_NE(QApplication::focusWidget(), dlg.BtnPost) << "the buttons are out of the tab order";
+  // Enter in the last field confirms.
+  e3->setFocus();
+  QTest::keyClick(e3, Qt::Key_Return);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// A dialog whose cancel handler refuses while the record is unsaved, and counts its runs.
+class TFUnsaved : public TFSimple {
+ public:
+  bool refuse = true;
+  int posts = 0, cancels = 0;
+  void BtnPostClick() override {
+    ++posts;
+    TFSimple::BtnPostClick();
+  }
+  void BtnVazgecClick() override {
+    ++cancels;
+    if (refuse) throw EError(QStringLiteral("Kaydedilmemiş değişiklikler var!"));
+    TFSimple::BtnVazgecClick();
+  }
+};
+
+TEST_F(FormBases, EscapeAndTheCloseBoxRunTheCancelHandlerWhichMayRefuse) {
+  TFUnsaved dlg;
+  dlg.Modal = true;
+  auto* lay = new QVBoxLayout(dlg.Panel3);
+  auto* e = new QLineEdit(dlg.Panel3);
+  lay->addWidget(e);
+  ASSERT_TRUE(activate(&dlg));
+  e->setFocus();
+  QTest::keyClick(e, Qt::Key_Escape);
+  EXPECT_EQ(dlg.cancels, 1);
+  EXPECT_TRUE(dlg.isVisible());
+  dlg.close();
+  EXPECT_EQ(dlg.cancels, 2);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(host.texts(), QStringList({"Kaydedilmemiş değişiklikler var!", "Kaydedilmemiş değişiklikler var!"}));
+  dlg.refuse = false;
+  QTest::keyClick(e, Qt::Key_Escape);
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(dlg.posts, 0);
+}
+
+// Enter on a focused band button presses it; Enter in a field that is not the last moves on.
+TEST_F(FormBases, EnterOnAButtonPressesIt) {
+  TFUnsaved dlg;
+  dlg.Modal = true;
+  dlg.refuse = false;
+  auto* lay = new QVBoxLayout(dlg.Panel3);
+  auto* e1 = new QLineEdit(dlg.Panel3);
+  auto* e2 = new QLineEdit(dlg.Panel3);
+  lay->addWidget(e1);
+  lay->addWidget(e2);
+  ASSERT_TRUE(activate(&dlg));
+  dlg.BtnVazgec->setFocus();
+  QTest::keyClick(dlg.BtnVazgec, Qt::Key_Return);
+  EXPECT_EQ(dlg.cancels, 1);
+  EXPECT_EQ(dlg.posts, 0);
+  EXPECT_FALSE(dlg.isVisible());
 }
 
 // ---------------------------------------------------------------- rights
@@ -189,6 +249,62 @@ TEST_F(DialogRights, AddRightDecidesWhetherTheDialogIsReadOnly) {
   }
 }
 
+// A rights question that fails leaves the dialog read-only, and says so in the error log
+// and on screen even with the error boxes switched off.
+TEST_F(DialogRights, UnreadableRightsLeaveTheDialogReadOnly) {
+  ConfigYaz(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), QStringLiteral("1"));
+  ConfigYaz(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"), QStringLiteral("0"));
+  SqlExec(db(), "DROP TABLE USERD");
+  KullaniciSeviyesi = 7;
+  Dialog d;
+  d.dlg.show();
+  EXPECT_FALSE(d.dlg.BtnPost->isEnabled());
+  EXPECT_FALSE(d.edit->isEnabled());
+  EXPECT_EQ(d.grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_TRUE(d.dlg.BtnVazgec->isEnabled());
+  EXPECT_TRUE(d.dlg.YetkiIleSaltOkunur());
+  ASSERT_EQ(host.texts().size(), 1) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(host.texts()[0].startsWith(QString::fromUtf8("Kullanıcı yetkileri okunamadı"))) << host.texts()[0].toStdString();
+  EXPECT_TRUE(host.texts()[0].contains(QStringLiteral("USERD")));
+  QFile log(HataLogDosyasi());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QString::fromUtf8("Kullanıcı yetkileri okunamadı")));
+}
+
+// Rights that made the dialog read-only stop the save wherever it is asked for: the
+// button is off, but Enter, accept() and the handler itself are refused too.
+TEST_F(DialogRights, SaveRefusedOnAReadOnlyDialogHoweverAskedFor) {
+  ConfigYaz(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), QStringLiteral("1"));
+  SqlExec(db(), "INSERT INTO USERD (KODU,FORM,LISTE,EKLE) VALUES ('KASA','KULLANICI''NIN KARTI',1,0)");
+  KullaniciSeviyesi = 5;
+  const QString refusal = QString::fromUtf8("Bu İşlemi Yapmak İçin Yetkiniz Yok !");
+  struct Way {
+    const char* name;
+    std::function<void(Dialog&)> ask;
+  };
+  const Way ways[] = {
+      {"Enter in the last field", [](Dialog& d) { QTest::keyClick(d.edit, Qt::Key_Return); }},
+      {"accept()", [](Dialog& d) { d.dlg.accept(); }},
+      {"the handler", [](Dialog& d) { EXPECT_THROW(d.dlg.BtnPostClick(), EAbort); }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    host.clear();
+    Dialog d;
+    // One field left that takes Enter (a control the rights do not switch off would do
+    // the same): the refusal is the save's, not the key's.
+    ASSERT_TRUE(activate(&d.dlg));
+    ASSERT_TRUE(d.dlg.YetkiIleSaltOkunur());
+    d.edit->setEnabled(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{d.check, d.combo, d.grid}) w->hide();
+    d.edit->setFocus();
+    w.ask(d);
+    EXPECT_TRUE(d.dlg.isVisible());
+    EXPECT_NE(d.dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(host.texts(), QStringList({refusal}));
+  }
+}
+
 TEST_F(DialogRights, RightsOffLeaveTheDialogWritable) {
   KullaniciSeviyesi = 0;
   Dialog d;
@@ -246,6 +362,55 @@ TEST_F(FormBases, HelpButtonNamesTheForm) {
   dlg.show();
   QTest::mouseClick(dlg.SBHelp, Qt::LeftButton);
   EXPECT_EQ(asked, "FKartTanim");
+}
+
+// ---------------------------------------------------------------- title band
+
+TEST_F(FormBases, HelpButtonKeepsTheNormalFont) {
+  TFSimple dlg;
+  const QFont band = dlg.Panel2->font();
+  EXPECT_TRUE(band.bold());
+  EXPECT_EQ(band.pixelSize(), 19);
+  const QFontInfo help(dlg.SBHelp->font());
+  const QFontInfo normal(dlg.font());
+  EXPECT_FALSE(help.bold());
+  EXPECT_EQ(help.pixelSize(), normal.pixelSize());
+  EXPECT_EQ(help.family(), normal.family());
+}
+
+// A long caption is cut short before the help button: no pixel of it lies under the button.
+TEST_F(FormBases, LongCaptionIsElidedBeforeTheHelpButton) {
+  TFSimple dlg;
+  dlg.Modal = true;
+  dlg.setWindowTitle(QString::fromUtf8("Müşteri Kartları ve Ayrıntılı Hareket Listesi — Tüm Şubeler, Tüm Dönemler"));
+  dlg.resize(484, 384);
+  dlg.show();
+  QApplication::processEvents();
+  const QRect help = dlg.SBHelp->geometry();
+  ASSERT_GT(help.width(), 0);
+  // The band alone, without its button: the caption's pixels.
+  QImage img(dlg.Panel2->size(), QImage::Format_ARGB32);
+  img.fill(Qt::white);
+  dlg.Panel2->render(&img, QPoint(), QRegion(), QWidget::RenderFlags());
+  const QRgb bg = img.pixel(2, 2);
+  int under = 0, elsewhere = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      if (img.pixel(x, y) == bg) continue;
+      if (x >= help.left() - 1 && x <= help.right() + 1) ++under;
+      else ++elsewhere;
+    }
+  EXPECT_GT(elsewhere, 0) << "the caption is drawn";
+  EXPECT_EQ(under, 0);
+  EXPECT_TRUE(dlg.Panel2->GorunenBaslik().endsWith(QString::fromUtf8("…")));
+  EXPECT_EQ(dlg.Panel2->text(), dlg.windowTitle()) << "the band keeps the whole caption";
+  EXPECT_LE(dlg.width(), 484) << "a long caption does not widen the dialog";
+
+  // A short caption is shown whole, centred.
+  dlg.setWindowTitle(QStringLiteral("Kasa"));
+  dlg.hide();
+  dlg.show();
+  EXPECT_EQ(dlg.Panel2->GorunenBaslik(), QStringLiteral("Kasa"));
 }
 
 TEST_F(FormBases, PlainFormIsFreedOnCloseStandardFormDecidesItself) {
@@ -402,6 +567,30 @@ TEST_F(FormBases, CtrlAltShortcutsOnKeyRelease) {
   QTest::keyRelease(edit, Qt::Key_Y, ctrlAlt);
   EXPECT_EQ(editor, QStringList({"Kasa", "(FORM LIKE 'Kasa%' OR FORM='Kasa Menu')"}));
   EXPECT_EQ(TFormML::YetkiFiltresi("O'Brien"), "(FORM LIKE 'O''Brien%' OR FORM='O''Brien Menu')");
+}
+
+// A handler that opens a message box (a form of its own, made while the event is being
+// delivered) runs once for the event, and the event goes on to the form.
+TEST_F(FormBases, HandlerShowingABoxRunsOnce) {
+  QWidget form;
+  auto* ml = new TFormML(&form);
+  int shows = 0, keys = 0;
+  ml->OnShow = [&] {
+    ++shows;
+    MesajGoster(QStringLiteral("Kasa kapalı"));
+  };
+  ml->OnKeyUp = [&](QKeyEvent* e) {
+    if (e->key() == Qt::Key_F2) {
+      ++keys;
+      UyariGoster(QStringLiteral("F2 yok"));
+    }
+    return false;
+  };
+  ASSERT_TRUE(activate(&form));
+  EXPECT_EQ(shows, 1);
+  QTest::keyRelease(&form, Qt::Key_F2);
+  EXPECT_EQ(keys, 1);
+  EXPECT_EQ(host.texts(), QStringList({"Kasa kapalı", "F2 yok"}));
 }
 
 // ---------------------------------------------------------------- caption editing

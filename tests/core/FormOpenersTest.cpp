@@ -227,11 +227,15 @@ TEST_F(FormOpeners, StandardFormNeedsListForTheListAndChangeOrChooseOtherwise) {
   }
 }
 
+// A right that cannot be read is refused like a missing one, after saying why.
 TEST_F(FormOpeners, AFailingRightQuestionLeavesNoFormBehind) {
   SqlExec(db(), QStringLiteral("ALTER TABLE USERD RENAME TO USERD_YEDEK"));
   QPointer<QWidget> ref;
-  EXPECT_THROW(FormAc(QStringLiteral("TFOrnekDialog"), ref), EAbort);
+  EXPECT_NO_THROW(FormAc(QStringLiteral("TFOrnekDialog"), ref));
   EXPECT_TRUE(ref.isNull());
+  ASSERT_EQ(host.texts().size(), 2);
+  EXPECT_TRUE(host.texts()[0].startsWith(QString::fromUtf8("Kullanıcı yetkileri okunamadı")));
+  EXPECT_TRUE(host.texts()[1].endsWith(QString::fromUtf8("Formunu Açma Yetkisi Yok")));
   flushDeletes();
   EXPECT_EQ(g_living, 0);
   SqlExec(db(), QStringLiteral("ALTER TABLE USERD_YEDEK RENAME TO USERD"));

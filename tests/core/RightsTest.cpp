@@ -3,7 +3,11 @@
 // listing right, quotes in captions, and the check operations call where they start.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringList>
+
+#include "core/config/Config.h"
+#include "core/msg/ErrorRoute.h"
 
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
@@ -173,14 +177,73 @@ TEST_F(Rights, MenuEntryOfACaptionWithAQuoteIsTheOneAskedFor) {
   EXPECT_TRUE(YetkiVar(QStringLiteral("MUH"), form + QStringLiteral(" MENU"), QStringLiteral("9")));
 }
 
-TEST_F(Rights, FailingQuestionEndsTheOperationAndCachesNothing) {
+// A right that cannot be read is no right, whatever the user's level and whatever the
+// error switches say; it is logged and shown, and the next question reads again.
+TEST_F(Rights, UnreadableRightsFailClosed) {
+  struct Case {
+    const char* name;
+    const char* show;  // "Error Mesajlarini Goster"
+    const char* keep;  // "Error Mesajlarini Kaydet"
+  };
+  const Case cases[] = {{"error boxes off", "0", "1"}, {"error boxes on", "1", "1"}, {"log switched off", "0", "0"}};
   KullaniciSeviyesi = 7;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YetkiHafizaTemizle();
+    host.clear();
+    QFile::remove(HataLogDosyasi());
+    ConfigYaz(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"), QString::fromLatin1(c.show));
+    ConfigYaz(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Kaydet"), QString::fromLatin1(c.keep));
+    SqlExec(db(), QStringLiteral("ALTER TABLE USERD RENAME TO USERD_YEDEK"));
+
+    bool answer = true;
+    EXPECT_NO_THROW(answer = ListeYetkisiVar(QStringLiteral("MUH"), QStringLiteral("Kasa")));
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(YetkiVar(QStringLiteral("MUH"), QStringLiteral("Kasa MENU"), QStringLiteral("9")));
+    EXPECT_FALSE(YenileYetkisiVar(QStringLiteral("MUH"), QStringLiteral("Kasa")));
+    // One box per question that failed, never the silent abort instead of an answer.
+    const QStringList shown = host.texts();
+    ASSERT_EQ(shown.size(), 3) << shown.join(" | ").toStdString();
+    for (const QString& t : shown) {
+      EXPECT_TRUE(t.startsWith(QString::fromUtf8("Kullanıcı yetkileri okunamadı"))) << t.toStdString();
+      EXPECT_TRUE(t.contains(QStringLiteral("Kasa")));
+    }
+    QFile log(HataLogDosyasi());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(log.readAll()).count(QString::fromUtf8("Kullanıcı yetkileri okunamadı")), 3);
+    log.close();
+
+    // Not cached: once the table is back the row answers.
+    SqlExec(db(), QStringLiteral("ALTER TABLE USERD_YEDEK RENAME TO USERD"));
+    row(QStringLiteral("MUH"), QStringLiteral("Kasa"), {QStringLiteral("YENILE")});
+    EXPECT_TRUE(YenileYetkisiVar(QStringLiteral("MUH"), QStringLiteral("Kasa")));
+    EXPECT_FALSE(ListeYetkisiVar(QStringLiteral("MUH"), QStringLiteral("Kasa")));
+    SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
+  }
+}
+
+// An answer read before stays in the cache; a later failure to read it again (the
+// explicit reload) drops it rather than keep a right nobody could confirm.
+TEST_F(Rights, FailedReloadDropsTheCachedAnswer) {
+  KullaniciSeviyesi = 7;
+  ASSERT_TRUE(YenileYetkisiVar(QStringLiteral("MUH"), QStringLiteral("Kasa")));
   SqlExec(db(), QStringLiteral("ALTER TABLE USERD RENAME TO USERD_YEDEK"));
-  EXPECT_THROW(ListeYetkisiVar(QStringLiteral("MUH"), QStringLiteral("Kasa")), EAbort);
-  EXPECT_FALSE(host.shown().empty());  // the error route's box
+  YetkiHaneleriYukle(QStringLiteral("MUH"), QStringLiteral("Kasa"), QStringLiteral("1"));
+  EXPECT_FALSE(YenileYetkisiVar(QStringLiteral("MUH"), QStringLiteral("Kasa")));
   SqlExec(db(), QStringLiteral("ALTER TABLE USERD_YEDEK RENAME TO USERD"));
-  row(QStringLiteral("MUH"), QStringLiteral("Kasa"), {});
-  EXPECT_FALSE(ListeYetkisiVar(QStringLiteral("MUH"), QStringLiteral("Kasa")));  // read again: the row
+}
+
+// The check operations make where they start refuses an unreadable right too.
+TEST_F(Rights, OperationCheckFailsClosed) {
+  KullaniciSeviyesi = 7;
+  FSDM->UserG = QStringLiteral("KASA");
+  ConfigYaz(QStringLiteral("Error Handling"), QStringLiteral("Error Mesajlarini Goster"), QStringLiteral("0"));
+  SqlExec(db(), QStringLiteral("ALTER TABLE USERD RENAME TO USERD_YEDEK"));
+  EXPECT_THROW(YetkiKontrol(QStringLiteral("Kart Listesi"), QStringLiteral("4")), EAbort);
+  ASSERT_EQ(host.texts().size(), 2);
+  EXPECT_TRUE(host.texts()[0].startsWith(QString::fromUtf8("Kullanıcı yetkileri okunamadı")));
+  EXPECT_EQ(host.texts()[1], QString::fromUtf8("KASA Kodlu Grup veya Kullanıcının Kart Listesi Formunu Açma Yetkisi Yok"));
+  SqlExec(db(), QStringLiteral("ALTER TABLE USERD_YEDEK RENAME TO USERD"));
 }
 
 TEST_F(Rights, OperationsCheckTheirRightWhereTheyStart) {

@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
 
+#include "core/dialogs/QtCevirisi.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "desk/GisemoIzin.h"
@@ -56,6 +63,48 @@ TEST(ProgramBlock, FreshHomeStartsWithoutMessages) {
   p.Create();
   EXPECT_TRUE(host.shown().empty());
   EXPECT_GT(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM CONFIG WHERE PROGNAME='GISEMO'"), 20);
+}
+
+// Qt's own dialogs speak the program's language, which follows the system's.
+TEST(ProgramBlock, QtDialogsSpeakTheSystemLanguage) {
+  struct Restore {
+    QLocale before = QLocale();
+    ~Restore() {
+      QLocale::setDefault(before);
+      QtCevirisiniYukle(QLocale(QLocale::English));
+    }
+  } restore;
+  // The buttons of an input box, as it makes them.
+  auto cancelText = [] {
+    QInputDialog box;
+    box.show();
+    QDialogButtonBox* buttons = box.findChild<QDialogButtonBox*>();
+    const QString t = buttons && buttons->button(QDialogButtonBox::Cancel)
+                          ? buttons->button(QDialogButtonBox::Cancel)->text()
+                          : QString();
+    box.hide();
+    return t;
+  };
+
+  TempHome home;
+  ScriptedDialogHost host;
+  QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  {
+    ProgramBlock p;
+    p.Create();
+    EXPECT_EQ(cancelText(), QString::fromUtf8("İptal"));
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    QLabel* look = files.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    ASSERT_NE(look, nullptr);
+    EXPECT_NE(look->text(), QStringLiteral("Look in:"));
+  }
+  // Another system language: its catalogue replaces the Turkish one.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_TRUE(QtCevirisiniYukle());
+  EXPECT_EQ(cancelText(), QStringLiteral("Abbrechen"));
+  QtCevirisiniYukle(QLocale(QLocale::English));
+  EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
 }
 
 }  // namespace

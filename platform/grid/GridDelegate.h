@@ -1,0 +1,27 @@
+#pragma once
+// In-place editors by column kind: text, numbers with a decimal comma, date and time
+// edits, a list for lookup columns; check boxes toggle without an editor. Enter confirms,
+// Escape cancels (Qt's delegate rules).
+#include <QStyledItemDelegate>
+#include <functional>
+
+#include "platform/grid/GridColumn.h"
+
+class GridRowModel;
+
+class GridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using LookupItems = std::function<QList<QPair<QVariant, QString>>(const QString& field)>;
+  GridDelegate(GridRowModel* rows, QObject* parent = nullptr);
+  void setLookupItems(LookupItems fn) { lookup_ = std::move(fn); }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+ private:
+  const GridColumn* columnOf(const QModelIndex& index) const;
+  GridRowModel* rows_;
+  LookupItems lookup_;
+};
