@@ -41,6 +41,7 @@ class Run : public EvalContext {
     std::unique_ptr<Node> fieldNode;  // objects bound to a data field
     std::vector<std::shared_ptr<Expression>> highlights;
     Font font;
+    int fontIndex = -1;  // in the prepared report of this pass
     QColor fill;
     Frame frame;
     QString last;  // suppressRepeated
@@ -121,7 +122,7 @@ class Run : public EvalContext {
   void renderObject(const Object* o, RenderedBand* rb);
   void renderText(CompiledText& ct, RenderedItem* ri);
   void placeBand(RenderedBand rb, const Band* b);
-  void place(const RenderedBand& rb, double y);
+  void place(RenderedBand& rb, double y);
   void split(const RenderedBand& rb, double avail, RenderedBand* first, RenderedBand* rest);
   void reprintHeaders();
   double footerHeight() const;
@@ -147,6 +148,8 @@ class Run : public EvalContext {
 
   // per pass
   int pass_ = 0;
+  // The first of two passes only counts pages: bands that cannot stretch are not drawn.
+  bool counting_ = false;
   int totalPages_ = 0;
   int pageNo_ = 0;
   bool firstPageOfReport_ = true;

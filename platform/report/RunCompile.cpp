@@ -219,7 +219,10 @@ void Run::resetState() {
     db->line = 0;
     for (Group& g : db->groups) g.value = QVariant();
   }
-  for (auto& ct : texts_) ct->last.clear();
+  for (auto& ct : texts_) {
+    ct->last.clear();
+    ct->fontIndex = -1;
+  }
   overlay_.clear();
   active_.clear();
   pageNo_ = 0;
@@ -231,6 +234,7 @@ bool Run::execute(QString* error) {
     compile();
     const int passes = (needsTotalPages_ || report_.doublePass) ? 2 : 1;
     for (pass_ = 1; pass_ <= passes; ++pass_) {
+      counting_ = pass_ < passes;
       out_->clear();
       out_->title = report_.name;
       resetState();

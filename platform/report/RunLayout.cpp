@@ -285,7 +285,12 @@ void Run::renderText(CompiledText& ct, RenderedItem* ri) {
   it.vAlign = t->vAlign;
   it.fill = fill;
   it.frame = ct.frame;
-  it.font = out_->fontIndex(font);
+  if (font == ct.font) {
+    if (ct.fontIndex < 0) ct.fontIndex = out_->fontIndex(font);
+    it.font = ct.fontIndex;
+  } else {
+    it.font = out_->fontIndex(font);
+  }
   it.object = t->name;
   if (text.isEmpty()) return;
   Measure& m = measureFor(font);
@@ -359,6 +364,8 @@ void Run::renderObject(const Object* o, RenderedBand* rb) {
 
 void Run::renderBand(const Band* b, RenderedBand* rb) {
   rb->height = b->height;
+  // Counting pages, only a band that may grow needs its objects.
+  if (counting_ && !b->stretch) return;
   for (const auto& o : b->objects()) renderObject(o.get(), rb);
   if (b->stretch)
     for (const RenderedItem& ri : rb->items) rb->height = std::max(rb->height, ri.item.rect.bottom());
@@ -371,11 +378,12 @@ void Run::renderBand(const Band* b, RenderedBand* rb) {
 
 // ------------------------------------------------------------------ placing
 
-void Run::place(const RenderedBand& rb, double y) {
+void Run::place(RenderedBand& rb, double y) {
+  if (counting_) return;
   const double dx = page_->marginLeft * UnitsPerMm;
   const double dy = page_->marginTop * UnitsPerMm + y;
-  for (const RenderedItem& ri : rb.items) {
-    PreparedItem it = ri.item;
+  for (RenderedItem& ri : rb.items) {
+    PreparedItem& it = ri.item;
     it.rect.translate(dx, dy);
     if (it.kind == PreparedItem::Kind::Line) it.line.translate(dx, dy);
     current_->items.push_back(std::move(it));

@@ -78,27 +78,81 @@ bool toBool(const QVariant& v) {
   return true;
 }
 
+namespace {
+
+int digits(QStringView s, int from, int n, bool* ok) {
+  int v = 0;
+  for (int i = from; i < from + n; ++i) {
+    if (i >= s.size() || s[i] < u'0' || s[i] > u'9') {
+      *ok = false;
+      return 0;
+    }
+    v = v * 10 + (s[i].unicode() - '0');
+  }
+  return v;
+}
+
+// "HH:mm[:ss[.zzz]]" from position i to the end.
+bool parseTime(QStringView s, int i, QTime* t) {
+  bool ok = true;
+  const int h = digits(s, i, 2, &ok);
+  if (!ok || i + 5 > s.size() || s[i + 2] != u':') return false;
+  const int m = digits(s, i + 3, 2, &ok);
+  int sec = 0, ms = 0;
+  int j = i + 5;
+  if (j < s.size()) {
+    if (s[j] != u':') return false;
+    sec = digits(s, j + 1, 2, &ok);
+    j += 3;
+    if (ok && j < s.size()) {
+      if (s[j] != u'.') return false;
+      int n = 0;
+      for (++j; j < s.size() && n < 3; ++j, ++n) {
+        if (s[j] < u'0' || s[j] > u'9') return false;
+        ms = ms * 10 + (s[j].unicode() - '0');
+      }
+      for (; n < 3; ++n) ms *= 10;
+      if (j < s.size()) return false;
+    }
+  }
+  if (!ok) return false;
+  *t = QTime(h, m, sec, ms);
+  return t->isValid();
+}
+
+}  // namespace
+
+// Date-times are wall-clock values: no time zone is applied to them anywhere in a report.
 std::optional<QDateTime> toDateTime(const QVariant& v) {
   switch (v.typeId()) {
-    case QMetaType::QDateTime: return v.toDateTime();
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QDateTime: {
+      const QDateTime d = v.toDateTime();
+      return QDateTime(d.date(), d.time(), Qt::UTC);
+    }
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime(), Qt::UTC);
     case QMetaType::QString: {
-      const QString s = v.toString().trimmed();
+      const QString text = v.toString().trimmed();
+      const QStringView s(text);
       if (s.isEmpty()) return std::nullopt;
-      for (const char* f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
-                            "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm"}) {
-        const QDateTime d = QDateTime::fromString(s, QLatin1String(f));
-        if (d.isValid()) return d;
+      bool ok = true;
+      if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+        // yyyy-MM-dd[ HH:mm[:ss[.zzz]]], the stored form
+        const QDate d(digits(s, 0, 4, &ok), digits(s, 5, 2, &ok), digits(s, 8, 2, &ok));
+        if (!ok || !d.isValid()) return std::nullopt;
+        if (s.size() == 10) return QDateTime(d, QTime(0, 0), Qt::UTC);
+        QTime t;
+        if ((s[10] != u' ' && s[10] != u'T') || !parseTime(s, 11, &t)) return std::nullopt;
+        return QDateTime(d, t, Qt::UTC);
       }
-      const QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
-      if (d.isValid()) return QDateTime(d, QTime(0, 0));
-      const QDate tr = QDate::fromString(s, QStringLiteral("dd.MM.yyyy"));
-      if (tr.isValid()) return QDateTime(tr, QTime(0, 0));
-      for (const char* f : {"HH:mm:ss", "HH:mm", "H:mm:ss", "H:mm"}) {
-        const QTime t = QTime::fromString(s, QLatin1String(f));
-        if (t.isValid()) return QDateTime(QDate(1899, 12, 30), t);
+      if (s.size() == 10 && s[2] == u'.' && s[5] == u'.') {
+        const QDate d(digits(s, 6, 4, &ok), digits(s, 3, 2, &ok), digits(s, 0, 2, &ok));
+        if (!ok || !d.isValid()) return std::nullopt;
+        return QDateTime(d, QTime(0, 0), Qt::UTC);
       }
+      QTime t;
+      if (parseTime(s, 0, &t) || (s.size() >= 4 && s[1] == u':' && parseTime(QString(QLatin1Char('0') + text), 0, &t)))
+        return QDateTime(QDate(1899, 12, 30), t, Qt::UTC);
       return std::nullopt;
     }
     default: return std::nullopt;

@@ -4,7 +4,9 @@
 // text layouts.
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/dm/LaterServices.h"
 #include "core/msg/ConfirmMsgForm.h"
@@ -157,6 +159,38 @@ TEST_F(FileReports, OutputQuestionAndPreviewSwitch) {
   EXPECT_EQ(shownClasses(), QStringList{QStringLiteral("rpt::ReportPreview")});
   EXPECT_EQ(printer.files().size(), 1);
   EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Para Yukleme 250,50")));
+}
+
+TEST_F(FileReports, PreviewOffersTheDesignerOnlyWhenSwitchedOn) {
+  loadCard(7);
+  writeDesign(QStringLiteral("Iyi.fr3"), smallDesign());
+  bool designVisible = true;
+  host.answer([&](QDialog* d) {
+    designVisible = !d->findChild<QToolButton*>(QStringLiteral("btnTasarla"))->isHidden();
+    return int(QDialog::Rejected);
+  });
+  Guarded([&] { FR3RaporAlDetay(QStringLiteral("Iyi.fr3"), {sdm->q, sdm->q2}); });
+  EXPECT_FALSE(designVisible);
+  ConfigYaz(QStringLiteral("Rapor"), QStringLiteral("FR Rapor Görüntüleri Değiştirilebilsin"), QStringLiteral("1"));
+  host.clear();
+  host.answer([](QDialog* d) {
+    QTest::mouseClick(d->findChild<QToolButton*>(QStringLiteral("btnTasarla")), Qt::LeftButton);
+    return d->result();
+  });
+  host.answer([](QDialog* d) {
+    auto* dlg = qobject_cast<rpt::ReportDesigner*>(d);
+    EXPECT_TRUE(dlg);
+    if (dlg) dlg->working().find<rpt::Text>(QStringLiteral("Ad"))->text = QStringLiteral("Değişti [frDB.\"AD\"]");
+    return int(QDialog::Rejected);
+  });
+  const QString pdf = out.filePath(QStringLiteral("yeniden.pdf"));
+  host.answer(savePreview(pdf));
+  host.setDefaultResult(QMessageBox::No);  // the designer's question: not saved
+  Guarded([&] { FR3RaporAlDetay(QStringLiteral("Iyi.fr3"), {sdm->q, sdm->q2}); });
+  EXPECT_EQ(shownClasses(), (QStringList{QStringLiteral("rpt::ReportPreview"), QStringLiteral("rpt::ReportDesigner"),
+                                         QStringLiteral("rpt::ReportPreview")}));
+  // Unsaved designer changes do not reach the report.
+  EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("Kart sahibi: Ayşe")));
 }
 
 TEST_F(FileReports, PageByPagePrintingAsksForEachSheet) {
