@@ -388,8 +388,11 @@ void Run::accumulate(const Band* target) {
     if (a.target != target) continue;
     ++a.count;
     if (a.node->args.empty()) continue;
-    const QVariant v = rpt::evaluate(*a.node->args[0], *this);
+    QVariant v = rpt::evaluate(*a.node->args[0], *this);
     if (isNull(v)) continue;
+    // A number that comes as text counts as the number it holds.
+    if (isText(v))
+      if (auto d = Decimal::parse(v.toString())) v = fromDecimal(*d);
     if (!a.min.isValid() || compare(v, a.min) < 0) a.min = v;
     if (!a.max.isValid() || compare(v, a.max) > 0) a.max = v;
     if (a.node->name == QLatin1String("SUM") || a.node->name == QLatin1String("AVG")) {

@@ -111,6 +111,45 @@ TEST_F(ReportEngine, GroupedListTotalsAndPageNumbersInThePdf) {
   EXPECT_TRUE(pages.last().contains(QStringLiteral("Genel toplam")));
 }
 
+TEST_F(ReportEngine, AggregatesOverTheReportAndEachPage) {
+  MemoryDataSource ds({QStringLiteral("TUTAR")});
+  for (int i = 1; i <= 100; ++i) ds.addRow({QStringLiteral("%1.25").arg(i)});  // decimal texts, as drivers give them
+  Report r;
+  Page* p = r.addPage();
+  Band* md = p->addBand(BandKind::MasterData, QStringLiteral("MasterData1"));
+  md->dataSet = QStringLiteral("T");
+  md->height = 20;
+  md->addText(QStringLiteral("V"), 0, 0, 200, 18, QStringLiteral("[T.\"TUTAR\"]"));
+  Band* s = p->addBand(BandKind::ReportSummary, QStringLiteral("Ozet"));
+  s->addText(QStringLiteral("Agg"), 0, 0, 700, 18,
+             QStringLiteral("min [MIN(<T.\"TUTAR\">,MasterData1)] max [MAX(<T.\"TUTAR\">,MasterData1)] "
+                            "ort [AVG(<T.\"TUTAR\">,MasterData1)] adet [COUNT(MasterData1)] "
+                            "toplam [SUM(<T.\"TUTAR\">,MasterData1) #n%2.2n]"));
+  Band* pf = p->addBand(BandKind::PageFooter, QStringLiteral("PageFooter1"));
+  pf->addText(QStringLiteral("PT"), 0, 0, 700, 18,
+              QStringLiteral("sayfa [Page#] toplamı [SUM(<T.\"TUTAR\">,MasterData1) #n%2.2n] ([COUNT(MasterData1)])"));
+  engine.setDataSource(QStringLiteral("T"), &ds);
+  PreparedReport pr;
+  QString err;
+  ASSERT_TRUE(engine.prepare(r, &pr, &err)) << err.toStdString();
+  ASSERT_GE(pr.pageCount(), 2);
+  const QString text = Export::plainText(pr);
+  EXPECT_TRUE(text.contains(QStringLiteral("min 1,25 max 100,25 ort 50,75 adet 100 toplam 5.075,00"))) << text.toStdString();
+  // Each page footer totals the rows of its own page; together they make the whole.
+  const QRegularExpression re(QStringLiteral("sayfa (\\d+) toplamı ([\\d.,]+) \\((\\d+)\\)"));
+  int rows = 0;
+  double sum = 0;
+  auto it = re.globalMatch(text);
+  while (it.hasNext()) {
+    const auto m = it.next();
+    rows += m.captured(3).toInt();
+    sum += m.captured(2).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+  }
+  EXPECT_EQ(rows, 100);
+  EXPECT_DOUBLE_EQ(sum, 5075.0);
+  EXPECT_TRUE(text.contains(QStringLiteral("sayfa 1 toplamı")));
+}
+
 TEST_F(ReportEngine, StretchingBandRunsOverThePageBreak) {
   MemoryDataSource ds({QStringLiteral("NOT")});
   QStringList lines;

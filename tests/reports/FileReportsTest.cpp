@@ -330,6 +330,25 @@ TEST_F(FileReports, FtpUpdateGoesThroughTheHookAndRemembersTheVersion) {
   Later().FtpDosyaIndir = nullptr;
 }
 
+TEST_F(FileReports, LanguageCopiesOfDesigns) {
+  writeDesign(QStringLiteral("Iyi.fr3"), smallDesign());
+  CeviriAktif = true;
+  sdm->DB->eUserLang = QStringLiteral("EN");
+  DilTasarimKopyala(QStringLiteral("Iyi.fr3"), QStringLiteral("FR3"));
+  EXPECT_TRUE(QFileInfo::exists(home.file(QStringLiteral("FR3_en/Iyi.fr3"))));
+  // Another language takes the English copy when there is one.
+  QFile en(home.file(QStringLiteral("FR3_en/Iyi.fr3")));
+  ASSERT_TRUE(en.open(QIODevice::WriteOnly));
+  en.write("english");
+  en.close();
+  sdm->DB->eUserLang = QStringLiteral("DE");
+  DilTasarimKopyala(QStringLiteral("Iyi.fr3"), QStringLiteral("FR3"));
+  QFile de(home.file(QStringLiteral("FR3_de/Iyi.fr3")));
+  ASSERT_TRUE(de.open(QIODevice::ReadOnly));
+  EXPECT_EQ(de.readAll(), QByteArray("english"));
+  CeviriAktif = false;
+}
+
 TEST_F(FileReports, MenuReportsSayTextReportsAreNotAvailableYet) {
   Guarded([&] { MenuRaporuCalistir(QStringLiteral("GunlukGisemo.Rpr"), QStringLiteral("1.0")); });
   ASSERT_EQ(host.texts().size(), 1);

@@ -1,7 +1,9 @@
 // The desk's receipt and cash report designs on demo-like data: what the printed receipt
 // and the previewed cash report say, that the demo home installs them, and that they
 // read back from our XML unchanged.
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 #include "desk/DemoReports.h"
@@ -42,6 +44,11 @@ TEST_F(Templates, DemoHomeInstallsTheDesignsAndSwitchesFtpOff) {
 
 TEST_F(Templates, ReceiptPrintsTheCardAndEveryMoneyRowWithTheBalance) {
   loadCard(7);
+  // The logo of the home goes into "Picture1".
+  QDir().mkpath(home.file(QStringLiteral("LOGO")));
+  QImage logo(120, 60, QImage::Format_RGB32);
+  logo.fill(QColor(0, 90, 160));
+  ASSERT_TRUE(logo.save(home.file(QStringLiteral("LOGO/LOGO.JPG")), "JPG"));
   Guarded([&] { FR3RaporYazdir(QStringLiteral("GisemoDekont.fr3"), {sdm->q, sdm->q2}); });
   ASSERT_EQ(printer.files().size(), 1) << host.texts().join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(printer.requestedPrinters().first().isEmpty());  // the default printer
@@ -54,6 +61,11 @@ TEST_F(Templates, ReceiptPrintsTheCardAndEveryMoneyRowWithTheBalance) {
                         "05.03.2024 14:40 Kredi Kartı Para Yukleme 250,50", "İşlem sayısı: 3",
                         "KART BAKİYESİ 345,50", "Yalnız:", "Sayfa 1/1"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
+  QProcess images;
+  images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+  images.waitForFinished(30000);
+  EXPECT_EQ(QString::fromUtf8(images.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 3)
+      << "a heading, a rule and the logo";
   // The other card's rows are not on this receipt.
   EXPECT_FALSE(t.contains(QStringLiteral("40,00")));
   // A picture for the eye: pdftoppm renders what a cashier hands out.
