@@ -142,4 +142,4 @@ void GroupedListToPdf(benchmark::State& st) {
 
 }  // namespace
 
-[[maybe_unused]] const auto* r1 = Bench::Case("10,000-row grouped report to PDF", GroupedListToPdf, 3);
+[[maybe_unused]] const auto* r1 = Bench::Case("10,000-row grouped report to PDF", GroupedListToPdf, 5);
