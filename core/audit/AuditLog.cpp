@@ -10,6 +10,7 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/msg/Messages.h"
+#include "core/util/Para.h"
 #include "core/schema/SchemaRoutines.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqliteExtensions.h"
@@ -89,8 +90,12 @@ bool isNumberType(const QVariant& v) {
 }
 
 QString numberText(const QVariant& v) {
-  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+    // The decimal the double stands for: 98765.43, not 98765.429999999993.
+    const QString g = QString::number(v.toDouble(), 'g', 15);
+    if (!g.contains(QLatin1Char('e'))) return normalDecimal(g).value_or(g);
     return normalDecimal(QString::number(v.toDouble(), 'f', 12)).value_or(v.toString());
+  }
   return v.toString();
 }
 
@@ -183,6 +188,11 @@ bool LogDegerDegisti(const QVariant& a, const QVariant& b, bool numericField) {
   const bool an = a.isNull() || !a.isValid();
   const bool bn = b.isNull() || !b.isValid();
   if (an || bn) return an != bn;
+  // Money as money: 98765.43 read back through a double is still 98765.43.
+  if (Para::isPara(a) || Para::isPara(b)) {
+    const auto x = Para::fromVariant(a), y = Para::fromVariant(b);
+    if (x && y) return *x != *y;
+  }
   if (numericField || isNumberType(a) || isNumberType(b)) {
     const auto x = normalDecimal(isNumberType(a) ? numberText(a) : a.toString());
     const auto y = normalDecimal(isNumberType(b) ? numberText(b) : b.toString());
@@ -194,6 +204,7 @@ bool LogDegerDegisti(const QVariant& a, const QVariant& b, bool numericField) {
 
 QString LogDegerMetni(const QVariant& v) {
   if (v.isNull() || !v.isValid()) return {};
+  if (Para::isPara(v)) return v.value<Para>().toSql();
   if (isNumberType(v)) return numberText(v);
   if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));

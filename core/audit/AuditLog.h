@@ -53,8 +53,8 @@ bool GizliAyar(const QString& keyName);
 QString LogDegerMaskele(const QString& column, const QString& value);
 // For a row of CONFIG: VALUESTR of a password setting (configKey = its KEYNAME) is a secret too.
 QString LogDegerMaskele(const QString& column, const QString& value, const QString& configKey);
-// Whether an old and a new field value differ for the log. Decimal (money) values are
-// compared like any other, by their exact value in any representation (12.50 = "12.5")
+// Whether an old and a new field value differ for the log. Money (Para) compares as
+// money; other decimals by their exact value in any representation (12.50 = "12.5")
 // when one side is a number or the caller says the field is numeric; texts as written.
 bool LogDegerDegisti(const QVariant& oldValue, const QVariant& newValue, bool numericField = false);
 // Text of a value for the log; decimals exact, NULL as "".

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "core/data/NorvaneDB.h"
+#include "core/data/WriteScope.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
@@ -22,6 +23,7 @@ namespace {
 
 QHash<QString, QString>* g_cache = nullptr;
 int g_dbReads = 0;
+int g_defaultsScope = 0;
 
 QHash<QString, QString>& cache() {
   if (!g_cache) g_cache = new QHash<QString, QString>();
@@ -56,9 +58,23 @@ void writeIni(const QString& path, const QString& section, const QString& key, c
   if (!ini.save()) throw EError(QStringLiteral("Dosyaya yazılamadı: ") + path + QStringLiteral(" (") + ini.errorString() + QLatin1Char(')'));
 }
 
+// The row of a setting read for the first time, with its default.
+void insertDefault(TNorvaneDB& db, const QString& prog, const QString& section, const QString& key, const QString& def) {
+  try {
+    db.Exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (") + SQLTirnak(prog) +
+            QLatin1Char(',') + SQLTirnak(section) + QLatin1Char(',') + SQLTirnak(key) + QLatin1Char(',') +
+            SQLTirnak(def) + QLatin1Char(')'));
+  } catch (const EError& e) {
+    status(QStringLiteral("Config tablosuna yazilamadi: ") + e.message());
+  }
+}
+
 }  // namespace
 
 int ConfigVeritabaniOkumaSayisi() { return g_dbReads; }
+
+ConfigVarsayilanKapsami::ConfigVarsayilanKapsami() { ++g_defaultsScope; }
+ConfigVarsayilanKapsami::~ConfigVarsayilanKapsami() { --g_defaultsScope; }
 
 void ConfigDegeriOku(const QString& section, const QString& key, const QString& def, const QString& progIn,
                      QString& value) {
@@ -91,13 +107,13 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
   if (found) {
     value = stored;
   } else {
-    try {
-      db.Exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (") + SQLTirnak(prog) +
-              QLatin1Char(',') + SQLTirnak(section) + QLatin1Char(',') + SQLTirnak(key) + QLatin1Char(',') +
-              SQLTirnak(def) + QLatin1Char(')'));
-    } catch (const EError& e) {
-      status(QStringLiteral("Config tablosuna yazilamadi: ") + e.message());
-    }
+    // Never inside a user's transaction: its rollback would take the row along, and the
+    // insert would hold the writer lock for the rest of it.
+    if (g_defaultsScope > 0) insertDefault(db, prog, section, key, def);
+    else db.AfterTransaction([prog, section, key, def](bool) {
+      // Not on a connection being closed: a later run inserts it then.
+      if (FSDM && FSDM->DB->Connected()) insertDefault(*FSDM->DB, prog, section, key, def);
+    });
     value = def;
   }
   if (KonfigurasyonGoster && Later().SQLIzlemeAktif && Later().SQLIzlemeAktif() && Later().SQLIzle)
@@ -121,27 +137,29 @@ void ConfigYaz(const QString& section, const QString& key, const QString& value)
   const QString prog = ProgramKodu;
   const QString where = QStringLiteral(" WHERE PROGNAME=") + SQLTirnak(prog) + QStringLiteral(" AND SECTIONSTR=") +
                         SQLTirnak(section) + QStringLiteral(" AND KEYNAME=") + SQLTirnak(key);
-  bool began = false;
   try {
-    // Delete and insert together: a failed insert must not leave the setting without a row.
-    began = db.StartTrans();
+    // Delete and insert together: a failed insert must not leave the setting without a
+    // row. Inside the caller's transaction a savepoint keeps the row whatever happens.
+    WriteScope scope(db);
     db.Exec(QStringLiteral("DELETE FROM CONFIG") + where);
-    ConfigHafizadanSil(section, key);
     db.Exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (") + SQLTirnak(prog) +
             QLatin1Char(',') + SQLTirnak(section) + QLatin1Char(',') + SQLTirnak(key) + QLatin1Char(',') +
             SQLTirnak(value) + QLatin1Char(')'));
-    if (began) db.CommitTrans();
+    scope.Commit();
+  } catch (const EAbort&) {
+    throw;
   } catch (const EError& e) {
-    if (began) {
-      try {
-        db.RollbackTrans();
-      } catch (...) {
-      }
-    }
     MesajGoster(e.message());
     return;
   }
-  cache().insert(cacheKey(prog, section, key), value);
+  // The cache follows the table: the new value once it is committed, the table's own
+  // (read again) after the caller's rollback.
+  const QString ck = cacheKey(prog, section, key);
+  cache().remove(ck);
+  db.AfterTransaction([ck, value](bool committed) {
+    if (committed) cache().insert(ck, value);
+    else cache().remove(ck);
+  });
 }
 
 QString PCSection(const QString& section) { return BilgisayarAdi() + QLatin1Char('-') + section; }

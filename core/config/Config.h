@@ -5,11 +5,25 @@
 #include <QString>
 
 // value receives the setting; on a failed read it keeps what it held and nothing is cached.
+// A setting read for the first time gets its row with the default, never inside a
+// transaction: inside one the row is written once the transaction has ended.
 void ConfigOku(const QString& section, const QString& key, const QString& def, const QString& prog, QString& value);
 void ConfigDegeriOku(const QString& section, const QString& key, const QString& def, const QString& prog,
                      QString& value);
+// The start-up's own short transaction of defaults: while one of these lives, a setting
+// read for the first time gets its row at once, inside the open transaction.
+class ConfigVarsayilanKapsami {
+ public:
+  ConfigVarsayilanKapsami();
+  ~ConfigVarsayilanKapsami();
+  ConfigVarsayilanKapsami(const ConfigVarsayilanKapsami&) = delete;
+  ConfigVarsayilanKapsami& operator=(const ConfigVarsayilanKapsami&) = delete;
+};
 // Returning form: a failed read gives the default.
 QString ConfigOku(const QString& section, const QString& key, const QString& def = {}, const QString& prog = {});
+// Replaces the setting's rows by one. Inside the caller's transaction it keeps the row
+// whatever happens (a failure undoes only itself), and the cache takes the new value only
+// when the caller's outermost transaction commits. A failure is shown as a message.
 void ConfigYaz(const QString& section, const QString& key, const QString& value);
 
 void PCConfigOku(const QString& section, const QString& key, const QString& def, QString& value);

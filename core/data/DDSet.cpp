@@ -19,9 +19,11 @@
 #include "core/audit/AuditLog.h"
 #include "core/counters/Counters.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/WriteScope.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/msg/Messages.h"
+#include "core/util/Para.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqliteExtensions.h"
 #include "platform/ui/Errors.h"
@@ -103,20 +105,6 @@ Scanned scanMarkers(const QString& s) {
   return out;
 }
 
-// SQLite keeps dates as ISO text; a date-time value bound as a parameter must compare
-// with those texts.
-QVariant bindValueFor(SqlEngine engine, const QVariant& v) {
-  if (TField::VariantIsNull(v)) return QVariant(QMetaType::fromType<QString>());
-  if (engine != SqlEngine::Sqlite) return v;
-  switch (v.metaType().id()) {
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::Bool: return v.toBool() ? 1 : 0;
-    default: return v;
-  }
-}
-
 TFieldType typeFromDeclared(const QString& declared) {
   const QString u = declared.toUpper();
   if (u.contains(QLatin1String("BIGINT"))) return ftLargeint;
@@ -167,6 +155,10 @@ QString fold(const QString& s) { return SqliteExtensions::turkishFold(s); }
 // Decimal text without sign noise, leading or trailing zeros: "012.50" and "12.5" agree.
 bool canonicalDecimal(const QVariant& v, QString* out) {
   QString s;
+  if (Para::isPara(v)) {
+    *out = v.value<Para>().toSql();
+    return true;
+  }
   switch (v.metaType().id()) {
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
       *out = QString::number(v.toLongLong());
@@ -496,6 +488,9 @@ struct Row {
   TBookmark bm = 0;
   QVector<QVariant> cur;
   QVector<QVariant> orig;  // as read from (or last written to) the server
+  // Per field, the value as the driver gave it where the buffer holds it converted (dates,
+  // Booleans, money): the form the row is found by again. Empty or invalid: bind orig.
+  QVector<QVariant> raw;
   TUpdateStatus status = usUnmodified;
 };
 
@@ -513,15 +508,15 @@ struct ColumnInfo {
   QMetaType meta;
   int size = 0;
   int precision = 0;
+  int scale = -1;  // decimals of an exact decimal column, when the engine says
   ColumnOrigin origin;
 };
 
 // A cached delete waiting for the transaction: its statement's condition and values,
 // and the change-log row to write with it.
 struct CachedDelete {
-  QString where;
-  QVariantList binds;
-  bool countFirst = false;  // no key: the condition must match exactly one row
+  TBookmark bm = 0;
+  TRowWriter::Condition where;
   std::optional<LogSatiri> log;
 };
 
@@ -538,18 +533,11 @@ namespace {
 
 bool sameName(const QString& a, const QString& b) { return fieldKey(a) == fieldKey(b); }
 
-// Keys by the naming rule: the first "ID" of the upper-cased name is its last two
-// characters (REZKISIID, ID; not KNO, not IDNO).
-bool idKeyName(const QString& name) {
-  const QString u = name.toUpper();
-  return u.size() >= 2 && u.indexOf(QLatin1String("ID")) == u.size() - 2;
-}
-
 // A first field that takes its new keys from the counter.
 bool counterKeyField(const TField* f) {
   const TFieldType t = f->FieldType();
   return f->FieldKind == fkData && IsIntegerFieldType(t) && t != ftAutoInc && t != ftLargeint &&
-         idKeyName(f->FieldName());
+         TRowWriter::KeyName(f->FieldName());
 }
 
 bool isNull(const QVariant& v) { return TField::VariantIsNull(v); }
@@ -576,9 +564,7 @@ QDateTime nowToSeconds() {
   return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
 }
 
-const char* const kRowNotFound =
-    "Row cannot be located for updating. Some values may have been changed since it was last read.";
-const char* const kNoBaseTable = "Insufficient base table information for updating or refreshing.";
+const char* const kNoBaseTable = TRowWriter::kNoBaseTable;
 
 // One identifier of a table name as written: [x], "x" or a plain name.
 bool identifierPart(const QString& text, QString* out) {
@@ -701,18 +687,11 @@ void writeLogRow(TNorvaneDB& db, const LogSatiri& row) {
   }
 }
 
-// A written column of the dataset: field index and column name in the table.
-struct WriteColumn {
-  int field;
-  QString column;
-};
+using WriteColumn = TRowWriter::Column;
 
-struct KeyCondition {
-  QString where;
-  QVariantList binds;
-  bool countFirst = false;  // not a key: must match exactly one row
-  bool complete = true;     // false: a key value is NULL (a row the server cannot have)
-};
+bool byFieldIn(const std::vector<WriteColumn>& cols, int field) {
+  return std::any_of(cols.begin(), cols.end(), [field](const WriteColumn& c) { return c.field == field; });
+}
 
 }  // namespace
 
@@ -765,21 +744,26 @@ struct TDDSet::Impl {
 
   // ---- posting ----
   std::vector<ColumnOrigin> origins;  // per field, from the last open
-  bool keyInfoRead = false;
-  QString keyInfoTable;
-  QStringList keyColumns;  // primary key of the written table
+  std::vector<int> scale;             // per field: decimals of a money column (-1: none)
+  TRowWriter writer;
+  // The row's new server values after a write (raw forms), taken over by Post.
+  QHash<int, QVariant> writtenRaw;
   // Change-log rows composed by DoBeforePost / DoBeforeDelete for the write that follows.
   std::optional<LogSatiri> pendingEditLog, pendingDeleteLog;
   // Cached updates: the change-log row of each changed row, the deletes to send, and the
   // identity values the inserts received (taken over only after the commit).
   QHash<TBookmark, LogSatiri> cachedEditLogs;
   std::vector<CachedDelete> pendingDeletes, writtenDeletes;
-  struct Identity {
+  // What a cached insert or update left on the server, per row: values the server made
+  // (identity, GUID, defaults) and the raw forms of what was written; taken over only
+  // after the outermost commit.
+  struct ServerRow {
     TBookmark bm;
-    int field;
-    QVariant value;
+    QHash<int, QVariant> made;  // converted values the row takes over
+    QHash<int, QVariant> raw;
+    QVector<QVariant> written;  // the row as the server holds it now
   };
-  std::vector<Identity> pendingIdentities;
+  std::vector<ServerRow> pendingIdentities;
 
   // ---- helpers ----
   QString prefix() const {
@@ -972,9 +956,9 @@ struct TDDSet::Impl {
         if (!p) error(QStringLiteral("Parameter '%1' not found").arg(m));
         v = p->Value;
       }
-      binds << bindValueFor(db->engine(), v);
+      binds << TRowWriter::BindValue(db->engine(), v);
     }
-    QSqlQuery query = db->Exec(sc.sql, binds, false);
+    QSqlQuery query = db->Exec(sc.sql, binds, false, q->CommandTimeout);
     if (!query.isSelect()) error(QStringLiteral("CommandText does not return a result set"));
     const QSqlRecord rec = query.record();
     const int n = rec.count();
@@ -1028,10 +1012,20 @@ struct TDDSet::Impl {
       for (int i = 0; i < n; ++i) r[i] = query.isNull(i) ? QVariant() : query.value(i);
       out.rows.push_back(std::move(r));
     }
+    static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
     for (int i = 0; i < n; ++i) {
       ColumnInfo& c = out.cols[static_cast<size_t>(i)];
       if (!declared[i].isEmpty()) {
         c.type = typeFromDeclared(declared[i]);
+        if (IsBcdFieldType(c.type)) {
+          // NUMERIC(18,2): two decimals; a bare NUMERIC holds money's four.
+          const auto m = decimals.match(declared[i]);
+          if (m.hasMatch()) {
+            c.precision = m.captured(1).toInt();
+            c.scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+            c.size = c.scale;
+          }
+        }
       } else if (stmt) {
         c.type = typeFromValues(out.rows, i, c.meta);
       } else {
@@ -1042,6 +1036,7 @@ struct TDDSet::Impl {
           const int scale = c.precision;
           c.precision = c.size;
           c.size = scale;
+          c.scale = scale;
         }
         if (c.type == ftUnknown) c.type = typeFromValues(out.rows, i, c.meta);
       }
@@ -1109,9 +1104,18 @@ struct TDDSet::Impl {
     }
     rebuildIndex();
     origins.assign(fields.size(), ColumnOrigin());
+    scale.assign(fields.size(), -1);
     for (size_t i = 0; i < fields.size(); ++i)
-      if (i < colOf.size() && colOf[i] >= 0) origins[i] = f.cols[static_cast<size_t>(colOf[i])].origin;
-    keyInfoRead = false;
+      if (i < colOf.size() && colOf[i] >= 0) {
+        origins[i] = f.cols[static_cast<size_t>(colOf[i])].origin;
+        scale[i] = f.cols[static_cast<size_t>(colOf[i])].scale;
+      }
+    writer.Reset();
+    try {
+      markForeignFields();
+    } catch (const EError&) {
+      // No connection to name the table by: nothing is written from here anyway.
+    }
 
     view.clear();
     rows.clear();
@@ -1121,18 +1125,23 @@ struct TDDSet::Impl {
     rows.reserve(f.rows.size());
     const size_t fc = fields.size();
     std::vector<bool> coerce(fc, false);
+    bool anyCoerced = false;
     for (size_t i = 0; i < fc; ++i) {
-      const TFieldType t = fields[i]->FieldType();
-      coerce[i] = IsDateTimeFieldType(t) || t == ftBoolean;
+      coerce[i] = colOf[i] >= 0 && converted(static_cast<int>(i));
+      anyCoerced = anyCoerced || coerce[i];
     }
     for (auto& src : f.rows) {
       auto r = std::make_unique<Row>();
       r->bm = nextBm++;
       r->cur = QVector<QVariant>(static_cast<int>(fc));
+      if (anyCoerced) r->raw = QVector<QVariant>(static_cast<int>(fc));
       for (size_t i = 0; i < fc; ++i) {
         if (colOf[i] < 0) continue;
         QVariant v = std::move(src[colOf[i]]);
-        if (coerce[i] && !TField::VariantIsNull(v)) v = TField::Coerce(fields[i]->FieldType(), v, false);
+        if (coerce[i] && !TField::VariantIsNull(v)) {
+          r->raw[static_cast<int>(i)] = v;
+          v = fromServer(static_cast<int>(i), v);
+        }
         r->cur[static_cast<int>(i)] = std::move(v);
       }
       r->orig = r->cur;
@@ -1293,17 +1302,79 @@ struct TDDSet::Impl {
       q->setValue(i, v);
       return;
     }
-    editBuf[i] = TField::Coerce(f->FieldType(), v, true);
+    editBuf[i] = toField(i, v);
     modified = true;
     calc(editBuf, editRow);
     sigRow(pos);
   }
 
+  // Fields whose buffer value is a conversion of what the driver returned.
+  bool converted(int i) const {
+    const TFieldType t = fields[static_cast<size_t>(i)]->FieldType();
+    return IsDateTimeFieldType(t) || t == ftBoolean || IsBcdFieldType(t);
+  }
+  int moneyScale(int i) const {
+    const int sc = static_cast<size_t>(i) < scale.size() ? scale[static_cast<size_t>(i)] : -1;
+    return sc < 0 || sc > Para::kDecimals ? Para::kDecimals : sc;
+  }
+
+  // A driver's value as the buffer holds it: dates and Booleans converted, money as Para
+  // rounded to its column's decimals at once (SQLite hands NUMERIC back as a double).
   QVariant fromServer(int i, const QVariant& v) const {
     if (isNull(v)) return {};
     const TFieldType t = fields[static_cast<size_t>(i)]->FieldType();
     if (IsDateTimeFieldType(t) || t == ftBoolean) return TField::Coerce(t, v, false);
+    if (IsBcdFieldType(t)) {
+      std::optional<Para> p;
+      if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        try {
+          p = Para::fromDouble(v.toDouble(), moneyScale(i));
+        } catch (const EError&) {
+        }
+      } else {
+        p = Para::fromVariant(v);
+      }
+      return p ? p->rounded(moneyScale(i)).toVariant() : v;
+    }
     return v;
+  }
+
+  // A value set into field i: converted to its kind, money rounded to its column.
+  QVariant toField(int i, const QVariant& v) const {
+    const TField* f = fields[static_cast<size_t>(i)].get();
+    QVariant nv = TField::Coerce(f->FieldType(), v, true);
+    if (IsBcdFieldType(f->FieldType()) && Para::isPara(nv)) nv = nv.value<Para>().rounded(moneyScale(i)).toVariant();
+    return nv;
+  }
+
+  // The cached write of row bm waiting for the caller's outermost commit, if any.
+  const struct ServerRow* writtenRow(TBookmark bm) const {
+    for (const auto& sr : pendingIdentities)
+      if (sr.bm == bm && !sr.written.isEmpty()) return &sr;
+    return nullptr;
+  }
+  bool onServer(const Row& r) const { return r.status != usInserted || q->FInsRecords.contains(r.bm); }
+
+  // Per field, the values of row r as the server has them, in bind form.
+  QVector<QVariant> asRead(const Row& r, TNorvaneDB& db) const {
+    const QVector<QVariant>& orig = writtenRow(r.bm) ? writtenRow(r.bm)->written : r.orig;
+    QVector<QVariant> out(orig.size());
+    for (int i = 0; i < orig.size(); ++i) {
+      const bool haveRaw = i < r.raw.size() && r.raw[i].isValid();
+      out[i] = haveRaw ? r.raw[i] : TRowWriter::BindValue(db.engine(), orig[i]);
+    }
+    if (const auto* sr = writtenRow(r.bm))
+      for (auto it = sr->raw.constBegin(); it != sr->raw.constEnd(); ++it)
+        if (it.key() < out.size()) out[it.key()] = it.value();
+    return out;
+  }
+
+  // Takes a row's new server values: raw forms kept for the converted fields.
+  void keepRaw(Row& r, const QHash<int, QVariant>& raw) const {
+    if (raw.isEmpty()) return;
+    if (r.raw.size() != static_cast<int>(fields.size())) r.raw.resize(static_cast<int>(fields.size()));
+    for (auto it = raw.constBegin(); it != raw.constEnd(); ++it)
+      if (it.key() < r.raw.size() && converted(it.key())) r.raw[it.key()] = it.value();
   }
 
   // The data fields written to table, with their column names there. Where the driver
@@ -1327,115 +1398,70 @@ struct TDDSet::Impl {
       }
       if (seen.contains(fieldKey(col))) continue;
       seen.insert(fieldKey(col));
-      out.push_back({static_cast<int>(i), col});
+      out.push_back({static_cast<int>(i), col, fields[i]->FieldType()});
     }
     return out;
   }
 
-  void readKeyInfo(TNorvaneDB& db, const QString& schema, const QString& table) {
-    const QString id = schema + QLatin1Char('.') + table;
-    if (keyInfoRead && keyInfoTable == id) return;
-    keyColumns.clear();
-    if (db.engine() == SqlEngine::Sqlite) {
-      std::vector<SqliteColumn> cols = sqliteTableInfo(db, schema, table);
-      std::sort(cols.begin(), cols.end(), [](const SqliteColumn& a, const SqliteColumn& b) { return a.pk < b.pk; });
-      for (const auto& c : cols)
-        if (c.pk > 0) keyColumns << c.name;
-    } else {
-      QString sql = QStringLiteral(
-          "SELECT KCU.COLUMN_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS TC "
-          "INNER JOIN INFORMATION_SCHEMA.KEY_COLUMN_USAGE KCU ON KCU.CONSTRAINT_NAME = TC.CONSTRAINT_NAME "
-          "AND KCU.TABLE_SCHEMA = TC.TABLE_SCHEMA AND KCU.TABLE_NAME = TC.TABLE_NAME "
-          "WHERE TC.CONSTRAINT_TYPE = 'PRIMARY KEY' AND TC.TABLE_NAME = ?");
-      QVariantList binds{table};
-      if (!schema.isEmpty()) {
-        sql += QStringLiteral(" AND TC.TABLE_SCHEMA = ?");
-        binds << schema;
-      }
-      QSqlQuery kq = db.Exec(sql + QStringLiteral(" ORDER BY KCU.ORDINAL_POSITION"), binds);
-      while (kq.next()) keyColumns << kq.value(0).toString();
+  // Columns of another table or expressions in a joined result: the writer never writes
+  // them, so they are read-only (the program's own flag on a field stays as it was set).
+  void markForeignFields() {
+    QString table;
+    const bool known = q->WriteTable(nullptr, &table, nullptr);
+    std::vector<bool> own(fields.size(), true);
+    if (known) {
+      std::vector<bool> written(fields.size(), false);
+      for (const WriteColumn& c : tableColumns(table)) written[static_cast<size_t>(c.field)] = true;
+      for (size_t i = 0; i < fields.size(); ++i) own[i] = fields[i]->FieldKind != fkData || written[i];
     }
-    keyInfoRead = true;
-    keyInfoTable = id;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      TField* f = fields[i].get();
+      if (!own[i] && !f->ReadOnly) {
+        f->ReadOnly = true;
+        f->joinedReadOnly_ = true;
+      } else if (own[i] && f->joinedReadOnly_) {
+        f->ReadOnly = false;
+        f->joinedReadOnly_ = false;
+      }
+    }
   }
 
-  // Fields holding the row's key: the table's primary key, else the first field by the
-  // key naming rule; empty when neither is there.
-  std::vector<WriteColumn> keyFields(TNorvaneDB& db, const QString& schema, const QString& table,
-                                     const std::vector<WriteColumn>& cols) {
-    readKeyInfo(db, schema, table);
+  // The written table, or the refusal for a result that names none.
+  TRowWriter::Table writeTable() const {
+    TRowWriter::Table t;
+    if (!q->WriteTable(&t.schema, &t.name, &t.quoted)) error(QString::fromLatin1(kNoBaseTable));
+    return t;
+  }
+
+  // The columns whose values changed between the row as read and vals (identity aside).
+  std::vector<WriteColumn> changedColumns(const std::vector<WriteColumn>& cols, const Row& r,
+                                          const QVector<QVariant>& vals) const {
     std::vector<WriteColumn> out;
-    for (const QString& k : keyColumns) {
-      const auto it = std::find_if(cols.begin(), cols.end(), [&k](const WriteColumn& c) { return sameName(c.column, k); });
-      if (it == cols.end()) {
-        out.clear();
-        break;
-      }
-      out.push_back(*it);
-    }
+    for (const WriteColumn& c : cols)
+      if (c.type != ftAutoInc && valuesDiffer(c.type, r.orig[c.field], vals[c.field])) out.push_back(c);
     return out;
   }
 
-  // The condition that finds the row with values vals (the values it was read with).
-  KeyCondition keyCondition(TNorvaneDB& db, const QString& schema, const QString& table,
-                            const std::vector<WriteColumn>& cols, const QVector<QVariant>& vals) {
-    const SqlEngine engine = db.engine();
-    KeyCondition k;
-    std::vector<WriteColumn> key = keyFields(db, schema, table, cols);
-    if (key.empty()) {
-      k.countFirst = true;
-      if (!cols.empty() && cols.front().field == 0 && idKeyName(fields[0]->FieldName()) && !isNull(vals[0])) {
-        key.push_back(cols.front());
-      } else {
-        // No key at all: every comparable column, and it must be the only such row.
-        for (const WriteColumn& c : cols) {
-          const TFieldType t = fields[static_cast<size_t>(c.field)]->FieldType();
-          if (!IsBlobFieldType(t) && t != ftBytes && t != ftVarBytes) key.push_back(c);
-        }
-      }
-    }
-    if (key.empty()) error(QString::fromLatin1(kNoBaseTable));
-    QStringList names;
-    QList<bool> nulls;
-    for (const WriteColumn& c : key) {
-      const QVariant& v = vals[c.field];
-      names << c.column;
-      nulls << isNull(v);
-      if (isNull(v)) {
-        if (!k.countFirst) k.complete = false;
-      } else {
-        k.binds << bindValueFor(engine, v);
-      }
-    }
-    k.where = DDSetSql::Where(db.dialect(), names, nulls);
-    return k;
+  // Raw forms of what a write left: the server's own where it was read back, else what
+  // was bound.
+  QHash<int, QVariant> rawAfterWrite(TNorvaneDB& db, const std::vector<WriteColumn>& written,
+                                     const QVector<QVariant>& vals, const QHash<int, QVariant>& server) const {
+    QHash<int, QVariant> raw = server;
+    for (const WriteColumn& c : written)
+      if (!raw.contains(c.field)) raw.insert(c.field, TRowWriter::BindValue(db.engine(), vals[c.field]));
+    return raw;
   }
 
-  void checkSingleRow(TNorvaneDB& db, const QString& quotedTable, const KeyCondition& k) {
-    if (!k.countFirst) return;
-    QSqlQuery c = db.Exec(QStringLiteral("SELECT COUNT(*) FROM ") + quotedTable + QStringLiteral(" WHERE ") + k.where,
-                          k.binds);
-    const int n = c.next() ? c.value(0).toInt() : 0;
-    if (n != 1) error(QString::fromLatin1(kRowNotFound));
+  // The writer with the table's facts read (outside any transaction of the write).
+  TRowWriter& writerFor(TNorvaneDB& db, const TRowWriter::Table& t) {
+    writer.SetPrefix(prefix());
+    writer.ReadFacts(db, t);
+    return writer;
   }
 
-  // Reads the row by its key into vals (the values the server filled in: identity,
-  // defaults, computed columns). false when the row cannot be told apart.
-  bool reread(TNorvaneDB& db, const QString& schema, const QString& table, const QString& quotedTable,
-              const std::vector<WriteColumn>& cols, QVector<QVariant>& vals, bool strict) {
-    const KeyCondition k = keyCondition(db, schema, table, cols, vals);
-    if (!k.complete || (k.countFirst && !strict)) return false;
-    QSqlQuery rq = db.Exec(QStringLiteral("SELECT * FROM ") + quotedTable + QStringLiteral(" WHERE ") + k.where, k.binds);
-    if (!rq.next()) return false;
-    const QSqlRecord rec = rq.record();
-    QVector<QVariant> got = vals;
-    for (const WriteColumn& c : cols) {
-      const int at = rec.indexOf(c.column);
-      if (at >= 0) got[c.field] = fromServer(c.field, rq.isNull(at) ? QVariant() : rq.value(at));
-    }
-    if (k.countFirst && rq.next()) error(QString::fromLatin1(kRowNotFound));
-    vals = got;
-    return true;
+  // The server's values of a written row taken into vals (converted) and raw.
+  void takeServerRow(const QHash<int, QVariant>& server, QVector<QVariant>& vals) const {
+    for (auto it = server.constBegin(); it != server.constEnd(); ++it) vals[it.key()] = fromServer(it.key(), it.value());
   }
 
   QStringList modifiedFieldsOf(TBookmark bm) const {
@@ -1452,12 +1478,30 @@ struct TDDSet::Impl {
     return f->FieldName().toUpper() != QLatin1String("SIFRESI");
   }
 
-  bool logTableListsNoField() const {
+  bool tableIs(const QString& wanted) const {
     QString name;
     QStringList parts;
-    if (splitTableName(q->TableNameFind(), &parts) && identifierPart(parts.last(), &name))
-      return sameName(name, QStringLiteral("QFO4_REZKREDIKARTI"));
+    if (splitTableName(q->TableNameFind(), &parts) && identifierPart(parts.last(), &name)) return sameName(name, wanted);
     return false;
+  }
+
+  bool logTableListsNoField() const { return tableIs(QStringLiteral("QFO4_REZKREDIKARTI")); }
+
+  // A CONFIG row holds its secret in VALUESTR; the row's key (before or after the edit)
+  // says whether the setting is a password.
+  QStringList secretKeysOf(const QVector<QVariant>& a, const QVector<QVariant>* b) const {
+    if (!tableIs(QStringLiteral("CONFIG"))) return {};
+    const TField* k = q->FindField(QStringLiteral("KEYNAME"));
+    if (!k || k->FieldKind != fkData) return {};
+    QStringList out{TField::ToText(a[k->Index()])};
+    if (b) out << TField::ToText((*b)[k->Index()]);
+    return out;
+  }
+  static QString masked(const QString& column, const QString& text, const QStringList& configKeys) {
+    QString m = LogDegerMaskele(column, text);
+    for (const QString& key : configKeys)
+      if (m == text) m = LogDegerMaskele(column, text, key);
+    return m;
   }
 
   LogSatiri logRow(TNorvaneDB& db) const {
@@ -1484,6 +1528,7 @@ struct TDDSet::Impl {
     }
     if (!any) return std::nullopt;
     const bool noneListed = logTableListsNoField();
+    const QStringList keys = secretKeysOf(old, &cur);
     QString change = QStringLiteral("BP : ");
     QString content;
     for (size_t i = 0; i < fields.size(); ++i) {
@@ -1491,8 +1536,8 @@ struct TDDSet::Impl {
       if (!listedInLog(f, noneListed)) continue;
       const int x = static_cast<int>(i);
       const QString name = f->FieldName();
-      const QString o = LogDegerMaskele(name, valueText(f->FieldType(), old[x]));
-      const QString n = LogDegerMaskele(name, valueText(f->FieldType(), cur[x]));
+      const QString o = masked(name, valueText(f->FieldType(), old[x]), keys);
+      const QString n = masked(name, valueText(f->FieldType(), cur[x]), keys);
       QString line = name.leftJustified(12) + QLatin1Char(':');
       if (valuesDiffer(f->FieldType(), old[x], cur[x])) {
         line += QLatin1Char(' ') + o + QStringLiteral("\t-->");
@@ -1518,12 +1563,13 @@ struct TDDSet::Impl {
     Row* r = currentRow();
     if (!db || db->eUserCode.isEmpty() || !r) return std::nullopt;
     const bool noneListed = logTableListsNoField();
+    const QStringList keys = secretKeysOf(r->cur, &r->orig);
     QString content;
     for (size_t i = 0; i < fields.size(); ++i) {
       const TField* f = fields[i].get();
       if (!listedInLog(f, noneListed)) continue;
       content += f->FieldName().leftJustified(12) + QStringLiteral(": ") +
-                 LogDegerMaskele(f->FieldName(), valueText(f->FieldType(), r->cur[static_cast<int>(i)])) +
+                 masked(f->FieldName(), valueText(f->FieldType(), r->cur[static_cast<int>(i)]), keys) +
                  QLatin1Char('\r');
     }
     content.replace(QLatin1Char('\''), QLatin1Char(' '));
@@ -1949,6 +1995,7 @@ void TDDSet::Post() {
   r->cur = d->editBuf;
   if (written) {
     r->orig = r->cur;
+    d->keepRaw(*r, d->writtenRaw);
     r->status = usUnmodified;
   } else if (r->status == usUnmodified) {
     r->status = usModified;
@@ -2001,7 +2048,7 @@ void TDDSet::Delete() {
   DoBeforeScroll();
   WriteRow(TRowWrite::Delete);
   Row* r = d->view[static_cast<size_t>(d->pos)];
-  if (LockType == ltBatchOptimistic && r->status != usInserted) {
+  if (LockType == ltBatchOptimistic && d->onServer(*r)) {
     r->status = usDeleted;
     d->removeRowFromView(r);
   } else {
@@ -2168,7 +2215,7 @@ void TDDSet::setValue(int fieldIndex, const QVariant& v) {
   if (!d->editing() || !d->editRow) d->error(QStringLiteral("Dataset not in edit or insert mode"));
   if (f->ReadOnly || f->FieldKind != fkData)
     d->error(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
-  const QVariant nv = TField::Coerce(f->FieldType(), v, true);
+  const QVariant nv = d->toField(fieldIndex, v);
   const QVariant prev = d->editBuf[fieldIndex];
   d->editBuf[fieldIndex] = nv;
   if (f->OnValidate) {
@@ -2301,6 +2348,7 @@ bool TDDSet::WriteTable(QString* schema, QString* table, QString* quoted) {
 bool TDDSet::WriteRow(TRowWrite kind) {
   Row* r = kind == TRowWrite::Delete ? d->currentRow() : d->editRow;
   if (!r) return false;
+  d->writtenRaw.clear();
   if (LockType == ltBatchOptimistic) {
     // Kept for the transaction, which writes the row and its change-log row together.
     if (d->tr) {
@@ -2309,12 +2357,13 @@ bool TDDSet::WriteRow(TRowWrite kind) {
       } else {
         d->cachedEditLogs.remove(r->bm);
         // A row the server never had is not deleted there: its key may be another row's.
-        if (r->status != usInserted) {
+        // One written inside the caller's still open transaction is there already.
+        if (d->onServer(*r)) {
           TNorvaneDB& db = ConnectionOrDefault();
-          QString schema, table, quoted;
-          if (!WriteTable(&schema, &table, &quoted)) d->error(QString::fromLatin1(kNoBaseTable));
-          const KeyCondition k = d->keyCondition(db, schema, table, d->tableColumns(table), r->orig);
-          d->pendingDeletes.push_back({k.where, k.binds, k.countFirst, d->pendingDeleteLog});
+          const TRowWriter::Table t = d->writeTable();
+          TRowWriter& w = d->writerFor(db, t);
+          d->pendingDeletes.push_back(
+              {r->bm, w.DeleteCondition(db, d->tableColumns(t.name), d->asRead(*r, db)), d->pendingDeleteLog});
         }
       }
     }
@@ -2326,73 +2375,47 @@ bool TDDSet::WriteRow(TRowWrite kind) {
   if (kind == TRowWrite::Update && r->status == usInserted) kind = TRowWrite::Insert;
 
   TNorvaneDB& db = ConnectionOrDefault();
-  QString schema, table, quoted;
-  if (!WriteTable(&schema, &table, &quoted)) d->error(QString::fromLatin1(kNoBaseTable));
-  const SqlDialect& dl = db.dialect();
-  const SqlEngine engine = db.engine();
-  const std::vector<WriteColumn> cols = d->tableColumns(table);
+  const TRowWriter::Table t = d->writeTable();
+  const std::vector<WriteColumn> cols = d->tableColumns(t.name);
+  // Everything the write needs is read before its transaction begins.
+  TRowWriter& w = d->writerFor(db, t);
   QVector<QVariant> vals = kind == TRowWrite::Delete ? r->cur : d->editBuf;
+  const QVector<QVariant> read = d->asRead(*r, db);
+  std::vector<WriteColumn> changed;
+  TRowWriter::Condition deleteWhere;
+  if (kind == TRowWrite::Update) {
+    changed = d->changedColumns(cols, *r, vals);
+    if (changed.empty()) {
+      // Nothing of the table changed: nothing is written and nothing logged.
+      d->pendingEditLog.reset();
+      return true;
+    }
+  } else if (kind == TRowWrite::Delete) {
+    deleteWhere = w.DeleteCondition(db, cols, read);
+  }
 
-  const bool began = db.StartTrans();
-  try {
+  {
+    WriteScope scope(db);
     if (kind == TRowWrite::Insert) {
-      QStringList names;
-      QVariantList binds;
-      int identityField = -1;
-      for (const WriteColumn& c : cols) {
-        if (Fields(c.field)->FieldType() == ftAutoInc) {
-          if (identityField < 0) identityField = c.field;
-          continue;
-        }
-        // Columns left NULL are not named, so the server's defaults apply.
-        if (isNull(vals[c.field])) continue;
-        names << c.column;
-        binds << bindValueFor(engine, vals[c.field]);
-      }
-      {
-        QSqlQuery ins = db.Exec(DDSetSql::Insert(dl, quoted, names), binds);
-        if (identityField >= 0) {
-          QVariant id = ins.lastInsertId();
-          ins = QSqlQuery();
-          if (isNull(id)) {
-            QSqlQuery iq = db.Exec(QStringLiteral("SELECT @@IDENTITY"));
-            if (iq.next()) id = iq.value(0);
-          }
-          if (!isNull(id)) vals[identityField] = id.toLongLong();
-        }
-      }
-      d->reread(db, schema, table, quoted, cols, vals, false);
+      // Columns left NULL are not named, so the server's defaults apply.
+      std::vector<WriteColumn> write;
+      for (const WriteColumn& c : cols)
+        if (c.type != ftAutoInc && !isNull(vals[c.field])) write.push_back(c);
+      const QHash<int, QVariant> server = w.Insert(db, t, cols, write, vals);
+      for (const WriteColumn& c : cols)
+        if (!isNull(vals[c.field]) && !byFieldIn(write, c.field)) write.push_back(c);  // drawn or made
+      d->takeServerRow(server, vals);
+      d->writtenRaw = d->rawAfterWrite(db, write, vals, server);
     } else if (kind == TRowWrite::Update) {
-      QStringList names;
-      QVariantList binds;
-      for (const WriteColumn& c : cols) {
-        const TFieldType t = Fields(c.field)->FieldType();
-        if (t == ftAutoInc || !valuesDiffer(t, r->orig[c.field], vals[c.field])) continue;
-        names << c.column;
-        binds << bindValueFor(engine, vals[c.field]);
-      }
-      if (!names.isEmpty()) {
-        // By the key the row was read with, so a changed key still finds its row.
-        const KeyCondition k = d->keyCondition(db, schema, table, cols, r->orig);
-        d->checkSingleRow(db, quoted, k);
-        QSqlQuery up = db.Exec(DDSetSql::Update(dl, quoted, names, k.where), binds + k.binds);
-        if (up.numRowsAffected() == 0) d->error(QString::fromLatin1(kRowNotFound));
-      }
+      w.Update(db, t, cols, changed, vals, read);
       if (d->pendingEditLog) writeLogRow(db, *d->pendingEditLog);
+      d->writtenRaw = d->rawAfterWrite(db, changed, vals, {});
     } else {
-      const KeyCondition k = d->keyCondition(db, schema, table, cols, r->orig);
-      d->checkSingleRow(db, quoted, k);
-      {
-        QSqlQuery del = db.Exec(DDSetSql::Delete(quoted, k.where), k.binds);
-        if (del.numRowsAffected() == 0) d->error(QString::fromLatin1(kRowNotFound));
-      }
+      w.Delete(db, t, deleteWhere);
       if (d->pendingDeleteLog) writeLogRow(db, *d->pendingDeleteLog);
       if (InDeleteTransaction) InDeleteTransaction(*this, db);
     }
-    if (began) db.CommitTrans();
-  } catch (...) {
-    if (began) db.RollbackTrans();
-    throw;
+    scope.Commit();
   }
   if (kind != TRowWrite::Delete) d->editBuf = vals;
   d->pendingEditLog.reset();
@@ -2440,15 +2463,16 @@ void TDDSet::CopyMasterKeyValues() {
   if (!MasterDetailFields(&detail, &master)) return;
   TField* df = FindField(detail);
   TField* mf = d->master->FindField(master);
-  if (df && mf && df->FieldKind == fkData) d->setField(df->Index(), mf->Value());
+  if (df && mf && df->FieldKind == fkData && !df->joinedReadOnly_) d->setField(df->Index(), mf->Value());
 }
 
 void TDDSet::StampAuditFields() {
   TNorvaneDB* db = d->conn;
   if (!db) return;
+  // Another table's column of a joined result is not this row's to stamp.
   auto field = [this](const char* name) -> TField* {
     TField* f = FindField(QLatin1String(name));
-    return f && f->FieldKind == fkData ? f : nullptr;
+    return f && f->FieldKind == fkData && !f->joinedReadOnly_ ? f : nullptr;
   };
   if (eSubeZorunlu && !db->eSUBEID.isEmpty())
     if (TField* f = field("SUBEID"); f && f->IsNull()) d->setField(f->Index(), db->eSUBEID);
@@ -2462,7 +2486,7 @@ void TDDSet::ApplyNullRules() {
   try {
     for (size_t i = 0; i < d->fields.size(); ++i) {
       TField* f = d->fields[i].get();
-      if (f->FieldKind != fkData) continue;
+      if (f->FieldKind != fkData || f->joinedReadOnly_) continue;  // another table's columns are not written
       const int x = static_cast<int>(i);
       const TFieldType t = f->FieldType();
       const QVariant& v = d->editBuf[x];
@@ -2484,36 +2508,31 @@ void TDDSet::ApplyNullRules() {
 
 // ---- cached updates, written by TDDTransaction ----
 
+void TDDSet::PrepareCachedWrite(TNorvaneDB& db) {
+  if (d->pendingDeletes.empty() && FInsertedRecords.isEmpty() && FUpdatedRecords.isEmpty()) return;
+  d->writerFor(db, d->writeTable());
+}
+
 void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
   const bool anything = !d->pendingDeletes.empty() || !FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty();
   if (anything) {
-    QString schema, table, quoted;
-    if (!WriteTable(&schema, &table, &quoted)) d->error(QString::fromLatin1(kNoBaseTable));
-    const SqlDialect& dl = db.dialect();
-    const SqlEngine engine = db.engine();
-    const std::vector<WriteColumn> cols = d->tableColumns(table);
-    auto columnOf = [&cols](int field) -> const WriteColumn* {
-      for (const WriteColumn& c : cols)
-        if (c.field == field) return &c;
-      return nullptr;
-    };
+    const TRowWriter::Table t = d->writeTable();
+    const std::vector<WriteColumn> cols = d->tableColumns(t.name);
+    TRowWriter& w = d->writerFor(db, t);
     // The columns of a row's changed fields, each once, identity left to the engine.
-    auto changedColumns = [&](TBookmark bm, const Row& r, QStringList& names, QVariantList& binds) {
+    auto changedColumns = [&](TBookmark bm) {
+      std::vector<WriteColumn> out;
       for (const QString& fn : d->modifiedFieldsOf(bm)) {
         TField* f = FindField(fn);
-        const WriteColumn* c = f ? columnOf(f->Index()) : nullptr;
-        if (!c || f->FieldType() == ftAutoInc || names.contains(c->column, Qt::CaseInsensitive)) continue;
-        names << c->column;
-        binds << bindValueFor(engine, r.cur[c->field]);
+        if (!f || f->FieldType() == ftAutoInc || byFieldIn(out, f->Index())) continue;
+        for (const WriteColumn& c : cols)
+          if (c.field == f->Index()) out.push_back(c);
       }
+      return out;
     };
 
     for (const CachedDelete& del : d->pendingDeletes) {
-      d->checkSingleRow(db, quoted, KeyCondition{del.where, del.binds, del.countFirst, true});
-      {
-        QSqlQuery q = db.Exec(DDSetSql::Delete(quoted, del.where), del.binds);
-        if (q.numRowsAffected() == 0) d->error(QString::fromLatin1(kRowNotFound));
-      }
+      w.Delete(db, t, del.where);
       if (del.log) writeLogRow(db, *del.log);
     }
 
@@ -2521,40 +2540,31 @@ void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
       Row* r = d->viewRow(bm);
       if (!r) continue;
       // A row of defaults only has no changed fields and is still written.
-      QStringList names;
-      QVariantList binds;
-      changedColumns(bm, *r, names, binds);
-      int identityField = -1;
+      std::vector<WriteColumn> write = changedColumns(bm);
+      QVector<QVariant> vals = r->cur;
+      const QHash<int, QVariant> server = w.Insert(db, t, cols, write, vals);
+      Impl::ServerRow made{bm, {}, {}};
       for (const WriteColumn& c : cols)
-        if (identityField < 0 && Fields(c.field)->FieldType() == ftAutoInc) identityField = c.field;
-      {
-        QSqlQuery q = db.Exec(DDSetSql::Insert(dl, quoted, names), binds);
-        if (identityField >= 0) {
-          QVariant id = q.lastInsertId();
-          q = QSqlQuery();
-          if (isNull(id)) {
-            QSqlQuery iq = db.Exec(QStringLiteral("SELECT @@IDENTITY"));
-            if (iq.next()) id = iq.value(0);
-          }
-          if (!isNull(id)) d->pendingIdentities.push_back({bm, identityField, QVariant(id.toLongLong())});
+        if (vals[c.field] != r->cur[c.field]) {
+          made.made.insert(c.field, vals[c.field]);  // identity or drawn GUID
+          if (!byFieldIn(write, c.field)) write.push_back(c);
         }
-      }
+      for (auto it = server.constBegin(); it != server.constEnd(); ++it)
+        made.made.insert(it.key(), d->fromServer(it.key(), it.value()));
+      made.raw = d->rawAfterWrite(db, write, vals, server);
+      made.written = vals;
+      for (auto it = made.made.constBegin(); it != made.made.constEnd(); ++it) made.written[it.key()] = it.value();
+      d->pendingIdentities.push_back(std::move(made));
       if (d->cachedEditLogs.contains(bm)) writeLogRow(db, d->cachedEditLogs.value(bm));
     }
 
     for (const TBookmark bm : std::as_const(FUpdatedRecords)) {
       Row* r = d->viewRow(bm);
       if (!r) continue;
-      QStringList names;
-      QVariantList binds;
-      changedColumns(bm, *r, names, binds);
-      if (names.isEmpty()) continue;
-      const KeyCondition k = d->keyCondition(db, schema, table, cols, r->orig);
-      d->checkSingleRow(db, quoted, k);
-      {
-        QSqlQuery q = db.Exec(DDSetSql::Update(dl, quoted, names, k.where), binds + k.binds);
-        if (q.numRowsAffected() == 0) d->error(QString::fromLatin1(kRowNotFound));
-      }
+      const std::vector<WriteColumn> changed = changedColumns(bm);
+      if (changed.empty()) continue;
+      w.Update(db, t, cols, changed, r->cur, d->asRead(*r, db));
+      d->pendingIdentities.push_back({bm, {}, d->rawAfterWrite(db, changed, r->cur, {}), r->cur});
       if (d->cachedEditLogs.contains(bm)) writeLogRow(db, d->cachedEditLogs.value(bm));
     }
   }
@@ -2570,6 +2580,21 @@ void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
 }
 
 void TDDSet::RestorePendingLists() {
+  // A row whose insert is undone and that was deleted since never reached the server.
+  const QList<TBookmark> undone = FInsRecords;
+  auto neverThere = [&undone](const CachedDelete& del) { return undone.contains(del.bm); };
+  for (const CachedDelete& del : d->pendingDeletes)
+    if (neverThere(del)) {
+      FInsRecords.removeAll(del.bm);
+      d->cachedEditLogs.remove(del.bm);
+      const TBookmark bm = del.bm;
+      FModifiedFields.erase(std::remove_if(FModifiedFields.begin(), FModifiedFields.end(),
+                                           [bm](const TModifiedFieldsEntry& e) { return e.Bookmark == bm; }),
+                            FModifiedFields.end());
+      if (Row* r = d->anyRow(del.bm)) d->eraseRow(r);
+    }
+  d->pendingDeletes.erase(std::remove_if(d->pendingDeletes.begin(), d->pendingDeletes.end(), neverThere),
+                          d->pendingDeletes.end());
   FDeletedRecords += FDelRecords;
   FDelRecords.clear();
   FInsertedRecords += FInsRecords;
@@ -2582,12 +2607,42 @@ void TDDSet::RestorePendingLists() {
 }
 
 void TDDSet::CachedChangesCommitted() {
-  for (const Impl::Identity& id : d->pendingIdentities)
-    if (Row* r = d->anyRow(id.bm)) r->cur[id.field] = id.value;
-  const bool identities = !d->pendingIdentities.empty();
-  CommitBatch();
-  ClearCachedLists();
-  if (identities && Active()) {
+  // Only what was written is the server's now; a change made since stays pending.
+  auto pending = [this](TBookmark bm) { return FInsertedRecords.contains(bm) || FUpdatedRecords.contains(bm); };
+  for (const Impl::ServerRow& sr : d->pendingIdentities)
+    if (Row* r = d->anyRow(sr.bm)) {
+      for (auto it = sr.made.constBegin(); it != sr.made.constEnd(); ++it) r->cur[it.key()] = it.value();
+      // A row changed again since is found by what was written, and keeps its new change.
+      if (sr.written.size() == r->orig.size()) r->orig = sr.written;
+      d->keepRaw(*r, sr.raw);
+    }
+  const bool repaint = !d->pendingIdentities.empty();
+  QList<TBookmark> written = FInsRecords;
+  written += FUpdRecords;
+  for (const TBookmark bm : std::as_const(written)) {
+    Row* r = d->anyRow(bm);
+    if (!r) continue;
+    if (pending(bm)) {
+      if (r->status == usInserted) r->status = usModified;  // on the server now: a delete must reach it
+      continue;
+    }
+    r->orig = r->cur;
+    if (r->status != usDeleted) r->status = usUnmodified;
+    d->cachedEditLogs.remove(bm);
+    FModifiedFields.erase(std::remove_if(FModifiedFields.begin(), FModifiedFields.end(),
+                                         [bm](const TModifiedFieldsEntry& e) { return e.Bookmark == bm; }),
+                          FModifiedFields.end());
+  }
+  for (const CachedDelete& del : d->writtenDeletes) {
+    Row* r = d->anyRow(del.bm);
+    if (r && r->status == usDeleted) d->eraseRow(r);
+  }
+  FInsRecords.clear();
+  FUpdRecords.clear();
+  FDelRecords.clear();
+  d->writtenDeletes.clear();
+  d->pendingIdentities.clear();
+  if (repaint && Active()) {
     d->sigAboutToReset();
     d->sigReset();
   }
@@ -2637,12 +2692,14 @@ void TDDSet::RefreshRecord() {
   Row* r = d->currentRow();
   if (!r) return;
   TNorvaneDB& db = ConnectionOrDefault();
-  QString schema, table, quoted;
-  if (!WriteTable(&schema, &table, &quoted)) d->error(QString::fromLatin1(kNoBaseTable));
-  QVector<QVariant> vals = r->orig;
-  if (!d->reread(db, schema, table, quoted, d->tableColumns(table), vals, true))
+  const TRowWriter::Table t = d->writeTable();
+  QHash<int, QVariant> server;
+  if (!d->writerFor(db, t).Reread(db, t, d->tableColumns(t.name), d->asRead(*r, db), &server, true))
     d->error(QStringLiteral("Key value for this row was changed or deleted at the data store."));
+  QVector<QVariant> vals = r->orig;
+  d->takeServerRow(server, vals);
   r->orig = vals;
+  d->keepRaw(*r, server);
   if (r->status == usUnmodified) r->cur = vals;
   d->calc(r->cur, r);
   d->sigRow(d->pos);
@@ -2654,9 +2711,10 @@ void TDDSet::RefreshWithoutBlink() {
   const int recNo = RecNo();
   if (Active() && !IsEmpty()) {
     try {
-      QString schema, table;
-      if (WriteTable(&schema, &table, nullptr)) {
-        const auto key = d->keyFields(ConnectionOrDefault(), schema, table, d->tableColumns(table));
+      QString schema, table, quoted;
+      if (WriteTable(&schema, &table, &quoted)) {
+        TNorvaneDB& db = ConnectionOrDefault();
+        const auto key = d->writerFor(db, {schema, table, quoted}).KeyFields(d->tableColumns(table));
         QStringList names;
         for (const WriteColumn& c : key) {
           names << Fields(c.field)->FieldName();
@@ -2859,36 +2917,6 @@ void TDDSet::DoOnCalcFields() {
 // ---------------------------------------------------------------------------------------
 
 namespace DDSetSql {
-
-QString Insert(const SqlDialect& d, const QString& quotedTable, const QStringList& columns) {
-  if (columns.isEmpty()) return QStringLiteral("INSERT INTO ") + quotedTable + QStringLiteral(" DEFAULT VALUES");
-  QStringList cols, marks;
-  for (const QString& c : columns) {
-    cols << d.quoteIdentifier(c);
-    marks << QStringLiteral("?");
-  }
-  return QStringLiteral("INSERT INTO ") + quotedTable + QStringLiteral(" (") + cols.join(QLatin1Char(',')) +
-         QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-}
-
-QString Update(const SqlDialect& d, const QString& quotedTable, const QStringList& columns, const QString& where) {
-  QStringList sets;
-  for (const QString& c : columns) sets << d.quoteIdentifier(c) + QStringLiteral(" = ?");
-  return QStringLiteral("UPDATE ") + quotedTable + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
-         QStringLiteral(" WHERE ") + where;
-}
-
-QString Delete(const QString& quotedTable, const QString& where) {
-  return QStringLiteral("DELETE FROM ") + quotedTable + QStringLiteral(" WHERE ") + where;
-}
-
-QString Where(const SqlDialect& d, const QStringList& columns, const QList<bool>& nullKeys) {
-  QStringList parts;
-  for (int i = 0; i < columns.size(); ++i)
-    parts << d.quoteIdentifier(columns[i]) +
-                 (i < nullKeys.size() && nullKeys[i] ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
-  return parts.join(QStringLiteral(" AND "));
-}
 
 QString DefaultsQuery() {
   return QStringLiteral(

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/data/Field.h"
+#include "core/data/RowWriter.h"
 
 class SqlDialect;
 class TNorvaneDB;
@@ -91,6 +92,8 @@ class TDDSet : public QObject {
 
   // The statement to run; empty means "compose from the properties".
   QString CommandText;
+  // Seconds the open may run before it is stopped; -1: the connection's CommandTimeout.
+  int CommandTimeout = -1;
 
   // ---- Published properties (stored with the form; setters only store the value) ----
   QString eTableName;           // over 30 characters: a table expression used as written
@@ -304,9 +307,11 @@ class TDDSet : public QObject {
   // The server side of Post and Delete, called with the cursor on the row (during Post
   // the fields show the values being posted). Returns true when the row was written, so
   // that its old values become the current ones. Writes the row and its change-log row
-  // in one transaction (the caller's when one is open), by the key the row was read
-  // with; a failure of either leaves the server and the row as they were. A batch
-  // optimistic dataset only keeps the change for its TDDTransaction and returns false.
+  // in one transaction (a savepoint in the caller's when one is open), by the key and
+  // the values the row was read with (TRowWriter); a failure of either leaves the server
+  // and the row as they were. An edit that changes no column of the table writes nothing
+  // and logs nothing. A batch optimistic dataset only keeps the change for its
+  // TDDTransaction and returns false.
   virtual bool WriteRow(TRowWrite kind);
   // Copies the columns' server defaults into the fields' default expressions, once
   // (eInitDefaultValues); errors are ignored.
@@ -348,12 +353,16 @@ class TDDSet : public QObject {
   // and the table, brackets and quotes removed, and quoted for the dialect. false for a
   // text that names no single table (an expression, a join).
   bool WriteTable(QString* schema, QString* table, QString* quoted);
+  // Reads what writing the cached changes needs, before the transaction begins.
+  void PrepareCachedWrite(TNorvaneDB& db);
   // Cached updates, written by TDDTransaction on db inside its transaction: deletes,
   // inserts, updates and their change-log rows. The entries move to the written lists.
   void ApplyCachedChanges(TNorvaneDB& db);
-  // After a failed transaction post: the written entries are pending again.
+  // After a failed transaction post (or the rollback of the caller's transaction it ran
+  // in): the written entries are pending again.
   void RestorePendingLists();
-  // After the commit: the buffer takes the written rows as the server's.
+  // After the outermost commit: the buffer takes the written rows as the server's (with
+  // what the server made for them); changes made since stay pending.
   void CachedChangesCommitted();
   // Drops every cached change entry (six lists, changed fields, change-log rows).
   void ClearCachedLists();
@@ -364,16 +373,9 @@ class TDDSet : public QObject {
   friend struct Impl;
 };
 
-// Statement texts of the dataset's writes and repairs, for their callers and tests.
-// Identifiers come quoted; values are '?' placeholders bound in the order given.
+// Statement texts of the dataset's repairs, for their callers and tests (the writes' texts
+// are in RowWriter.h). Identifiers come quoted; values are '?' placeholders.
 namespace DDSetSql {
-// INSERT INTO t (c1,c2) VALUES (?,?); no columns: INSERT INTO t DEFAULT VALUES.
-QString Insert(const SqlDialect& d, const QString& quotedTable, const QStringList& columns);
-// UPDATE t SET c1 = ?,c2 = ? WHERE <where>.
-QString Update(const SqlDialect& d, const QString& quotedTable, const QStringList& columns, const QString& where);
-QString Delete(const QString& quotedTable, const QString& where);
-// "k1 = ? AND k2 IS NULL": nullKeys marks the columns compared with NULL.
-QString Where(const SqlDialect& d, const QStringList& columns, const QList<bool>& nullKeys);
 // SQL Server: ALTER TABLE t ALTER COLUMN [c] type(size) [COLLATE x] NULL | NOT NULL.
 QString WidenColumn(const QString& quotedTable, const QString& column, const QString& dataType, int size, bool notNull,
                     const QString& collation);

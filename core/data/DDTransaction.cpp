@@ -1,7 +1,10 @@
 #include "core/data/DDTransaction.h"
 
+#include <QPointer>
+
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/WriteScope.h"
 #include "core/dm/LaterServices.h"
 #include "platform/ui/Errors.h"
 
@@ -122,22 +125,42 @@ bool TDDTransaction::Post() {
 
   TNorvaneDB& db = list.first()->ConnectionOrDefault();
   QList<TDDSet*> applied;
-  const bool began = db.StartTrans();
-  try {
-    for (TDDSet* ds : list)
-      if (ds->HasUncommittedChanges()) ApplyDataSetChanges(ds, db, applied);
-    if (began) db.CommitTrans();
-  } catch (...) {
-    if (began) db.RollbackTrans();
+  bool owned = false;
+  auto everyDataSet = [&] {
     QList<TDDSet*> all = applied;
     for (TDDSet* ds : list) addUnique(all, ds);
-    for (TDDSet* ds : all) ds->RestorePendingLists();
+    return all;
+  };
+  try {
+    // What the statements need is read before the writer lock is taken.
+    for (TDDSet* ds : list)
+      if (ds->HasUncommittedChanges()) ds->PrepareCachedWrite(db);
+    // Inside the caller's transaction a savepoint: a failure undoes only this post.
+    WriteScope scope(db);
+    owned = scope.OwnsTransaction();
+    for (TDDSet* ds : list)
+      if (ds->HasUncommittedChanges()) ApplyDataSetChanges(ds, db, applied);
+    scope.Commit();
+  } catch (...) {
+    for (TDDSet* ds : everyDataSet()) ds->RestorePendingLists();
     for (TDDSet* ds : list) ds->ClearModifiedFlag();
     throw;
   }
-  QList<TDDSet*> all = applied;
-  for (TDDSet* ds : list) addUnique(all, ds);
-  for (TDDSet* ds : all) ds->CachedChangesCommitted();
+  if (owned) {
+    for (TDDSet* ds : everyDataSet()) ds->CachedChangesCommitted();
+  } else {
+    // Written only once the caller's outermost transaction commits; its rollback leaves
+    // every change pending again.
+    QList<QPointer<TDDSet>> written;
+    for (TDDSet* ds : everyDataSet()) written << QPointer<TDDSet>(ds);
+    db.AfterTransaction([written](bool committed) {
+      for (const QPointer<TDDSet>& ds : written) {
+        if (!ds) continue;
+        if (committed) ds->CachedChangesCommitted();
+        else ds->RestorePendingLists();
+      }
+    });
+  }
   for (TDDSet* ds : list) ds->ClearModifiedFlag();
   return true;
 }

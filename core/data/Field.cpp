@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/data/DDSet.h"
+#include "core/util/Para.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -100,17 +101,6 @@ QString storedDateText(const QDateTime& dt) { return dt.toString(QStringLiteral(
   throw EError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
 }
 
-// A plain decimal text as written (a decimal comma becomes a point); exponents are refused.
-bool decimalText(const QString& s, QString* out) {
-  QString t = s.trimmed();
-  if (t.count(QLatin1Char(',')) == 1 && !t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
-  double probe;
-  if (!parseNumber(t, &probe)) return false;
-  if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) return false;  // not a plain decimal
-  *out = t;
-  return true;
-}
-
 }  // namespace
 
 QString FieldTypeName(TFieldType t) {
@@ -195,6 +185,20 @@ qint64 TField::AsLargeInt() const { return ToLargeInt(Value()); }
 double TField::AsFloat() const { return ToFloat(Value()); }
 bool TField::AsBoolean() const { return ToBoolean(Value()); }
 QDateTime TField::AsDateTime() const { return ToDateTime(Value()); }
+Para TField::AsPara() const {
+  try {
+    return ToPara(Value());
+  } catch (const EError& e) {
+    throw EError(QStringLiteral("Field '%1': %2").arg(name_, e.message()));
+  }
+}
+void TField::SetAsPara(const Para& p) { SetValue(p.toVariant()); }
+
+Para TField::ToPara(const QVariant& v) {
+  if (VariantIsNull(v)) return Para();
+  if (auto p = Para::fromVariant(v)) return *p;
+  throw EError(QStringLiteral("'%1' is not a valid amount").arg(ToText(v)));
+}
 
 QString TField::DisplayText() const {
   const QVariant v = Value();
@@ -212,6 +216,7 @@ void TField::SetValue(const QVariant& v) {
 
 QString TField::ToText(const QVariant& v) {
   if (VariantIsNull(v)) return {};
+  if (Para::isPara(v)) return v.value<Para>().toSql();
   switch (v.metaType().id()) {
     case QMetaType::QDateTime: {
       const QDateTime dt = v.toDateTime();
@@ -227,10 +232,15 @@ QString TField::ToText(const QVariant& v) {
   }
 }
 
-QString TField::ToDisplayText(const QVariant& v) { return ToText(v); }
+QString TField::ToDisplayText(const QVariant& v) {
+  // Money on screen with the Turkish comma; everywhere else (SQL, logs, AsString) with '.'.
+  if (Para::isPara(v)) return v.value<Para>().format(-1, false);
+  return ToText(v);
+}
 
 qint64 TField::ToLargeInt(const QVariant& v) {
   if (VariantIsNull(v)) return 0;
+  if (Para::isPara(v)) return v.value<Para>().toUnits();
   const int id = v.metaType().id();
   if (isIntegerMeta(id)) return v.toLongLong();
   if (id == QMetaType::Bool) return v.toBool() ? 1 : 0;
@@ -250,6 +260,7 @@ qint64 TField::ToLargeInt(const QVariant& v) {
 
 double TField::ToFloat(const QVariant& v) {
   if (VariantIsNull(v)) return 0;
+  if (Para::isPara(v)) return v.value<Para>().toDouble();
   const int id = v.metaType().id();
   if (isIntegerMeta(id) || isFloatMeta(id)) return v.toDouble();
   if (id == QMetaType::Bool) return v.toBool() ? 1 : 0;
@@ -264,6 +275,7 @@ double TField::ToFloat(const QVariant& v) {
 
 bool TField::ToBoolean(const QVariant& v) {
   if (VariantIsNull(v)) return false;
+  if (Para::isPara(v)) return !v.value<Para>().isZero();
   const int id = v.metaType().id();
   if (id == QMetaType::Bool) return v.toBool();
   if (isIntegerMeta(id)) return v.toLongLong() != 0;
@@ -289,8 +301,17 @@ QDateTime TField::ToDateTime(const QVariant& v) {
   return {};
 }
 
-QVariant TField::Coerce(TFieldType t, const QVariant& v, bool strict) {
-  if (VariantIsNull(v)) return {};
+QVariant TField::Coerce(TFieldType t, const QVariant& vIn, bool strict) {
+  if (VariantIsNull(vIn)) return {};
+  if (Para::isPara(vIn)) {
+    if (IsBcdFieldType(t) || t == ftVariant || t == ftUnknown) return vIn;
+    const Para p = vIn.value<Para>();
+    // Other kinds take an amount as the number or the text it is.
+    if (IsStringFieldType(t) || IsMemoFieldType(t)) return p.toSql();
+    if (IsIntegerFieldType(t)) return QVariant(qlonglong(p.toUnits()));
+    return Coerce(t, QVariant(p.toDouble()), strict);
+  }
+  const QVariant& v = vIn;
   const int id = v.metaType().id();
   const bool isText = id == QMetaType::QString || id == QMetaType::QChar || id == QMetaType::QByteArray;
   if (IsStringFieldType(t) || IsMemoFieldType(t)) {
@@ -331,17 +352,10 @@ QVariant TField::Coerce(TFieldType t, const QVariant& v, bool strict) {
     return v;
   }
   if (IsBcdFieldType(t)) {
-    // Kept exact: whole numbers as integers, decimal texts as text; a double stays a double.
-    if (isIntegerMeta(id)) return QVariant(v.toLongLong());
-    if (isFloatMeta(id)) return QVariant(v.toDouble());
-    if (id == QMetaType::Bool) return QVariant(qlonglong(v.toBool() ? 1 : 0));
-    if (isText) {
-      const QString s = v.toString();
-      QString dec;
-      if (decimalText(s, &dec)) return QVariant(dec);
-      if (s.trimmed().isEmpty()) return {};
-      if (strict) conversionError(s, "BCD value");
-    }
+    // Money: exact, whatever form it came in ("1.234,56", "1234.56", 12, a double).
+    if (isText && v.toString().trimmed().isEmpty()) return {};
+    if (auto p = Para::fromVariant(v)) return p->toVariant();
+    if (strict) conversionError(v.toString(), "BCD value");
     return v;
   }
   if (t == ftBoolean) {

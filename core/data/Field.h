@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <functional>
 
+class Para;
 class TDDSet;
 
 // Data kinds of fields, numbered as the program's field-type names are (FieldTypeName).
@@ -59,22 +60,29 @@ class TField {
   double AsFloat() const;       // NULL gives 0
   bool AsBoolean() const;       // "1", non-zero numbers, "True"/"T"/"Y"/"E" are true
   QDateTime AsDateTime() const; // NULL gives an invalid date-time
+  // Money, exact: NULL gives 0; a value that is no amount raises EError (never 0).
+  Para AsPara() const;
   QVariant AsVariant() const { return Value(); }
-  // The text a grid shows: dates as dd.MM.yyyy[ HH:mm:ss], the rest as AsString.
+  // The text a grid shows: dates as dd.MM.yyyy[ HH:mm:ss], money with the Turkish comma
+  // ("1234,5"), the rest as AsString.
   QString DisplayText() const;
 
   // Writing requires the dataset in edit or insert state. The value is converted to the
   // field's kind (a text that is no number raises EError on a number field); dates written
-  // into text fields take the stored form 'yyyy-MM-dd HH:mm:ss'.
+  // into text fields take the stored form 'yyyy-MM-dd HH:mm:ss'. Decimal (BCD) fields hold
+  // money as Para: "1.234,56" and "1234.56" are read as the same amount, rounded to the
+  // column's decimals.
   void SetValue(const QVariant& v);
   void SetAsString(const QString& s) { SetValue(s); }
   void SetAsInteger(int i) { SetValue(i); }
   void SetAsFloat(double d) { SetValue(d); }
   void SetAsBoolean(bool b) { SetValue(b ? 1 : 0); }
   void SetAsDateTime(const QDateTime& d) { SetValue(d); }
+  void SetAsPara(const Para& p);
   void Clear() { SetValue(QVariant()); }
 
-  // Design-time attributes the posting and schema-repair code reads.
+  // Design-time attributes the posting and schema-repair code reads. A column of another
+  // table or an expression in a joined result is made ReadOnly when the dataset opens.
   int Tag = 0;
   int Size = 0;
   bool Required = false;
@@ -98,6 +106,7 @@ class TField {
   static double ToFloat(const QVariant& v);
   static bool ToBoolean(const QVariant& v);
   static QDateTime ToDateTime(const QVariant& v);
+  static Para ToPara(const QVariant& v);  // as AsPara
   static bool VariantIsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
   // The value converted to a field kind; strict raises EError for values that do not
   // convert, otherwise they are kept as they are.
@@ -111,4 +120,5 @@ class TField {
   QMetaType type_;
   TFieldType fieldType_;
   bool persistent_ = false;
+  bool joinedReadOnly_ = false;  // made read-only by the dataset: another table's column
 };

@@ -141,7 +141,8 @@ void FieldBinder::show(Binding& b) {
       auto* e = static_cast<QLineEdit*>(w);
       if (!b.pending || !f) {
         b.pending = false;
-        const QString text = f ? f->AsString() : QString();
+        // Money as the cashier reads and types it: "1234,5".
+        const QString text = !f ? QString() : IsBcdFieldType(f->FieldType()) ? f->DisplayText() : f->AsString();
         if (e->text() != text) e->setText(text);
       }
       e->setReadOnly(!canWrite);

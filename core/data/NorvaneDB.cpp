@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QUuid>
 
 #include "core/config/Config.h"
@@ -14,7 +15,35 @@
 #include "platform/sql/SqlServerToSqlite.h"
 #include "platform/sql/SqliteExtensions.h"
 
+#include <sqlite3.h>
+// The ODBC statement handle of a QODBC query, for its query time-out.
+#include <sql.h>
+#include <sqlext.h>
+
 QString KullaniciKlasoru;
+
+namespace {
+
+const char* const kLostText = "Veritabanı bağlantısı koptu; açık işlem geri alınmalı.";
+
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+  const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// QODBC allocates the statement handle at prepare: the time-out goes on it before exec.
+void setOdbcQueryTimeout(const QSqlQuery& q, int seconds) {
+  const QSqlResult* r = q.result();
+  const QVariant h = r ? r->handle() : QVariant();
+  if (!h.isValid() || !h.constData()) return;
+  SQLHANDLE stmt = *static_cast<const SQLHANDLE*>(h.constData());
+  if (!stmt) return;
+  SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)),
+                 SQL_IS_UINTEGER);
+}
+
+}  // namespace
 
 TNorvaneDB::TNorvaneDB(const QString& name, QObject* parent)
     : QObject(parent),
@@ -90,6 +119,16 @@ void TNorvaneDB::openSqlite(const QString& file) {
   }
   QString err;
   if (!SqliteExtensions::install(db, &err)) fail(err);
+  // The command time-out: the engine asks every thousand steps whether to stop.
+  disarmTimeout();
+  if (sqlite3* h = sqliteHandle(db)) sqlite3_progress_handler(h, 1000, &TNorvaneDB::sqliteProgress, this);
+}
+
+int TNorvaneDB::sqliteProgress(void* self) { return static_cast<TNorvaneDB*>(self)->timedOut() ? 1 : 0; }
+
+void TNorvaneDB::armTimeout(int seconds) {
+  deadlineArmed_ = seconds > 0;
+  if (deadlineArmed_) deadline_ = QDeadlineTimer(qint64(seconds) * 1000);
 }
 
 void TNorvaneDB::openSqlServer(const QString& odbc) {
@@ -124,9 +163,11 @@ void TNorvaneDB::drop() {
 }
 
 void TNorvaneDB::Close() {
+  const bool open = InTransaction();
   drop();
   transDepth_ = 0;
   transLost_ = false;
+  if (open) endTransaction(false);
 }
 
 SqlErrorClass TNorvaneDB::classify(const QString& t, SqlEngine engine) {
@@ -157,11 +198,7 @@ SqlErrorClass TNorvaneDB::classify(const QString& t, SqlEngine engine) {
   return SqlErrorClass::Other;
 }
 
-namespace {
-const char* const kLostText = "Veritabanı bağlantısı koptu; açık işlem geri alınmalı.";
-}
-
-QSqlQuery TNorvaneDB::Exec(const QString& sql, const QVariantList& binds, bool scrollable) {
+QSqlQuery TNorvaneDB::Exec(const QString& sql, const QVariantList& binds, bool scrollable, int timeoutSeconds) {
   if (transLost_) throw EDatabaseError(QString::fromUtf8(kLostText), SqlErrorClass::LostConnection, sql);
   EnsureConnected();
   if (WillExecute) WillExecute(*this, sql);
@@ -171,23 +208,44 @@ QSqlQuery TNorvaneDB::Exec(const QString& sql, const QVariantList& binds, bool s
   QSqlQuery q(db);
   q.setForwardOnly(!scrollable);
   q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  const int timeout = timeoutSeconds < 0 ? CommandTimeout : timeoutSeconds;
   QElapsedTimer t;
   t.start();
   bool ok;
-  if (binds.isEmpty()) {
-    ok = q.exec(runText);
+  if (engine_ == SqlEngine::Sqlite) {
+    armTimeout(timeout);
+    if (binds.isEmpty()) {
+      ok = q.exec(runText);
+    } else {
+      ok = q.prepare(runText);
+      if (ok) {
+        for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+        ok = q.exec();
+      }
+    }
   } else {
+    // Prepared even without parameters: the statement handle exists before it runs.
     ok = q.prepare(runText);
     if (ok) {
+      if (timeout > 0) setOdbcQueryTimeout(q, timeout);
       for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
       ok = q.exec();
     }
   }
   lastElapsed_ = t.elapsed();
+  const bool expired = !ok && engine_ == SqlEngine::Sqlite && timedOut();
+  disarmTimeout();
   if (ExecuteComplete) ExecuteComplete(*this, sql, ok);
   if (!ok) {
     const QSqlError e = q.lastError();
     QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    const bool odbcTimeout = engine_ == SqlEngine::SqlServer &&
+                             (e.nativeErrorCode().contains(QLatin1String("HYT00")) ||
+                              text.contains(QLatin1String("HYT00")) ||
+                              text.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive));
+    if (expired || odbcTimeout)
+      throw EDatabaseError(QStringLiteral("Komut zaman aşımına uğradı (%1 sn): %2").arg(timeout).arg(text),
+                           SqlErrorClass::Other, sql);
     const SqlErrorClass cls = classify(text + QLatin1Char(' ') + e.nativeErrorCode(), engine_);
     if (cls == SqlErrorClass::LostConnection) {
       q = QSqlQuery();
@@ -203,16 +261,28 @@ void TNorvaneDB::BeginTrans() {
   if (transLost_) throw EDatabaseError(QString::fromUtf8(kLostText), SqlErrorClass::LostConnection,
                                        QStringLiteral("BEGIN TRANSACTION"));
   EnsureConnected();
-  if (!database().transaction())
+  disarmTimeout();
+  if (engine_ == SqlEngine::Sqlite) {
+    // The writer lock now, and the busy time-out waits for it: a deferred transaction
+    // that read first would fail at its first write once another desk has committed.
+    QSqlQuery q(database());
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+      const QSqlError e = q.lastError();
+      const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+      throw EDatabaseError(text, classify(text, engine_), QStringLiteral("BEGIN IMMEDIATE"));
+    }
+  } else if (!database().transaction()) {
     throw EDatabaseError(database().lastError().text(), SqlErrorClass::Other, QStringLiteral("BEGIN TRANSACTION"));
+  }
   ++transDepth_;
   if (BeginTransComplete) {
     try {
       BeginTransComplete(*this);
     } catch (...) {
       // The caller never learns that the transaction began; do not leave it open.
-      database().rollback();
+      transactionStatement(QStringLiteral("ROLLBACK"));
       transDepth_ = 0;
+      endTransaction(false);
       throw;
     }
   }
@@ -233,15 +303,81 @@ void TNorvaneDB::CommitTrans() {
     err = QString::fromUtf8(kLostText);
     lastTransError_ = QSqlError(QString(), err, QSqlError::ConnectionError);
   } else {
-    ok = database().commit();
-    lastTransError_ = ok ? QSqlError() : database().lastError();
+    disarmTimeout();
+    if (engine_ == SqlEngine::Sqlite) {
+      QSqlQuery q(database());
+      ok = q.exec(QStringLiteral("COMMIT"));
+      lastTransError_ = ok ? QSqlError() : q.lastError();
+    } else {
+      ok = database().commit();
+      lastTransError_ = ok ? QSqlError() : database().lastError();
+    }
     err = ok ? QString() : lastTransError_.text();
+    // A transaction the engine could not commit is still open there: undo it, so the
+    // next begin does not fail and nothing half-done stays.
+    if (!ok) transactionStatement(QStringLiteral("ROLLBACK"));
   }
   const SqlErrorClass cls = transLost_ ? SqlErrorClass::LostConnection : SqlErrorClass::Other;
   transDepth_ = 0;
   transLost_ = false;
   if (CommitTransComplete) CommitTransComplete(*this, err);
+  endTransaction(ok);
   if (!ok) throw EDatabaseError(err, cls, QStringLiteral("COMMIT"));
+}
+
+void TNorvaneDB::transactionStatement(const QString& sql) {
+  if (!Connected()) return;
+  if (engine_ == SqlEngine::Sqlite) {
+    QSqlQuery q(database());
+    if (sql == QLatin1String("ROLLBACK") && sqliteHandle(database()) && sqlite3_get_autocommit(sqliteHandle(database())))
+      return;  // nothing open
+    q.exec(sql);
+  } else if (sql == QLatin1String("ROLLBACK")) {
+    database().rollback();
+  }
+}
+
+void TNorvaneDB::endTransaction(bool committed) {
+  std::vector<std::function<void(bool)>> fns;
+  fns.swap(afterTransaction_);
+  for (auto& fn : fns) {
+    try {
+      fn(committed);
+    } catch (...) {
+      // One follower's failure must not keep the others from running.
+    }
+  }
+}
+
+void TNorvaneDB::AfterTransaction(std::function<void(bool committed)> fn) {
+  if (!fn) return;
+  if (!InTransaction()) {
+    fn(true);
+    return;
+  }
+  afterTransaction_.push_back(std::move(fn));
+}
+
+QString TNorvaneDB::SavePoint() {
+  if (!InTransaction()) throw EError(QStringLiteral("Kayıt noktası yalnız açık bir işlemin içinde kurulur"));
+  const QString name = QStringLiteral("GSP%1").arg(++savePointSeq_);
+  Exec((engine_ == SqlEngine::Sqlite ? QStringLiteral("SAVEPOINT ") : QStringLiteral("SAVE TRANSACTION ")) + name, {},
+       false, 0);
+  return name;
+}
+
+void TNorvaneDB::ReleaseSavePoint(const QString& name) {
+  // SQL Server keeps its save points until the transaction ends.
+  if (engine_ == SqlEngine::Sqlite) Exec(QStringLiteral("RELEASE ") + name, {}, false, 0);
+}
+
+void TNorvaneDB::RollbackToSavePoint(const QString& name) {
+  if (engine_ == SqlEngine::Sqlite) {
+    Exec(QStringLiteral("ROLLBACK TO ") + name, {}, false, 0);
+    Exec(QStringLiteral("RELEASE ") + name, {}, false, 0);
+  } else {
+    Exec(QStringLiteral("ROLLBACK TRANSACTION ") + name, {}, false, 0);
+  }
 }
 
 void TNorvaneDB::RollbackTrans() {
@@ -252,13 +388,21 @@ void TNorvaneDB::RollbackTrans() {
     ok = false;
     lastTransError_ = QSqlError(QString(), QString::fromUtf8(kLostText), QSqlError::ConnectionError);
   } else {
-    ok = database().rollback();
-    lastTransError_ = ok ? QSqlError() : database().lastError();
+    disarmTimeout();
+    if (engine_ == SqlEngine::Sqlite) {
+      QSqlQuery q(database());
+      ok = q.exec(QStringLiteral("ROLLBACK"));
+      lastTransError_ = ok ? QSqlError() : q.lastError();
+    } else {
+      ok = database().rollback();
+      lastTransError_ = ok ? QSqlError() : database().lastError();
+    }
   }
   const QString err = ok ? QString() : lastTransError_.text();
   transDepth_ = 0;
   transLost_ = false;
   if (RollbackTransComplete) RollbackTransComplete(*this, err);
+  endTransaction(false);
 }
 
 void LogKullanicisiniAyarla() {

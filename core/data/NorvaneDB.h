@@ -2,6 +2,7 @@
 // One database connection of the program: a named QSqlDatabase with its dialect, the
 // logged-in user's values, the connection events as hooks, and the single choke point
 // through which every statement runs.
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSqlDatabase>
@@ -10,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/Errors.h"
@@ -41,7 +43,9 @@ class TNorvaneDB : public QObject {
   // Connection settings in their OLE DB form; see ConnectionString.
   QString ConnectionString;
   QString DefaultDatabase;
-  int CommandTimeout = 30;     // seconds
+  // Seconds a statement may run before the engine is told to stop it (0: no limit).
+  // Every statement of Exec gets it unless the caller names its own.
+  int CommandTimeout = 30;
   int ConnectionTimeout = 15;  // seconds
   bool KeepConnection = true;
   // An SQLite file that does not exist is an error unless the caller means to create it.
@@ -75,16 +79,30 @@ class TNorvaneDB : public QObject {
   // scrollable is set. A lost connection is closed; the next use reconnects, except
   // inside a transaction: then every statement and the commit fail until the caller
   // rolls back, so the rest of the work never runs outside the transaction.
-  QSqlQuery Exec(const QString& sql, const QVariantList& binds = {}, bool scrollable = false);
+  // timeoutSeconds: -1 for CommandTimeout, 0 for none. It covers running the statement up
+  // to its first row (as a command time-out does); a statement that runs longer is stopped
+  // by the engine and fails with "Komut zaman aşımına uğradı".
+  QSqlQuery Exec(const QString& sql, const QVariantList& binds = {}, bool scrollable = false,
+                 int timeoutSeconds = -1);
 
   bool InTransaction() const { return transDepth_ > 0; }
   // The connection dropped while a transaction was open and nobody has rolled back yet.
   bool TransactionLost() const { return transLost_; }
   // Begins a transaction unless one is open; true when this call began it.
   bool StartTrans();
+  // On SQLite a write transaction from the start (BEGIN IMMEDIATE): a second desk waits
+  // out the busy time-out for it instead of failing at its first write.
   void BeginTrans();
+  // A commit that fails leaves no transaction open (the work is rolled back).
   void CommitTrans();
   void RollbackTrans();
+  // Inside the open transaction: a point to undo to without ending the transaction.
+  QString SavePoint();
+  void ReleaseSavePoint(const QString& name);
+  void RollbackToSavePoint(const QString& name);
+  // fn runs once the outermost transaction has ended: true after its commit, false after
+  // a rollback, a failed commit or a close. Outside a transaction it runs at once (true).
+  void AfterTransaction(std::function<void(bool committed)> fn);
   // The error of the last failed commit or rollback (for the transaction log).
   const QSqlError& lastTransactionError() const { return lastTransError_; }
 
@@ -97,6 +115,12 @@ class TNorvaneDB : public QObject {
   void openSqlite(const QString& file);
   void openSqlServer(const QString& odbc);
   void drop();  // closes the handle, keeps the transaction state
+  void endTransaction(bool committed);
+  void armTimeout(int seconds);
+  void disarmTimeout() { deadlineArmed_ = false; }
+  bool timedOut() const { return deadlineArmed_ && deadline_.hasExpired(); }
+  static int sqliteProgress(void* self);
+  void transactionStatement(const QString& sql);
 
   QString name_;
   QString qtName_;
@@ -106,6 +130,10 @@ class TNorvaneDB : public QObject {
   bool transLost_ = false;
   QSqlError lastTransError_;
   qint64 lastElapsed_ = 0;
+  std::vector<std::function<void(bool)>> afterTransaction_;
+  int savePointSeq_ = 0;
+  QDeadlineTimer deadline_;
+  bool deadlineArmed_ = false;
 };
 
 // After login: the audit user of FSDM's DB (user code and host) and its numeric user key,

@@ -7,10 +7,13 @@
 #include "core/data/ConnectionString.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/util/Scrambler.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
+#include "platform/os/SafeFile.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 
@@ -26,6 +29,14 @@ QString okuYazmadan(const QString& section, const QString& key) {
   return ini.readString(section, key);
 }
 
+// A default that could not be written back is still used; the user hears why the file
+// did not take it.
+void yazilamadi(const QString& path, const QString& why) {
+  const QString text = SafeFile::message(path, why);
+  qWarning("%s", qUtf8Printable(text));
+  if (Later().DurumYaz) Later().DurumYaz(text, 0);
+}
+
 // The database file key lives in the section with the empty name, which the INI routines
 // would turn into "XXX"; it is read here directly, with the same default write-back.
 QString emptySectionValue(const QString& key, const QString& def) {
@@ -33,8 +44,16 @@ QString emptySectionValue(const QString& key, const QString& def) {
   if (!ini.load()) return def;
   if (ini.valueExists(QString(), key)) return ini.readString(QString(), key, def);
   ini.writeString(QString(), key, def);
-  ini.save();
+  if (!ini.save()) yazilamadi(ini.path(), ini.errorString());
   return def;
+}
+
+// A file that is there but cannot be read is not "no settings": its defaults would send
+// the program to another database, or to the data-source dialog.
+void okunabilirMi() {
+  IniFile ini(DatabaseIniYolu());
+  if (!ini.load())
+    throw EError(QStringLiteral("Veritabanı ayarları okunamıyor (%1): %2").arg(ini.path(), ini.errorString()));
 }
 
 // The Windows program lists installed instances from the registry; there is none here,
@@ -101,6 +120,7 @@ void BaglantiAyarlariOku() {
       cached == QLatin1String("1") && !SunucuAdi.isEmpty() && !LoginAdi.isEmpty() && !VeritabaniAdi.isEmpty())
     return;
   DatabaseIniKoru();
+  okunabilirMi();
   SQLServerModu = DatabaseIniOku(kDb, QStringLiteral("SQL Server 2000"), QStringLiteral("1")) == QLatin1String("1");
   SunucuAdi = DatabaseIniOku(kSS, QStringLiteral("Server Name"), varsayilanSunucuAdi());
   Sifre = sifreOku();
@@ -156,6 +176,7 @@ QString SetupVeritabaniDosyasi() { return KardesVeritabaniDosyasi(SirketVeritaba
 
 QString NorvaneRaporSunucusuBaglantiCumlesi() {
   DatabaseIniKoru();
+  okunabilirMi();
   const QString host = DatabaseIniOku(kRapor, QStringLiteral("Server Name"), QString());
   const QString catalog = DatabaseIniOku(kRapor, QStringLiteral("Database Name"), QString());
   const QString login = DatabaseIniOku(kRapor, QStringLiteral("Login Name"), QString());

@@ -8,7 +8,8 @@ class TNorvaneDB;
 
 // Reads the settings into the unit state (SQLServerModu, SunucuAdi, Sifre, LoginAdi,
 // ProgramTarihiGeceDegissin, SifreBolumu, VeritabaniAdi). A plain password in
-// "Numeric Pswd Encrypted" moves into "Pswd Encrypted" scrambled.
+// "Numeric Pswd Encrypted" moves into "Pswd Encrypted" scrambled. A "Database.ini" that is
+// there but cannot be read raises EError saying so ("Veritabanı ayarları okunamıyor ...").
 void BaglantiAyarlariOku();
 // SQL Server connection string for a database (empty: VeritabaniAdi); "" when incomplete.
 QString BaglantiCumlesi(const QString& database = {});

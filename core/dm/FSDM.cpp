@@ -243,28 +243,57 @@ void TFSDM::dbNORVANEBeforeConnect(TNorvaneDB& db) {
   db.ConnectionString = NorvaneRaporSunucusuBaglantiCumlesi();
 }
 
-void TFSDM::DBBeginTransComplete(TNorvaneDB&) {
+namespace {
+// On SQLite the company transaction holds the writer lock of the attached setup file too,
+// so the log of a transaction is kept here and written on DBSetup once it has ended.
+struct ErtelenenTransLog {
+  bool aktif = false;
+  QDateTime baslangic;
+  QStringList sqls;
+};
+ErtelenenTransLog g_ertelenen;
+}  // namespace
+
+void TFSDM::DBBeginTransComplete(TNorvaneDB& db) {
   if (!isOne(ConfigOku(QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0")))) return;
+  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+  if (db.engine() == SqlEngine::Sqlite) {
+    g_ertelenen = {true, QDateTime::currentDateTime(), {}};
+    TransLogId = id;
+    StartedTramsLog = true;
+    return;
+  }
+  TransLogBaslat(id, {});
+  TransLogId = id;
+  StartedTramsLog = true;
+}
+
+void TFSDM::TransLogBaslat(const QString& id, const QDateTime& baslangic) {
   if (!TransLogTablolariHazir) {
     DBSetup->EnsureConnected();
     StdTables::CreateMissing(*DBSetup, {TransactionLogTablosu(DBSetup->engine()), TransactionSqlsTablosu()});
     TransLogTablolariHazir = true;
   }
-  const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
   QString title = QGuiApplication::applicationDisplayName();
   if (title.isEmpty()) title = QCoreApplication::applicationName();
-  DBSetup->Exec(QStringLiteral("INSERT INTO TRANSACTION_LOG (UUID,PROGRAM,KULLANICI,BILGISAYAR) VALUES (") +
-                SQLTirnak(id) + QLatin1Char(',') + SQLTirnak(title) + QLatin1Char(',') + SQLTirnak(User) +
-                QLatin1Char(',') + SQLTirnak(Host::computerName().left(256)) + QLatin1Char(')'));
-  TransLogId = id;
-  StartedTramsLog = true;
+  const bool zamanli = baslangic.isValid();
+  DBSetup->Exec(QStringLiteral("INSERT INTO TRANSACTION_LOG (UUID,PROGRAM,KULLANICI,BILGISAYAR") +
+                (zamanli ? QStringLiteral(",BASLANGIC") : QString()) + QStringLiteral(") VALUES (") + SQLTirnak(id) +
+                QLatin1Char(',') + SQLTirnak(title) + QLatin1Char(',') + SQLTirnak(User) + QLatin1Char(',') +
+                SQLTirnak(Host::computerName().left(256)) +
+                (zamanli ? QLatin1Char(',') + DBSetup->dialect().dateTimeLiteral(baslangic) : QString()) +
+                QLatin1Char(')'));
 }
 
 void TFSDM::DBWillExecute(TNorvaneDB& db, const QString& sql) {
   if (Later().TimingTraceSQL) Later().TimingTraceSQL(sql);
-  if (StartedTramsLog && &db != DBSetup)
-    DBSetup->Exec(QStringLiteral("INSERT INTO TRANSACTION_SQLS (UUID,SQL) VALUES (?,?)"),
-                  {QVariant(QLatin1Char('{') + TransLogId + QLatin1Char('}')), QVariant(sql)});
+  if (!StartedTramsLog || &db == DBSetup) return;
+  if (g_ertelenen.aktif) {
+    g_ertelenen.sqls << sql;
+    return;
+  }
+  DBSetup->Exec(QStringLiteral("INSERT INTO TRANSACTION_SQLS (UUID,SQL) VALUES (?,?)"),
+                {QVariant(QLatin1Char('{') + TransLogId + QLatin1Char('}')), QVariant(sql)});
 }
 
 void TFSDM::DBExecuteComplete(TNorvaneDB&, const QString& sql, bool) {
@@ -283,6 +312,19 @@ void TFSDM::TransLogBitir(TNorvaneDB& db, const QString& sonuc, const QString& e
   // Only a transaction whose begin was logged has a row to close.
   if (!StartedTramsLog) return;
   StartedTramsLog = false;
+  if (g_ertelenen.aktif) {
+    const ErtelenenTransLog kayit = g_ertelenen;
+    g_ertelenen = {};
+    try {
+      TransLogBaslat(TransLogId, kayit.baslangic);
+      for (const QString& sql : kayit.sqls)
+        DBSetup->Exec(QStringLiteral("INSERT INTO TRANSACTION_SQLS (UUID,SQL) VALUES (?,?)"),
+                      {QVariant(QLatin1Char('{') + TransLogId + QLatin1Char('}')), QVariant(sql)});
+    } catch (const EError& e) {
+      if (Later().DurumYaz) Later().DurumYaz(QStringLiteral("Transaction log yazılamadı: ") + e.message(), 0);
+      return;
+    }
+  }
   QStringList lines;
   if (!error.isEmpty()) {
     auto grave = [](QString s) { return s.replace(QLatin1Char('\''), QChar(0x60)); };

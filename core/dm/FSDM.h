@@ -1,6 +1,7 @@
 #pragma once
 // The central data module: owns every database connection and the fields of the
 // logged-in user. Its single instance FSDM lives for the whole run.
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -75,6 +76,8 @@ class TFSDM : public QObject {
   void dbNORVANEBeforeConnect(TNorvaneDB& db);
   // Transaction log of DB, written into the setup database.
   void DBBeginTransComplete(TNorvaneDB& db);
+  // The TRANSACTION_LOG row of a transaction; baslangic invalid: the server's time.
+  void TransLogBaslat(const QString& id, const QDateTime& baslangic);
   void DBCommitTransComplete(TNorvaneDB& db, const QString& error);
   void DBRollbackTransComplete(TNorvaneDB& db, const QString& error);
   void DBWillExecute(TNorvaneDB& db, const QString& sql);

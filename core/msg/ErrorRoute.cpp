@@ -1,12 +1,14 @@
 #include "core/msg/ErrorRoute.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/config/Config.h"
 #include "core/dm/FSDM.h"
 #include "core/msg/Messages.h"
-#include "platform/ini/IniFile.h"
+#include "core/dm/LaterServices.h"
+#include "platform/os/SafeFile.h"
 #include "platform/os/Paths.h"
 
 namespace {
@@ -53,6 +55,8 @@ QString HataLogKodla(const QString& text) {
       out += c;
     }
   }
+  if (out.size() >= 2 && (out.front() == u'"' || out.front() == u'\'') && out.back() == out.front())
+    out = u'"' + out + u'"';
   return out;
 }
 
@@ -72,6 +76,67 @@ QString HataLogCoz(const QString& value) {
   return out;
 }
 
+namespace {
+
+// What an entry needs of the log's end: the last section, the keys in it, the line ending
+// and whether the last line is complete. Read backwards only as far as that section.
+struct LogTail {
+  QString section;
+  QStringList keys;
+  bool crlf = false;
+  bool open = false;  // the file does not end with a line break
+};
+
+bool readTail(const QString& file, LogTail& tail) {
+  QFile f(file);
+  if (!f.exists()) return true;
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (f.isSequential() || f.size() == 0) return true;
+  const qint64 size = f.size();
+  QByteArray buf;
+  qint64 pos = size;
+  qsizetype header = -1;
+  while (pos > 0) {
+    const qint64 n = qMin<qint64>(64 * 1024, pos);
+    pos -= n;
+    if (!f.seek(pos)) return false;
+    const QByteArray chunk = f.read(n);
+    if (chunk.size() != n) return false;
+    buf.prepend(chunk);
+    header = buf.lastIndexOf("\n[");
+    if (header >= 0) {
+      ++header;
+      break;
+    }
+    if (pos == 0 && buf.startsWith('[')) header = 0;
+  }
+  tail.crlf = buf.contains("\r\n");
+  tail.open = !buf.endsWith('\n');
+  if (header < 0) return true;
+  const QList<QByteArray> lines = buf.mid(header).split('\n');
+  QString head = QString::fromUtf8(lines.first()).trimmed();
+  const qsizetype close = head.lastIndexOf(u']');
+  tail.section = (close > 0 ? head.mid(1, close - 1) : head.mid(1)).trimmed();
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const qsizetype eq = lines[i].indexOf('=');
+    if (eq > 0) tail.keys << QString::fromUtf8(lines[i].left(eq)).trimmed();
+  }
+  return true;
+}
+
+void sayFailed(const QString& file, const QString& why) {
+  const QString text = SafeFile::message(file, why);
+  qWarning("%s", qUtf8Printable(text));
+  if (Later().DurumYaz) {
+    try {
+      Later().DurumYaz(text, 0);
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace
+
 void HataKaydet(const QString& text) {
   if (Paths::home().isEmpty()) return;
   QString date;
@@ -82,18 +147,35 @@ void HataKaydet(const QString& text) {
     const QString base = t.time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" : ") +
                          (FSDM ? FSDM->User : QString());
     file = HataLogDosyasi();
-    bool ok = Paths::ensureFolder(QFileInfo(file).absolutePath());
+    QString why;
+    if (!SafeFile::makeFolder(QFileInfo(file).absolutePath(), &why)) {
+      sayFailed(file, why);
+      return;
+    }
+    // The log is only ever appended to: a write that fails costs this entry, never the
+    // ones before it.
+    LogTail tail;
+    bool ok = readTail(file, tail);
     if (ok) {
-      IniFile ini(file);
-      ok = ini.load();
-      if (ok) {
-        QString key = base;
-        for (int n = 2; ini.valueExists(date, key); ++n) key = base + QStringLiteral(" (%1)").arg(n);
-        ini.writeString(date, key, HataLogKodla(text));
-        ok = ini.save();
+      const QString eol = tail.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+      QString key = base;
+      if (tail.section == date)
+        for (int n = 2; tail.keys.contains(key, Qt::CaseInsensitive); ++n) key = base + QStringLiteral(" (%1)").arg(n);
+      QString entry;
+      if (tail.open) entry += eol;
+      if (tail.section != date) entry += u'[' + date + u']' + eol;
+      entry += key + u'=' + HataLogKodla(text) + eol;
+      ok = SafeFile::append(file, entry.toUtf8(), &why);
+      // A full disk leaves the log as it was; anything else moves it aside.
+      if (!ok && why == QLatin1String("Disk dolu")) {
+        sayFailed(file, why);
+        return;
       }
     }
-    if (!ok) moveAside(file, date);
+    if (!ok) {
+      sayFailed(file, why.isEmpty() ? QStringLiteral("okunamadı") : why);
+      moveAside(file, date);
+    }
   } catch (...) {
     try {
       if (!file.isEmpty()) moveAside(file, date);

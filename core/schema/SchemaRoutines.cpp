@@ -167,7 +167,12 @@ bool versioned(SchemaSql::Nesne kind, const QString& version, const QString& nam
   const QString create = sqlite ? QStringLiteral("CREATE VIEW ") + db.dialect().quoteIdentifier(name) +
                                       QStringLiteral(" AS ") + kCRLF + body
                                 : SchemaSql::Yarat(kind, name, body);
-  const bool ok = run(db, create, show || teknikHataGoster());
+  const bool shown = show || teknikHataGoster();
+  bool ok = run(db, create, shown);
+  // SQLite makes a view over names that do not exist; it is made only when it can be read.
+  if (ok && kind == Nesne::View)
+    ok = run(db, QStringLiteral("SELECT * FROM ") + db.dialect().quoteIdentifier(name) + QStringLiteral(" WHERE 1=0"),
+             shown);
   // Only a made object closes its gate: a failure is tried again at the next start.
   if (ok) ConfigYaz(kGate, key, QStringLiteral("1"));
   if (kind == Nesne::Fonksiyon) BekleKapat();

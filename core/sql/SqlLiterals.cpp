@@ -3,6 +3,7 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
+#include "core/util/Para.h"
 #include "platform/sql/SqlServerDialect.h"
 #include "platform/sql/SqliteDialect.h"
 
@@ -41,3 +42,4 @@ QString SQLTarihSaat(const QDateTime& dt) { return SQLTarihSaat(dt, LiteralDiale
 QString SQLSayi(double v) { return LiteralDialect().numberLiteral(v); }
 QString SQLSayi(qint64 v) { return QString::number(v); }
 QString SQLSayi(int v) { return QString::number(v); }
+QString SQLSayi(const Para& v) { return v.toSql(); }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+class Para;
 class SqlDialect;
 class TNorvaneDB;
 
@@ -30,3 +31,5 @@ QString SQLTarihSaat(const QDateTime& dt);
 QString SQLSayi(double v);
 QString SQLSayi(qint64 v);
 QString SQLSayi(int v);
+// Money as written in SQL on every engine: "1234.56" (exact; no float on the way).
+QString SQLSayi(const Para& v);

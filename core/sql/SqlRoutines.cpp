@@ -129,7 +129,7 @@ void numbered(TDDSet* ds, const QString& sql, bool timeout) {
   ds->Close();
   if (SelectIleBasliyor(sql, true)) {
     prepare(ds, db, sql);
-    if (timeout) KomutZamanAsimi();  // read for its conversion check; the dataset has no own time-out yet
+    ds->CommandTimeout = timeout ? KomutZamanAsimi() : -1;
     routed(db, [&] { ds->Open(); }, [](const QString& m) { MesajGoster(queryFailed(m)); });
     return;
   }
@@ -164,15 +164,6 @@ QDateTime fieldDateTime(const TField* f) {
   return {};
 }
 
-// SQLLookupFloat/Int read the record count of qL, which a failed or command-only run
-// left closed: that is reported as the information box.
-int lookupRecordCount(const TDDSet* ds) {
-  if (!ds->Active())
-    throw EError(DilCevir(QStringLiteral("Kapalı veri kümesinde bu işlem yapılamaz"), false) + QStringLiteral(": ") +
-                 ds->objectName());
-  return ds->RecordCount();
-}
-
 QWidget* mainForm() {
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
   if (!app) return nullptr;
@@ -194,8 +185,12 @@ int KomutZamanAsimi() {
   ConfigDegeriOku(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"), QString(), v);
   bool ok = false;
   const int seconds = v.trimmed().toInt(&ok);
-  if (!ok) throw EError(QStringLiteral("'%1' geçerli bir tamsayı değil").arg(v));
-  return seconds;
+  if (ok && seconds >= 0) return seconds;
+  // A broken setting must not break every statement of the run.
+  if (Later().DurumYaz)
+    Later().DurumYaz(QStringLiteral("[Raporlar] Zaman Asimi Suresi '%1' geçerli bir tamsayı değil; 300 sn kullanılıyor").arg(v),
+                     0);
+  return 300;
 }
 
 bool BaglantiKoptuMu(const std::exception& e) {
@@ -221,8 +216,7 @@ void SQLCalistir(const QString& sql, TNorvaneDB* dbIn) {
   TNorvaneDB& db = conn(dbIn);
   TDDSet* q = dm().q;
   prepare(q, db, sql);
-  // The dataset's own time-out: read as the setting demands (no per-dataset time-out yet).
-  if (settingsNameDatabase()) KomutZamanAsimi();
+  q->CommandTimeout = settingsNameDatabase() ? KomutZamanAsimi() : -1;
   if (SelectIleBasliyor(sql)) {
     routed(db, [&] { q->Open(); }, [](const QString& m) { HataIsle(queryFailed(m)); });
     return;
@@ -235,6 +229,7 @@ void SQLCalistirSessiz(const QString& sql, TNorvaneDB* dbIn) {
   TNorvaneDB& db = conn(dbIn);
   TDDSet* q = dm().q;
   prepare(q, db, sql);
+  q->CommandTimeout = -1;
   if (SelectIleBasliyor(sql)) {
     routed(db, [&] { q->Open(); }, [](const QString&) {});
     return;
@@ -244,18 +239,30 @@ void SQLCalistirSessiz(const QString& sql, TNorvaneDB* dbIn) {
   });
 }
 
-void SQLCalistirL(const QString& sql, TNorvaneDB* dbIn) {
-  TNorvaneDB& db = conn(dbIn);
+namespace {
+// SQLCalistirL's work: false, with the failure's text, when a failure was routed and the
+// route let the caller go on (the error box switched off).
+bool calistirL(const QString& sql, TNorvaneDB& db, QString* failure) {
   TDDSet* qL = dm().qL;
   prepare(qL, db, sql);
+  qL->CommandTimeout = -1;
   if (SelectIleBasliyor(sql.trimmed())) {
-    routed(db, [&] { qL->Open(); }, [](const QString& m) {
+    return routed(db, [&] { qL->Open(); }, [&](const QString& m) {
+      *failure = m;
       HataIsle(queryFailed(m));
       HataIsle(m);  // reached only with the error box switched off
     });
-    return;
   }
-  routed(db, [&] { db.Exec(sql); }, [&](const QString& m) { HataIsle(m + QLatin1Char(' ') + sql); });
+  return routed(db, [&] { db.Exec(sql); }, [&](const QString& m) {
+    *failure = m;
+    HataIsle(m + QLatin1Char(' ') + sql);
+  });
+}
+}  // namespace
+
+void SQLCalistirL(const QString& sql, TNorvaneDB* dbIn) {
+  QString failure;
+  calistirL(sql, conn(dbIn), &failure);
 }
 
 void SQLCalistir2(const QString& sql) { numbered(dm().q2, sql, true); }
@@ -271,7 +278,7 @@ bool SQLAc(TDDSet*& ds, const QString& sql, TNorvaneDB* dbIn) {
   TNorvaneDB& db = conn(dbIn);
   if (!ds) ds = new TDDSet(&dm());
   prepare(ds, db, sql);
-  KomutZamanAsimi();  // read for its conversion check; the dataset has no own time-out yet
+  ds->CommandTimeout = KomutZamanAsimi();
   const bool opened = routed(db, [&] { ds->Open(); }, [&](const QString& m) {
     db.Close();
     HataIsle(m);
@@ -284,6 +291,7 @@ std::unique_ptr<TDDSet> SQLSorguAc(const QString& sql, TNorvaneDB* dbIn) {
   auto ds = std::make_unique<TDDSet>();
   ds->SetConnection(&db);
   ds->CommandText = sql;
+  ds->CommandTimeout = 3000;
   raising(db, [&] {
     db.EnsureConnected();
     ds->Open();
@@ -293,55 +301,55 @@ std::unique_ptr<TDDSet> SQLSorguAc(const QString& sql, TNorvaneDB* dbIn) {
 
 int SQLSorguCalistir(const QString& sql, TNorvaneDB* dbIn) {
   TNorvaneDB& db = conn(dbIn);
-  return raising(db, [&] { return db.Exec(sql).numRowsAffected(); });
+  return raising(db, [&] { return db.Exec(sql, {}, false, 3000).numRowsAffected(); });
 }
 
 namespace {
-// The lookups: SQLCalistirL on qL, read gives the answer from it; a lost connection goes
-// on to the caller, any other failure's message to onFailure and the answer is empty.
-template <class T, class Read, class OnFailure>
-T lookupFirst(TNorvaneDB& db, const QString& sql, Read read, OnFailure onFailure) {
+// The lookups: SQLCalistirL on qL, read gives the answer from it. A failure never becomes
+// an answer: with the error box on its box has ended the operation already (the abort goes
+// on to the caller, one box in all); with it off ESorguHatasi does. A text that ran as a
+// command leaves nothing to read: that is reported the same way.
+template <class T, class Read>
+T lookupFirst(TNorvaneDB& db, const QString& sql, const QString& context, Read read) {
   TDDSet* qL = dm().qL;
-  try {
-    qL->Close();
-    qL->SetConnection(&db);
-    SQLCalistirL(sql, &db);
-    const T r = read(qL);
-    qL->Close();
-    return r;
-  } catch (const EBaglantiKoptu&) {
-    throw;
-  } catch (const std::exception& e) {
-    onFailure(messageOf(e));
-    return T();
+  qL->Close();
+  qL->SetConnection(&db);
+  QString failure;
+  if (!calistirL(sql, db, &failure)) throw ESorguHatasi(context + sql + QLatin1Char(' ') + failure);
+  if (!qL->Active()) {
+    const QString text = context + sql + QLatin1Char(' ') +
+                         DilCevir(QStringLiteral("Kapalı veri kümesinde bu işlem yapılamaz"), false) +
+                         QStringLiteral(": ") + qL->objectName();
+    HataIsle(text);
+    throw ESorguHatasi(text);
   }
+  const T r = read(qL);
+  qL->Close();
+  return r;
 }
 
-// The numeric lookups: first column of the first row on DB, 0 when there is no row;
-// failures are shown and give 0.
+QString lookupContext(TNorvaneDB& db) {
+  return QStringLiteral("DB : ") + BaglantiVeritabaniAdi(db) + QStringLiteral(" SQLLookup: ");
+}
+
+// The numeric lookups: first column of the first row on DB, 0 when there is no row.
 template <class T, class Read>
 T lookupNumber(const QString& sql, Read read) {
-  return lookupFirst<T>(
-      *dm().DB, sql, [&](TDDSet* qL) { return lookupRecordCount(qL) <= 0 ? T(0) : read(qL->Fields(0)); },
-      [](const QString& m) { MesajGoster(m); });
+  TNorvaneDB& db = *dm().DB;
+  return lookupFirst<T>(db, sql, lookupContext(db),
+                        [&](TDDSet* qL) { return qL->RecordCount() <= 0 ? T(0) : read(qL->Fields(0)); });
 }
 }  // namespace
 
 QString SQLLookup(const QString& sql, TNorvaneDB* dbIn) {
   TNorvaneDB& db = conn(dbIn);
-  return lookupFirst<QString>(
-      db, sql, [](TDDSet* qL) { return hasRow(qL) ? qL->Fields(0)->AsString() : QString(); },
-      [&](const QString& m) {
-        // The abort after SQLCalistirL's own box lands here too: a second report in this wording.
-        HataIsle(QStringLiteral("DB : ") + BaglantiVeritabaniAdi(db) + QStringLiteral(" SQLLookup: ") + sql +
-                 QLatin1Char(' ') + m);
-      });
+  return lookupFirst<QString>(db, sql, lookupContext(db),
+                              [](TDDSet* qL) { return hasRow(qL) ? qL->Fields(0)->AsString() : QString(); });
 }
 
 QDateTime SQLLookupTarih(const QString& sql, TNorvaneDB* dbIn) {
-  return lookupFirst<QDateTime>(
-      conn(dbIn), sql, [](TDDSet* qL) { return hasRow(qL) ? fieldDateTime(qL->Fields(0)) : QDateTime(); },
-      [&](const QString& m) { HataIsle(QStringLiteral("SQLLookup: ") + sql + QLatin1Char(' ') + m); });
+  return lookupFirst<QDateTime>(conn(dbIn), sql, QStringLiteral("SQLLookup: "),
+                                [](TDDSet* qL) { return hasRow(qL) ? fieldDateTime(qL->Fields(0)) : QDateTime(); });
 }
 
 double SQLLookupFloat(const QString& sql) {

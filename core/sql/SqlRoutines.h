@@ -20,10 +20,22 @@ class TNorvaneDB;
 // The silent abort that ends an operation after a lost connection was reported.
 class EBaglantiKoptu : public EAbort {};
 
+// A lookup whose query failed. Its error went the error route (logged, and with the error
+// box on shown, which already ended the operation); with the box off this ends it, so no
+// caller reads the missing answer as 0 or "".
+class ESorguHatasi : public EAbort {
+ public:
+  explicit ESorguHatasi(QString message) : message_(std::move(message)) {}
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
 // SELECT at character 1, 2 or 3 of the text (upper-cased first unless caseSensitive).
 bool SelectIleBasliyor(const QString& sql, bool caseSensitive = false);
-// CONFIG [Raporlar] "Zaman Asimi Suresi" in seconds (default 300); a value that is not an
-// integer raises EError.
+// CONFIG [Raporlar] "Zaman Asimi Suresi" in seconds (default 300, 0 for none). A value that
+// is not a whole number gives 300 and says so on the status bar.
 int KomutZamanAsimi();
 // A failure that means the connection is gone: the connection class of the engine's error,
 // or a message holding "Bağlantı ".
@@ -55,10 +67,12 @@ std::unique_ptr<TDDSet> SQLSorguAc(const QString& sql, TNorvaneDB* db = nullptr)
 // Executes sql and returns the rows affected; failures raise.
 int SQLSorguCalistir(const QString& sql, TNorvaneDB* db = nullptr);
 
-// First field of the first row through SQLCalistirL.
+// First field of the first row through SQLCalistirL. A query that fails (or a text that
+// runs as a command and so answers nothing) raises: with the error box on, after its one
+// box, the silent abort; with it off ESorguHatasi. Only a query that ran answers.
 QString SQLLookup(const QString& sql, TNorvaneDB* db = nullptr);         // "" without a row
 QDateTime SQLLookupTarih(const QString& sql, TNorvaneDB* db = nullptr);  // null without a row
-double SQLLookupFloat(const QString& sql);                                // 0 without a row, NULL or failure
+double SQLLookupFloat(const QString& sql);                                // 0 without a row or NULL
 int SQLLookupInt(const QString& sql);                                     // likewise
 
 // SQL trace into the main form's memo "mmoSQL" (or "mmoSQLError" for errors, see SQLIzle),

@@ -1,28 +1,33 @@
 #include "platform/ini/IniFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <vector>
 
+#include "platform/os/SafeFile.h"
+
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
-// One physical line. Untouched lines are written back exactly as read.
+// One physical line. Untouched lines are written back exactly as read, byte for byte; a
+// line that could not be decoded (binary bytes) is never read as a key and stays as it is.
 struct Line {
   bool isKey = false;
   QString key;    // trimmed, as first spelled
-  QString value;  // trimmed
+  QString value;  // trimmed, outer quotes removed
   QString raw;
+  QByteArray bytes;  // as read; empty once the line was edited (or for a new one)
+  bool edited = true;
 };
 
 struct Section {
   QString name;
   bool headed = true;  // false only for the lines before the first header
   QString headerRaw;
+  QByteArray headerBytes;
+  bool headerEdited = true;
   std::vector<Line> lines;
 
   bool hasKeys() const {
@@ -44,6 +49,13 @@ bool containsName(const QStringList& names, const QString& name) {
   return false;
 }
 
+bool quotedValue(const QString& v) {
+  return v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front();
+}
+
+// As Windows reads a profile string: a value in double or single quotes without them.
+QString unquoted(const QString& v) { return quotedValue(v) ? v.mid(1, v.size() - 2) : v; }
+
 Line parseLine(const QString& raw) {
   Line l;
   l.raw = raw;
@@ -53,7 +65,7 @@ Line parseLine(const QString& raw) {
   if (eq < 0) return l;
   l.isKey = true;
   l.key = raw.left(eq).trimmed();
-  l.value = raw.mid(eq + 1).trimmed();
+  l.value = unquoted(raw.mid(eq + 1).trimmed());
   return l;
 }
 
@@ -80,7 +92,9 @@ QString flattenName(const QString& n) {
 
 struct IniFile::Impl {
   QString path;
-  QByteArray encoding;
+  QByteArray legacy = "windows-1254";  // for text that is not UTF-8
+  bool legacyNamed = false;             // a named code page also writes new files
+  QByteArray fileEncoding = "UTF-8";    // what the file was read in, and is written in
   bool bom = false;
   bool crlf = false;
   QString error;
@@ -121,8 +135,12 @@ struct IniFile::Impl {
 
 IniFile::IniFile(const QString& path, const QString& encoding) : d(std::make_unique<Impl>()) {
   d->path = path;
-  d->encoding = encoding.toLatin1();
-  if (!QStringDecoder(d->encoding.constData()).isValid()) d->encoding = "UTF-8";
+  const QByteArray name = encoding.toLatin1();
+  if (!name.isEmpty() && QStringDecoder(name.constData()).isValid()) {
+    d->legacy = name;
+    d->legacyNamed = true;
+  }
+  d->fileEncoding = d->legacyNamed ? d->legacy : QByteArray("UTF-8");
 }
 
 IniFile::~IniFile() = default;
@@ -131,90 +149,139 @@ const QString& IniFile::path() const { return d->path; }
 
 QString IniFile::errorString() const { return d->error; }
 
+QString IniFile::encoding() const { return QString::fromLatin1(d->fileEncoding); }
+
+namespace {
+
+bool ascii(const QByteArray& row) {
+  for (const char c : row)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Text a line of an INI file may hold: no control characters but the tab, nothing the
+// decoder had to replace.
+bool readable(const QString& text) {
+  for (const QChar c : text)
+    if ((c.category() == QChar::Other_Control && c != u'\t') || c == QChar::ReplacementCharacter) return false;
+  return true;
+}
+
+// Decodes one line; false when it is not readable text in that encoding.
+bool decodeRow(QStringDecoder& dec, const QByteArray& row, QString& text) {
+  dec.resetState();
+  text = dec.decode(row);
+  return !dec.hasError() && readable(text);
+}
+
+}  // namespace
+
 bool IniFile::load() {
   d->error.clear();
-  QFile f(d->path);
-  if (!f.exists()) {
-    d->sections.clear();
-    d->sections.push_back(Impl::preamble());
-    d->bom = false;
-    d->crlf = false;
-    return true;
-  }
-  if (!f.open(QIODevice::ReadOnly)) {
-    d->error = f.errorString();
-    return false;
-  }
-  QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) {
-    d->error = f.errorString();
-    return false;
+  QByteArray bytes;
+  QString why;
+  switch (SafeFile::read(d->path, bytes, &why)) {
+    case SafeFile::Read::Missing:
+      d->sections.clear();
+      d->sections.push_back(Impl::preamble());
+      d->bom = false;
+      d->crlf = false;
+      d->fileEncoding = d->legacyNamed ? d->legacy : QByteArray("UTF-8");
+      return true;
+    case SafeFile::Read::Failed: d->error = why; return false;
+    case SafeFile::Read::Ok: break;
   }
 
   const bool bom = bytes.startsWith(kUtf8Bom);
   if (bom) bytes.remove(0, kUtf8Bom.size());
-  QStringDecoder decoder(bom ? "UTF-8" : d->encoding.constData());
-  const QString text = decoder(bytes);
-
-  const qsizetype firstLf = text.indexOf(u'\n');
-  const bool crlf = firstLf > 0 && text.at(firstLf - 1) == u'\r';
-
-  QStringList rows = text.split(u'\n');
+  const qsizetype firstLf = bytes.indexOf('\n');
+  const bool crlf = firstLf > 0 && bytes.at(firstLf - 1) == '\r';
+  QList<QByteArray> rows = bytes.split('\n');
   if (!rows.isEmpty() && rows.last().isEmpty()) rows.removeLast();
+  for (QByteArray& row : rows)
+    if (row.endsWith('\r')) row.chop(1);
+
+  // Windows-made files are in the code page, ours in UTF-8: the lines decide, a line or
+  // two of binary bytes in either kind of file do not.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QStringDecoder legacy(d->legacy.constData(), QStringDecoder::Flag::Stateless);
+  QByteArray enc = d->legacyNamed ? d->legacy : QByteArray("UTF-8");
+  if (bom) {
+    enc = "UTF-8";
+  } else {
+    int asUtf8 = 0, asLegacy = 0;
+    QString text;
+    for (const QByteArray& row : rows) {
+      if (ascii(row)) continue;
+      if (decodeRow(utf8, row, text)) ++asUtf8;
+      else if (legacy.isValid() && decodeRow(legacy, row, text)) ++asLegacy;
+    }
+    if (asUtf8 > asLegacy) enc = "UTF-8";
+    else if (asLegacy > 0) enc = d->legacy;
+  }
+  QStringDecoder dec(enc.constData(), QStringDecoder::Flag::Stateless);
 
   std::vector<Section> sections;
   sections.push_back(Impl::preamble());
-  for (QString row : rows) {
-    if (row.endsWith(u'\r')) row.chop(1);
-    const QString t = row.trimmed();
+  for (const QByteArray& row : rows) {
+    QString text;
+    if (!decodeRow(dec, row, text)) {
+      Line l;
+      l.raw = text;
+      l.bytes = row;
+      l.edited = false;
+      sections.back().lines.push_back(std::move(l));
+      continue;
+    }
+    const QString t = text.trimmed();
     if (t.startsWith(u'[')) {
       const qsizetype close = t.lastIndexOf(u']');
       Section s;
       s.name = (close > 0 ? t.mid(1, close - 1) : t.mid(1)).trimmed();
-      s.headerRaw = row;
+      s.headerRaw = text;
+      s.headerBytes = row;
+      s.headerEdited = false;
       sections.push_back(std::move(s));
       continue;
     }
-    sections.back().lines.push_back(parseLine(row));
+    Line l = parseLine(text);
+    l.bytes = row;
+    l.edited = false;
+    sections.back().lines.push_back(std::move(l));
   }
 
   d->sections = std::move(sections);
   d->bom = bom;
   d->crlf = crlf;
+  d->fileEncoding = enc;
   return true;
 }
 
 bool IniFile::save() {
   d->error.clear();
-  const QString eol = d->crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-  QString text;
+  const QByteArray eol = d->crlf ? QByteArray("\r\n") : QByteArray("\n");
+  QStringEncoder encoder(d->fileEncoding.constData(), QStringEncoder::Flag::Stateless);
+  bool unencodable = false;
+  auto encode = [&](const QString& text) {
+    encoder.resetState();
+    QByteArray b = encoder.encode(text);
+    // Refuse rather than write '?' for characters the file's encoding cannot hold.
+    if (encoder.hasError()) unencodable = true;
+    return b;
+  };
+  QByteArray bytes;
+  if (d->bom) bytes += kUtf8Bom;
   for (const Section& s : d->sections) {
-    if (s.headed) text += s.headerRaw + eol;
-    for (const Line& l : s.lines) text += l.raw + eol;
+    if (s.headed) bytes += (s.headerEdited ? encode(s.headerRaw) : s.headerBytes) + eol;
+    for (const Line& l : s.lines) bytes += (l.edited ? encode(l.raw) : l.bytes) + eol;
   }
-
-  QStringEncoder encoder(d->bom ? "UTF-8" : d->encoding.constData());
-  QByteArray bytes = encoder(text);
-  // Refuse rather than write '?' for characters the file's encoding cannot hold.
-  if (encoder.hasError()) {
-    d->error = QStringLiteral("Text cannot be written in encoding %1")
-                   .arg(QString::fromLatin1(d->encoding));
+  if (unencodable) {
+    d->error = QStringLiteral("Metin %1 kodlamasında yazılamıyor").arg(QString::fromLatin1(d->fileEncoding));
     return false;
   }
-  if (d->bom) bytes.prepend(kUtf8Bom);
-
-  QSaveFile f(d->path);
-  if (!f.open(QIODevice::WriteOnly)) {
-    d->error = f.errorString();
-    return false;
-  }
-  if (f.write(bytes) != bytes.size()) {
-    d->error = f.errorString();
-    f.cancelWriting();
-    return false;
-  }
-  if (!f.commit()) {
-    d->error = f.errorString();
+  QString why;
+  if (!SafeFile::replace(d->path, bytes, &why)) {
+    d->error = why;
     return false;
   }
   return true;
@@ -234,6 +301,9 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
   const QString k = flattenName(key);
   const QString v = flattenValue(value);
 
+  // A value that itself starts and ends with a quote keeps them through a read.
+  const QString stored = quotedValue(v.trimmed()) ? u'"' + v + u'"' : v;
+
   Section* s = d->find(sec);
   if (!s) {
     Section fresh;
@@ -245,7 +315,9 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
 
   if (Line* l = Impl::findKey(*s, k)) {
     l->value = v.trimmed();
-    l->raw = l->key + u'=' + v;
+    l->raw = l->key + u'=' + stored;
+    l->bytes.clear();
+    l->edited = true;
     return;
   }
 
@@ -253,7 +325,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
   l.isKey = true;
   l.key = k;
   l.value = v.trimmed();
-  l.raw = k + u'=' + v;
+  l.raw = k + u'=' + stored;
 
   // After the last key, so blank lines and comments leading into the next section stay
   // where they are; a section without keys takes it after its last non-blank line.

@@ -2,15 +2,24 @@
 // Windows-style INI file: sections and keys compare case-insensitively, a section may
 // have an empty name, keys may hold blanks, colons and Turkish letters, and the file's
 // order of sections and keys is kept on save. QSettings cannot do this.
+//
+// Files made on Windows are in the ANSI code page: a file whose text is not UTF-8 is read
+// as windows-1254 (or the code page given) and written back in the encoding it was read
+// in. Lines the file did not change are written back byte for byte; a line that cannot be
+// decoded (binary bytes) is no key and is kept as it was. A value in double or single
+// quotes is read without them, as Windows does. Saving goes through SafeFile: a failed
+// write (a full disk) leaves the old file whole.
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class IniFile {
  public:
-  // encoding: a name QStringDecoder knows ("UTF-8", "windows-1254", "ISO-8859-9" ...).
-  // A UTF-8 byte-order mark in the file wins over the given encoding.
-  explicit IniFile(const QString& path, const QString& encoding = QStringLiteral("UTF-8"));
+  // encoding: the code page of text that is not UTF-8, a name QStringDecoder knows
+  // ("windows-1254", "ISO-8859-9", "IBM857" ...); empty or unknown: windows-1254. A code
+  // page named here is also the encoding of new and pure-ASCII files; without one they are
+  // UTF-8. A UTF-8 byte-order mark in the file wins.
+  explicit IniFile(const QString& path, const QString& encoding = {});
   ~IniFile();
   IniFile(const IniFile&) = delete;
   IniFile& operator=(const IniFile&) = delete;
@@ -18,12 +27,14 @@ class IniFile {
   const QString& path() const;
 
   // Reads the file; a missing file is an empty INI and returns true. False when the
-  // file exists but cannot be read.
+  // file exists but cannot be read (errorString: "Erişim izni yok" ...).
   bool load();
   // Writes the whole file (through a temporary file, so a failed write keeps the old one).
-  // False on failure; errorString() tells why.
+  // False on failure; errorString() tells why ("Disk dolu" ...).
   bool save();
   QString errorString() const;
+  // The encoding the file was read in and is written in.
+  QString encoding() const;
 
   QString readString(const QString& section, const QString& key, const QString& def = {}) const;
   void writeString(const QString& section, const QString& key, const QString& value);

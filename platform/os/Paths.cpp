@@ -1,5 +1,7 @@
 #include "platform/os/Paths.h"
 
+#include "platform/os/SafeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -62,9 +64,7 @@ QString localFolder(const QString& windowsPath) {
   return local(windowsPath) + QLatin1Char('/');
 }
 
-bool ensureFolder(const QString& path) {
-  return QDir().mkpath(path);
-}
+bool ensureFolder(const QString& path) { return SafeFile::makeFolder(path); }
 
 bool isWritableFolder(const QString& path) {
   if (!QFileInfo(path).isDir()) return false;

@@ -22,7 +22,8 @@ QString local(const QString& windowsPath);
 // As local(), with a trailing '/'; for folder names like "Errors\".
 QString localFolder(const QString& windowsPath);
 
-// Ensures a folder exists (creating parents). False when it cannot be made.
+// Ensures a folder exists (creating parents, each its owner's alone). False when it cannot
+// be made.
 bool ensureFolder(const QString& path);
 
 // True when a file can be created in the folder (tries a temporary file).

@@ -1,5 +1,6 @@
 #include "platform/sql/SqlServerToSqlite.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <vector>
@@ -90,6 +91,7 @@ const Style* styleFormat(int code) {
       {23, "%Y-%m-%d", 10},         {101, "%m/%d/%Y", 10},         {102, "%Y.%m.%d", 10},
       {103, "%d/%m/%Y", 10},        {104, "%d.%m.%Y", 10},         {105, "%d-%m-%Y", 10},
       {110, "%m-%d-%Y", 10},        {111, "%Y/%m/%d", 10},         {112, "%Y%m%d", 8},
+      {126, "%Y-%m-%dT%H:%M:%f", 23},
   };
   for (const Style& s : styles)
     if (s.code == code) return &s;
@@ -127,6 +129,7 @@ class Rewriter {
   QString run() {
     if (!tokenize() || !matchBrackets()) return s_;
     simpleRewrites();
+    updateFromTarget();
     topToLimit();
     if (maxDepth_ <= kMaxDepth) concatenation(0, int(t_.size()) - 1, 0);
     conversions();
@@ -276,6 +279,7 @@ class Rewriter {
         cases.push_back(i);
       } else if (t.kind == Kind::Word && t.upper == QLatin1String("END") && !cases.empty()) {
         match_[size_t(cases.back())] = i;
+        match_[size_t(i)] = cases.back();
         cases.pop_back();
       }
     }
@@ -283,6 +287,7 @@ class Rewriter {
   }
 
   Token& at(int i) { return t_[size_t(i)]; }
+  const Token& at(int i) const { return t_[size_t(i)]; }
   Kind kind(int i) const { return t_[size_t(i)].kind; }
   bool isWord(int i, const char* w) const {
     return kind(i) == Kind::Word && t_[size_t(i)].upper == QLatin1String(w);
@@ -436,6 +441,47 @@ class Rewriter {
     replace(i, QLatin1String("(SELECT seq FROM ") + schema + QLatin1String("sqlite_sequence WHERE name = ") +
                    sqlText(parts.last()) + QLatin1String(" COLLATE NOCASE)"));
     erase(next(i), close);
+  }
+
+  // ---- UPDATE T SET ... FROM T ----------------------------------------------
+
+  // The dotted name starting at i (words or quoted parts); last gets its last token.
+  QStringList dottedName(int i, int& last) const {
+    QStringList parts;
+    last = -1;
+    if (!isIdentifier(i)) return parts;
+    parts << nameOf(i).toUpper();
+    last = i;
+    while (kind(next(last)) == Kind::Dot && isIdentifier(next(next(last)))) {
+      last = next(next(last));
+      parts << nameOf(last).toUpper();
+    }
+    return parts;
+  }
+
+  // SQL Server reads "UPDATE T SET .. FROM T WHERE .." as one table; to SQLite a FROM that
+  // names the target again is a second copy of it joined to every row. Such a FROM goes.
+  void updateFromTarget() {
+    const int n = int(t_.size()) - 1;
+    for (int i = 0; i < n; ++i) {
+      if (at(i).deleted || !isWord(i, "UPDATE")) continue;
+      int targetLast = -1;
+      const QStringList target = dottedName(next(i), targetLast);
+      if (target.isEmpty() || !isWord(next(targetLast), "SET")) continue;
+      int k = next(next(targetLast));
+      for (; k < n; k = next(k)) {
+        if (kind(k) == Kind::LParen || isWord(k, "CASE")) k = match_[size_t(k)];
+        else if (kind(k) == Kind::RParen || kind(k) == Kind::Semi || isWord(k, "WHERE") || isWord(k, "FROM")) break;
+      }
+      if (!isWord(k, "FROM")) continue;
+      int fromLast = -1;
+      if (dottedName(next(k), fromLast) != target) continue;
+      const int after = next(fromLast);
+      if (!(kind(after) == Kind::End || kind(after) == Kind::Semi || kind(after) == Kind::RParen ||
+            isWord(after, "WHERE") || isWord(after, "OPTION") || isWord(after, "RETURNING")))
+        continue;
+      erase(k, fromLast, true);
+    }
   }
 
   // ---- TOP ------------------------------------------------------------------
@@ -742,6 +788,92 @@ class Rewriter {
     }
   }
 
+  // ---- dates ----------------------------------------------------------------
+  // A date is stored as 'yyyy-MM-dd HH:mm:ss' and every date expression yields that form, so
+  // that dates compare as text and give SQL Server's rows: a date alone is its midnight.
+
+  static QString dateFunction(TypeSpec::Cat cat) {
+    return cat == TypeSpec::DateTime ? QStringLiteral("todatetime(")
+           : cat == TypeSpec::Date   ? QStringLiteral("todate(")
+                                     : QStringLiteral("totime(");
+  }
+
+  // Styles whose text begins with 'yyyy-MM-dd'.
+  static bool isoDateStyle(int style) {
+    return style == 20 || style == 21 || style == 23 || style == 120 || style == 121 || style == 126;
+  }
+
+  bool comparison(int i) const {
+    for (const char* op : {"=", "<>", "!=", "<", ">", "<=", ">=", "!<", "!>"})
+      if (isOp(i, op)) return true;
+    return false;
+  }
+
+  // The AND at i closes a BETWEEN ("x BETWEEN a AND b"), not a condition.
+  bool betweenAnd(int i) const {
+    for (int k = prev(i); k >= 0; k = prev(k)) {
+      if (kind(k) == Kind::RParen) {
+        k = match_[size_t(k)];
+        continue;
+      }
+      if (isWord(k, "END") && match_[size_t(k)] >= 0) {
+        k = match_[size_t(k)];
+        continue;
+      }
+      if (isWord(k, "BETWEEN")) return true;
+      if (kind(k) == Kind::LParen || kind(k) == Kind::Comma || kind(k) == Kind::Semi || comparison(k)) return false;
+      if (kind(k) == Kind::Word && keywords().contains(at(k).upper) && !isWord(k, "NOT") && !isWord(k, "NULL"))
+        return false;
+    }
+    return false;
+  }
+
+  // The call [name, close] is an operand of a comparison, BETWEEN or IN.
+  bool compared(int name, int close) const {
+    int after = next(close);
+    if (isWord(after, "NOT")) after = next(after);
+    if (comparison(after) || isWord(after, "BETWEEN") || (isWord(after, "IN") && kind(next(after)) == Kind::LParen))
+      return true;
+    const int before = prev(name);
+    return before >= 0 && (comparison(before) || isWord(before, "BETWEEN") ||
+                           (isWord(before, "AND") && betweenAnd(before)));
+  }
+
+  // A text literal holding a date alone ('2024-01-05') that is an operand on its own.
+  bool dateOnlyLiteral(int i) const {
+    if (i < 0 || kind(i) != Kind::String) return false;
+    static const QRegularExpression re(QStringLiteral("^'\\d{4}-\\d{2}-\\d{2}'$"));
+    if (!re.match(original(i)).hasMatch()) return false;
+    const int after = next(i);
+    const int before = prev(i);
+    return kind(after) != Kind::Dot && kind(after) != Kind::LParen && (kind(after) != Kind::Op || comparison(after)) &&
+           !(before >= 0 && kind(before) == Kind::Op && !comparison(before));
+  }
+
+  void toDateTimeForm(int i) {
+    if (dateOnlyLiteral(i)) replace(i, original(i).chopped(1).toString() + QLatin1String(" 00:00:00'"));
+  }
+
+  // The other operands of the comparison the call [name, close] stands in: date-only
+  // literals among them take the stored form too, as SQL Server compares them as dates.
+  void dateOperands(int name, int close) {
+    int after = next(close);
+    if (isWord(after, "NOT")) after = next(after);
+    if (comparison(after)) {
+      toDateTimeForm(next(after));
+    } else if (isWord(after, "BETWEEN")) {
+      const int low = next(after);
+      toDateTimeForm(low);
+      if (isWord(next(low), "AND")) toDateTimeForm(next(next(low)));
+    } else if (isWord(after, "IN")) {
+      const int open = next(after);
+      for (int a : arguments(open, match_[size_t(open)]))
+        if (kind(next(a)) == Kind::Comma || kind(next(a)) == Kind::RParen) toDateTimeForm(a);
+    }
+    const int before = prev(name);
+    if (before >= 0 && comparison(before)) toDateTimeForm(prev(before));
+  }
+
   // ---- CONVERT and CAST -----------------------------------------------------
 
   // Parses the type starting at i; spec.last is -1 when it is not a type.
@@ -851,10 +983,21 @@ class Rewriter {
         } else {
           const Style* st = styleFormat(style);
           if (!st) return;
+          if (length == 10 && isoDateStyle(style) && compared(name, close)) {
+            // The date part compared with dates: in the stored form, as they are.
+            prefix = QStringLiteral("todate(");
+            dateOperands(name, close);
+            break;
+          }
           prefix = QLatin1String("strftime('") + QLatin1String(st->format) + QLatin1String("', ");
+          // Style 126 shows milliseconds only when there are some.
+          if (style == 126 && (length < 0 || length > 19)) {
+            prefix.prepend(QLatin1String("replace("));
+            inner = QLatin1String("), '.000', ''");
+          }
           if (length >= 0 && length < st->length) {
             prefix.prepend(QLatin1String("substr("));
-            inner = QLatin1String("), 1, ") + QString::number(length);
+            inner += QLatin1String("), 1, ") + QString::number(length);
           }
         }
         break;
@@ -884,13 +1027,9 @@ class Rewriter {
       case TypeSpec::DateTime:
       case TypeSpec::Date:
       case TypeSpec::Time:
-        // Only styles that read ISO text, which SQLite's date functions read too.
-        if (style > 0 && style != 20 && style != 21 && style != 23 && style != 120 && style != 121 &&
-            style != 126)
-          return;
-        prefix = type.cat == TypeSpec::DateTime ? QStringLiteral("datetime(")
-                 : type.cat == TypeSpec::Date   ? QStringLiteral("date(")
-                                                : QStringLiteral("time(");
+        // Only styles of ISO or 'yyyyMMdd' text, which the date functions read.
+        if (style > 0 && !isoDateStyle(style) && style != 112) return;
+        prefix = dateFunction(type.cat);
         break;
       case TypeSpec::Other: return;
     }
@@ -918,9 +1057,7 @@ class Rewriter {
       case TypeSpec::Date:
       case TypeSpec::Time:
         // SQLite would give these NUMERIC affinity: '2024-01-05' would become 2024.
-        replace(name, type.cat == TypeSpec::DateTime ? QStringLiteral("datetime(")
-                      : type.cat == TypeSpec::Date   ? QStringLiteral("date(")
-                                                     : QStringLiteral("time("));
+        replace(name, dateFunction(type.cat));
         erase(open, open);
         dropLead(next(open));
         erase(as, type.last);

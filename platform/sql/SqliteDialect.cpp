@@ -50,7 +50,7 @@ QString SqliteDialect::columnTypeSql(const ColumnDef& col) const {
     case ColumnType::Boolean: return QStringLiteral("INTEGER");
     case ColumnType::Text:
     case ColumnType::AnsiText:
-    case ColumnType::Memo: return QStringLiteral("TEXT COLLATE NOCASE");
+    case ColumnType::Memo: return QStringLiteral("TEXT COLLATE TURKISH_CI_AS");
     case ColumnType::Decimal:
     case ColumnType::Money: return QStringLiteral("NUMERIC");
     case ColumnType::Float: return QStringLiteral("REAL");
@@ -58,7 +58,7 @@ QString SqliteDialect::columnTypeSql(const ColumnDef& col) const {
     case ColumnType::DateTime: return QStringLiteral("TEXT");
     case ColumnType::Blob: return QStringLiteral("BLOB");
     // SQL Server compares uniqueidentifier by value, so letter case must not matter here either.
-    case ColumnType::Guid: return QStringLiteral("TEXT COLLATE NOCASE");
+    case ColumnType::Guid: return QStringLiteral("TEXT COLLATE TURKISH_CI_AS");
   }
   return QStringLiteral("TEXT");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Embedded SQLite flavour. Text columns are declared COLLATE NOCASE, which our
-// connections replace with a Turkish case-insensitive collation (SqliteExtensions);
+// Embedded SQLite flavour. Text columns are declared COLLATE TURKISH_CI_AS, the Turkish
+// case-insensitive collation our connections register (SqliteExtensions);
 // dates are stored as ISO text "yyyy-MM-dd HH:mm:ss" so that they compare and range.
 #include "platform/sql/SqlDialect.h"
 

@@ -1,6 +1,11 @@
 #include "platform/sql/SqliteExtensions.h"
 
+#include "platform/os/Clock.h"
+#include "platform/sql/SqliteCollationUpgrade.h"
+
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unicode/ucol.h>
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -11,7 +16,10 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +62,14 @@ QString mapChars(QStringView text, F f) {
   return out;
 }
 
+// Canonically equal spellings (a precomposed letter or a letter with a combining mark)
+// are one text to the collation, so LIKE compares them composed too.
+QString composed(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80) return text.normalized(QString::NormalizationForm_C);
+  return text;
+}
+
 std::u32string foldedUcs4(QStringView text) {
   std::u32string out;
   out.reserve(text.size());
@@ -63,7 +79,40 @@ std::u32string foldedUcs4(QStringView text) {
 
 // ---- collation -------------------------------------------------------------
 
-int compareFolded(const char* a, int na, const char* b, int nb) {
+// ICU's Turkish collator at secondary strength: letters in Turkish order (Ç after C,
+// I/ı before İ/i), case ignored, accents kept apart. One collator per connection, as a
+// UCollator must not be used by two threads at once.
+UCollator* openTurkishCollator() {
+  UErrorCode status = U_ZERO_ERROR;
+  UCollator* c = ucol_open("tr", &status);
+  if (U_FAILURE(status)) {
+    if (c) ucol_close(c);
+    return nullptr;
+  }
+  ucol_setStrength(c, UCOL_SECONDARY);
+  return c;
+}
+
+void closeTurkishCollator(void* c) { ucol_close(static_cast<UCollator*>(c)); }
+
+int turkishCollation(void* collator, int na, const void* pa, int nb, const void* pb) {
+  const auto* a = static_cast<const char*>(pa);
+  const auto* b = static_cast<const char*>(pb);
+  if (na == nb && std::memcmp(a, b, size_t(na)) == 0) return 0;
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult r = ucol_strcollUTF8(static_cast<UCollator*>(collator), a, na, b, nb, &status);
+  if (U_FAILURE(status)) {
+    // Never seen with SQLite's own text; a byte order keeps the order total.
+    const int c = std::memcmp(a, b, size_t(qMin(na, nb)));
+    return c != 0 ? c : (na < nb ? -1 : (na > nb ? 1 : 0));
+  }
+  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+// The fold a file of an older version was ordered by (code points after a Turkish case
+// fold). Registered under NOCASE only for a file that could not be moved to the Turkish
+// collation, so that it keeps working as before.
+int legacyFoldCompare(const char* a, int na, const char* b, int nb) {
   const QString fa = SqliteExtensions::turkishFold(QString::fromUtf8(a, na));
   const QString fb = SqliteExtensions::turkishFold(QString::fromUtf8(b, nb));
   const qsizetype n = qMin(fa.size(), fb.size());
@@ -80,16 +129,14 @@ char16_t foldAscii(unsigned char c) {
   return c;
 }
 
-int turkishCollation(void*, int na, const void* pa, int nb, const void* pb) {
+int legacyNocase(void*, int na, const void* pa, int nb, const void* pb) {
   const auto* a = static_cast<const unsigned char*>(pa);
   const auto* b = static_cast<const unsigned char*>(pb);
-  // Most keys are ASCII: compare folded bytes until the first non-ASCII one, then
-  // fold the rest properly. The folding is per character, so the equal prefix can be dropped.
   const int n = qMin(na, nb);
   for (int i = 0; i < n; ++i) {
     if (a[i] >= 0x80 || b[i] >= 0x80)
-      return compareFolded(reinterpret_cast<const char*>(a + i), na - i,
-                           reinterpret_cast<const char*>(b + i), nb - i);
+      return legacyFoldCompare(reinterpret_cast<const char*>(a + i), na - i,
+                               reinterpret_cast<const char*>(b + i), nb - i);
     const char16_t x = foldAscii(a[i]), y = foldAscii(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
@@ -185,12 +232,13 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     escape = e.first();
   }
   std::vector<LikeToken> tokens;
-  if (!tokenizeLike(argText(argv[0]), escape, tokens)) return sqlite3_result_int(ctx, 0);
-  sqlite3_result_int(ctx, likeMatch(tokens, foldedUcs4(argText(argv[1]))) ? 1 : 0);
+  if (!tokenizeLike(composed(argText(argv[0])), escape, tokens)) return sqlite3_result_int(ctx, 0);
+  sqlite3_result_int(ctx, likeMatch(tokens, foldedUcs4(composed(argText(argv[1])))) ? 1 : 0);
 }
 
+// The program's clock, so a pinned test day is "today" in SQL too.
 void getDateFunc(sqlite3_context* ctx, int, sqlite3_value**) {
-  resultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+  resultText(ctx, Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
 }
 
 // CHARINDEX(needle, haystack[, start]): 1-based position in characters, 0 when absent.
@@ -476,6 +524,27 @@ void partFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, partOf(P, *v));
 }
 
+// CAST/CONVERT to DATETIME, DATE and TIME. A date-time is 'yyyy-MM-dd HH:mm:ss' (with
+// '.zzz' when it has milliseconds), a date its midnight in that form, a time 'HH:mm:ss';
+// a time alone falls on 1900-01-01 and a number counts days from it, as on SQL Server.
+QString fullDateTimeText(const DateValue& v) {
+  DateValue w = v;
+  w.timeOnly = false;
+  return dateText(w);
+}
+
+template <int Kind>
+void toDateFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  std::optional<DateValue> v = dateValue(argv[0]);
+  if (!v) return sqlite3_result_null(ctx);
+  if (Kind == 1) v->msec = 0;
+  if (Kind == 2) {
+    v->timeOnly = true;
+    return resultText(ctx, dateText(*v));
+  }
+  resultText(ctx, fullDateTimeText(*v));
+}
+
 // LEFT and RIGHT are join keywords to SQLite's parser; the adapter calls these instead.
 template <bool Right>
 void sideFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -526,6 +595,36 @@ bool enableWal(QSqlDatabase& db, sqlite3* h, const QString& schema, QString* err
   return true;
 }
 
+// A database file SQLite has only just made (nothing written yet) is narrowed to its owner
+// before WAL makes its side files, which take the rights of the database file.
+void ownerOnlyWhenNew(sqlite3* h, const char* schema) {
+  const char* file = sqlite3_db_filename(h, schema);
+  if (!file || !*file) return;
+  struct stat st {};
+  if (::stat(file, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) return;
+  if ((st.st_mode & 0777) != 0600 && ::chmod(file, 0600) != 0)
+    qWarning("%s: chmod 0600: %s", file, std::strerror(errno));
+}
+
+// A file of an older version declares its text columns NOCASE; it is moved to the Turkish
+// collation here. One that cannot be moved (read-only, locked, in memory) keeps the order
+// it was written in for this connection and is tried again at the next open.
+void upgradeOrKeepLegacy(sqlite3* h, const QString& schema) {
+  QString error;
+  const std::optional<bool> needed = SqliteCollationUpgrade::needed(h, schema, &error);
+  if (needed && !*needed) return;
+  const QByteArray s = schema.toUtf8();
+  const char* file = sqlite3_db_filename(h, s.constData());
+  if (needed && file && *file && sqlite3_db_readonly(h, s.constData()) == 0) {
+    if (SqliteCollationUpgrade::run(QString::fromUtf8(file), &error)) return;
+  } else if (needed) {
+    error = QStringLiteral("dosya yazılamıyor (salt okunur ya da bellekte)");
+  }
+  qWarning("%s", qUtf8Printable(QStringLiteral("Türkçe sıralamaya geçilemedi (%1): %2")
+                                    .arg(file && *file ? QString::fromUtf8(file) : schema, error)));
+  sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, legacyNocase, nullptr);
+}
+
 }  // namespace
 
 namespace SqliteExtensions {
@@ -538,11 +637,9 @@ bool install(QSqlDatabase& db, QString* error) {
   sqlite3* h = handleOf(db);
   if (!h) return fail(error, QStringLiteral("not an open SQLite connection"));
 
-  // UTF-8 entry points: the built-in NOCASE/upper/lower/like are UTF-8, and only a
-  // registration in the same encoding replaces them.
-  for (const char* name : {"NOCASE", "TURKISH_CI"})
-    if (sqlite3_create_collation_v2(h, name, SQLITE_UTF8, nullptr, turkishCollation, nullptr) != SQLITE_OK)
-      return fail(error, sqliteMessage(h, name));
+  // Locks of another desk are waited out, the collation upgrade below included.
+  if (sqlite3_busy_timeout(h, 5000) != SQLITE_OK) return fail(error, sqliteMessage(h, "busy_timeout"));
+  if (!registerCollation(h, error)) return false;
 
   using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
   struct Def {
@@ -561,6 +658,8 @@ bool install(QSqlDatabase& db, QString* error) {
       {"datepart", 2, true, datePartFunc}, {"year", 1, true, partFunc<DatePart::Year>},
       {"month", 1, true, partFunc<DatePart::Month>}, {"day", 1, true, partFunc<DatePart::Day>},
       {"leftstr", 2, true, sideFunc<false>}, {"rightstr", 2, true, sideFunc<true>},
+      {"todatetime", 1, true, toDateFunc<0>}, {"todate", 1, true, toDateFunc<1>},
+      {"totime", 1, true, toDateFunc<2>},
   };
   for (const Def& d : defs) {
     const int flags = SQLITE_UTF8 | (d.pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
@@ -569,13 +668,13 @@ bool install(QSqlDatabase& db, QString* error) {
       return fail(error, sqliteMessage(h, d.name));
   }
 
-  if (sqlite3_busy_timeout(h, 5000) != SQLITE_OK) return fail(error, sqliteMessage(h, "busy_timeout"));
-  {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA foreign_keys=ON")))
-      return fail(error, QStringLiteral("foreign_keys: %1").arg(q.lastError().text()));
-  }
-  return enableWal(db, h, QStringLiteral("main"), error);
+  ownerOnlyWhenNew(h, "main");
+  if (!enableWal(db, h, QStringLiteral("main"), error)) return false;
+  upgradeOrKeepLegacy(h, QStringLiteral("main"));
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("PRAGMA foreign_keys=ON")))
+    return fail(error, QStringLiteral("foreign_keys: %1").arg(q.lastError().text()));
+  return true;
 }
 
 bool attach(QSqlDatabase& db, const QString& file, const QString& schemaName, QString* error) {
@@ -589,7 +688,29 @@ bool attach(QSqlDatabase& db, const QString& file, const QString& schemaName, QS
     q.addBindValue(file);
     if (!q.exec()) return fail(error, q.lastError().text());
   }
-  return enableWal(db, h, schemaName, error);
+  const QByteArray schema = schemaName.toUtf8();
+  ownerOnlyWhenNew(h, schema.constData());
+  if (!enableWal(db, h, schemaName, error)) return false;
+  upgradeOrKeepLegacy(h, schemaName);
+  return true;
+}
+
+bool registerCollation(sqlite3* h, QString* error) {
+  UCollator* collator = openTurkishCollator();
+  if (!collator) return fail(error, QStringLiteral("ICU has no Turkish collation"));
+  // The destructor runs on failure too.
+  if (sqlite3_create_collation_v2(h, kTurkishCollation, SQLITE_UTF8, collator, turkishCollation,
+                                  closeTurkishCollator) != SQLITE_OK)
+    return fail(error, sqliteMessage(h, kTurkishCollation));
+  return true;
+}
+
+int turkishCompare(const QString& a, const QString& b) {
+  thread_local std::unique_ptr<UCollator, void (*)(UCollator*)> collator(openTurkishCollator(), ucol_close);
+  if (!collator) return QString::compare(turkishFold(a), turkishFold(b));
+  const UCollationResult r = ucol_strcoll(collator.get(), reinterpret_cast<const UChar*>(a.utf16()), int(a.size()),
+                                          reinterpret_cast<const UChar*>(b.utf16()), int(b.size()));
+  return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
 }  // namespace SqliteExtensions

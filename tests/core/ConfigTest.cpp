@@ -89,6 +89,32 @@ TEST_F(ConfigStore, FailedInsertKeepsTheOldRow) {
   EXPECT_EQ(ConfigOku("Sistem", "Z", "x"), "eski");
 }
 
+TEST_F(ConfigStore, WriteInsideTheCallersTransactionKeepsTheRowWhateverHappens) {
+  ConfigYaz("Sistem", "Z", "eski");
+  SqlExec(home.companyDb(),
+          "CREATE TRIGGER no_insert BEFORE INSERT ON CONFIG WHEN NEW.VALUESTR='yasak' "
+          "BEGIN SELECT RAISE(ABORT,'yazma yasak'); END");
+  TNorvaneDB& db = *sdm->DB;
+  // A failed write undoes only itself; the caller commits the rest.
+  db.BeginTrans();
+  ConfigYaz("Sistem", "Z", "yasak");
+  ASSERT_EQ(host.shown().size(), 1u);
+  ASSERT_TRUE(db.InTransaction());
+  ConfigYaz("Sistem", "W", "diğer");
+  db.CommitTrans();
+  EXPECT_EQ(SqlValue(home.companyDb(), "SELECT VALUESTR FROM CONFIG WHERE KEYNAME='Z'").toString(), "eski");
+  EXPECT_EQ(SqlValue(home.companyDb(), "SELECT VALUESTR FROM CONFIG WHERE KEYNAME='W'").toString(), "diğer");
+  EXPECT_EQ(ConfigOku("Sistem", "Z", "x"), "eski");
+  EXPECT_EQ(ConfigOku("Sistem", "W", "x"), "diğer");
+  // A write the caller rolls back is not served from the cache either.
+  db.BeginTrans();
+  ConfigYaz("Sistem", "Z", "geri");
+  db.RollbackTrans();
+  EXPECT_EQ(SqlValue(home.companyDb(), "SELECT VALUESTR FROM CONFIG WHERE KEYNAME='Z'").toString(), "eski");
+  EXPECT_EQ(ConfigOku("Sistem", "Z", "x"), "eski");
+  EXPECT_EQ(rows("KEYNAME='Z'"), 1);
+}
+
 TEST_F(ConfigStore, PerComputerSections) {
   const QString pc = BilgisayarAdi() + "-Printer";
   EXPECT_EQ(PCConfigOku("Printer", "Yazici", "LPT1"), "LPT1");

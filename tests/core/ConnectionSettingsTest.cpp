@@ -2,7 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QSqlQuery>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
@@ -11,8 +18,10 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/msg/ErrorRoute.h"
 #include "core/util/Scrambler.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -258,6 +267,119 @@ TEST_F(DataSourceDialog, CancelledDialogNamesTheMissingSettings) {
     EXPECT_TRUE(e.message().contains("Database Name")) << e.message().toStdString();
   }
   EXPECT_EQ(shown, 1);
+}
+
+QByteArray fileBytes(const QString& f) {
+  QFile file(f);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<yok>");
+}
+
+// "Database.ini" as Windows programs and people leave it: in the ANSI code page, with the
+// file name in quotes, with a line of binary bytes. Each opens the database it names, and
+// a write-back keeps every letter and every line it did not change.
+TEST(DatabaseIniFile, WindowsMadeFilesOpenTheirDatabaseAndKeepTheirText) {
+  const QByteArray binary("\x01\x02\xFF\x00\x81=\x9D", 7);
+  struct Case {
+    const char* name;
+    const char* dbFile;      // the company file, relative to the home
+    QByteArray ini;
+    QByteArray writtenKey;   // "[Otel] Şube Adı=Işıklı Çarşı" as the file's encoding holds it
+  };
+  const Case cases[] = {
+      {"windows-1254", "DB/\xC5\x9E\xC4\xB0RKET \xC4\xB1\xC4\x9F\xC3\xBC.sqlite",
+       "[Database]\r\nSQL Server 2000=0\r\n[Otel]\r\nProgram Tarihi Gece Raporu Al\xFDnca De\xF0i\xFEsin=0\r\n"
+       "[]\r\nVeri Taban\xFD Dosyas\xFD=DB\\\xDE\xDDRKET \xFD\xF0\xFC.sqlite\r\n",
+       "\xDEube Ad\xFD=I\xFE\xFDkl\xFD \xC7" "ar\xFE\xFD"},
+      {"quoted", "DB/GISEMO.sqlite",
+       "[Database]\nSQL Server 2000=0\n[Otel]\nProgram Tarihi Gece Raporu Alınca Değişsin=0\n"
+       "[]\nVeri Tabanı Dosyası=\"DB\\GISEMO.sqlite\"\n",
+       "Şube Adı=Işıklı Çarşı"},
+      {"binary line", "DB/GISEMO.sqlite",
+       "[Database]\nSQL Server 2000=0\n" + binary + "\n[Otel]\nProgram Tarihi Gece Raporu Alınca Değişsin=0\n"
+       "[]\nVeri Tabanı Dosyası=DB\\GISEMO.sqlite\n",
+       "Şube Adı=Işıklı Çarşı"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempHome home;
+    const QString dbFile = home.file(QString::fromUtf8(c.dbFile));
+    if (dbFile != home.companyDb()) ASSERT_TRUE(QFile::rename(home.companyDb(), dbFile));
+    {
+      QFile f(home.file("Database.ini"));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.ini);
+    }
+    ConfigHafizaTemizle();
+    {
+      TFSDM sdm;
+      ASSERT_NO_THROW(sdm.DB->EnsureConnected());
+      EXPECT_EQ(SirketVeritabaniDosyasi(), dbFile);
+      QSqlQuery q = sdm.DB->Exec("SELECT COUNT(*) FROM DEPARTMAN");
+      EXPECT_TRUE(q.next());
+      EXPECT_FALSE(ProgramTarihiGeceDegissin) << "the Turkish key was read";
+      DatabaseIniYaz("Otel", "Şube Adı", "Işıklı Çarşı");
+    }
+    // The defaults read back were written; every line of the file is still there, byte for byte.
+    const QByteArray after = fileBytes(home.file("Database.ini"));
+    const QByteArray eol = c.ini.contains("\r\n") ? "\r\n" : "\n";
+    for (const QByteArray& line : c.ini.split('\n'))
+      if (!line.isEmpty()) EXPECT_TRUE(after.contains(line + '\n')) << line.toStdString();
+    EXPECT_TRUE(after.contains(c.writtenKey + eol)) << after.toStdString();
+    EXPECT_TRUE(after.contains("Login Name=SA" + eol)) << after.toStdString();
+  }
+}
+
+// In a child process, as another user when the test runs as root (root reads any file).
+[[noreturn]] void readSettingsWithoutRights() {
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+  try {
+    BaglantiAyarlariOku();
+  } catch (const EError& e) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(e.message()));
+    std::fflush(stderr);
+    ::_exit(0);
+  }
+  std::fprintf(stderr, "read, SQLServerModu=%d\n", int(SQLServerModu));
+  std::fflush(stderr);
+  ::_exit(1);
+}
+
+// A file that cannot be read says so; it is not taken as settings that are missing.
+TEST(DatabaseIniFile, UnreadableFileSaysSoInsteadOfDefaults) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  TempHome home;
+  ASSERT_TRUE(QFile::setPermissions(home.path(), QFile::permissions(home.path()) | QFileDevice::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(home.file("Database.ini"), QFileDevice::Permissions()));
+  EXPECT_EXIT(readSettingsWithoutRights(), ::testing::ExitedWithCode(0),
+              "Veritabanı ayarları okunamıyor \\(.*Database.ini\\): Erişim izni yok");
+}
+
+// Everything the program makes in a home is its owner's alone, whatever the umask: the
+// databases and their side files, the settings, the error log and the folders.
+TEST(HomeFiles, MadeForTheirOwnerOnly) {
+  const mode_t old = ::umask(0);
+  {
+    TempHome home;
+    TFSDM sdm;
+    sdm.DB->EnsureConnected();
+    sdm.DB->Exec("UPDATE DEPARTMAN SET DEPT = DEPT");
+    HataKaydet("deneme");
+    ::umask(old);
+    QStringList seen;
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      struct stat st {};
+      ASSERT_EQ(::lstat(QFile::encodeName(f).constData(), &st), 0);
+      seen << QDir(home.path()).relativeFilePath(f);
+      EXPECT_EQ(int(st.st_mode & 0777), S_ISDIR(st.st_mode) ? 0700 : 0600) << f.toStdString();
+    }
+    for (const char* f : {"Database.ini", "DB", "DB/GISEMO.sqlite", "DB/GISEMO.sqlite-wal", "DB/GISEMO.sqlite-shm",
+                          "DB/DUDEREVIDO.sqlite", "Errors", "Errors/ErrorLog.Txt"})
+      EXPECT_TRUE(seen.contains(QLatin1String(f))) << f << " in " << seen.join(", ").toStdString();
+  }
+  ::umask(old);
 }
 
 }  // namespace

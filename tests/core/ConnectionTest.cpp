@@ -140,6 +140,27 @@ TEST_F(Connections, LostConnectionInsideTransactionFailsUntilRolledBack) {
   EXPECT_EQ(one(db, "SELECT COUNT(*) FROM T").toInt(), 1);
 }
 
+TEST_F(Connections, ACommitThatFailsLeavesNoTransactionOpen) {
+  // A deferred foreign key is checked at the commit, which the engine then refuses.
+  SqlExec(home.companyDb(), "CREATE TABLE ANA (ID INTEGER PRIMARY KEY)");
+  SqlExec(home.companyDb(),
+          "CREATE TABLE BAGLI (ID INTEGER PRIMARY KEY, ANAID INTEGER REFERENCES ANA(ID) DEFERRABLE INITIALLY DEFERRED)");
+  TNorvaneDB& db = *sdm->DB;
+  bool committed = true;
+  db.BeginTrans();
+  db.AfterTransaction([&](bool ok) { committed = ok; });
+  db.Exec("INSERT INTO BAGLI VALUES (1, 42)");
+  EXPECT_THROW(db.CommitTrans(), EDatabaseError);
+  EXPECT_FALSE(committed);
+  EXPECT_FALSE(db.InTransaction());
+  // The engine has no transaction left either: the next one begins and commits.
+  db.BeginTrans();
+  db.Exec("INSERT INTO ANA VALUES (7)");
+  db.CommitTrans();
+  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM BAGLI"), 0);
+  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM ANA"), 1);
+}
+
 TEST_F(Connections, LostConnectionOutsideTransactionReconnectsOnNextUse) {
   breakingTable();
   TNorvaneDB& db = *sdm->DB;
@@ -199,8 +220,9 @@ TEST_F(TransactionLog, CommittedTransactionLeavesOneRowAndItsStatements) {
   EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM TRANSACTION_SQLS"), 2);
 
   ASSERT_GE(onSetup.size(), 2);
+  // Written once the transaction has ended: it held the writer lock of the setup file too.
   EXPECT_TRUE(onSetup.filter("INSERT INTO TRANSACTION_LOG").value(0).startsWith(
-      "INSERT INTO TRANSACTION_LOG (UUID,PROGRAM,KULLANICI,BILGISAYAR) VALUES ('" + id + "',"));
+      "INSERT INTO TRANSACTION_LOG (UUID,PROGRAM,KULLANICI,BILGISAYAR,BASLANGIC) VALUES ('" + id + "',"));
   EXPECT_TRUE(QRegularExpression("^UPDATE TRANSACTION_LOG SET BITIS = '[0-9: -]{19}', SONUC = 'Commit', SONUC_LOG = '' "
                                  "WHERE UUID = '" + id + "' $")
                   .match(onSetup.filter("UPDATE TRANSACTION_LOG").value(0))

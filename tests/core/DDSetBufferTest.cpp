@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/data/DDSet.h"
+#include "core/util/Para.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
@@ -257,7 +258,9 @@ TEST(DDSetField, ConversionsOfValues) {
   // Writing converts to the field's kind; a text that is no number is refused.
   EXPECT_EQ(TField::Coerce(ftInteger, "12", true), QVariant(qlonglong(12)));
   EXPECT_THROW(TField::Coerce(ftInteger, "12a", true), EError);
-  EXPECT_EQ(TField::Coerce(ftBCD, "12,50", true), QVariant("12.50"));
+  EXPECT_EQ(TField::Coerce(ftBCD, "12,50", true), Para::fromRaw(125000).toVariant());
+  EXPECT_EQ(TField::Coerce(ftBCD, "1.234,56", true), TField::Coerce(ftBCD, 1234.56, true));
+  EXPECT_THROW(TField::Coerce(ftBCD, "12,5x", true), EError);
   EXPECT_THROW(TField::Coerce(ftFloat, "x", true), EError);
   EXPECT_EQ(TField::Coerce(ftWideString, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), true),
             QVariant("2024-01-02 03:04:05"));

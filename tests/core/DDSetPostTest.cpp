@@ -127,7 +127,7 @@ TEST_F(DDSetPost, UnchangedEditWritesNoLogRow) {
   ds.FieldByName("BORC")->SetAsString("12.76");
   ds.Post();
   ASSERT_EQ(logRows(), 1);
-  EXPECT_TRUE(lastLog("DEGISIKLIK").startsWith("BP : BORC:12.750->12.76 / ")) << lastLog("DEGISIKLIK").toStdString();
+  EXPECT_TRUE(lastLog("DEGISIKLIK").startsWith("BP : BORC:12.75->12.76 / ")) << lastLog("DEGISIKLIK").toStdString();
   EXPECT_EQ(value("SELECT BORC FROM FOLYOISL").toDouble(), 12.76);
 }
 
@@ -391,16 +391,20 @@ TEST_F(DDSetPost, ReservedColumnNamesAreQuoted) {
   ds.Post();
   EXPECT_EQ(value("SELECT [TABLE] FROM LOG WHERE [USER]='U1'").toString(), "T2");
 
-  // Only the table's own columns are written: a joined column and an expression are not.
+  // Only the table's own columns are written: a joined column and an expression are
+  // read-only, and an edit of them is refused.
   TDDSet joined;
   joined.CommandText = "SELECT R.*, F.DEPT, R.AD || '!' AS UNVAN FROM REZKISI R "
                        "LEFT JOIN FOLYOISL F ON F.RECID = R.REZKISIID ORDER BY R.REZKISIID";
   joined.Open();
   EXPECT_EQ(joined.TableNameFind(), "REZKISI");
+  EXPECT_FALSE(joined.FieldByName("AD")->ReadOnly);
+  EXPECT_TRUE(joined.FieldByName("DEPT")->ReadOnly);
+  EXPECT_TRUE(joined.FieldByName("UNVAN")->ReadOnly);
   joined.Edit();
   joined.FieldByName("AD")->SetAsString("Veli");
-  joined.FieldByName("DEPT")->SetAsString("07");
-  joined.FieldByName("UNVAN")->SetAsString("Bay");
+  EXPECT_THROW(joined.FieldByName("DEPT")->SetAsString("07"), EError);
+  EXPECT_THROW(joined.FieldByName("UNVAN")->SetAsString("Bay"), EError);
   joined.Post();
   EXPECT_EQ(value("SELECT AD FROM REZKISI WHERE REZKISIID=10").toString(), "Veli");
 
@@ -454,6 +458,19 @@ TEST(DDSetSqlText, StatementsForSqlServerAndSqlite) {
   EXPECT_EQ(DDSetSql::Update(ss, "[T]", {"ADI", "TABLE"}, where),
             "UPDATE [T] SET [ADI] = ?,[TABLE] = ? WHERE [KOD] = ? AND [SUBE]]X] IS NULL");
   EXPECT_EQ(DDSetSql::Delete("[T]", "[ID] = ?"), "DELETE FROM [T] WHERE [ID] = ?");
+  // The written columns must still hold what was read: NULL-safe on both engines.
+  EXPECT_EQ(DDSetSql::Update(ss, "[T]", {"ADI"}, DDSetSql::Where(ss, {"KOD"}, {false}) + " AND " +
+                                                     DDSetSql::Matches(ss, {"ADI", "TABLE"})),
+            "UPDATE [T] SET [ADI] = ? WHERE [KOD] = ? AND ([ADI] = ? OR ([ADI] IS NULL AND ? IS NULL)) "
+            "AND ([TABLE] = ? OR ([TABLE] IS NULL AND ? IS NULL))");
+  EXPECT_EQ(DDSetSql::MatchBinds(ss), 2);
+  EXPECT_EQ(DDSetSql::Delete("[T]", DDSetSql::Where(ss, {"ID"}, {false}) + " AND " + DDSetSql::Matches(ss, {"ADI"})),
+            "DELETE FROM [T] WHERE [ID] = ? AND ([ADI] = ? OR ([ADI] IS NULL AND ? IS NULL))");
+  EXPECT_EQ(DDSetSql::Matches(lite, {"ADI", "TABLE"}), "\"ADI\" IS ? AND \"TABLE\" IS ?");
+  EXPECT_EQ(DDSetSql::MatchBinds(lite), 1);
+  // A key the server makes comes back from the same batch, not from a trigger's insert.
+  EXPECT_EQ(DDSetSql::InsertIdentity(ss, "[LOG]", {"USER"}), "INSERT INTO [LOG] ([USER]) VALUES (?); SELECT SCOPE_IDENTITY()");
+  EXPECT_EQ(DDSetSql::InsertIdentity(lite, "\"LOG\"", {"USER"}), "INSERT INTO \"LOG\" (\"USER\") VALUES (?)");
   EXPECT_EQ(DDSetSql::DefaultsQuery(),
             "SELECT COLUMN_NAME, COLUMN_DEFAULT, IS_NULLABLE, NUMERIC_PRECISION, NUMERIC_PRECISION_RADIX, "
             "NUMERIC_SCALE, COLUMNPROPERTY(OBJECT_ID(?), COLUMN_NAME, 'IsComputed') AS ISCOMPUTED "

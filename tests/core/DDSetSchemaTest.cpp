@@ -62,7 +62,7 @@ TEST_F(DDSetSchema, MissingColumnsAreAddedOnOpen) {
   const QString sql = tableSql();
   EXPECT_TRUE(sql.contains("\"ADET\" INTEGER")) << sql.toStdString();
   EXPECT_TRUE(sql.contains("\"FIYAT\" NUMERIC")) << sql.toStdString();
-  EXPECT_TRUE(sql.contains("\"ACIKLAMA\" TEXT COLLATE NOCASE")) << sql.toStdString();
+  EXPECT_TRUE(sql.contains("\"ACIKLAMA\" TEXT COLLATE TURKISH_CI_AS")) << sql.toStdString();
   EXPECT_TRUE(sql.contains("\"CIFT\" AS (ADET * 2)")) << sql.toStdString();
   EXPECT_TRUE(sql.contains("ADI VARCHAR(20) NOT NULL")) << sql.toStdString();  // text left as it was
 

@@ -110,7 +110,7 @@ TEST_F(DDTransactionFixture, PostWritesEveryChangeInOneTransactionWithItsLogRows
   EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM LOG WHERE ISLEM='YENILE' AND [TABLE]='REZKISI' AND KAYITNO='11'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM LOG WHERE ISLEM='YENILE' AND [TABLE]='FOLYOISL' AND KAYITNO='1' "
-                  "AND DEGISIKLIK LIKE 'BP : BORC:-150->-200.50 /%'"),
+                  "AND DEGISIKLIK LIKE 'BP : BORC:-150->-200.5 /%'"),
             1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM LOG WHERE ISLEM='SIL' AND KAYITNO='2'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 3);
@@ -148,6 +148,116 @@ TEST_F(DDTransactionFixture, FailureHalfwayLeavesTheDatabaseUnchangedAndTheChang
   EXPECT_EQ(value("SELECT AD FROM REZKISI WHERE REZKISIID=11").toString(), "Veli");
   EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni'"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 3);
+}
+
+// Grouped posting inside the caller's transaction: a savepoint; the changes are written
+// only when the caller's commit is.
+TEST_F(DDTransactionFixture, InsideTheCallersTransactionTheChangesWaitForItsCommit) {
+  FSDM->DB->eUserCode = "KASIYER";
+  TNorvaneDB& db = *FSDM->DB;
+  struct Case {
+    const char* name;
+    bool callerCommits;
+  };
+  for (const Case c : {Case{"caller rolls back", false}, Case{"caller commits", true}}) {
+    SCOPED_TRACE(c.name);
+    makeChanges();
+    db.BeginTrans();
+    ASSERT_TRUE(tr.Post());
+    EXPECT_TRUE(db.InTransaction());
+    if (!c.callerCommits) {
+      db.RollbackTrans();
+      expectServerUnchanged();
+      // Nothing of it was written: every change is pending for another post.
+      EXPECT_TRUE(tr.HasUncommittedChanges());
+      EXPECT_EQ(guests.FUpdatedRecords.size(), 1);
+      EXPECT_EQ(guests.FInsertedRecords.size(), 1);
+      EXPECT_EQ(folio.FDeletedRecords, QList<qint64>({2}));
+      ASSERT_TRUE(tr.Post());  // on its own now
+    } else {
+      db.CommitTrans();
+    }
+    EXPECT_FALSE(tr.HasUncommittedChanges());
+    EXPECT_EQ(value("SELECT AD FROM REZKISI WHERE REZKISIID=11").toString(), "Veli");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM FOLYOISL"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 3);
+    // Back to the start for the next case.
+    exec("DELETE FROM LOG");
+    exec("DELETE FROM REZKISI WHERE AD='Yeni'");
+    exec("UPDATE REZKISI SET AD='Ayşe' WHERE REZKISIID=11");
+    exec("DELETE FROM FOLYOISL");
+    exec("INSERT INTO FOLYOISL (FOLYOISLID,FOLYONO,ILKKNO,KISINO,RECID,DEPT,BORC) VALUES "
+         "(1,0,0,0,10,'90',-150),(2,0,0,0,11,'07',12.75)");
+    tr.Close();
+    tr.Open();
+  }
+}
+
+TEST_F(DDTransactionFixture, AChangeMadeBeforeTheCallersCommitIsWrittenByTheNextPost) {
+  TNorvaneDB& db = *FSDM->DB;
+  guests.Locate("REZKISIID", 11);
+  guests.Edit();
+  guests.FieldByName("AD")->SetAsString("Veli");
+  guests.Post();
+  guests.Append();
+  guests.FieldByName("AD")->SetAsString("Yeni");
+  guests.Post();
+  db.BeginTrans();
+  ASSERT_TRUE(tr.Post());
+  // Changed again while the caller's transaction is still open.
+  guests.Locate("REZKISIID", 11);
+  guests.Edit();
+  guests.FieldByName("AD")->SetAsString("Veli2");
+  guests.Post();
+  ASSERT_TRUE(guests.Locate("AD", "Yeni"));
+  guests.Delete();
+  db.CommitTrans();
+  EXPECT_EQ(value("SELECT AD FROM REZKISI WHERE REZKISIID=11").toString(), "Veli");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni'"), 1);
+  ASSERT_TRUE(tr.HasUncommittedChanges());
+  ASSERT_TRUE(tr.Post());
+  EXPECT_EQ(value("SELECT AD FROM REZKISI WHERE REZKISIID=11").toString(), "Veli2");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni'"), 0);
+  EXPECT_FALSE(tr.HasUncommittedChanges());
+
+  // Rolled back instead: the row deleted meanwhile never reached the server at all.
+  guests.Append();
+  guests.FieldByName("AD")->SetAsString("Yeni2");
+  guests.Post();
+  db.BeginTrans();
+  ASSERT_TRUE(tr.Post());
+  ASSERT_TRUE(guests.Locate("AD", "Yeni2"));
+  guests.Delete();
+  db.RollbackTrans();
+  ASSERT_TRUE(tr.Post());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni2'"), 0);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI"), 3);
+  EXPECT_FALSE(tr.HasUncommittedChanges());
+  EXPECT_FALSE(guests.Locate("AD", "Yeni2"));
+}
+
+TEST_F(DDTransactionFixture, AFailureInsideTheCallersTransactionUndoesOnlyThePost) {
+  FSDM->DB->eUserCode = "KASIYER";
+  TNorvaneDB& db = *FSDM->DB;
+  exec("CREATE TRIGGER folio_locked BEFORE DELETE ON FOLYOISL BEGIN SELECT RAISE(ABORT,'kilitli'); END");
+  makeChanges();
+  db.BeginTrans();
+  db.Exec("UPDATE REZKISI SET SOYAD='Kaya' WHERE REZKISIID=12");  // the caller's own work
+  EXPECT_THROW(tr.Post(), EDatabaseError);  // the guests were written, then the folio failed
+  // The caller's transaction is still open and usable, with its own work and none of the post.
+  ASSERT_TRUE(db.InTransaction());
+  db.Exec("UPDATE REZKISI SET KTIPI='C' WHERE REZKISIID=12");
+  db.CommitTrans();
+  EXPECT_EQ(value("SELECT SOYAD || KTIPI FROM REZKISI WHERE REZKISIID=12").toString(), "KayaC");
+  EXPECT_EQ(value("SELECT AD FROM REZKISI WHERE REZKISIID=11").toString(), "Ayşe");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM REZKISI"), 3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 0);
+  EXPECT_TRUE(tr.HasUncommittedChanges());
+  exec("DROP TRIGGER folio_locked");
+  ASSERT_TRUE(tr.Post());
+  EXPECT_EQ(value("SELECT AD FROM REZKISI WHERE REZKISIID=11").toString(), "Veli");
   EXPECT_EQ(count("SELECT COUNT(*) FROM LOG"), 3);
 }
 

@@ -6,10 +6,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "core/config/Config.h"
 #include "core/dm/FSDM.h"
 #include "core/msg/ConfirmMsgForm.h"
+#include "core/dm/LaterServices.h"
 #include "core/msg/ErrorRoute.h"
+#include "platform/os/SafeFile.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
@@ -163,3 +171,95 @@ TEST_F(ErrorRoute, MissingErrorsFolderIsCreated) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray fileBytes(const QString& f) {
+  QFile file(f);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<yok>");
+}
+
+const QByteArray kOldLog("[14.03.2024]\r\n09:00:00 : ALI=eski kay\xC4\xB1t\r\n09:00:01 : ALI=ikinci\r\n");
+
+// In a child process the log may not grow by more than a few bytes: the entry fails.
+[[noreturn]] void logWithFileSizeLimit(const QString& log) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlim_t before = limit.rlim_cur;
+  limit.rlim_cur = rlim_t(QFileInfo(log).size() + 5);
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  HataKaydet(QStringLiteral("disk doldu"));
+  limit.rlim_cur = before;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  ::_exit(0);
+}
+
+}  // namespace
+
+// The log is appended to, never rewritten: old entries stay byte for byte, in the same
+// file, and a day's entries follow its header.
+TEST_F(ErrorRoute, LogIsAppendedNeverRewritten) {
+  ASSERT_TRUE(QDir().mkpath(home.file("Errors")));
+  {
+    QFile f(logPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kOldLog);
+  }
+  auto inode = [&] {
+    struct stat st {};
+    ::stat(QFile::encodeName(logPath()).constData(), &st);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  HataKaydet("bugün");
+  HataKaydet("'tırnaklı'");
+  const QByteArray now = fileBytes(logPath());
+  EXPECT_TRUE(now.startsWith(kOldLog)) << now.toStdString();
+  EXPECT_EQ(now.mid(kOldLog.size()),
+            "[15.03.2024]\r\n10:20:30 : ALI=bugün\r\n10:20:30 : ALI (2)=\"'tırnaklı'\"\r\n");
+  EXPECT_EQ(inode(), before);  // the same file, not a new one put in its place
+  EXPECT_EQ(logged("10:20:30 : ALI (2)"), "'tırnaklı'");
+  IniFile ini(logPath());
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.readString("14.03.2024", "09:00:00 : ALI"), "eski kayıt");
+}
+
+// A full disk costs the new entry only, and says so.
+TEST_F(ErrorRoute, FullDiskKeepsTheOldLogAndSaysSo) {
+  ASSERT_TRUE(QDir().mkpath(home.file("Errors")));
+  {
+    QFile f(logPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kOldLog);
+  }
+  QStringList status;
+  Later().DurumYaz = [&](const QString& text, int) { status << text; };
+  for (qint64 after : {0, 12}) {
+    SCOPED_TRACE(after);
+    SafeFile::failWritesAfter(after);
+    HataKaydet("yazılamayan");
+    SafeFile::failWritesAfter(-1);
+    EXPECT_EQ(fileBytes(logPath()), kOldLog);
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_EQ(status.last(), QStringLiteral("Disk dolu: %1 yazılamadı").arg(logPath()));
+  }
+  Later().DurumYaz = nullptr;
+  EXPECT_EQ(QDir(home.file("Errors")).entryList(QDir::Files | QDir::Hidden), QStringList{"ErrorLog.Txt"});
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(logWithFileSizeLimit(logPath()), ::testing::ExitedWithCode(0), "Disk dolu: .*ErrorLog.Txt yazılamadı");
+  EXPECT_EQ(fileBytes(logPath()), kOldLog);
+}
+
+TEST_F(ErrorRoute, LogAndItsFolderAreTheOwners) {
+  const mode_t old = ::umask(0);
+  HataKaydet("ilk");
+  ::umask(old);
+  auto mode = [](const QString& f) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+  };
+  EXPECT_EQ(mode(logPath()), 0600);
+  EXPECT_EQ(mode(home.file("Errors")), 0700);
+}

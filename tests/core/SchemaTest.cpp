@@ -285,6 +285,20 @@ TEST(SchemaVersions, GateIsSetOnlyAfterTheObjectWasMade) {
   EXPECT_EQ(SqlValue(home.companyDb(), "SELECT * FROM V_KART").toInt(), 2);
 }
 
+TEST(SchemaVersions, AViewThatCannotBeReadLeavesItsGateOpen) {
+  TempHome home;
+  TFSDM sdm;
+  // SQLite makes a view over a table that is not there; reading it fails.
+  EXPECT_FALSE(VersiyonluViewYarat(QStringLiteral("1"), QStringLiteral("V_YOK"),
+                                   QStringLiteral(" SELECT A FROM TABLO_YOK ")));
+  EXPECT_NE(gate(home, "Guncelleme", "V_YOK 1 Olusturuldu").toString(), "1");
+  // Once the table is there, the next start makes it and closes the gate.
+  SqlExec(home.companyDb(), "CREATE TABLE TABLO_YOK (A INTEGER)");
+  EXPECT_TRUE(VersiyonluViewYarat(QStringLiteral("1"), QStringLiteral("V_YOK"),
+                                  QStringLiteral(" SELECT A FROM TABLO_YOK ")));
+  EXPECT_EQ(gate(home, "Guncelleme", "V_YOK 1 Olusturuldu").toString(), "1");
+}
+
 TEST(SchemaVersions, FunctionsAndProceduresAreNotMadeOnSqlite) {
   TempHome home;
   TFSDM sdm;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -185,6 +186,80 @@ TEST_F(SqlRoutines, Lookups) {
   EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
+// The shape of a fee check: the card fee is charged when the card owes none. A query that
+// fails must not read as "owes nothing".
+TEST_F(SqlRoutines, AFailedLookupNeverLetsTheCallerGoOn) {
+  const QString feeCheck = "SELECT ISNULL(SUM(BORC),0) FROM FOLYOISL_YOK WHERE RECID=10 AND DEPT='99'";
+  for (bool show : {true, false}) {
+    SCOPED_TRACE(show ? "box on" : "box off");
+    ConfigYaz("Error Handling", "Error Mesajlarini Goster", show ? "1" : "0");
+    Boxes boxes;
+    bool charged = false;
+    auto chargeFeeUnlessCharged = [&] {
+      if (SQLLookupFloat(feeCheck) == 0.0) charged = true;
+    };
+    EXPECT_THROW(chargeFeeUnlessCharged(), EAbort);
+    EXPECT_FALSE(charged);
+    EXPECT_EQ(boxes.shown.size(), show ? 1 : 0) << boxes.shown.join(" | ").toStdString();
+    for (const auto& lookup : std::vector<std::function<void()>>{
+             [&] { SQLLookupInt(feeCheck); }, [&] { SQLLookup(feeCheck); }, [&] { SQLLookupTarih(feeCheck); },
+             // A text that runs as a command answers nothing either.
+             [&] { SQLLookupInt("WITH x AS (SELECT 5 AS A) SELECT A FROM x"); }}) {
+      try {
+        lookup();
+        ADD_FAILURE() << "answered";
+      } catch (const ESorguHatasi& e) {
+        EXPECT_FALSE(show);
+        EXPECT_TRUE(e.message().contains("SQLLookup: ")) << e.message().toStdString();
+      } catch (const EAbort&) {
+        EXPECT_TRUE(show);
+      }
+    }
+    EXPECT_EQ(boxes.shown.size(), show ? 5 : 0) << "one box per lookup";
+  }
+  ConfigYaz("Error Handling", "Error Mesajlarini Goster", "1");
+}
+
+TEST_F(SqlRoutines, TheCommandTimeOutStopsAStatementThatRunsTooLong) {
+  // About a minute of work: far beyond the one second allowed.
+  const QString endless =
+      "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000000) SELECT COUNT(*) FROM c";
+  TNorvaneDB& db = *sdm->DB;
+  db.CommandTimeout = 1;
+  QElapsedTimer t;
+  t.start();
+  try {
+    db.Exec(endless);
+    ADD_FAILURE() << "ran on";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.message().startsWith("Komut zaman aşımına uğradı (1 sn)")) << e.message().toStdString();
+  }
+  EXPECT_GE(t.elapsed(), 900);
+  EXPECT_LT(t.elapsed(), 15000);
+  // The connection stays usable, also for a statement that takes longer than a second
+  // when it names no limit of its own.
+  EXPECT_TRUE(db.Exec("SELECT 1").next());
+  EXPECT_TRUE(db.Exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200000) "
+                      "SELECT COUNT(*) FROM c", {}, false, 0).next());
+
+  // Through the routines: the configured time-out on a SELECT-led text and on a command.
+  db.CommandTimeout = 300;
+  ConfigYaz("Raporlar", "Zaman Asimi Suresi", "1");
+  Boxes boxes;
+  t.restart();
+  EXPECT_THROW(SQLCalistir("SELECT * FROM (" + endless + ")"), EAbort);
+  EXPECT_THROW(SQLCalistir(endless), EAbort);
+  EXPECT_LT(t.elapsed(), 30000);
+  ASSERT_EQ(boxes.shown.size(), 2);
+  for (const QString& b : boxes.shown) EXPECT_TRUE(b.contains("zaman aşımı")) << b.toStdString();
+  // A dataset opened with its own time-out.
+  TDDSet ds;
+  ds.SetConnection(&db);
+  ds.CommandText = "SELECT * FROM (" + endless + ")";
+  ds.CommandTimeout = 1;
+  EXPECT_THROW(ds.Open(), EDatabaseError);
+}
+
 TEST_F(SqlRoutines, SQLAcCreatesTheDatasetOwnedByTheDataModule) {
   TDDSet* ds = nullptr;
   EXPECT_TRUE(SQLAc(ds, "SELECT * FROM T"));
@@ -227,13 +302,24 @@ TEST_F(SqlRoutines, TimeoutComesFromConfigOnlyWhenTheSettingsNameADatabase) {
   SQLCalistir2("UPDATE T SET AD=AD");
   EXPECT_EQ(sdm->DB->CommandTimeout, 120);
 
-  // Not an integer: the caller gets the conversion error, the statement does not run.
-  ConfigYaz("Raporlar", "Zaman Asimi Suresi", "abc");
-  EXPECT_THROW(SQLCalistir("UPDATE T SET AD='NO'"), EError);
-  EXPECT_THROW(SQLCalistir3("SELECT 1"), EError);
-  EXPECT_THROW(KomutZamanAsimi(), EError);
-  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM T WHERE AD='NO'"), 0);
-  SQLCalistir5("SELECT 1");  // reads no time-out
+  // Not a whole number: the default and a status line; the statements still run.
+  QStringList status;
+  Later().DurumYaz = [&](const QString& t, int) { status << t; };
+  for (const char* bad : {"abc", "12.5", "-3"}) {
+    SCOPED_TRACE(bad);
+    ConfigHafizaTemizle();
+    ConfigYaz("Raporlar", "Zaman Asimi Suresi", bad);
+    status.clear();
+    EXPECT_EQ(KomutZamanAsimi(), 300);
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_TRUE(status[0].contains("Zaman Asimi Suresi")) << status[0].toStdString();
+    SQLCalistir("UPDATE T SET AD='NO' WHERE ID=1");
+    EXPECT_EQ(sdm->DB->CommandTimeout, 300);
+    SQLCalistir3("SELECT 1");
+    EXPECT_EQ(sdm->q3->RecordCount(), 1);
+  }
+  Later().DurumYaz = nullptr;
+  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM T WHERE AD='NO'"), 1);
 }
 
 TEST(SqlRoutinesBeforeSettings, NoTimeoutAndNoConfigRead) {
@@ -290,13 +376,10 @@ const QString kLost = QStringLiteral("SELECT BAGLANTI_KOPTU()");
 const QString kLostCmd = QStringLiteral("WITH t AS (SELECT 1 AS A) SELECT BAGLANTI_KOPTU() FROM t");
 const QString kLostBox = QStringLiteral("error: Veritabanı bağlantısı koptu, işlem yapılamadı. : Bağlantı koptu (test)");
 const QString kQueryFailed = QStringLiteral("Query Calismadi : ") + kNoTable;
-const QString kAborted = QStringLiteral("Operation aborted");
-const QString kClosedSet = QStringLiteral("Kapalı veri kümesinde bu işlem yapılamaz: qL");
 
 std::vector<Route> routes() {
   auto e = [](const QString& t) { return QStringLiteral("error: ") + t; };
   auto i = [](const QString& t) { return QStringLiteral("info: ") + t; };
-  const QString lookupPrefix = QStringLiteral("DB : GISEMO.sqlite SQLLookup: ");
   std::vector<Route> r;
   for (bool show : {true, false}) {
     const Ends routed = show ? Ends::Abort : Ends::Normally;
@@ -333,17 +416,12 @@ std::vector<Route> routes() {
     add("SQLSorguAc", [] { SQLSorguAc(kOpen); }, {}, Ends::Raises);
     add("SQLSorguCalistir", [] { SQLSorguCalistir(kCmd); }, {}, Ends::Raises);
     add("SQLSorguAc lost", [] { SQLSorguAc(kLost); }, {}, Ends::Raises, {}, true);
-    // The lookups catch the abort after SQLCalistirL's box and report again in their words.
-    add("SQLLookup", [] { EXPECT_EQ(SQLLookup(kOpen), ""); },
-        show ? std::vector<QString>{e(kQueryFailed), e(lookupPrefix + kOpen + " " + kAborted)} : std::vector<QString>{},
-        routed);
-    add("SQLLookupTarih", [] { EXPECT_FALSE(SQLLookupTarih(kOpen).isValid()); },
-        show ? std::vector<QString>{e(kQueryFailed), e("SQLLookup: " + kOpen + " " + kAborted)} : std::vector<QString>{},
-        routed);
-    add("SQLLookupFloat", [] { EXPECT_EQ(SQLLookupFloat(kOpen), 0.0); },
-        show ? std::vector<QString>{e(kQueryFailed), i(kAborted)} : std::vector<QString>{i(kClosedSet)}, Ends::Normally);
-    add("SQLLookupInt", [] { EXPECT_EQ(SQLLookupInt(kOpen), 0); },
-        show ? std::vector<QString>{e(kQueryFailed), i(kAborted)} : std::vector<QString>{i(kClosedSet)}, Ends::Normally);
+    // A lookup whose query failed never answers: one box and the abort, or with the box
+    // off the lookup's own abort (ESorguHatasi); never "" or 0.
+    add("SQLLookup", [] { SQLLookup(kOpen); ADD_FAILURE() << "answered"; }, box(kQueryFailed), Ends::Abort);
+    add("SQLLookupTarih", [] { SQLLookupTarih(kOpen); ADD_FAILURE() << "answered"; }, box(kQueryFailed), Ends::Abort);
+    add("SQLLookupFloat", [] { SQLLookupFloat(kOpen); ADD_FAILURE() << "answered"; }, box(kQueryFailed), Ends::Abort);
+    add("SQLLookupInt", [] { SQLLookupInt(kOpen); ADD_FAILURE() << "answered"; }, box(kQueryFailed), Ends::Abort);
     add("SQLLookup lost", [] { SQLLookup(kLost); }, {kLostBox}, Ends::LostAbort, {}, true);
     add("SQLLookupTarih lost", [] { SQLLookupTarih(kLost); }, {kLostBox}, Ends::LostAbort, {}, true);
     add("SQLLookupFloat lost", [] { SQLLookupFloat(kLost); }, {kLostBox}, Ends::LostAbort, {}, true);

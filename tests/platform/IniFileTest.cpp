@@ -6,6 +6,14 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+
+#include "platform/os/SafeFile.h"
+
 namespace {
 
 class IniFileTest : public ::testing::Test {
@@ -100,15 +108,22 @@ TEST_F(IniFileTest, LookupsIgnoreCaseAndEditsKeepFirstSpelling) {
             "[Turnike Ayarları]\nKapı Portu=COM4\n[genel]\nDil=EN\n");
 }
 
-// Keys are whatever stands before the first '='; both sides lose surrounding blanks only.
-TEST_F(IniFileTest, KeysAndValuesAreReadVerbatimApartFromTrimming) {
+// Keys are whatever stands before the first '='; both sides lose surrounding blanks, and a
+// value its enclosing quotes, as Windows reads them.
+TEST_F(IniFileTest, KeysAndValuesAreReadVerbatimApartFromTrimmingAndQuotes) {
   struct Case { const char* line; const char* key; const char* value; };
   const Case cases[] = {
       {"Program Tarihi Gece Raporu Alınca Değişsin=Evet", "Program Tarihi Gece Raporu Alınca Değişsin", "Evet"},
       {"14.12.2020 10:15:02 (57)=Kasa açıldı", "14.12.2020 10:15:02 (57)", "Kasa açıldı"},
       {"Sistem : ADMIN=a=b", "Sistem : ADMIN", "a=b"},
       {"  Boşluklu Anahtar \t=  iki  boşluk  ", "Boşluklu Anahtar", "iki  boşluk"},
-      {"Tırnaklı=\"C:\\Otel\\veri.fdb\"", "Tırnaklı", "\"C:\\Otel\\veri.fdb\""},
+      {"Veri Tabanı Dosyası=\"DB\\GISEMO.sqlite\"", "Veri Tabanı Dosyası", "DB\\GISEMO.sqlite"},
+      {"Tek Tırnak = 'C:\\Otel' ", "Tek Tırnak", "C:\\Otel"},
+      {"İç Tırnak=\"a\"b\"", "İç Tırnak", "a\"b"},
+      {"Boş Tırnak=\"\"", "Boş Tırnak", ""},
+      {"Yarım=\"açık", "Yarım", "\"açık"},
+      {"Karışık=\"a'", "Karışık", "\"a'"},
+      {"Tek=\"", "Tek", "\""},
       {"Değersiz=", "Değersiz", ""},
   };
   QByteArray file("[Kasa]\n");
@@ -294,6 +309,149 @@ TEST_F(IniFileTest, LineEndingOfLoadedFileIsKept) {
     ASSERT_TRUE(ini.save());
     EXPECT_EQ(bytes(), c.saved);
   }
+}
+
+// Windows-made files need no code page named: text that is not UTF-8 is windows-1254, and
+// the file is written back in what it was read in, every untouched byte as it was.
+TEST_F(IniFileTest, EncodingIsFoundFromTheText) {
+  struct Case {
+    const char* name;
+    QByteArray original;
+    const char* encoding;
+    QByteArray added;  // "Şube=Işıklar" as the file's encoding writes it
+  };
+  const Case cases[] = {
+      {"windows-1254", "[Otel]\r\nProgram Tarihi Gece Raporu Al\xFDnca De\xF0i\xFEsin=1\r\n", "windows-1254",
+       "\xDEube=I\xFE\xFDklar"},
+      {"utf-8", "[Otel]\nProgram Tarihi Gece Raporu Alınca Değişsin=1\n", "UTF-8", "Şube=Işıklar"},
+      {"ascii", "[Otel]\nProgram Tarihi Gece Raporu Alinca Degissin=1\n", "UTF-8", "Şube=Işıklar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put(c.original);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.encoding(), QLatin1String(c.encoding));
+    const QString key = QString::fromUtf8(c.name == QByteArray("ascii") ? "Program Tarihi Gece Raporu Alinca Degissin"
+                                                                       : "Program Tarihi Gece Raporu Alınca Değişsin");
+    EXPECT_EQ(ini.readString(QStringLiteral("Otel"), key), "1");
+    ini.writeString(QStringLiteral("Otel"), QStringLiteral("Şube"), QStringLiteral("Işıklar"));
+    ASSERT_TRUE(ini.save()) << ini.errorString().toStdString();
+    const QByteArray eol = c.original.contains("\r\n") ? "\r\n" : "\n";
+    EXPECT_EQ(bytes(), c.original + c.added + eol);
+  }
+}
+
+// A line of binary bytes is no key and goes back into the file exactly as it was, in a
+// Windows-made file and in one of ours.
+TEST_F(IniFileTest, UnreadableLinesAreKeptAsTheyWere) {
+  const QByteArray binary("\x00\x01\xFF\xFE=\x81\x9D\x00", 9);
+  struct Case {
+    const char* name;
+    QByteArray before, after;
+    const char* encoding;
+  };
+  const Case cases[] = {
+      {"windows-1254", "[Database]\nSQL Server 2000=0\n", "[]\nVeri Taban\xFD Dosyas\xFD=DB\\\xDE\xDDRKET.sqlite\n",
+       "windows-1254"},
+      {"utf-8", "[Database]\nSQL Server 2000=0\n", "[]\nVeri Tabanı Dosyası=DB\\ŞİRKET.sqlite\n", "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray original = c.before + binary + "\n" + c.after;
+    put(original);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.encoding(), QLatin1String(c.encoding));
+    EXPECT_EQ(ini.readString({}, QStringLiteral("Veri Tabanı Dosyası")), QStringLiteral("DB\\ŞİRKET.sqlite"));
+    EXPECT_EQ(ini.keys(QStringLiteral("Database")), QStringList{QStringLiteral("SQL Server 2000")});
+    ini.writeString(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1"));
+    ASSERT_TRUE(ini.save()) << ini.errorString().toStdString();
+    QByteArray expected = original;
+    expected.replace("SQL Server 2000=0", "SQL Server 2000=1");
+    EXPECT_EQ(bytes(), expected);
+  }
+}
+
+// What writeString stores, readString gives back, quotes at both ends included.
+TEST_F(IniFileTest, QuotedValuesSurviveAWriteAndARead) {
+  for (const char* v : {"'a'", "\"DB\\X.sqlite\"", "\"", "'", "a\"b", ""}) {
+    SCOPED_TRACE(v);
+    IniFile ini(path);
+    ASSERT_TRUE(ini.load());
+    ini.writeString(QStringLiteral("K"), QStringLiteral("V"), QString::fromUtf8(v));
+    ASSERT_TRUE(ini.save());
+    IniFile again(path);
+    ASSERT_TRUE(again.load());
+    EXPECT_EQ(again.readString(QStringLiteral("K"), QStringLiteral("V")), QString::fromUtf8(v));
+  }
+}
+
+// A full disk: the save fails, says so, and the file is the old one, no part of the new.
+TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndSaysDiskFull) {
+  const QByteArray original("[Database]\nSQL Server 2000=0\n[]\nVeri Tabanı Dosyası=DB\\GISEMO.sqlite\n");
+  put(original);
+  IniFile ini(path);
+  ASSERT_TRUE(ini.load());
+  ini.writeString(QStringLiteral("SQL Server Params"), QStringLiteral("Server Name"), QStringLiteral("KASA"));
+  for (qint64 after : {0, 10, 60}) {
+    SafeFile::failWritesAfter(after);
+    EXPECT_FALSE(ini.save());
+    SafeFile::failWritesAfter(-1);
+    EXPECT_EQ(ini.errorString(), QStringLiteral("Disk dolu"));
+    EXPECT_EQ(bytes(), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("otel.ini")});
+  }
+  EXPECT_TRUE(ini.save());
+  EXPECT_TRUE(bytes().contains("Server Name=KASA"));
+}
+
+// In a child process: a file may not grow past 64 bytes; the save must fail. Exits 0 when
+// it did, after printing what the user is told.
+[[noreturn]] void saveWithFileSizeLimit(const QString& path) {
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ::getrlimit(RLIMIT_FSIZE, &limit);
+  const rlim_t before = limit.rlim_cur;
+  limit.rlim_cur = 64;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  IniFile ini(path);
+  if (!ini.load()) ::_exit(2);
+  ini.writeString(QStringLiteral("Genel"), QStringLiteral("Uzun"), QString(200, u'x'));
+  const bool saved = ini.save();
+  limit.rlim_cur = before;  // the test's own output may grow again
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  std::fprintf(stderr, "%s\n", qUtf8Printable(SafeFile::message(path, ini.errorString())));
+  std::fflush(stderr);
+  ::_exit(saved ? 1 : 0);
+}
+
+// The same with the disk's own refusal: a child process may not grow a file past 64 bytes.
+TEST_F(IniFileTest, FileSizeLimitInAChildKeepsTheOldFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const QByteArray original("[Genel]\nDil=TR\n");
+  put(original);
+  EXPECT_EXIT(saveWithFileSizeLimit(path), ::testing::ExitedWithCode(0), "Disk dolu: .*otel.ini yazılamadı");
+  EXPECT_EQ(bytes(), original);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("otel.ini")});
+}
+
+// In a child process, as a user other than root when the test runs as root (root reads any
+// file): a file without read rights must fail to load and say why.
+[[noreturn]] void loadWithoutRights(const QString& path) {
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+  IniFile ini(path);
+  const bool loaded = ini.load();
+  std::fprintf(stderr, "%s\n", qUtf8Printable(ini.errorString()));
+  std::fflush(stderr);
+  ::_exit(loaded ? 1 : 0);
+}
+
+TEST_F(IniFileTest, UnreadableFileSaysWhy) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  put("[Genel]\nDil=TR\n");
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+  EXPECT_EXIT(loadWithoutRights(path), ::testing::ExitedWithCode(0), "Erişim izni yok");
 }
 
 }  // namespace

@@ -123,18 +123,18 @@ TEST(SqlDialect, ColumnTypes) {
       {ColumnType::SmallInt, 0, "SMALLINT", "INTEGER"},
       {ColumnType::BigInt, 0, "BIGINT", "INTEGER"},
       {ColumnType::Boolean, 0, "BIT", "INTEGER"},
-      {ColumnType::Text, 40, "NVARCHAR(40)", "TEXT COLLATE NOCASE"},
-      {ColumnType::Text, 0, "NVARCHAR(MAX)", "TEXT COLLATE NOCASE"},
-      {ColumnType::Text, -1, "NVARCHAR(MAX)", "TEXT COLLATE NOCASE"},
-      {ColumnType::Text, 4001, "NVARCHAR(MAX)", "TEXT COLLATE NOCASE"},
-      {ColumnType::AnsiText, 10, "VARCHAR(10)", "TEXT COLLATE NOCASE"},
-      {ColumnType::Memo, 0, "NVARCHAR(MAX)", "TEXT COLLATE NOCASE"},
+      {ColumnType::Text, 40, "NVARCHAR(40)", "TEXT COLLATE TURKISH_CI_AS"},
+      {ColumnType::Text, 0, "NVARCHAR(MAX)", "TEXT COLLATE TURKISH_CI_AS"},
+      {ColumnType::Text, -1, "NVARCHAR(MAX)", "TEXT COLLATE TURKISH_CI_AS"},
+      {ColumnType::Text, 4001, "NVARCHAR(MAX)", "TEXT COLLATE TURKISH_CI_AS"},
+      {ColumnType::AnsiText, 10, "VARCHAR(10)", "TEXT COLLATE TURKISH_CI_AS"},
+      {ColumnType::Memo, 0, "NVARCHAR(MAX)", "TEXT COLLATE TURKISH_CI_AS"},
       {ColumnType::Money, 0, "MONEY", "NUMERIC"},
       {ColumnType::Float, 0, "FLOAT", "REAL"},
       {ColumnType::Date, 0, "DATETIME", "TEXT"},
       {ColumnType::DateTime, 0, "DATETIME", "TEXT"},
       {ColumnType::Blob, 0, "VARBINARY(MAX)", "BLOB"},
-      {ColumnType::Guid, 0, "UNIQUEIDENTIFIER", "TEXT COLLATE NOCASE"},
+      {ColumnType::Guid, 0, "UNIQUEIDENTIFIER", "TEXT COLLATE TURKISH_CI_AS"},
   };
   const auto ss = SqlDialect::create(SqlEngine::SqlServer);
   const auto lite = SqlDialect::create(SqlEngine::Sqlite);
@@ -259,12 +259,12 @@ TEST(SqliteDialect, ConfigTableRuns) {
   ASSERT_EQ(ddl.size(), 1);
   EXPECT_EQ(ddl.first(), QStringLiteral("CREATE TABLE \"CONFIG\" (\n"
                                         "\t\"CONFIGID\" INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-                                        "\t\"PROGNAME\" TEXT COLLATE NOCASE,\n"
-                                        "\t\"SECTIONSTR\" TEXT COLLATE NOCASE,\n"
-                                        "\t\"KEYNAME\" TEXT COLLATE NOCASE,\n"
-                                        "\t\"VALUESTR\" TEXT COLLATE NOCASE,\n"
+                                        "\t\"PROGNAME\" TEXT COLLATE TURKISH_CI_AS,\n"
+                                        "\t\"SECTIONSTR\" TEXT COLLATE TURKISH_CI_AS,\n"
+                                        "\t\"KEYNAME\" TEXT COLLATE TURKISH_CI_AS,\n"
+                                        "\t\"VALUESTR\" TEXT COLLATE TURKISH_CI_AS,\n"
                                         "\t\"TYPES\" INTEGER,\n"
-                                        "\t\"ALTERNATIVES\" TEXT COLLATE NOCASE\n"
+                                        "\t\"ALTERNATIVES\" TEXT COLLATE TURKISH_CI_AS\n"
                                         ")"));
   SqliteDb db;
   db.exec(ddl.first());
@@ -300,7 +300,7 @@ TEST(SqliteDialect, KeysDefaultsAndIndexesRun) {
   EXPECT_EQ(ddl[0], QStringLiteral("CREATE TABLE \"HAREKET\" (\n"
                                    "\t\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT,\n"
                                    "\t\"SUBEID\" INTEGER NOT NULL,\n"
-                                   "\t\"KOD\" TEXT COLLATE NOCASE NOT NULL DEFAULT '',\n"
+                                   "\t\"KOD\" TEXT COLLATE TURKISH_CI_AS NOT NULL DEFAULT '',\n"
                                    "\t\"TUTAR\" NUMERIC NOT NULL DEFAULT 0,\n"
                                    "\t\"ZAMAN\" TEXT DEFAULT (strftime('%Y-%m-%d %H:%M:%f','now','localtime')),\n"
                                    "\t\"ADET\" INTEGER DEFAULT (1+1),\n"

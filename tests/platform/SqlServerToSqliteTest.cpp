@@ -7,7 +7,9 @@
 #include <QUuid>
 
 #include "core/data/NorvaneDB.h"
+#include "platform/os/Clock.h"
 #include "platform/sql/SqlServerToSqlite.h"
+#include "platform/sql/SqliteDialect.h"
 #include "platform/sql/SqliteExtensions.h"
 #include "tests/support/SqliteTestDb.h"
 
@@ -155,7 +157,7 @@ TEST(SqlServerToSqlite, ConvertAndCast) {
       {"SELECT CONVERT(NVARCHAR,SAAT,108) FROM T", "SELECT strftime('%H:%M:%S', SAAT) FROM T"},
       {"SELECT CONVERT(VARCHAR(5), SAAT, 108) FROM T", "SELECT substr(strftime('%H:%M:%S', SAAT), 1, 5) FROM T"},
       {" (CONVERT(NVARCHAR(10),TARIH,121) BETWEEN '2024-01-01' AND '2024-01-31')",
-       " (substr(strftime('%Y-%m-%d %H:%M:%f', TARIH), 1, 10) BETWEEN '2024-01-01' AND '2024-01-31')"},
+       " (todate(TARIH) BETWEEN '2024-01-01 00:00:00' AND '2024-01-31 00:00:00')"},
       {" ( SUBSTRING(CONVERT(NVARCHAR(10),SAAT,8),1,5) = '10:30')",
        " ( SUBSTRING(strftime('%H:%M:%S', SAAT),1,5) = '10:30')"},
       {"SELECT CONVERT(VARCHAR(10), TARIH, 104) FROM T", "SELECT strftime('%d.%m.%Y', TARIH) FROM T"},
@@ -173,15 +175,15 @@ TEST(SqlServerToSqlite, ConvertAndCast) {
       {"SELECT CONVERT(MONEY, A) FROM T", "SELECT round(CAST(A AS NUMERIC), 4) FROM T"},
       {"SELECT CONVERT(DECIMAL, A) FROM T", "SELECT CAST(round(CAST(A AS NUMERIC)) AS INTEGER) FROM T"},
       {"SELECT CONVERT(BIT, 1) AS SECIM FROM T", "SELECT (CAST(1 AS INTEGER) <> 0) AS SECIM FROM T"},
-      {"SELECT CONVERT(DATETIME, A) FROM T", "SELECT datetime(A) FROM T"},
-      {"SELECT CONVERT(DATE, A, 120) FROM T", "SELECT date(A) FROM T"},
+      {"SELECT CONVERT(DATETIME, A) FROM T", "SELECT todatetime(A) FROM T"},
+      {"SELECT CONVERT(DATE, A, 120) FROM T", "SELECT todate(A) FROM T"},
       {"SELECT CONVERT(NVARCHAR, CONVERT(INT, A)) FROM T", "SELECT CAST(CAST(A AS INTEGER) AS TEXT) FROM T"},
       {"SELECT CONVERT(INT, (SELECT TOP 1 B FROM U)) FROM T", "SELECT CAST((SELECT B FROM U LIMIT 1) AS INTEGER) FROM T"},
       {"SELECT CONVERT(NVARCHAR, 'x' + A * 2) FROM T", "SELECT CAST('x' || (A * 2) AS TEXT) FROM T"},
       {"SELECT CONVERT(INT, /* sayı */ A) FROM T", "SELECT CAST( /* sayı */ A AS INTEGER) FROM T"},
-      {"SELECT CAST(A AS DATETIME), CAST(B AS DATE) FROM T", "SELECT datetime(A), date(B) FROM T"},
+      {"SELECT CAST(A AS DATETIME), CAST(B AS DATE) FROM T", "SELECT todatetime(A), todate(B) FROM T"},
       {"SELECT CAST(A AS NVARCHAR(MAX)) FROM T", "SELECT CAST(A AS TEXT) FROM T"},
-      {"SELECT CAST(CASE WHEN A = 1 THEN B END AS DATETIME) FROM T", "SELECT datetime(CASE WHEN A = 1 THEN B END) FROM T"},
+      {"SELECT CAST(CASE WHEN A = 1 THEN B END AS DATETIME) FROM T", "SELECT todatetime(CASE WHEN A = 1 THEN B END) FROM T"},
       // Fine on SQLite already, or without an equivalent: left alone.
       {"SELECT CAST(A AS INTEGER), CAST(A AS NVARCHAR(10)), CAST(A AS NUMERIC(18,2)) FROM T", nullptr},
       {"SELECT CONVERT(VARCHAR, A, 106) FROM T", nullptr},
@@ -277,7 +279,7 @@ TEST(SqlServerToSqlite, RunsOnSqlite) {
       {"SELECT CONVERT(INT, TUTAR) FROM REZKISI WHERE KNO=1", 12},
       {"SELECT CONVERT(DECIMAL, TUTAR) FROM REZKISI WHERE KNO=3", 1},
       {"SELECT CONVERT(BIT, KNO) FROM REZKISI WHERE KNO=3", 1},
-      {"SELECT CAST(TARIH AS DATE) FROM REZKISI WHERE KNO=1", "2024-03-05"},
+      {"SELECT CAST(TARIH AS DATE) FROM REZKISI WHERE KNO=1", "2024-03-05 00:00:00"},
       {"SELECT COUNT(*) FROM REZKISI WHERE CONVERT(DATETIME, TARIH) < '2024-01-31 00:00:01'", 2},
       {"SELECT DATEADD(month, 1, TARIH) FROM REZKISI WHERE KNO=2", "2024-02-29 00:00:00"},
       {"SELECT DATEADD(dd, DATEDIFF(dd, 0, TARIH), 0) FROM REZKISI WHERE KNO=1", "2024-03-05 00:00:00"},
@@ -424,4 +426,91 @@ TEST(SqlServerToSqlite, ExecAdaptsOnSqliteConnections) {
   } catch (const EDatabaseError& e) {
     EXPECT_EQ(e.statement(), QStringLiteral("SELECT TOP 1 NOPE FROM T WITH(NOLOCK)"));
   }
+}
+
+// One date form: every rewritten date expression yields the stored text, so date filters
+// written for SQL Server select the rows SQL Server selects.
+TEST(SqlServerToSqlite, DateFiltersSelectSqlServerRows) {
+  Clock::set(QDateTime(QDate(2024, 1, 5), QTime(15, 0)));
+  MemoryDb db;
+  db.exec(QStringLiteral("CREATE TABLE F (ID INTEGER PRIMARY KEY, TARIH TEXT)"));
+  db.exec(QStringLiteral("INSERT INTO F VALUES (1, '2024-01-04 23:59:59'), (2, '2024-01-05 00:00:00'), "
+                         "(3, '2024-01-05 10:30:00'), (4, '2024-01-06 00:00:00'), (5, '2024-01-06 18:00:00'), "
+                         "(6, '2024-01-07 00:00:00')"));
+  const SqliteDialect dialect;
+  const QString d1 = dialect.dateLiteral(QDate(2024, 1, 5)), d2 = dialect.dateLiteral(QDate(2024, 1, 6));
+  struct Case {
+    QString where;
+    const char* ids;
+  };
+  const Case cases[] = {
+      {QStringLiteral("CONVERT(NVARCHAR(10),TARIH,121) BETWEEN %1 AND %2").arg(d1, d2), "2,3,4,5"},
+      {QStringLiteral("(CONVERT(NVARCHAR(10),TARIH,121) BETWEEN '2024-01-05' AND '2024-01-06')"), "2,3,4,5"},
+      {QStringLiteral("CONVERT(NVARCHAR(10),TARIH,121) NOT BETWEEN %1 AND %2").arg(d1, d2), "1,6"},
+      {QStringLiteral("CONVERT(VARCHAR(10), TARIH, 120) IN ('2024-01-05', '2024-01-07')"), "2,3,6"},
+      {QStringLiteral("%1 = CONVERT(NVARCHAR(10),TARIH,23)").arg(d2), "4,5"},
+      {QStringLiteral("TARIH = CONVERT(DATE, GETDATE())"), "2"},
+      {QStringLiteral("CONVERT(DATE, TARIH) = CAST(GETDATE() AS DATE)"), "2,3"},
+      {QStringLiteral("CAST(CONVERT(NVARCHAR(10),[TARIH],126) AS DATETIME) = %1").arg(d1), "2,3"},
+      {QStringLiteral("CAST(CONVERT(NVARCHAR(10),[TARIH],126) AS DATETIME) >= %1").arg(d2), "4,5,6"},
+      {QStringLiteral("TARIH >= CONVERT(DATETIME, '20240106')"), "4,5,6"},
+      {QStringLiteral("TARIH < CAST('20240105' AS DATETIME)"), "1"},
+      {QStringLiteral("TARIH BETWEEN CONVERT(DATETIME, '20240105', 112) AND CONVERT(DATETIME, '20240106', 112)"),
+       "2,3,4"},
+      {QStringLiteral("CONVERT(NVARCHAR(8), TARIH, 112) = '20240105'"), "2,3"},
+      {QStringLiteral("DATEADD(day, 1, CONVERT(DATE, TARIH)) = %1").arg(d2), "2,3"},
+      {QStringLiteral("TARIH BETWEEN %1 AND %2").arg(d1, dialect.dateTimeLiteral(QDateTime(QDate(2024, 1, 5), QTime(23, 59, 59)))),
+       "2,3"},
+  };
+  for (const Case& c : cases) {
+    const QString sql = SqlServerToSqlite::adapt(QStringLiteral("SELECT ID FROM F WHERE ") + c.where + QStringLiteral(" ORDER BY ID"));
+    QSqlQuery q(db.db());
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    QStringList ids;
+    while (q.next()) ids << q.value(0).toString();
+    EXPECT_EQ(ids.join(u','), QLatin1String(c.ids)) << c.where.toStdString() << "\n  ran as: " << sql.toStdString();
+  }
+  // Shown values keep SQL Server's text: a date part alone, a time of day, a date-time.
+  EXPECT_EQ(db.adapted(QStringLiteral("SELECT CONVERT(NVARCHAR(10),TARIH,121) FROM F WHERE ID=3")).toString(), "2024-01-05");
+  EXPECT_EQ(db.adapted(QStringLiteral("SELECT CONVERT(NVARCHAR(30),TARIH,126) FROM F WHERE ID=3")).toString(),
+            "2024-01-05T10:30:00");
+  EXPECT_EQ(db.adapted(QStringLiteral("SELECT CONVERT(NVARCHAR, '2024-01-05 10:30:00.250', 126)")).toString(),
+            "2024-01-05T10:30:00.250");
+  EXPECT_EQ(db.adapted(QStringLiteral("SELECT CAST('10:30' AS DATETIME)")).toString(), "1900-01-01 10:30:00");
+  EXPECT_EQ(db.adapted(QStringLiteral("SELECT CAST(TARIH AS TIME) FROM F WHERE ID=3")).toString(), "10:30:00");
+  EXPECT_TRUE(db.adapted(QStringLiteral("SELECT CAST('gün' AS DATE)")).isNull());
+  Clock::set({});
+}
+
+// SQL Server reads a FROM that names the target again as that one table.
+TEST(SqlServerToSqlite, UpdateFromTheTargetItself) {
+  checkRewrites({
+      {"UPDATE T SET A=1 FROM T WHERE ID=2", "UPDATE T SET A=1 WHERE ID=2"},
+      {"UPDATE [T] SET A=1 FROM T WITH (NOLOCK) WHERE ID=2", "UPDATE [T] SET A=1 WHERE ID=2"},
+      {"UPDATE dbo.T SET A=(SELECT MAX(B) FROM U WHERE U.K=T.K) FROM dbo.T WHERE ID=2",
+       "UPDATE T SET A=(SELECT MAX(B) FROM U WHERE U.K=T.K) WHERE ID=2"},
+      {"UPDATE T SET A=CASE WHEN B=1 THEN 2 END FROM T", "UPDATE T SET A=CASE WHEN B=1 THEN 2 END"},
+      {"UPDATE DUDEREVIDO..T SET A=1 FROM DUDEREVIDO.dbo.T WHERE ID=2; SELECT 1",
+       "UPDATE DUDEREVIDO.T SET A=1 WHERE ID=2; SELECT 1"},
+      // Another table, an alias or a join: an UPDATE ... FROM SQLite reads as written.
+      {"UPDATE T SET A=U.B FROM U WHERE U.K=T.K", nullptr},
+      {"UPDATE T SET A=1 FROM T X WHERE X.ID=2", nullptr},
+      {"UPDATE T SET A=1 FROM T JOIN U ON U.K=T.K", nullptr},
+      {"UPDATE T SET A=1 FROM DUDEREVIDO.T WHERE ID=2", nullptr},
+      {"UPDATE T SET A='FROM T' WHERE ID=2", nullptr},
+  });
+
+  MemoryDb db;
+  db.exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, K INTEGER, A TEXT)"));
+  db.exec(QStringLiteral("CREATE TABLE U (K INTEGER, B TEXT)"));
+  db.exec(QStringLiteral("INSERT INTO T VALUES (1, 10, 'a'), (2, 20, 'b'), (3, 30, 'c')"));
+  db.exec(QStringLiteral("INSERT INTO U VALUES (20, 'u20'), (30, 'u30')"));
+  for (const char* sql : {"UPDATE T SET A = 'x' FROM T WITH (NOLOCK) WHERE ID = 2",
+                          "UPDATE dbo.T SET A = A + '!' FROM dbo.T WHERE K >= 20",
+                          "UPDATE T SET A = A + '-' + U.B FROM U WHERE U.K = T.K AND U.K = 30"}) {
+    const QString adapted = SqlServerToSqlite::adapt(QString::fromUtf8(sql));
+    QSqlQuery q(db.db());
+    EXPECT_TRUE(q.exec(adapted)) << adapted.toStdString() << ": " << q.lastError().text().toStdString();
+  }
+  EXPECT_EQ(db.column(QStringLiteral("SELECT A FROM T ORDER BY ID")), QStringList({"a", "x!", "c!-u30"}));
 }

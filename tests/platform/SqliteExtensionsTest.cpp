@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -26,8 +27,9 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
-// The collation is reached by name, so each comparison runs under NOCASE and TURKISH_CI.
-TEST(SqliteExtensions, TurkishCollation) {
+// Equality of TURKISH_CI_AS; LIKE without wildcards and UPPER agree with it, so a lookup,
+// a filter and an upper-cased key find the same rows.
+TEST(SqliteExtensions, TurkishCollationEqualityLikeAndUpperAgree) {
   struct Case {
     const char* a;
     const char* b;
@@ -41,47 +43,61 @@ TEST(SqliteExtensions, TurkishCollation) {
       {"I", "i", false},
       {"ISTANBUL", "istanbul", false},
       {"İSTANBUL", "istanbul", true},
-      {"KAŞIK", "kaşık", true},  // ASCII prefix, then non-ASCII
+      {"KAŞIK", "kaşık", true},
       {"çğöşü", "ÇĞÖŞÜ", true},
       {"ç", "c", false},
       {"ş", "s", false},
+      {"ğ", "g", false},
+      {"ö", "o", false},
+      {"é", "e", false},            // accents count
+      {"e\xCC\x81", "é", true},   // a combining accent is the precomposed letter
       {"ABC", "abc ", false},
-      {"Straße", "STRASSE", false},  // simple folding only
+      {"Ilgaz", "ILGAZ", true},
       {"", "", true},
   };
   Connection c;
-  for (const char* collation : {"NOCASE", "TURKISH_CI"})
-    for (const Case& k : cases) {
-      const QString sql = QStringLiteral("SELECT '%1' = '%2' COLLATE %3").arg(u(k.a), u(k.b), QLatin1String(collation));
-      EXPECT_EQ(c.value(sql).toInt(), k.equal ? 1 : 0) << sql.toStdString();
-    }
+  for (const Case& k : cases) {
+    const QString a = u(k.a);
+    const QString b = u(k.b);
+    auto check = [&](const QString& sql) {
+      QSqlQuery q(c.db());
+      q.prepare(sql);
+      q.addBindValue(a);
+      q.addBindValue(b);
+      EXPECT_TRUE(q.exec() && q.next()) << sql.toStdString() << q.lastError().text().toStdString();
+      EXPECT_EQ(q.value(0).toInt(), k.equal ? 1 : 0) << sql.toStdString() << ": " << k.a << " / " << k.b;
+    };
+    check(QStringLiteral("SELECT ? = ? COLLATE TURKISH_CI_AS"));
+    check(QStringLiteral("SELECT ? LIKE ?"));
+    check(QStringLiteral("SELECT UPPER(?) = UPPER(?) COLLATE TURKISH_CI_AS"));
+    check(QStringLiteral("SELECT UPPER(?) LIKE ?"));
+  }
 }
 
-TEST(SqliteExtensions, UniqueIndexAndOrderUnderNocase) {
+TEST(SqliteExtensions, TurkishOrderAndUniqueIndex) {
+  const QStringList order = u("ağaç Ahmet Cem Çağla Dilek Ilgaz İsmail Oya Ömer Sema Şule Uğur Ümit Zeki").split(u' ');
   Connection c;
-  c.exec(QStringLiteral("CREATE TABLE T (NAME TEXT COLLATE NOCASE)"));
+  c.exec(QStringLiteral("CREATE TABLE O (NAME TEXT COLLATE TURKISH_CI_AS)"));
+  c.exec(QStringLiteral("CREATE INDEX IX_O ON O (NAME)"));
+  for (qsizetype i = order.size() - 1; i >= 0; --i) c.exec(u("INSERT INTO O VALUES ('%1')").arg(order[i]));
+  EXPECT_EQ(c.column(QStringLiteral("SELECT NAME FROM O ORDER BY NAME")), order);
+  EXPECT_EQ(c.column(QStringLiteral("SELECT NAME FROM O INDEXED BY IX_O WHERE NAME > 'c' ORDER BY NAME")).first(),
+            u("Cem"));
+  EXPECT_EQ(c.value(u("SELECT NAME FROM O INDEXED BY IX_O WHERE NAME = 'ısmaıl'")).isValid(), false);
+  EXPECT_EQ(c.value(u("SELECT NAME FROM O INDEXED BY IX_O WHERE NAME = 'İSMAİL'")).toString(), u("İsmail"));
+  EXPECT_EQ(SqliteExtensions::turkishCompare(u("Çağla"), u("Dilek")), -1);
+  EXPECT_EQ(SqliteExtensions::turkishCompare(u("ilgaz"), u("İLGAZ")), 0);
+  EXPECT_EQ(SqliteExtensions::turkishCompare(u("Ilgaz"), u("İsmail")), -1);
+
+  c.exec(QStringLiteral("CREATE TABLE T (NAME TEXT COLLATE TURKISH_CI_AS)"));
   c.exec(QStringLiteral("CREATE UNIQUE INDEX UX_T ON T (NAME)"));
   c.exec(u("INSERT INTO T VALUES ('işlem')"));
   QSqlQuery q(c.db());
   EXPECT_FALSE(q.exec(u("INSERT INTO T VALUES ('İŞLEM')")));
   EXPECT_TRUE(q.exec(u("INSERT INTO T VALUES ('IŞLEM')"))) << q.lastError().text().toStdString();
-  // The index is used for lookups and agrees with the collation.
   EXPECT_EQ(c.value(u("SELECT COUNT(*) FROM T WHERE NAME = 'İşLeM'")).toInt(), 1);
   EXPECT_EQ(c.value(u("SELECT COUNT(*) FROM T WHERE NAME = 'ışlem'")).toInt(), 1);
-
-  // Folded code points order the rows: c < i < z < ç < ı; each fold group stays together.
-  const QStringList values = {u("ılık"), u("Zeytin"), u("çay"), u("İnce"), u("Cam"), u("Ilık"), u("ince"),
-                              u("zar")};
-  const QStringList expected = {u("Cam"), u("ince"), u("İnce"), u("zar"), u("Zeytin"), u("çay"), u("Ilık"),
-                                u("ılık")};
-  for (bool reversed : {false, true}) {
-    c.exec(QStringLiteral("DROP TABLE IF EXISTS O"));
-    c.exec(QStringLiteral("CREATE TABLE O (NAME TEXT COLLATE NOCASE)"));
-    for (qsizetype i = 0; i < values.size(); ++i)
-      c.exec(QStringLiteral("INSERT INTO O VALUES ('%1')").arg(values[reversed ? values.size() - 1 - i : i]));
-    // Ties of the fold are broken by the binary text so the order is total.
-    EXPECT_EQ(c.column(QStringLiteral("SELECT NAME FROM O ORDER BY NAME, NAME COLLATE BINARY")), expected);
-  }
+  EXPECT_EQ(c.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 TEST(SqliteExtensions, UpperLower) {
@@ -224,7 +240,7 @@ TEST(SqliteExtensions, AttachSecondFile) {
   ASSERT_TRUE(SqliteExtensions::attach(company.db(), setupFile, QStringLiteral("DUDEREVIDO"), &error))
       << error.toStdString();
   EXPECT_EQ(company.value(QStringLiteral("PRAGMA DUDEREVIDO.journal_mode")).toString(), QStringLiteral("wal"));
-  company.exec(QStringLiteral("CREATE TABLE DUDEREVIDO.FIRMA (AD TEXT COLLATE NOCASE)"));
+  company.exec(QStringLiteral("CREATE TABLE DUDEREVIDO.FIRMA (AD TEXT COLLATE TURKISH_CI_AS)"));
   company.exec(u("INSERT INTO DUDEREVIDO.FIRMA VALUES ('İNCİ SPA')"));
   EXPECT_EQ(company.value(u("SELECT COUNT(*) FROM DUDEREVIDO.FIRMA WHERE AD = 'inci spa'")).toInt(), 1);
   EXPECT_TRUE(QFile::exists(setupFile));
@@ -265,4 +281,38 @@ TEST(SqliteExtensions, BusyTimeoutWaitsForWriter) {
   EXPECT_TRUE(ok) << q.lastError().text().toStdString();
   EXPECT_GE(waited, 200);
   EXPECT_EQ(desk.value(QStringLiteral("SELECT COUNT(*) FROM K")).toInt(), 2);
+}
+
+// A database the program makes, its WAL side files and an attached file it makes are its
+// owner's alone, whatever the umask says; a file that already existed keeps its rights.
+TEST(SqliteExtensions, NewDatabaseFilesAreTheOwners) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto mode = [](const QString& f) {
+    struct stat st {};
+    return ::stat(f.toUtf8().constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+  };
+  const mode_t old = ::umask(0);
+  const QString path = dir.filePath(QStringLiteral("desk.db"));
+  const QString existing = dir.filePath(QStringLiteral("shared.db"));
+  {
+    Connection(existing).exec(QStringLiteral("CREATE TABLE S (X)"));
+    ::chmod(existing.toUtf8().constData(), 0640);
+  }
+  {
+    Connection db(path);
+    db.exec(QStringLiteral("CREATE TABLE K (X INTEGER)"));
+    db.exec(QStringLiteral("INSERT INTO K VALUES (1)"));
+    QString error;
+    ASSERT_TRUE(SqliteExtensions::attach(db.db(), dir.filePath(QStringLiteral("setup.db")), QStringLiteral("S"), &error))
+        << error.toStdString();
+    db.exec(QStringLiteral("CREATE TABLE S.K (X INTEGER)"));
+    Connection other(existing);
+    other.exec(QStringLiteral("INSERT INTO S VALUES (1)"));
+    ::umask(old);
+    for (const char* f : {"desk.db", "desk.db-wal", "desk.db-shm", "setup.db", "setup.db-wal", "setup.db-shm"})
+      EXPECT_EQ(mode(dir.filePath(QLatin1String(f))), 0600) << f;
+    EXPECT_EQ(mode(existing), 0640);
+  }
+  ::umask(old);
 }

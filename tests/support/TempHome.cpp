@@ -14,6 +14,7 @@
 #include "desk/DemoHome.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
+#include "platform/sql/SqliteExtensions.h"
 
 TempHome::TempHome(bool withDemo) {
   ResetProgramState();
@@ -60,7 +61,10 @@ auto withDb(const QString& file, F&& f) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(file);
+    QString error;
+    // With the program's collation and functions: the text columns are TURKISH_CI_AS.
     if (!db.open()) ADD_FAILURE() << db.lastError().text().toStdString();
+    else if (!SqliteExtensions::install(db, &error)) ADD_FAILURE() << error.toStdString();
     else r = f(db);
     db.close();
   }

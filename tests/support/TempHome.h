@@ -25,8 +25,9 @@ class TempHome {
 // Resets the program-wide state a test may have changed (config cache, globals).
 void ResetProgramState();
 
-// Runs one SQL statement on a separate connection to the file and returns the first
-// column of the first row (tests read what the program wrote without its caches).
+// Runs one SQL statement on a separate connection to the file, with the program's SQLite
+// extensions, and returns the first column of the first row (tests read what the program
+// wrote without its caches).
 QVariant SqlValue(const QString& dbFile, const QString& sql);
 int SqlCount(const QString& dbFile, const QString& sql);
 void SqlExec(const QString& dbFile, const QString& sql);

@@ -1,0 +1,343 @@
+#include "core/data/RowWriter.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <algorithm>
+
+#include "core/data/NorvaneDB.h"
+#include "core/util/Para.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/ui/Errors.h"
+
+const char* const TRowWriter::kRowNotFound =
+    "Row cannot be located for updating. Some values may have been changed since it was last read.";
+const char* const TRowWriter::kRowNotFoundForDelete =
+    "Row cannot be located for deleting. Some values may have been changed since it was last read.";
+const char* const TRowWriter::kNoBaseTable = "Insufficient base table information for updating or refreshing.";
+
+namespace {
+
+bool isNull(const QVariant& v) { return TField::VariantIsNull(v); }
+
+QString key(const QString& name) { return name.trimmed().toUpper(); }
+
+bool sameName(const QString& a, const QString& b) { return key(a) == key(b); }
+
+// Kinds an equality test can hold on every engine (no blobs, no memo texts).
+bool comparable(TFieldType t) { return !IsBlobFieldType(t) && t != ftBytes && t != ftVarBytes; }
+
+// A DELETE compares what every driver hands back exactly; a date or a float read through
+// another driver may come back rounded and would refuse every delete of its table.
+bool exactOnEveryEngine(TFieldType t) { return comparable(t) && !IsDateTimeFieldType(t) && !IsFloatFieldType(t); }
+
+const TRowWriter::Column* byField(const std::vector<TRowWriter::Column>& cols, int field) {
+  for (const auto& c : cols)
+    if (c.field == field) return &c;
+  return nullptr;
+}
+
+QString newGuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+}  // namespace
+
+QVariant TRowWriter::BindValue(SqlEngine engine, const QVariant& v) {
+  if (isNull(v)) return QVariant(QMetaType::fromType<QString>());
+  if (Para::isPara(v)) {
+    const Para p = v.value<Para>();
+    return engine == SqlEngine::Sqlite ? QVariant(p.toDouble()) : QVariant(p.toSql());
+  }
+  if (engine != SqlEngine::Sqlite) return v;
+  switch (v.metaType().id()) {
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool: return v.toBool() ? 1 : 0;
+    default: return v;
+  }
+}
+
+bool TRowWriter::KeyName(const QString& name) {
+  const QString u = name.toUpper();
+  return u.size() >= 2 && u.indexOf(QLatin1String("ID")) == u.size() - 2;
+}
+
+void TRowWriter::fail(const char* text) const { throw EError(prefix_ + QString::fromLatin1(text)); }
+
+void TRowWriter::ReadFacts(TNorvaneDB& db, const Table& t) {
+  const QString id = t.schema + QLatin1Char('.') + t.name;
+  if (factsFor_ == id) return;
+  keyColumns_.clear();
+  newidColumns_.clear();
+  rowid_.clear();
+  auto isNewid = [](const QString& dflt) {
+    const QString d = dflt.toLower();
+    return d.contains(QLatin1String("newid")) || d.contains(QLatin1String("newsequentialid"));
+  };
+  const SqlDialect& dl = db.dialect();
+  if (db.engine() == SqlEngine::Sqlite) {
+    const QString schema = t.schema.isEmpty() ? QString() : dl.quoteIdentifier(t.schema) + QLatin1Char('.');
+    QList<QPair<int, QString>> pk;
+    QStringList names;
+    {
+      QSqlQuery q = db.Exec(QStringLiteral("PRAGMA ") + schema + QStringLiteral("table_info(") +
+                            dl.quoteIdentifier(t.name) + QLatin1Char(')'));
+      while (q.next()) {
+        const QString name = q.value(1).toString();
+        names << key(name);
+        if (!q.isNull(4) && isNewid(q.value(4).toString())) newidColumns_ << name;
+        if (q.value(5).toInt() > 0) pk << qMakePair(q.value(5).toInt(), name);
+      }
+    }
+    std::sort(pk.begin(), pk.end());
+    for (const auto& p : pk) keyColumns_ << p.second;
+    QString sql;
+    {
+      QSqlQuery q = db.Exec(QStringLiteral("SELECT sql FROM ") + schema +
+                                QStringLiteral("sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                            {t.name});
+      if (q.next()) sql = q.value(0).toString();
+    }
+    // A view or a WITHOUT ROWID table has no rowid; a column may have taken one of its names.
+    if (!sql.isEmpty() && !sql.toUpper().simplified().contains(QLatin1String("WITHOUT ROWID")))
+      for (const char* alias : {"rowid", "_rowid_", "oid"})
+        if (!names.contains(key(QLatin1String(alias)))) {
+          rowid_ = QLatin1String(alias);
+          break;
+        }
+  } else {
+    QString sql = QStringLiteral(
+        "SELECT KCU.COLUMN_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS TC "
+        "INNER JOIN INFORMATION_SCHEMA.KEY_COLUMN_USAGE KCU ON KCU.CONSTRAINT_NAME = TC.CONSTRAINT_NAME "
+        "AND KCU.TABLE_SCHEMA = TC.TABLE_SCHEMA AND KCU.TABLE_NAME = TC.TABLE_NAME "
+        "WHERE TC.CONSTRAINT_TYPE = 'PRIMARY KEY' AND TC.TABLE_NAME = ?");
+    QString guids = QStringLiteral("SELECT COLUMN_NAME, COLUMN_DEFAULT FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = ?");
+    QVariantList binds{t.name};
+    if (!t.schema.isEmpty()) {
+      sql += QStringLiteral(" AND TC.TABLE_SCHEMA = ?");
+      guids += QStringLiteral(" AND TABLE_SCHEMA = ?");
+      binds << t.schema;
+    }
+    {
+      QSqlQuery q = db.Exec(sql + QStringLiteral(" ORDER BY KCU.ORDINAL_POSITION"), binds);
+      while (q.next()) keyColumns_ << q.value(0).toString();
+    }
+    QSqlQuery q = db.Exec(guids, binds);
+    while (q.next())
+      if (!q.isNull(1) && isNewid(q.value(1).toString())) newidColumns_ << q.value(0).toString();
+  }
+  factsFor_ = id;
+}
+
+std::vector<TRowWriter::Column> TRowWriter::KeyFields(const std::vector<Column>& cols) const {
+  std::vector<Column> out;
+  for (const QString& k : keyColumns_) {
+    const auto it = std::find_if(cols.begin(), cols.end(), [&k](const Column& c) { return sameName(c.name, k); });
+    if (it == cols.end()) return {};
+    out.push_back(*it);
+  }
+  return out;
+}
+
+TRowWriter::Condition TRowWriter::Find(TNorvaneDB& db, const std::vector<Column>& cols, const QVector<QVariant>& asRead,
+                                       const std::vector<Column>& compare) const {
+  Condition k;
+  std::vector<Column> keyCols = KeyFields(cols);
+  if (keyCols.empty()) {
+    k.countFirst = true;
+    if (!cols.empty() && cols.front().field == 0 && KeyName(cols.front().name) && !isNull(asRead[0])) {
+      keyCols.push_back(cols.front());
+    } else {
+      // No key at all: every comparable column, and it must be the only such row.
+      for (const Column& c : cols)
+        if (comparable(c.type)) keyCols.push_back(c);
+    }
+  }
+  if (keyCols.empty()) fail(kNoBaseTable);
+  QStringList names;
+  QList<bool> nulls;
+  for (const Column& c : keyCols) {
+    const QVariant& v = asRead[c.field];
+    names << c.name;
+    nulls << isNull(v);
+    if (isNull(v)) {
+      if (!k.countFirst) k.complete = false;
+    } else {
+      k.binds << v;
+    }
+  }
+  k.where = DDSetSql::Where(db.dialect(), names, nulls);
+  QStringList checked;
+  QVariantList checkBinds;
+  const int times = DDSetSql::MatchBinds(db.dialect());
+  for (const Column& c : compare) {
+    if (!comparable(c.type) || byField(keyCols, c.field) || checked.contains(c.name, Qt::CaseInsensitive)) continue;
+    checked << c.name;
+    for (int i = 0; i < times; ++i) checkBinds << asRead[c.field];
+  }
+  if (!checked.isEmpty()) {
+    k.where += QStringLiteral(" AND ") + DDSetSql::Matches(db.dialect(), checked);
+    k.binds += checkBinds;
+  }
+  return k;
+}
+
+TRowWriter::Condition TRowWriter::DeleteCondition(TNorvaneDB& db, const std::vector<Column>& cols,
+                                                  const QVector<QVariant>& asRead) const {
+  std::vector<Column> compare;
+  for (const Column& c : cols)
+    if (exactOnEveryEngine(c.type)) compare.push_back(c);
+  return Find(db, cols, asRead, compare);
+}
+
+void TRowWriter::checkSingleRow(TNorvaneDB& db, const Table& t, const Condition& c, const char* notFound) const {
+  if (!c.countFirst) return;
+  QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM ") + t.quoted + QStringLiteral(" WHERE ") + c.where, c.binds);
+  const int n = q.next() ? q.value(0).toInt() : 0;
+  if (n != 1) fail(notFound);
+}
+
+void TRowWriter::Update(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
+                        const std::vector<Column>& changed, const QVector<QVariant>& values,
+                        const QVector<QVariant>& asRead) const {
+  if (changed.empty()) return;
+  // By the key the row was read with (a changed key still finds its row), and only while
+  // the written columns still hold what this desk read.
+  const Condition c = Find(db, cols, asRead, changed);
+  checkSingleRow(db, t, c, kRowNotFound);
+  QStringList names;
+  QVariantList binds;
+  for (const Column& col : changed) {
+    names << col.name;
+    binds << BindValue(db.engine(), values[col.field]);
+  }
+  QSqlQuery q = db.Exec(DDSetSql::Update(db.dialect(), t.quoted, names, c.where), binds + c.binds);
+  if (q.numRowsAffected() == 0) fail(kRowNotFound);
+}
+
+void TRowWriter::Delete(TNorvaneDB& db, const Table& t, const Condition& c) const {
+  checkSingleRow(db, t, c, kRowNotFoundForDelete);
+  QSqlQuery q = db.Exec(DDSetSql::Delete(t.quoted, c.where), c.binds);
+  if (q.numRowsAffected() == 0) fail(kRowNotFoundForDelete);
+}
+
+bool TRowWriter::readInto(TNorvaneDB& db, const QString& sql, const QVariantList& binds,
+                          const std::vector<Column>& cols, QHash<int, QVariant>* out, bool single) const {
+  QSqlQuery q = db.Exec(sql, binds);
+  if (!q.next()) return false;
+  const QSqlRecord rec = q.record();
+  QHash<int, QVariant> got;
+  for (const Column& c : cols) {
+    const int at = rec.indexOf(c.name);
+    if (at >= 0) got.insert(c.field, q.isNull(at) ? QVariant() : q.value(at));
+  }
+  const bool more = single && q.next();
+  if (more) fail(kRowNotFound);
+  *out = got;
+  return true;
+}
+
+bool TRowWriter::Reread(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
+                        const QVector<QVariant>& asRead, QHash<int, QVariant>* out, bool strict) const {
+  const Condition k = Find(db, cols, asRead);
+  if (!k.complete || (k.countFirst && !strict)) return false;
+  return readInto(db, QStringLiteral("SELECT * FROM ") + t.quoted + QStringLiteral(" WHERE ") + k.where, k.binds, cols,
+                  out, k.countFirst);
+}
+
+QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
+                                        std::vector<Column> write, QVector<QVariant>& values) const {
+  const SqlEngine engine = db.engine();
+  int identity = -1;
+  for (const Column& c : cols)
+    if (identity < 0 && c.type == ftAutoInc) identity = c.field;
+  // A GUID the server would make is made here, so the row keeps a key to be found by.
+  for (const Column& c : cols)
+    if (isNull(values[c.field]) && newidColumns_.contains(c.name, Qt::CaseInsensitive)) {
+      values[c.field] = newGuid();
+      if (!byField(write, c.field)) write.push_back(c);
+    }
+  QStringList names;
+  QVariantList binds;
+  for (const Column& c : write) {
+    if (c.type == ftAutoInc || names.contains(c.name, Qt::CaseInsensitive)) continue;
+    names << c.name;
+    binds << BindValue(engine, values[c.field]);
+  }
+  QVariant rowid;
+  {
+    const QString sql = identity >= 0 ? DDSetSql::InsertIdentity(db.dialect(), t.quoted, names)
+                                      : DDSetSql::Insert(db.dialect(), t.quoted, names);
+    QSqlQuery q = db.Exec(sql, binds);
+    if (engine == SqlEngine::Sqlite) {
+      rowid = q.lastInsertId();
+      if (identity >= 0 && !isNull(rowid)) values[identity] = rowid.toLongLong();
+    } else if (identity >= 0) {
+      while (!q.isSelect() && q.nextResult()) {
+      }
+      if (q.next() && !q.isNull(0)) values[identity] = q.value(0).toLongLong();
+    }
+  }
+  QHash<int, QVariant> server;
+  if (engine == SqlEngine::Sqlite && !rowid_.isEmpty() && !isNull(rowid)) {
+    readInto(db, QStringLiteral("SELECT * FROM ") + t.quoted + QStringLiteral(" WHERE ") + rowid_ + QStringLiteral(" = ?"),
+             {rowid}, cols, &server, false);
+    return server;
+  }
+  QVector<QVariant> asWritten(values.size());
+  for (int i = 0; i < values.size(); ++i) asWritten[i] = BindValue(engine, values[i]);
+  Reread(db, t, cols, asWritten, &server, false);
+  return server;
+}
+
+namespace DDSetSql {
+
+QString Insert(const SqlDialect& d, const QString& quotedTable, const QStringList& columns) {
+  if (columns.isEmpty()) return QStringLiteral("INSERT INTO ") + quotedTable + QStringLiteral(" DEFAULT VALUES");
+  QStringList cols, marks;
+  for (const QString& c : columns) {
+    cols << d.quoteIdentifier(c);
+    marks << QStringLiteral("?");
+  }
+  return QStringLiteral("INSERT INTO ") + quotedTable + QStringLiteral(" (") + cols.join(QLatin1Char(',')) +
+         QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString InsertIdentity(const SqlDialect& d, const QString& quotedTable, const QStringList& columns) {
+  const QString ins = Insert(d, quotedTable, columns);
+  return d.engine() == SqlEngine::SqlServer ? ins + QStringLiteral("; SELECT SCOPE_IDENTITY()") : ins;
+}
+
+QString Update(const SqlDialect& d, const QString& quotedTable, const QStringList& columns, const QString& where) {
+  QStringList sets;
+  for (const QString& c : columns) sets << d.quoteIdentifier(c) + QStringLiteral(" = ?");
+  return QStringLiteral("UPDATE ") + quotedTable + QStringLiteral(" SET ") + sets.join(QLatin1Char(',')) +
+         QStringLiteral(" WHERE ") + where;
+}
+
+QString Delete(const QString& quotedTable, const QString& where) {
+  return QStringLiteral("DELETE FROM ") + quotedTable + QStringLiteral(" WHERE ") + where;
+}
+
+QString Where(const SqlDialect& d, const QStringList& columns, const QList<bool>& nullKeys) {
+  QStringList parts;
+  for (int i = 0; i < columns.size(); ++i)
+    parts << d.quoteIdentifier(columns[i]) +
+                 (i < nullKeys.size() && nullKeys[i] ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?"));
+  return parts.join(QStringLiteral(" AND "));
+}
+
+QString Matches(const SqlDialect& d, const QStringList& columns) {
+  QStringList parts;
+  for (const QString& c : columns) {
+    const QString q = d.quoteIdentifier(c);
+    parts << (d.engine() == SqlEngine::SqlServer ? QLatin1Char('(') + q + QStringLiteral(" = ? OR (") + q +
+                                                       QStringLiteral(" IS NULL AND ? IS NULL))")
+                                                 : q + QStringLiteral(" IS ?"));
+  }
+  return parts.join(QStringLiteral(" AND "));
+}
+
+int MatchBinds(const SqlDialect& d) { return d.engine() == SqlEngine::SqlServer ? 2 : 1; }
+
+}  // namespace DDSetSql

@@ -1,0 +1,222 @@
+#include "core/util/Para.h"
+
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "platform/ui/Errors.h"
+
+namespace {
+
+using i128 = __int128;
+
+constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000};
+
+[[noreturn]] void overflow() { throw EError(QStringLiteral("Tutar sınırı aşıldı")); }
+
+qint64 checked(i128 v) {
+  if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min()) overflow();
+  return static_cast<qint64>(v);
+}
+
+// n / d with the remainder rounded half away from zero (d > 0).
+i128 divRound(i128 n, i128 d) {
+  i128 q = n / d;
+  const i128 r = n % d;
+  const i128 twice = (r < 0 ? -r : r) * 2;
+  if (twice >= d) q += n < 0 ? -1 : 1;
+  return q;
+}
+
+int clampDecimals(int decimals) { return decimals < 0 ? 0 : (decimals > Para::kDecimals ? Para::kDecimals : decimals); }
+
+// Digits, an optional point and digits, as a Para rounded to four decimals; false when the
+// text holds anything else.
+bool plainDecimal(QStringView whole, QStringView frac, bool negative, Para* out) {
+  if (whole.isEmpty() && frac.isEmpty()) return false;
+  i128 units = 0;
+  for (QChar c : whole) {
+    if (!c.isDigit() || c.unicode() > '9') return false;
+    units = units * 10 + (c.unicode() - '0');
+    if (units > std::numeric_limits<qint64>::max() / Para::kScale + 1) return false;
+  }
+  i128 fracRaw = 0;
+  int digits = 0;
+  bool roundUp = false;
+  for (QChar c : frac) {
+    if (!c.isDigit() || c.unicode() > '9') return false;
+    if (digits < Para::kDecimals) {
+      fracRaw = fracRaw * 10 + (c.unicode() - '0');
+    } else if (digits == Para::kDecimals) {
+      roundUp = c.unicode() >= '5';
+    }
+    ++digits;
+  }
+  for (int i = digits; i < Para::kDecimals; ++i) fracRaw *= 10;
+  i128 raw = units * Para::kScale + fracRaw + (roundUp ? 1 : 0);
+  if (negative) raw = -raw;
+  if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min()) return false;
+  *out = Para::fromRaw(static_cast<qint64>(raw));
+  return true;
+}
+
+// Whole part written with group separators: the first group of 1-3 digits, then groups of
+// exactly three.
+bool ungroup(QStringView s, QChar sep, QString* out) {
+  const auto parts = s.split(sep);
+  if (parts.size() < 2) return false;
+  if (parts.front().isEmpty() || parts.front().size() > 3) return false;
+  out->clear();
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (i > 0 && parts[i].size() != 3) return false;
+    *out += parts[i];
+  }
+  return true;
+}
+
+void registerOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    QMetaType::registerConverter<Para, QString>(&Para::toSql);
+    QMetaType::registerConverter<Para, double>(&Para::toDouble);
+  });
+}
+
+}  // namespace
+
+Para Para::fromUnits(qint64 units) { return Para(checked(i128(units) * kScale)); }
+
+Para Para::fromDouble(double v, int decimals) {
+  if (!std::isfinite(v)) throw EError(QStringLiteral("Geçersiz tutar: %1").arg(v));
+  const int d = clampDecimals(decimals);
+  // The decimal the driver meant, not the binary neighbour it had to store.
+  const QString text = QString::number(v, 'g', 15);
+  if (!text.contains(QLatin1Char('e'))) {
+    if (auto p = parse(text)) return p->rounded(d);
+    overflow();
+  }
+  const double scaled = std::round(v * static_cast<double>(kPow10[d]));
+  if (!(std::fabs(scaled) < 9.2e18 / kPow10[kDecimals - d])) overflow();
+  return Para(checked(i128(static_cast<qint64>(scaled)) * kPow10[kDecimals - d]));
+}
+
+std::optional<Para> Para::parse(QStringView text) {
+  QStringView s = text.trimmed();
+  bool negative = false;
+  if (!s.isEmpty() && (s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+'))) {
+    negative = s.front() == QLatin1Char('-');
+    s = s.mid(1).trimmed();
+  }
+  if (s.isEmpty()) return std::nullopt;
+  const qsizetype lastDot = s.lastIndexOf(QLatin1Char('.'));
+  const qsizetype lastComma = s.lastIndexOf(QLatin1Char(','));
+  const qsizetype dots = s.count(QLatin1Char('.'));
+  const qsizetype commas = s.count(QLatin1Char(','));
+  QString whole;
+  QStringView frac;
+  QStringView head = s;
+  if (dots > 0 && commas > 0) {
+    // The later one is the decimal separator, the other groups thousands before it.
+    const bool commaDecimal = lastComma > lastDot;
+    const QChar dec = commaDecimal ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar grp = commaDecimal ? QLatin1Char('.') : QLatin1Char(',');
+    if (s.count(dec) != 1) return std::nullopt;
+    const qsizetype at = commaDecimal ? lastComma : lastDot;
+    head = s.left(at);
+    frac = s.mid(at + 1);
+    if (!ungroup(head, grp, &whole)) return std::nullopt;
+  } else if (commas > 0) {
+    if (commas != 1) return std::nullopt;
+    whole = s.left(lastComma).toString();
+    frac = s.mid(lastComma + 1);
+  } else if (dots > 1) {
+    if (!ungroup(s, QLatin1Char('.'), &whole)) return std::nullopt;
+  } else if (dots == 1) {
+    whole = s.left(lastDot).toString();
+    frac = s.mid(lastDot + 1);
+  } else {
+    whole = s.toString();
+  }
+  Para out;
+  if (!plainDecimal(whole, frac, negative, &out)) return std::nullopt;
+  return out;
+}
+
+std::optional<Para> Para::fromVariant(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return std::nullopt;
+  if (isPara(v)) return v.value<Para>();
+  switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::Short:
+    case QMetaType::UShort: case QMetaType::Long: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::UChar:
+      try {
+        return fromUnits(v.toLongLong());
+      } catch (const EError&) {
+        return std::nullopt;
+      }
+    case QMetaType::ULongLong: case QMetaType::ULong:
+      if (v.toULongLong() > static_cast<quint64>(std::numeric_limits<qint64>::max() / kScale)) return std::nullopt;
+      return fromUnits(static_cast<qint64>(v.toULongLong()));
+    case QMetaType::Double: case QMetaType::Float:
+      try {
+        return fromDouble(v.toDouble());
+      } catch (const EError&) {
+        return std::nullopt;
+      }
+    case QMetaType::Bool: return fromUnits(v.toBool() ? 1 : 0);
+    case QMetaType::QString: case QMetaType::QByteArray: return parse(v.toString());
+    default: return std::nullopt;
+  }
+}
+
+QVariant Para::toVariant() const {
+  registerOnce();
+  return QVariant::fromValue(*this);
+}
+
+bool Para::isPara(const QVariant& v) { return v.metaType() == QMetaType::fromType<Para>(); }
+
+qint64 Para::toUnits() const { return static_cast<qint64>(divRound(raw_, kScale)); }
+
+Para Para::abs() const { return raw_ < 0 ? -*this : *this; }
+
+Para Para::rounded(int decimals) const {
+  const qint64 step = kPow10[kDecimals - clampDecimals(decimals)];
+  return Para(checked(divRound(raw_, step) * step));
+}
+
+QString Para::format(int decimals, bool grouping) const {
+  const Para v = decimals < 0 ? *this : rounded(decimals);
+  const i128 a = v.raw_ < 0 ? -i128(v.raw_) : i128(v.raw_);
+  QString units = QString::number(static_cast<qulonglong>(a / kScale));
+  if (grouping)
+    for (qsizetype at = units.size() - 3; at > 0; at -= 3) units.insert(at, QLatin1Char('.'));
+  QString frac = QStringLiteral("%1").arg(static_cast<qulonglong>(a % kScale), kDecimals, 10, QLatin1Char('0'));
+  if (decimals < 0) {
+    while (!frac.isEmpty() && frac.back() == QLatin1Char('0')) frac.chop(1);
+  } else {
+    frac.truncate(clampDecimals(decimals));
+  }
+  QString out = v.raw_ < 0 ? QStringLiteral("-") + units : units;
+  if (!frac.isEmpty()) out += QLatin1Char(',') + frac;
+  return out;
+}
+
+QString Para::toSql() const {
+  QString s = format(-1, false);
+  s.replace(QLatin1Char(','), QLatin1Char('.'));
+  return s;
+}
+
+Para Para::operator-() const { return Para(checked(-i128(raw_))); }
+Para Para::operator+(Para o) const { return Para(checked(i128(raw_) + o.raw_)); }
+Para Para::operator-(Para o) const { return Para(checked(i128(raw_) - o.raw_)); }
+Para Para::operator*(qint64 n) const { return Para(checked(i128(raw_) * n)); }
+Para Para::operator*(Para o) const { return Para(checked(divRound(i128(raw_) * o.raw_, kScale))); }
+
+Para Para::operator/(qint64 n) const {
+  if (n == 0) throw EError(QStringLiteral("Sıfıra bölme"));
+  const i128 num = n < 0 ? -i128(raw_) : i128(raw_);
+  const i128 den = n < 0 ? -i128(n) : i128(n);
+  return Para(checked(divRound(num, den)));
+}

@@ -1,0 +1,106 @@
+// Money as a fixed-point amount: parsing both written forms, the screen and SQL texts,
+// exact arithmetic and rounding half away from zero.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "core/data/Field.h"
+#include "core/sql/SqlLiterals.h"
+#include "core/util/Para.h"
+#include "platform/ui/Errors.h"
+
+namespace {
+
+Para P(const char* text) {
+  const auto p = Para::parse(QString::fromUtf8(text));
+  EXPECT_TRUE(p.has_value()) << text;
+  return p.value_or(Para());
+}
+
+TEST(Para, ParsesTheScreenAndTheSqlForms) {
+  struct Case {
+    const char* text;
+    qint64 raw;  // ten-thousandths
+  };
+  const Case cases[] = {
+      {"1.234,56", 12345600},   {"1234,56", 12345600},      {"1234.56", 12345600},    {"-12", -120000},
+      {"+3,5", 35000},          {" 7 ", 70000},             {"0,1", 1000},            {",5", 5000},
+      {"5,", 50000},            {"1.234.567", 12345670000}, {"1,234.56", 12345600},   {"12.3400", 123400},
+      {"0.00005", 1},           {"-0.00005", -1},           {"0.00004", 0},           {"98765.43", 987654300},
+      {"12345678.90", 123456789000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto p = Para::parse(QString::fromUtf8(c.text));
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->raw(), c.raw);
+  }
+  for (const char* bad : {"", "  ", "-", "abc", "1e5", "1,234,567", "1.23.4", "12,34,5", "1.2,3.4", "12a", "1..2",
+                          "99999999999999999999"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(Para::parse(QString::fromUtf8(bad)).has_value());
+  }
+}
+
+TEST(Para, WritesTheTurkishScreenFormAndTheSqlForm) {
+  EXPECT_EQ(P("1234567.891").format(), "1.234.567,89");
+  EXPECT_EQ(P("1234567.891").format(2, false), "1234567,89");
+  EXPECT_EQ(P("-0.5").format(), "-0,50");
+  EXPECT_EQ(P("12").format(0), "12");
+  EXPECT_EQ(P("12.3").format(-1), "12,3");
+  EXPECT_EQ(P("12.3").toSql(), "12.3");
+  EXPECT_EQ(P("-1234.5600").toSql(), "-1234.56");
+  EXPECT_EQ(Para().toSql(), "0");
+  EXPECT_EQ(SQLSayi(P("1.234,56")), "1234.56");
+  // Through a QVariant the amount stays exact and reads as its SQL text.
+  const QVariant v = P("98765.43").toVariant();
+  EXPECT_TRUE(Para::isPara(v));
+  EXPECT_EQ(v.toString(), "98765.43");
+  EXPECT_EQ(Para::fromVariant(v), P("98765.43"));
+  EXPECT_EQ(TField::ToText(v), "98765.43");
+  EXPECT_EQ(TField::ToDisplayText(v), "98765,43");  // on screen
+}
+
+TEST(Para, ArithmeticIsExactAndRoundsHalfAwayFromZero) {
+  EXPECT_EQ(P("0.1") + P("0.2"), P("0.3"));
+  EXPECT_EQ(Para::fromDouble(0.1) + Para::fromDouble(0.2), P("0.3"));
+  EXPECT_EQ(Para::fromDouble(0.1 + 0.2), P("0.3"));
+  EXPECT_EQ(Para::fromDouble(98765.43), P("98765.43"));
+  EXPECT_EQ(Para::fromDouble(12345678.9), P("12345678.90"));
+  EXPECT_EQ(P("10") - P("0.01"), P("9.99"));
+  EXPECT_EQ(P("2.5") * 3, P("7.5"));
+  EXPECT_EQ(P("19.99") * P("0.18"), P("3.5982"));
+  EXPECT_EQ(P("0.0001") * P("0.5"), P("0.0001"));  // 0.00005 rounds away from zero
+  EXPECT_EQ(P("10") / 3, P("3.3333"));
+  EXPECT_EQ(P("-10") / 3, P("-3.3333"));
+  EXPECT_EQ((P("10") / 3).rounded(2), P("3.33"));
+  struct Round {
+    const char* value;
+    int decimals;
+    const char* expected;
+  };
+  const Round rounds[] = {{"2.675", 2, "2.68"}, {"-2.675", 2, "-2.68"}, {"2.665", 2, "2.67"}, {"2.5", 0, "3"},
+                          {"-2.5", 0, "-3"},    {"2.4999", 0, "2"},     {"1.23456", 4, "1.2346"}};
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.value);
+    EXPECT_EQ(P(r.value).rounded(r.decimals), P(r.expected));
+  }
+  // A double read back from a driver is the decimal it stands for, not its binary neighbour.
+  EXPECT_EQ(Para::fromDouble(2.675, 2), P("2.68"));
+  EXPECT_EQ(Para::fromDouble(-2.675, 2), P("-2.68"));
+  EXPECT_LT(P("-1"), P("0.0001"));
+  EXPECT_GT(P("1.001"), P("1.0009"));
+  EXPECT_EQ(P("12.5").toUnits(), 13);
+  EXPECT_EQ(P("-12.5").toUnits(), -13);
+}
+
+TEST(Para, OutOfRangeRaisesInsteadOfWrapping) {
+  const Para big = Para::fromRaw(std::numeric_limits<qint64>::max());
+  EXPECT_THROW(big + P("0.0001"), EError);
+  EXPECT_THROW(big * 2, EError);
+  EXPECT_THROW(P("1") / 0, EError);
+  EXPECT_THROW(Para::fromDouble(std::numeric_limits<double>::quiet_NaN()), EError);
+  EXPECT_THROW(Para::fromDouble(1e30), EError);
+}
+
+}  // namespace

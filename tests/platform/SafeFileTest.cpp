@@ -1,0 +1,114 @@
+// Files rewritten or appended without ever losing the old contents, and made for their
+// owner only.
+#include "platform/os/SafeFile.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/os/Paths.h"
+
+namespace {
+
+int mode(const QString& f) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(f).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+QByteArray contents(const QString& f) {
+  QFile file(f);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<yok>");
+}
+
+class SafeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { oldMask = ::umask(0); }
+  void TearDown() override {
+    ::umask(oldMask);
+    SafeFile::failWritesAfter(-1);
+  }
+  QStringList entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+  QTemporaryDir dir;
+  mode_t oldMask = 0;
+};
+
+TEST_F(SafeFileTest, NewFilesAndFoldersAreTheOwnersWhateverTheUmask) {
+  const QString made = dir.filePath(QStringLiteral("yeni.ini"));
+  const QString log = dir.filePath(QStringLiteral("Errors/Alt/ErrorLog.Txt"));
+  ASSERT_TRUE(SafeFile::replace(made, "a=1\n"));
+  ASSERT_TRUE(Paths::ensureFolder(dir.filePath(QStringLiteral("Errors/Alt"))));
+  ASSERT_TRUE(SafeFile::append(log, "x\n"));
+  EXPECT_EQ(mode(made), 0600);
+  EXPECT_EQ(mode(log), 0600);
+  EXPECT_EQ(mode(dir.filePath(QStringLiteral("Errors"))), 0700);
+  EXPECT_EQ(mode(dir.filePath(QStringLiteral("Errors/Alt"))), 0700);
+
+  // What exists keeps its rights.
+  const QString shared = dir.filePath(QStringLiteral("ortak.ini"));
+  ASSERT_TRUE(SafeFile::replace(shared, "a=1\n"));
+  ::chmod(QFile::encodeName(shared).constData(), 0644);
+  ::chmod(QFile::encodeName(dir.filePath(QStringLiteral("Errors"))).constData(), 0750);
+  ASSERT_TRUE(SafeFile::replace(shared, "a=2\n"));
+  ASSERT_TRUE(Paths::ensureFolder(dir.filePath(QStringLiteral("Errors/Alt/Daha"))));
+  EXPECT_EQ(mode(shared), 0644);
+  EXPECT_EQ(contents(shared), "a=2\n");
+  EXPECT_EQ(mode(dir.filePath(QStringLiteral("Errors"))), 0750);
+  EXPECT_EQ(mode(dir.filePath(QStringLiteral("Errors/Alt/Daha"))), 0700);
+}
+
+TEST_F(SafeFileTest, FailedReplaceKeepsTheOldFileAndNoTemporaryOne) {
+  const QString f = dir.filePath(QStringLiteral("Database.ini"));
+  ASSERT_TRUE(SafeFile::replace(f, "[Database]\nSQL Server 2000=0\n"));
+  for (qint64 after : {0, 5, 40}) {
+    SCOPED_TRACE(after);
+    SafeFile::failWritesAfter(after);
+    QString why;
+    EXPECT_FALSE(SafeFile::replace(f, QByteArray(100, 'x'), &why));
+    SafeFile::failWritesAfter(-1);
+    EXPECT_EQ(why, QStringLiteral("Disk dolu"));
+    EXPECT_EQ(SafeFile::message(f, why), QStringLiteral("Disk dolu: %1 yazılamadı").arg(f));
+    EXPECT_EQ(contents(f), "[Database]\nSQL Server 2000=0\n");
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("Database.ini")});
+  }
+  // A link is followed: the file it names is rewritten, the link stays a link.
+  const QString link = dir.filePath(QStringLiteral("bag.ini"));
+  ASSERT_TRUE(QFile::link(f, link));
+  ASSERT_TRUE(SafeFile::replace(link, "yeni\n"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(contents(f), "yeni\n");
+}
+
+TEST_F(SafeFileTest, FailedAppendLeavesTheFileAsItWas) {
+  const QString f = dir.filePath(QStringLiteral("ErrorLog.Txt"));
+  ASSERT_TRUE(SafeFile::append(f, "[01.02.2024]\n10:00:00 : =eski\n"));
+  SafeFile::failWritesAfter(7);
+  QString why;
+  EXPECT_FALSE(SafeFile::append(f, "10:00:01 : =yeni kayıt\n", &why));
+  SafeFile::failWritesAfter(-1);
+  EXPECT_EQ(why, QStringLiteral("Disk dolu"));
+  EXPECT_EQ(contents(f), "[01.02.2024]\n10:00:00 : =eski\n");
+  ASSERT_TRUE(SafeFile::append(f, "10:00:02 : =sonra\n"));
+  EXPECT_EQ(contents(f), "[01.02.2024]\n10:00:00 : =eski\n10:00:02 : =sonra\n");
+
+  // The kernel's own full disk.
+  why.clear();
+  EXPECT_FALSE(SafeFile::append(QStringLiteral("/dev/full"), "x\n", &why));
+  EXPECT_EQ(why, QStringLiteral("Disk dolu"));
+}
+
+TEST_F(SafeFileTest, ReadTellsMissingFromUnreadable) {
+  QByteArray out;
+  QString why;
+  EXPECT_EQ(SafeFile::read(dir.filePath(QStringLiteral("yok")), out, &why), SafeFile::Read::Missing);
+  EXPECT_EQ(SafeFile::read(dir.path(), out, &why), SafeFile::Read::Failed);
+  EXPECT_EQ(why, QStringLiteral("Bir klasör"));
+  ASSERT_TRUE(SafeFile::replace(dir.filePath(QStringLiteral("a")), QByteArray("\0\1\2", 3)));
+  EXPECT_EQ(SafeFile::read(dir.filePath(QStringLiteral("a")), out, &why), SafeFile::Read::Ok);
+  EXPECT_EQ(out, QByteArray("\0\1\2", 3));
+}
+
+}  // namespace
