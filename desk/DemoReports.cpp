@@ -2,28 +2,32 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "core/data/NorvaneDB.h"
 #include "core/sql/SqlLiterals.h"
 #include "platform/os/Paths.h"
+#include "platform/os/SafeFile.h"
 #include "platform/ui/Errors.h"
 
 namespace DemoRaporlari {
 
 bool Kur(const QString& companyDb, QString* error) {
   const QString folder = Paths::local(QStringLiteral("FR3"));
-  if (!Paths::ensureFolder(folder)) {
-    if (error) *error = QStringLiteral("Klasör oluşturulamadı: ") + folder;
+  QString reason;
+  if (!SafeFile::makeFolder(folder, &reason)) {
+    if (error) *error = SafeFile::message(folder, reason);
     return false;
   }
   for (const char* name : {Dekont, KasaHesap}) {
     const QString file = QString::fromLatin1(name);
     QFile src(QStringLiteral(":/reports/") + file);
-    QSaveFile dst(QDir(folder).filePath(file));
-    if (!src.open(QIODevice::ReadOnly) || !dst.open(QIODevice::WriteOnly) || dst.write(src.readAll()) < 0 ||
-        !dst.commit()) {
-      if (error) *error = QStringLiteral("Rapor tasarımı kurulamadı: ") + dst.fileName();
+    const QString target = QDir(folder).filePath(file);
+    if (!src.open(QIODevice::ReadOnly)) {
+      if (error) *error = QStringLiteral("Rapor tasarımı kurulamadı: ") + target;
+      return false;
+    }
+    if (!SafeFile::replace(target, src.readAll(), &reason)) {
+      if (error) *error = SafeFile::message(target, reason);
       return false;
     }
   }

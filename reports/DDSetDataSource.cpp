@@ -1,6 +1,7 @@
 #include "reports/DDSetDataSource.h"
 
 #include "core/data/Field.h"
+#include "core/util/Para.h"
 #include "platform/report/Values.h"
 
 TDDSetDataSource::TDDSetDataSource(TDDSet* ds, bool openWhenClosed) : ds_(ds), openWhenClosed_(openWhenClosed) {
@@ -39,12 +40,13 @@ QVariant TDDSetDataSource::value(int field) const {
   const QVariant v = f->Value();
   if (TField::VariantIsNull(v)) return {};
   const TFieldType t = f->FieldType();
-  if (IsBcdFieldType(t) || IsFloatFieldType(t)) {
-    // Amounts print and add up as the decimals they are, never as binary fractions.
-    if (auto d = rpt::toDecimal(v)) {
-      if (f->Size > 0 && d->scale() > f->Size) return rpt::fromDecimal(d->rounded(f->Size));
-      return rpt::fromDecimal(*d);
-    }
+  // Amounts print and add up as the decimals they are, never as binary fractions: money
+  // fields as money (four decimals), other fractions without the noise of a double.
+  if (t == ftCurrency || IsBcdFieldType(t)) {
+    if (const auto p = Para::fromVariant(v))
+      if (auto d = rpt::Decimal::parse(p->toSql())) return rpt::fromDecimal(*d);
+  } else if (IsFloatFieldType(t)) {
+    if (auto d = rpt::toDecimal(v)) return rpt::fromDecimal(d->rounded(f->Size > 0 ? f->Size : 10).normalized());
   }
   return v;
 }

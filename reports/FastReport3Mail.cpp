@@ -1,5 +1,6 @@
 // The container's mail export: the report as a PDF handed to the user's mail program.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/config/Config.h"
@@ -60,6 +61,7 @@ bool TFFastReport3::ExportMail(QString* error) {
     if (error) *error = err;
     return false;
   }
+  QFile::setPermissions(pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QString failure = frxMailExport1SendMail({pdf + QStringLiteral("=PDF")});
   if (!failure.isEmpty()) {
     if (error) *error = failure;

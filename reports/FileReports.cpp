@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 
 #include "core/config/Config.h"
@@ -20,6 +19,7 @@
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
 #include "platform/os/Paths.h"
+#include "platform/os/SafeFile.h"
 #include "platform/print/PrinterBackend.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Errors.h"
@@ -431,8 +431,9 @@ void TSRSablonuYarat(const QList<TSRKolon>& columns, const QString& file, const 
   const QString folder = TSRKlasoru();
   const QString path = Paths::local(QStringLiteral("TSR/") + file);
   if (QFileInfo::exists(path)) return;
-  QSaveFile f(QDir(folder).filePath(QFileInfo(path).fileName()));
-  if (!f.open(QIODevice::WriteOnly)) throw EError(f.fileName() + QStringLiteral(": yazılamadı (") + f.errorString() + QLatin1Char(')'));
-  f.write((TSRSablonSatirlari(columns, title).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
-  if (!f.commit()) throw EError(f.fileName() + QStringLiteral(": yazılamadı (") + f.errorString() + QLatin1Char(')'));
+  const QString target = QDir(folder).filePath(QFileInfo(path).fileName());
+  QString reason;
+  if (!SafeFile::replace(target, (TSRSablonSatirlari(columns, title).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(),
+                         &reason))
+    throw EError(SafeFile::message(target, reason));
 }

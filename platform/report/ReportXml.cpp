@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "platform/os/SafeFile.h"
 #include "platform/report/Report.h"
 
 namespace rpt {
@@ -600,14 +601,9 @@ bool ReportXml::load(const QString& path, Report* r, QString* error) {
 }
 
 bool ReportXml::save(const Report& r, const QString& path, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = path + QStringLiteral(": yazılamadı (") + f.errorString() + QLatin1Char(')');
-    return false;
-  }
-  f.write(write(r));
-  if (!f.commit()) {
-    if (error) *error = path + QStringLiteral(": yazılamadı (") + f.errorString() + QLatin1Char(')');
+  QString reason;
+  if (!SafeFile::replace(path, write(r), &reason)) {
+    if (error) *error = SafeFile::message(path, reason);
     return false;
   }
   return true;

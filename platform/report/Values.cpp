@@ -21,7 +21,10 @@ bool isNumber(const QVariant& v) {
     case QMetaType::Float:
       return true;
     default:
-      return v.userType() == qMetaTypeId<Decimal>();
+      if (v.userType() == qMetaTypeId<Decimal>()) return true;
+      // Number types of the host (money) that convert to a decimal text.
+      return v.userType() >= QMetaType::User && v.canConvert<QString>() && v.canConvert<double>() &&
+             Decimal::parse(v.toString()).has_value();
   }
 }
 
@@ -51,7 +54,9 @@ std::optional<Decimal> toDecimal(const QVariant& v) {
     case QMetaType::Float: return Decimal::fromDouble(v.toDouble());
     case QMetaType::QString: return Decimal::parse(v.toString());
     case QMetaType::QByteArray: return Decimal::parse(QString::fromLatin1(v.toByteArray()));
-    default: return std::nullopt;
+    default:
+      if (v.userType() >= QMetaType::User && v.canConvert<QString>()) return Decimal::parse(v.toString());
+      return std::nullopt;
   }
 }
 
