@@ -11,6 +11,7 @@
 #include "core/schema/SetupTables.h"
 #include "core/schema/StdTables.h"
 #include "core/setup/KurulumVeritabani.h"
+#include "desk/DemoReports.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
 
@@ -156,7 +157,7 @@ bool Make(const QString& home, QString* error, bool* refused) {
     QFile::remove(setupTmp + QStringLiteral("-wal"));
     QFile::remove(setupTmp + QStringLiteral("-shm"));
   };
-  if (!buildCompany(companyTmp, error) || !buildSetup(setupTmp, error)) {
+  if (!buildCompany(companyTmp, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
     cleanup();
     return false;
   }

@@ -1,7 +1,10 @@
 #include "desk/Kurulum.h"
 
+#include "reports/RaporlarKur.h"
+
 void KutuphaneleriKur() {
-  // In layer order, one line per library the desk links, e.g. FormsKur(); RaporlarKur();
+  // In layer order, one line per library the desk links.
+  RaporlarKur();
 }
 
 QStringList BagliKutuphaneler() {

@@ -31,6 +31,15 @@ const QList<LaterKancasi>& LaterKancalari() {
   // The library is the one whose install function fills the hook; a hook whose service
   // is not built yet has none.
   static const QList<LaterKancasi> table = {
+      LATER_KANCA(FR3RaporAl, "reports"),
+      LATER_KANCA(FR3RaporAlDetay, "reports"),
+      LATER_KANCA(FR3RaporYazdir, "reports"),
+      LATER_KANCA(FR3RaporAlDonustur, "reports"),
+      LATER_KANCA(RaporFtpGuncelle, "reports"),
+      LATER_KANCA(MenuRaporuCalistir, "reports"),
+      LATER_KANCA(MenuRaporuAc, "reports"),
+      LATER_KANCA(TSRSablonuYarat, "reports"),
+      LATER_KANCA(FtpDosyaIndir, ""),     // services: FTP transfer of report files
       LATER_KANCA(YetkiEditoruAc, ""),   // forms: form rights editor
       LATER_KANCA(SemsiTarihSecici, ""),  // forms: solar date formatting
       LATER_KANCA(YardimGoster, ""),      // forms: form help

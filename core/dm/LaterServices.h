@@ -11,8 +11,32 @@
 #include <functional>
 
 class QWidget;
+class TDDSet;
+
+// A column of a grid for TSRSablonuYarat: field, caption, pixel width, numeric.
+struct TSRKolon {
+  QString FieldName;
+  QString Caption;
+  int Width = 0;
+  bool Numeric = false;
+};
 
 struct LaterServices {
+  // File reports (RaporlarKur): the data module's report routines. The datasets are given
+  // in order (first = frDB); a missing one is nullptr or left out.
+  std::function<void(const QString& file, TDDSet* ds)> FR3RaporAl;
+  std::function<void(const QString& file, const QList<TDDSet*>& ds, bool printDirectly, bool email)> FR3RaporAlDetay;
+  std::function<void(const QString& file, const QList<TDDSet*>& ds, bool pageByPage, const QString& printer)>
+      FR3RaporYazdir;
+  std::function<void(const QString& file, const QList<TDDSet*>& ds)> FR3RaporAlDonustur;
+  std::function<bool(const QString& files, const QString& folder, const QString& version)> RaporFtpGuncelle;
+  std::function<void(const QString& file, const QString& version)> MenuRaporuCalistir;
+  std::function<void(const QString& file)> MenuRaporuAc;
+  std::function<void(const QList<TSRKolon>& columns, const QString& file, const QString& title)> TSRSablonuYarat;
+  // FTP download of report files (the FTP client): paths under the home joined by ";";
+  // asks its own password and confirmation; true when it ran.
+  std::function<bool(const QString& files)> FtpDosyaIndir;
+
   // Form rights editor, modal (caption, filter of its list).
   std::function<void(const QString& caption, const QString& filter)> YetkiEditoruAc;
   // Solar date picker standing in for a date editor.
