@@ -1,9 +1,11 @@
 #include "desk/Kurulum.h"
 
+#include "forms/FormlarKur.h"
 #include "reports/RaporlarKur.h"
 
 void KutuphaneleriKur() {
   // In layer order, one line per library the desk links.
+  FormlarKur();
   RaporlarKur();
 }
 
