@@ -4,10 +4,20 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
+#include "core/data/DDSet.h"
+#include "core/data/Field.h"
+#include "core/data/NorvaneDB.h"
+#include "core/dm/FSDM.h"
+#include "core/dm/KurulumVeritabani.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
+#include "core/lang/LangDictSql.h"
+#include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 
@@ -35,15 +45,11 @@ class Dictionary {
     if (!map_.contains(key)) order_ << key;
     map_.insert(key, v);
   }
+  // The first key, in the order entered, whose value is v; null when none.
   QString keyOfValue(const QString& v) const {
     for (const QString& k : order_)
       if (map_.value(k) == v) return k;
     return {};
-  }
-  bool hasValue(const QString& v) const {
-    for (const QString& k : order_)
-      if (map_.value(k) == v) return true;
-    return false;
   }
   void clear() {
     map_.clear();
@@ -68,12 +74,53 @@ QPointer<QWidget>& rememberedForm() {
   return f;
 }
 
+// Widest key the table's TR column holds: a longer phrase is not registered (the insert
+// would fail on SQL Server and take the message with it).
+constexpr int kKeyWidth = 500;
+
+// Turkish ("TR" in any case) or no language: nothing is read or written.
+bool turkce() {
+  const QString L = ProgramDili.trimmed();
+  return L.isEmpty() || L.compare(QLatin1String("TR"), Qt::CaseInsensitive) == 0;
+}
+
+// The column of the user's language. Only a code of two or three letters names a column.
+QString dilKolonu() {
+  if (!LangDictSql::GecerliDilKodu(ProgramDili))
+    throw EError(QStringLiteral("Geçersiz dil kodu: \"%1\" (iki veya üç harf olmalı).").arg(ProgramDili));
+  return ProgramDili;
+}
+
+TNorvaneDB& setup() {
+  if (!FSDM || !FSDM->DBSetup) throw EError(QStringLiteral("Dil sözlüğü için kurulum veritabanı yok."));
+  TNorvaneDB& db = *FSDM->DBSetup;
+  db.EnsureConnected();
+  return db;
+}
+
+// Reads one phrase's translation from the table: true with the text when it has one.
+bool phraseFromTable(const QString& key, QString* result) {
+  const QString L = dilKolonu();
+  TNorvaneDB& db = setup();
+  std::unique_ptr<TDDSet> q = SQLSorguAc(LangDictSql::Cumle(db.dialect(), L, key), &db);
+  bool found = false;
+  for (; !q->Eof(); q->Next()) {
+    const QString tr = q->Fields(0)->AsString();
+    if (phrases().contains(tr)) continue;
+    const QString t = q->Fields(1)->AsString();
+    phrases().add(tr, t);
+    *result = t;
+    found = true;
+  }
+  return found;
+}
+
 }  // namespace
 
 QString DictAppName() { return {}; }
 
 void ShowLangDict(QWidget* form) {
-  if (!SQLServerModu) return;
+  if (!KurulumVeritabaniKullanilir()) return;
   rememberedForm() = form;
   // The editor is a standard list form; it opens once its library has registered it.
   if (!FormKayitli(QStringLiteral("TFLangDict"))) return;
@@ -81,10 +128,16 @@ void ShowLangDict(QWidget* form) {
   FormAc(QStringLiteral("TFLangDict"), ref, 0, QString(), false, nullptr);
 }
 
+QWidget* LangDictForm() { return rememberedForm(); }
+
 void AddWord(const QString& text, int type, const QString& translation) {
-  if (text.isEmpty() || ProgramDili == QLatin1String("TR")) return;
+  // A Turkish session has no column of its own: "tr" would name the key column itself.
+  if (text.isEmpty() || turkce()) return;
   const QString k = TurkceSadelestir(text);
   if (k.trimmed().isEmpty()) return;
+  const QString L = dilKolonu();
+  TNorvaneDB& db = setup();
+  SQLSorguCalistir(LangDictSql::KelimeEkle(db.dialect(), L, DictAppName(), type, k, translation), &db);
   (type != 0 ? phrases() : words()).add(k, translation);
 }
 
@@ -92,32 +145,87 @@ void AddOrUpdateWord(const QString& text, int type, const QString& translation) 
   if (text.isEmpty()) return;
   const QString k = TurkceSadelestir(text);
   if (translation.trimmed().isEmpty() || k.trimmed().isEmpty()) return;
+  if (!turkce()) {
+    const QString L = dilKolonu();
+    TNorvaneDB& db = setup();
+    const SqlDialect& d = db.dialect();
+    const int n =
+        SQLSorguCalistir(LangDictSql::KelimeEkleVeyaGuncelle(d, L, DictAppName(), type, k, translation), &db);
+    if (d.engine() != SqlEngine::SqlServer && n == 0)
+      SQLSorguCalistir(LangDictSql::KelimeGuncelle(d, L, DictAppName(), type, k, translation), &db);
+  }
+  // Without a language of its own the session keeps the entry in memory only.
   (type != 0 ? phrases() : words()).set(k, translation);
 }
 
 void LoadDictionary() {
-  if (ProgramDili.toUpper() == QLatin1String("TR") || ProgramDili.trimmed().isEmpty()) return;
+  if (turkce()) return;
+  const QString L = dilKolonu();
+  TNorvaneDB& db = setup();
+  const SqlDialect& d = db.dialect();
+  if (d.engine() == SqlEngine::SqlServer) {
+    SQLSorguCalistir(LangDictSql::DilKolonuSqlServer(L), &db);
+  } else {
+    bool var = false;
+    std::unique_ptr<TDDSet> cols = SQLSorguAc(QStringLiteral("PRAGMA table_info(\"LANGDICT\")"), &db);
+    for (; !cols->Eof() && !var; cols->Next())
+      var = cols->FieldByName(QStringLiteral("name"))->AsString().compare(L, Qt::CaseInsensitive) == 0;
+    if (!var) SQLSorguCalistir(LangDictSql::DilKolonuSqlite(d, L), &db);
+  }
   words().clear();
+  QString last;
+  try {
+    std::unique_ptr<TDDSet> q = SQLSorguAc(LangDictSql::Kelimeler(d, L, DictAppName()), &db);
+    for (; !q->Eof(); q->Next()) {
+      last = TurkceSadelestir(q->Fields(0)->AsString());
+      words().add(last, q->Fields(1)->AsString());
+    }
+  } catch (const EAbort&) {
+    throw;
+  } catch (const EError& e) {
+    throw EError(e.message() + QLatin1Char('\r') + last);
+  } catch (const std::exception& e) {
+    throw EError(QString::fromUtf8(e.what()) + QLatin1Char('\r') + last);
+  }
   phrases().clear();
 }
 
-QString LookupPhrase(const QString& key) { return key; }
+QString LookupPhrase(const QString& key) {
+  QString result = key;
+  if (turkce()) return result;
+  phraseFromTable(key, &result);
+  return result;
+}
 
 QString TranslateText(const QString& text, bool phrase) {
   if (!CeviriAktif) return text;
   const QString k = TurkceSadelestir(text);
-  if (phrase) return phrases().contains(k) ? phrases().value(k) : LookupPhrase(k);
+  if (phrase) {
+    // A phrase without a translation shows as written, never as its folded key.
+    if (phrases().contains(k)) {
+      const QString t = phrases().value(k);
+      return t.trimmed().isEmpty() ? text : t;
+    }
+    if (turkce() || k.trimmed().isEmpty()) return text;
+    QString t;
+    if (phraseFromTable(k, &t) && !t.trimmed().isEmpty()) return t;
+    // Missing: registered once and remembered as missing, so the table is asked once.
+    if (k.size() <= kKeyWidth) AddWord(k, 1, QString());
+    if (!phrases().contains(k)) phrases().add(k, QString());
+    return text;
+  }
   if (words().contains(k)) return words().value(k);
   AddWord(k, 0, QString());
   return {};
 }
 
 QString ReverseTranslate(const QString& text) {
-  if (!CeviriAktif || !words().hasValue(text)) return text;
-  return words().keyOfValue(text);
+  if (!CeviriAktif || text.isEmpty()) return text;
+  const QString k = words().keyOfValue(text);
+  return k.isNull() ? text : k;
 }
 
-void TranslateForm(QWidget*) {}
+void TranslateForm(QWidget* form) { TranslateForm(static_cast<QObject*>(form)); }
 
 void ClearDictionaries() {
   words().clear();

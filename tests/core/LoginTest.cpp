@@ -27,6 +27,7 @@
 #include "core/login/LoginState.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/security/OperationPasswords.h"
+#include "core/sql/TextRoutines.h"
 #include "core/util/Scrambler.h"
 #include "platform/os/Host.h"
 #include "platform/ui/DialogHost.h"
@@ -419,6 +420,13 @@ TEST_F(Login, CaptionsFollowTheSystemLanguage) {
 TEST_F(Login, LanguageOfTheUser) {
   seed();
   SqlExec(db(), "UPDATE [USER] SET DIL='EN' WHERE KODU='ALI'");
+  // The main form open behind the login follows the user's language.
+  const QString setup = home.file("DB/DUDEREVIDO.sqlite");
+  SqlExec(setup, "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'KASA','Till')");
+  SqlExec(setup, "INSERT INTO LANGDICT (TYPE,TR,EN) VALUES (1,'ADET OKUNMAMIS MESAJINIZ VAR','unread messages')");
+  QWidget main;
+  main.setObjectName("FMain");
+  auto* caption = new QLabel("Kasa", &main);
   host.answer([](QDialog* d) {
     d->show();
     auto* lang = d->findChild<QComboBox*>("DBLLang");
@@ -438,6 +446,8 @@ TEST_F(Login, LanguageOfTheUser) {
   EXPECT_EQ(FR3KlasorAdi, "FR3_en");
   EXPECT_TRUE(QDir(home.file("RPR_en")).exists());
   EXPECT_TRUE(QDir(home.file("FRF_en")).exists());
+  EXPECT_EQ(caption->text(), "Till");
+  EXPECT_EQ(DilCevir(QString::fromUtf8("Adet Okunmamış Mesajınız Var"), true), "unread messages");
 
   // The program-wide default wins over the user's choice.
   SqlExec(db(), "UPDATE [USER] SET DIL='TR' WHERE KODU='ALI'");
@@ -455,6 +465,8 @@ TEST_F(Login, LanguageOfTheUser) {
   EXPECT_EQ(ProgramDili, "tr");
   EXPECT_FALSE(CeviriAktif);
   EXPECT_EQ(RPRKlasorAdi, "RPR");
+  EXPECT_EQ(caption->text(), "Kasa") << "a Turkish user sees the Turkish captions again";
+  EXPECT_EQ(SqlCount(setup, "SELECT COUNT(*) FROM LANGDICT WHERE TR='TILL'"), 0);
 }
 
 // Without the setup database there is no language list.

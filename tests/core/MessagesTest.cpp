@@ -264,15 +264,17 @@ TEST_F(Messages, CopyButtonPutsTheShownTextOnTheClipboard) {
     return F::mrOk;
   });
   Onayla("Kayıt silinsin mi?");
-  EXPECT_EQ(tip, "Mesajı clipboarda kopyalar.");
+  EXPECT_EQ(tip, "") << "a translated box shows no Turkish tips";
   EXPECT_EQ(QApplication::clipboard()->text(), "Delete the record?");
 
   CeviriAktif = false;
-  host.answer([](QDialog* d) {
+  host.answer([&](QDialog* d) {
+    tip = qobject_cast<F*>(d)->BitBtn1->toolTip();
     qobject_cast<F*>(d)->BitBtn1->click();
     return F::mrOk;
   });
   MesajGoster("Satır 1\rSatır 2");
+  EXPECT_EQ(tip, "Mesajı clipboarda kopyalar.");
   EXPECT_EQ(QApplication::clipboard()->text(), "Satır 1\nSatır 2");
 }
 

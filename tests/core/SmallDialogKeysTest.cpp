@@ -24,7 +24,10 @@
 #include "core/dialogs/FSifreD.h"
 #include "core/dialogs/FSifreGir.h"
 #include "core/dialogs/KelimeDegistirSor.h"
+#include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
+#include "core/dm/SDMState.h"
+#include "core/lang/LangDict.h"
 #include "core/security/OperationPasswords.h"
 #include "core/dm/LaterServices.h"
 #include "core/forms/FSimple.h"
@@ -140,6 +143,31 @@ TEST_F(SmallDialogs, PasswordEntryEnterConfirmsEscapeCancels) {
     EXPECT_EQ(dlg.SifreGirildi, c.entered);
     EXPECT_EQ(dlg.Sifre, c.entered ? QStringLiteral("gizli") : QString());
   }
+}
+
+// A user of another language sees the dialog in it and still works it from the keyboard.
+TEST_F(SmallDialogs, PasswordEntryShownInEnglish) {
+  const QString setup = SetupVeritabaniDosyasi();
+  SqlExec(setup, "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'SIFRE GIRIS','Password'),"
+                 "('',0,'SISTEM SIFRENIZI GIRINIZ.','Enter the system password.'),('',0,'TAMAM','&OK')");
+  ProgramDili = QStringLiteral("EN");
+  CeviriAktif = true;
+  LoadDictionary();
+  {
+    TFSifreGir dlg;
+    ASSERT_TRUE(activate(&dlg));
+    EXPECT_EQ(dlg.windowTitle(), "Password");
+    EXPECT_EQ(dlg.Label1->text(), "Enter the system password.");
+    EXPECT_EQ(dlg.BtnPost->text(), "&OK");
+    dlg.ESifre->setFocus();
+    QTest::keyClicks(dlg.ESifre, QStringLiteral("gizli"));
+    QTest::keyClick(dlg.ESifre, Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Sifre, QStringLiteral("gizli"));
+  }
+  ClearDictionaries();
+  CeviriAktif = false;
+  ProgramDili.clear();
 }
 
 // Enter walks through the password change and, in the last field, presses "&Değiştir".
