@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -295,6 +297,22 @@ void TFStdAnaliz2::dxbbFilterClick() {
 }
 
 void TFStdAnaliz2::BtnPostClick() { dxbbFilterClick(); }
+
+bool TFStdAnaliz2::FormKeyDown(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+      !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    QWidget* w = QApplication::focusWidget();
+    if (w && (w == SDTP1 || SDTP1->isAncestorOf(w))) {
+      SDTP2->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    if (w && (w == SDTP2 || SDTP2->isAncestorOf(w))) {
+      Guarded([this] { dxbbFilterClick(); });
+      return true;
+    }
+  }
+  return TFSimple::FormKeyDown(e);
+}
 
 void TFStdAnaliz2::tDBGBeforeOpen(TDDSet& ds) {
   // Every run starts from the designed filter, so a branch condition of the run before

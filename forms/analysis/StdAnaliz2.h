@@ -132,6 +132,8 @@ class TFStdAnaliz2 : public TFSimple {
   void DetayaIn(const QList<int>& sourceRows);
   // Enter in the last field runs the query: an analysis has nothing to save.
   void BtnPostClick() override;
+  // Enter in the first date moves to the second; Enter in the second runs the query.
+  bool FormKeyDown(QKeyEvent* e) override;
 
  protected:
   // The pivot page is in front.

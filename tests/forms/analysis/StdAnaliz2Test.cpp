@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/data/DDSet.h"
 #include "core/dm/FSDM.h"
@@ -353,4 +354,34 @@ TEST_F(StdAnaliz, ThePivotPrintsThroughThePrinterBackend) {
   p.start("pdftotext", {printer.files().first(), "-"});
   ASSERT_TRUE(p.waitForFinished(20000));
   EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains("95,25"));
+}
+
+// ---------------------------------------------------------------- keyboard
+
+TEST_F(StdAnaliz, DatesTypedAndEnterRunTheQueryEscapeCloses) {
+  auto f = form();
+  f->show();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  f->SDTP1->setFocus();
+  f->SDTP1->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(f->SDTP1, Qt::Key_Down);
+  QTest::keyClick(f->SDTP1, Qt::Key_Down);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(f->SDTP1->date(), QDate(2021, 3, 8));
+  EXPECT_TRUE(f->SDTP2->hasFocus());
+  EXPECT_FALSE(f->tDBG->Active());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_TRUE(f->tDBG->Active());
+  EXPECT_EQ(f->tDBG->RecordCount(), 3);
+
+  f->btnTasarla->click();
+  EXPECT_TRUE(f->DBPG->isCustomizationVisible());
+  f->btnTasarla->click();
+  EXPECT_FALSE(f->DBPG->isCustomizationVisible());
+
+  f->SDTP2->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(f->result(), int(QDialog::Rejected));
 }
