@@ -288,7 +288,6 @@ TEST_F(DataSource, UserNotInTheNewDatabaseGoesToTheCompanyLogin) {
   TempHome home;
   TFSDM sdm;
   sdm.DataModuleCreate();
-  FormKaydet(QStringLiteral("TFLogin2"), [] { return new QDialog; });
   auto logins = [this] {
     int n = 0;
     for (const auto& sh : host.shown())
@@ -321,7 +320,6 @@ TEST_F(DataSource, UserNotInTheNewDatabaseGoesToTheCompanyLogin) {
   EXPECT_EQ(logins(), 0);
   EXPECT_EQ(sdm.UserID, "5");
   EXPECT_EQ(sdm.UserName, "Can");
-  FormKaydet(QStringLiteral("TFLogin2"), nullptr);
 }
 
 // A new database whose name is taken, or is no plain name, is refused before anything is
