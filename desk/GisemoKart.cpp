@@ -9,6 +9,7 @@
 #include "core/forms/FormOpeners.h"
 #include "core/login/FLogin.h"
 #include "core/login/LoginState.h"
+#include "core/setup/OnBuroTablolari.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/ProgramEnd.h"
 
@@ -59,7 +60,12 @@ bool TFGisemoKart::LoginAc() {
     ProgramEnd::request(QStringLiteral("login"));
     throw;
   }
-  if (r == QDialog::Accepted && GirisYapildi && !ProgramEnd::requested()) return true;
+  if (r == QDialog::Accepted && GirisYapildi && !ProgramEnd::requested()) {
+    // The desk reads the front office's tables: a company without them is named in one
+    // message, and the desk's start-up does not run on it.
+    OnBuroTablolariniDenetle();
+    return true;
+  }
   ProgramEnd::request(QStringLiteral("login"));
   return false;
 }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <optional>
 
+#include "core/data/ConnectionString.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
@@ -165,8 +166,14 @@ bool GizliAlan(const QString& column) { return holdsSecretWord(column); }
 bool GizliAyar(const QString& keyName) { return holdsSecretWord(keyName); }
 
 QString LogDegerMaskele(const QString& column, const QString& value) {
-  if (value.isEmpty() || !GizliAlan(column)) return value;
-  return kMask;
+  if (value.isEmpty()) return value;
+  if (GizliAlan(column)) return kMask;
+  // A stored connection string (a company's, a branch's) keeps its password out of the log.
+  if (value.contains(QLatin1Char('=')) &&
+      (value.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ||
+       value.contains(QLatin1String("password"), Qt::CaseInsensitive)))
+    return ConnectionString::masked(value);
+  return value;
 }
 
 QString LogDegerMaskele(const QString& column, const QString& value, const QString& configKey) {

@@ -49,7 +49,8 @@ QString LogSaati(const QTime& t);
 bool GizliAlan(const QString& column);
 // CONFIG keys of password settings (same words in the key name).
 bool GizliAyar(const QString& keyName);
-// The value as the log may show it: "*****" for a non-empty secret.
+// The value as the log may show it: "*****" for a non-empty secret; a connection string
+// with its password masked.
 QString LogDegerMaskele(const QString& column, const QString& value);
 // For a row of CONFIG: VALUESTR of a password setting (configKey = its KEYNAME) is a secret too.
 QString LogDegerMaskele(const QString& column, const QString& value, const QString& configKey);

@@ -56,6 +56,63 @@ bool parts(const QString& s, QList<Part>& out) {
 
 }  // namespace
 
+namespace {
+
+bool isOneOf(const QString& key, std::initializer_list<const char*> keys) {
+  for (const char* k : keys)
+    if (key == QLatin1String(k)) return true;
+  return false;
+}
+
+// The parts whose key is not one of keys, joined again with ';'.
+QString without(const QString& text, const QList<Part>& ps, std::initializer_list<const char*> keys) {
+  QStringList kept;
+  for (const Part& p : ps) {
+    if (isOneOf(p.key, keys)) continue;
+    QString piece = text.mid(p.from, p.to - p.from);
+    if (piece.endsWith(QLatin1Char(';'))) piece.chop(1);
+    if (!piece.trimmed().isEmpty()) kept << piece;
+  }
+  return kept.join(QLatin1Char(';'));
+}
+
+const std::initializer_list<const char*> kSifre = {"PASSWORD", "PWD"};
+const std::initializer_list<const char*> kKimlik = {"USER ID", "UID", "USER", "PASSWORD", "PWD", "INTEGRATED SECURITY",
+                                                    "TRUSTED_CONNECTION"};
+const std::initializer_list<const char*> kUygulamaEki = {"APPLICATION NAME", "WORKSTATION ID"};
+
+}  // namespace
+
+QString UygulamaEkiOlmadan(const QString& text) {
+  QList<Part> ps;
+  if (!parts(text, ps)) return text;
+  QString out = without(text, ps, kUygulamaEki);
+  return out;
+}
+
+QString KimlikBilgileriyle(const QString& storedIn, const QString& running) {
+  const QString stored = UygulamaEkiOlmadan(storedIn);
+  QList<Part> sp;
+  if (!parts(stored, sp)) return stored;
+  if (ConnectionString::translate(stored).kind == DriverSettings::Sqlite) return stored;
+  for (const Part& p : sp)
+    if (isOneOf(p.key, kSifre)) return stored;
+  QList<Part> rp;
+  if (!parts(running, rp)) return stored;
+  QStringList credentials;
+  for (const Part& p : rp) {
+    if (!isOneOf(p.key, kKimlik)) continue;
+    QString piece = running.mid(p.from, p.to - p.from);
+    if (piece.endsWith(QLatin1Char(';'))) piece.chop(1);
+    credentials << piece.trimmed();
+  }
+  // A running connection without credentials of its own (a file) has none to give.
+  if (credentials.isEmpty()) return stored;
+  QString out = without(stored, sp, kKimlik);
+  for (const QString& c : credentials) out += QLatin1Char(';') + c;
+  return out;
+}
+
 QString SifresizBaglantiCumlesi(const QString& text) {
   QList<Part> ps;
   if (!parts(text, ps)) return ConnectionString::masked(text);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -28,6 +29,7 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
+#include "core/login/FLogin2.h"
 #include "core/msg/Messages.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/security/OperationPasswords.h"
@@ -416,17 +418,9 @@ QStringList TFDYSec::onBuroUyarisi() {
 void TFDYSec::kullaniciyiDenetle() {
   // At start-up nobody is logged in yet: the login comes next anyway.
   if (FSDM->User.isEmpty() || KullaniciYenidenDenetle()) return;
-  // The company login is the form registered under its class name.
-  const QString cls = QStringLiteral("TFLogin2");
-  if (!FormKayitli(cls)) return;
-  std::unique_ptr<QWidget> login;
-  try {
-    login.reset(FormYarat(cls));
-  } catch (const EError&) {
-    return;  // registered without a factory
-  }
-  login->setObjectName(FormBilesenAdi(cls));
-  FormuModalGoster(login.get());
+  // Opened as every form is, modally; the login forms need no right to open.
+  QPointer<TFLogin2> login;
+  FormAc(login, 0, QString(), true);
 }
 
 void TFDYSec::lblYeniDBAdiClick() {

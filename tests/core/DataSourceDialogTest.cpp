@@ -288,7 +288,6 @@ TEST_F(DataSource, UserNotInTheNewDatabaseGoesToTheCompanyLogin) {
   TempHome home;
   TFSDM sdm;
   sdm.DataModuleCreate();
-  FormKaydet(QStringLiteral("TFLogin2"), [] { return new QDialog; });
   auto logins = [this] {
     int n = 0;
     for (const auto& sh : host.shown())
@@ -315,13 +314,18 @@ TEST_F(DataSource, UserNotInTheNewDatabaseGoesToTheCompanyLogin) {
   choose();  // the same code without a password is another user
   EXPECT_EQ(logins(), 1);
 
-  SqlExec(home.companyDb(), "UPDATE \"USER\" SET SIFRESI='gizli'");
+  SqlExec(home.companyDb(), "UPDATE \"USER\" SET SIFRESI='gizli', SUBEID=3");
+  SqlExec(home.companyDb(), "INSERT INTO SUBELER (SUBEID,SUBEKODU,SUBEADI) VALUES (3,'MRK','Merkez')");
   host.clear();
   choose();
   EXPECT_EQ(logins(), 0);
   EXPECT_EQ(sdm.UserID, "5");
+  EXPECT_EQ(sdm.DB->eUserID, 5);
   EXPECT_EQ(sdm.UserName, "Can");
-  FormKaydet(QStringLiteral("TFLogin2"), nullptr);
+  // The branch is the one of the user's row in the new database.
+  EXPECT_EQ(SubeID, "3");
+  EXPECT_EQ(SubeKodu, "MRK");
+  EXPECT_EQ(sdm.DB->eSUBEID, "3");
 }
 
 // A new database whose name is taken, or is no plain name, is refused before anything is
