@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/dialogs/FBekle.h"
+#include "core/data/NorvaneDB.h"
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
@@ -30,6 +33,7 @@
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/msg/Messages.h"
 #include "core/sql/TextRoutines.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
@@ -414,6 +418,70 @@ TEST_F(LangDict, CollectFormWordsRegistersTheTextsOfTheClass) {
   EXPECT_THROW(CollectFormWords(&live), EAbort);
   ASSERT_EQ(host.shown().size(), 1u);
   EXPECT_EQ(host.shown()[0].text, QString::fromUtf8("Lütfen Önce Bir Dil Seçiniz."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LangDict, EditButtonsAndGridColumns) {
+  QWidget form;
+  auto* edit = new QLineEdit(&form);
+  QStringList keys;
+  QStringList en;
+  QList<QAction*> buttons;
+  for (int i = 0; i < 12; ++i) {
+    buttons << edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+    buttons.last()->setText(QStringLiteral("D%1").arg(i));
+    keys << QStringLiteral("%1:D%1").arg(i);
+    en << QStringLiteral("%1:B%1").arg(i);
+  }
+  auto* grid = new DataGrid(&form);
+  QStandardItemModel model(0, 2);
+  grid->setModel(&model);
+  GridColumn a;
+  a.fieldName = "TUTAR";
+  a.caption = "Tutar";
+  GridColumn b;
+  b.fieldName = "ACIKLAMA";
+  b.caption = QString::fromUtf8("Açıklama");
+  grid->setColumns({a, b});
+  row(0, keys.join(',').toUtf8().constData(), en.join(',').toUtf8().constData());
+  row(0, "TUTAR", "Amount");
+  LoadDictionary();
+  TranslateForm(&form);
+  // Buttons 10 and 11 lose their whole "10:", "11:" like the first ten.
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(buttons[i]->text(), QStringLiteral("B%1").arg(i));
+  EXPECT_EQ(grid->columns()[0].caption, "Amount");
+  EXPECT_EQ(grid->columns()[1].caption, QString::fromUtf8("Açıklama"));
+  EXPECT_EQ(count("TR='ACIKLAMA'"), 1);
+  CeviriAktif = false;
+  TranslateForm(&form);
+  EXPECT_EQ(buttons[11]->text(), "D11");
+  EXPECT_EQ(grid->columns()[0].caption, "Tutar");
+}
+
+// The editor opens on SQLite too, wherever the setup database can be used.
+TEST_F(LangDict, EditorOpensWhereTheSetupDatabaseIs) {
+  int opened = 0;
+  FormKaydet(QStringLiteral("TFLangDict"), [&opened]() -> QWidget* {
+    ++opened;
+    return new QWidget;
+  });
+  QWidget form;
+  ShowLangDict(&form);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(LangDictForm(), &form);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != &form && !w->isHidden() && w->objectName() == QLatin1String("FLangDict")) w->close();
+
+  FSDM->DBSetup->Close();
+  ASSERT_TRUE(QFile::remove(setup));
+  QWidget other;
+  ShowLangDict(&other);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(LangDictForm(), &form);
+  FormKaydet(QStringLiteral("TFLangDict"), FormFactory());
 }
 
 }  // namespace
