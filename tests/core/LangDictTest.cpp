@@ -31,6 +31,7 @@
 #include "core/lang/LangDict.h"
 #include "core/lang/LangDictSql.h"
 #include "core/msg/ConfirmMsgForm.h"
+#include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
 #include "core/sql/TextRoutines.h"
 #include "platform/grid/DataGrid.h"
@@ -167,6 +168,18 @@ TEST_F(LangDict, MessageBoxShowsTheTranslatedPhrase) {
   EXPECT_TRUE(Onayla(QString::fromUtf8("Kayıt silinsin mi?")));
   ASSERT_EQ(host.shown().size(), 1u);
   EXPECT_EQ(host.shown()[0].text, "Delete the record?");
+  EXPECT_EQ(count("TR='DELETE THE RECORD?'"), 0) << "the shown translation is no new key";
+
+  // Without its dictionary the box still shows the message as written; the failure is logged.
+  hideTable();
+  host.answer(int(TFConfirmMsgForm::mrOk));
+  MesajGoster(QString::fromUtf8("Kasa kapatıldı"));
+  ASSERT_EQ(host.shown().size(), 2u);
+  EXPECT_EQ(host.shown()[1].text, QString::fromUtf8("Kasa kapatıldı"));
+  showTable();
+  QFile log(HataLogDosyasi());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QString::fromUtf8("Dil sözlüğü: ")));
 }
 
 TEST_F(LangDict, LoadReadsWordsOfTheLanguageFirstInOrderWins) {
