@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -141,6 +142,11 @@ TEST_F(LangDict, MissingWordRegisteredOnceThenAnsweredFromMemory) {
   showTable();
   EXPECT_EQ(DilCevir("Kaydet"), "Kaydet") << "callers keep the untranslated text";
   EXPECT_EQ(count("TR='KAYDET'"), 1);
+
+  // Another desk registered a word meanwhile: no second row, no error.
+  SqlExec(setup, "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'YENI','')");
+  EXPECT_NO_THROW(EXPECT_EQ(TranslateText("Yeni", false), ""));
+  EXPECT_EQ(count("TR='YENI'"), 1);
 }
 
 TEST_F(LangDict, MissingPhraseShowsItsTextAndIsCollectedOnce) {
@@ -257,6 +263,16 @@ TEST_F(LangDict, NewLanguageGetsItsColumnOnce) {
   EXPECT_EQ(columns().count("TH"), 1);
   AddOrUpdateWord("Kaydet", 0, QString::fromUtf8("บันทึก"));
   EXPECT_EQ(SqlValue(setup, "SELECT TH FROM LANGDICT WHERE TR='KAYDET'").toString(), QString::fromUtf8("บันทึก"));
+  // A stock SQLite reads the new column and what was written in it.
+  QProcess py;
+  py.start("/usr/bin/python3", {"-c",
+                                "import sqlite3,sys\n"
+                                "c=sqlite3.connect(sys.argv[1])\n"
+                                "print(c.execute('select TH from LANGDICT where ID=(select max(ID) from LANGDICT)').fetchone()[0])\n",
+                                setup});
+  ASSERT_TRUE(py.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QString::fromUtf8("บันทึก"))
+      << py.readAllStandardError().toStdString();
   // A lower-case code finds the column as it is.
   ProgramDili = QStringLiteral("th");
   ClearDictionaries();
