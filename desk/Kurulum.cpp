@@ -1,5 +1,6 @@
 #include "desk/Kurulum.h"
 
+#include "desk/GisemoAnaliz.h"
 #include "forms/FormlarKur.h"
 #include "reports/RaporlarKur.h"
 
@@ -7,6 +8,8 @@ void KutuphaneleriKur() {
   // In layer order, one line per library the desk links.
   FormlarKur();
   RaporlarKur();
+  // The desk's forms its menu opens by class name.
+  GisemoAnalizKaydet();
 }
 
 QStringList BagliKutuphaneler() {

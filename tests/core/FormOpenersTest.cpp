@@ -496,11 +496,17 @@ TEST_F(FormOpeners, SelectionFormReturns99WhenARecordWasChosen) {
 // ---------------------------------------------------------------- quick list
 
 TEST_F(FormOpeners, QuickListOfATableOrAStatement) {
-  KullaniciSeviyesi = 1;
+  KullaniciSeviyesi = 2;  // list and choose
   QString name, title, tableName;
   int rows = -1;
+  // The list form itself: the standard list runs inside the host's dialog.
+  const auto listForm = [](QDialog* d) -> QWidget* {
+    d->show();
+    auto* pc = d->findChild<QTabWidget*>(QStringLiteral("PC"));
+    return pc ? pc->parentWidget() : d;
+  };
   host.answer([&](QDialog* d) {
-    name = d->objectName();
+    name = listForm(d)->objectName();
     title = d->windowTitle();
     tableName = ListeTabloAdi;
     if (auto* v = d->findChild<QTableView*>(QStringLiteral("DBG"))) rows = v->model()->rowCount();
@@ -515,7 +521,7 @@ TEST_F(FormOpeners, QuickListOfATableOrAStatement) {
 
   // A statement, captioned: the caption names the right; choosing a row gives its first field.
   host.answer([&](QDialog* d) {
-    name = d->objectName();
+    name = listForm(d)->objectName();
     title = d->windowTitle();
     auto* v = d->findChild<QTableView*>(QStringLiteral("DBG"));
     EXPECT_NE(v, nullptr);

@@ -1,0 +1,233 @@
+#pragma once
+// TFStdDev: the standard list/record/detail form. A concrete form derives from it, sets up
+// its list dataset tDBG (table, columns, order) and, when it needs them, designs controls
+// on the record page (Panel3) and a detail grid; captions, window size, list editing, the
+// date bar, tabs, mandatory fields, label texts, the detail link and the limit of an
+// unfiltered list come from the form's FORMLAR row, created with defaults on the first
+// opening. The list is filtered and sorted on the server only.
+//
+// The class is split by concern: StdDev.cpp (components), StdDevTanim.cpp (the definition
+// row), StdDevYasam.cpp (creation, show, rights, closing), StdDevFiltre.cpp (filtering and
+// sorting), StdDevKayit.cpp (adding, changing, saving, deleting, copying).
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <vector>
+
+#include "core/forms/FormOpeners.h"
+#include "platform/grid/FilterCriteria.h"
+#include "platform/grid/GridTypes.h"
+
+class DataGrid;
+class DDSetGridOwner;
+class DDSetModel;
+class QAction;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class TDDSet;
+class TFormML;
+class TField;
+
+class TFStdDev : public QWidget, public IStdForm {
+  Q_OBJECT
+ public:
+  explicit TFStdDev(QWidget* parent = nullptr);
+  ~TFStdDev() override;
+
+  // ---- IStdForm (the openers) ----
+  bool StdDevMi() const override { return true; }
+  TDDSet* ListeVeriSeti() const override;
+  void SetCSRFilitre(const QString& filter) override;
+  void SetAP(int page) override { AP = page; }
+  void SetModal(bool on) override { Modal = on; }
+  void SetSecModu(bool on) override { SecModu = on; }
+  bool Secildi() const override { return FSecildi; }
+  void EksikAlanlariEkle() override;
+  void HizliListeHazirla(const QString& caption) override;
+
+  // ---- components (object names as the form's design names them) ----
+  TFormML* ML = nullptr;
+  QMenuBar* StdMenu = nullptr;
+  QToolBar* BMBarCaption = nullptr;
+  QLabel* mnuFormCaption = nullptr;
+  QLineEdit* BESubeler = nullptr;
+  QToolBar* BMBarSmlStd = nullptr;
+  QWidget* PStdT = nullptr;
+  QDateEdit* SDTP1 = nullptr;
+  QDateEdit* SDTP2 = nullptr;
+  int SDTP1Tag = 0;  // the date range code of the first date editor
+  QTabWidget* PC = nullptr;
+  QWidget* TSG = nullptr;
+  QWidget* TSR = nullptr;
+  QWidget* TSD = nullptr;
+  DataGrid* cxStdGrid = nullptr;   // its view is "DBG"
+  DataGrid* cxStdRGrid = nullptr;  // "RDBD"
+  DataGrid* cxStdDGrid = nullptr;  // "DBD"
+  QTabBar* TabG = nullptr;
+  QWidget* Panel1 = nullptr;
+  QWidget* GBAlt = nullptr;
+  QLabel* LCount = nullptr;
+  QWidget* Panel3 = nullptr;
+  QWidget* LC = nullptr;
+  QToolBar* BMBarDBNav = nullptr;
+  QLabel* mnuRecInfo = nullptr;
+
+  TDDSet* tDBG = nullptr;
+  DDSetModel* dsDBG = nullptr;
+  TDDSet* TDBD = nullptr;
+  DDSetModel* dsDBD = nullptr;
+  bool dsDBGAutoEdit = false;
+
+  QAction *AEkle, *AYenile, *ASil, *ASec, *ACogalt, *ADetay, *AYazdir, *AListele, *AFilitre, *Kapat, *AKaydet,
+      *AGor, *AYetkiler, *AYetkiler2, *AKayitGecmisi, *AKayitGecmisi2, *AZorunlu, *ARecSatirSil, *AOtoEdit;
+
+  // ---- state (names as the form's design names them) ----
+  TDDSet* tGrid = nullptr;
+  TDDSet* tDetay = nullptr;
+  TDDSet* tRec() const { return FtRec; }
+  void SettRec(TDDSet* ds);
+  QString FGridFilter;
+  QStringList FIgnoreList;
+  bool YetkiEkle = true, YetkiYenile = true, YetkiSil = true, YetkiSec = true, YetkiCogalt = true,
+       YetkiYazdir = true, YetkiListele = true, YetkiDetay = true;
+  bool TasarimAktif = true;
+  bool KayitSayfasiAktif = false;
+  QString DETAYTABLO, DETAYKEY, MASTERKEY;
+  QString FormMaxKayitSayisi;
+  bool Modal = false;
+  QString TnmFile, TnmFile2;
+  QString RaporDizin;
+  std::vector<QVariant> OldRecord;  // as many as the list has fields
+  QString FCSRFilitre;
+  QString FilitrelemeAlani;
+  QString TarihFilitresi, TabFilitresi;
+  int TabGenisligi = 0;
+  QString TabSql, Tabs;
+  bool TarihFiltresiAktif = false;
+  // The date editors hold a range (a range code of 1 to 4, or the user's choice).
+  bool TarihSecili = false;
+  bool TarihFiltreAlanSaatIceriyor = false;
+  QString TarihFilitrelemeAlani;
+  QString CTSG, CTSR, CTSD;
+  int AP = 0;
+  bool tAcik = false, tAcikD = false;
+  bool SecModu = false;
+  bool FSecildi = false;  // Secildi: a record was chosen
+  bool DeletingItems = false, LogAktif = false;
+  QString IslemMode;
+  QString FormBaslik;
+  QString AllTab;
+  QString SonFilitre;
+  QString StdKayitFormCaption, StdDetayFormCaption;
+  QString ZorunluAlan;
+  QStringList ZorunluAlanlar;
+  QString OrgEFilter;
+  bool KaydetYeni = false;
+  bool Browser = false;
+  bool KaydettenSonraKapatma = false;
+  // Whether the list grid accepts editing and inserting (LGIRIS), the detail grid (DGIRIS).
+  bool ListeGirisi = false, DetayGirisi = false;
+
+  // ---- definition row ----
+  void ReadFormValues();
+  void SetTarihAralik();
+  QString CTSD_Olustur() const;
+  // The labels of ETIKETLER: "NAME=text;" entries.
+  void EtiketleriUygula(const QString& etiketler);
+
+  // ---- life cycle ----
+  virtual void FormCreate();
+  virtual void FormShow();
+  virtual void FormClose();
+  void ListeyiAc();
+  void AlanlariOku();
+  void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
+  void AYetkilerExecute();
+  // Page in front: 0 list, 1 record, 2 detail.
+  int Sayfa() const;
+  void SayfaGoster(int page);
+  virtual void PCChange();
+  virtual void RecordShow();
+  virtual void RecordNoShow();
+  virtual void ADetayExecute();
+  virtual void KapatExecute();
+
+  // ---- filtering and sorting ----
+  virtual void Filitrele();
+  void AFilitreExecute();
+  void DBGFilterChanged(const FilterCriteria& criteria);
+  void DBGSortingChanged(const GridSortKeys& keys);
+  void TabGChange(int index);
+  // The "Tarih  Aralığı" periods: 0 today, 1 this week, 2 this month, 3 last month, 4 this year.
+  void mnuDatePeriodsClick(int index);
+  void SDTP1Change();
+  // The SQL condition of a criteria tree over the list's fields.
+  QString FilterCriteriaToSQL(const FilterCriteria& criteria) const;
+
+  // ---- editing ----
+  void AEkleExecute();
+  void AYenileExecute();
+  void AGorExecute();
+  void ASecExecute();
+  void AKaydetExecute();
+  void ASilExecute();
+  void ACogaltExecute();
+  void AKayitGecmisiExecute();
+  void AZorunluExecute();
+  virtual void BtnVazgecClick();
+  void ZorunluAlanKontrol();
+  void AddCloneIgnore(const QString& fieldName) { FIgnoreList << fieldName; }
+  // The enabled state of the record actions (their update handlers).
+  void AksiyonlariGuncelle();
+
+  // Empty hooks for descendants.
+  virtual void tDBGBeforeOpen() {}
+  virtual void tDBGBeforePost() {}
+  virtual void tDBGBeforeDelete() {}
+  virtual void tDBGAfterPost() {}
+  virtual void tDBGNewRecord() {}
+  virtual void UpdateBatch_DigerDetayTablolar() {}
+  virtual void CancelBatch_DigerDetayTablolar() {}
+
+ private:
+  void bilesenleriKur();
+  void aksiyonlariKur();
+  void tarihCubuguKur();
+  void listeGridiniBagla();
+  QAction* aksiyon(const char* name, const QString& caption, void (TFStdDev::*fn)());
+  void ApplyTableDesign();
+  void ApplyDetailLink();
+  void BuildTabStrip();
+  void SayfalariDuzenle();
+  void SayfaBasliginiYaz();
+  void IlkSayfayaOdaklan();
+  void GridTasarimiOku(DataGrid* grid, const QString& view);
+  void kolonlariYarat(DataGrid* grid, TDDSet* ds);
+  void kayitSiniriNotu();
+  bool formunAdiVerildi() const;
+  void ilkGosterim();
+  // The checks the list dataset runs on every post and delete, whoever asks for them.
+  void kayitKurallariniKur(TDDSet* ds);
+  void postHatasi(const std::exception& e);
+  void secilenleriSil();
+  QString silmeHataMetni(const std::exception& e, const QVariantList& keys);
+  void formuKapat(int modalResult);
+  void dsDBGStateChange();
+
+  TDDSet* FtRec = nullptr;
+  DDSetGridOwner* gridOwner_ = nullptr;
+  bool formCreated_ = false;
+  bool kayitKurallari_ = false;
+};
+
+// The list name ListeGoster gives a plain standard form.
+QString StdDevListeAdi();

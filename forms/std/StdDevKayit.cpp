@@ -1,0 +1,432 @@
+// TFStdDev: adding, changing, choosing, saving, cancelling, deleting and copying records.
+// The rights and the mandatory fields are checked where each operation runs and again in
+// the list dataset's own post and delete path, so keys, menus and code meet the same rules.
+#include <QAction>
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTabWidget>
+
+#include "core/data/DDSet.h"
+#include "core/data/DDSetModel.h"
+#include "core/data/Field.h"
+#include "core/data/NorvaneDB.h"
+#include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
+#include "core/dm/SDMState.h"
+#include "core/msg/Messages.h"
+#include "core/rights/Rights.h"
+#include "core/sql/SqlLiterals.h"
+#include "core/sql/SqlRoutines.h"
+#include "core/sql/TextRoutines.h"
+#include "forms/std/StdDev.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridView.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/ui/Errors.h"
+
+namespace {
+
+const char* const kYetkiYok = "Yetkiniz Yok";
+
+[[noreturn]] void yetkiYok() { HataGoster(QString::fromUtf8(kYetkiYok)); }
+
+bool saltOkunur(const TDDSet* ds) { return ds->LockType == ltReadOnly || ds->eAllowedUpdateKinds == TUpdateKinds(); }
+
+TNorvaneDB& baglantisi(TDDSet* ds) {
+  TNorvaneDB* db = ds->Connection();
+  if (!db && FSDM) db = FSDM->DB;
+  if (!db) throw EError(QStringLiteral("Bağlantı yok"));
+  return *db;
+}
+
+// The table named by a SQL Server reference conflict: between ", table '" and "', column '".
+QString sqlServerIliskiliTablo(const QString& msg) {
+  const int a = msg.indexOf(QStringLiteral(", table '"));
+  if (a < 0) return {};
+  const int from = a + 9;
+  const int b = msg.indexOf(QStringLiteral("', column '"), from);
+  return b < 0 ? msg.mid(from) : msg.mid(from, b - from);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- rules of the dataset
+
+void TFStdDev::kayitKurallariniKur(TDDSet* ds) {
+  if (kayitKurallari_ || !ds) return;
+  kayitKurallari_ = true;
+  auto ownPost = ds->BeforePost;
+  ds->BeforePost = [this, ownPost](TDDSet& d) {
+    // A new row needs the add right alone; a changed row the change right.
+    if (d.state() == TDDSet::dsInsert ? !YetkiEkle : !YetkiYenile) yetkiYok();
+    for (const QString& name : ZorunluAlan.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      TField* f = d.FindField(name.trimmed());
+      if (f && (f->IsNull() || f->AsString().trimmed().isEmpty()))
+        HataGosterFmt(QString::fromUtf8("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
+                      {f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel});
+    }
+    tDBGBeforePost();
+    if (ownPost) ownPost(d);
+  };
+  auto ownDelete = ds->BeforeDelete;
+  ds->BeforeDelete = [this, ownDelete](TDDSet& d) {
+    if (!YetkiSil) yetkiYok();
+    tDBGBeforeDelete();
+    if (ownDelete) ownDelete(d);
+  };
+  auto ownAfterPost = ds->AfterPost;
+  ds->AfterPost = [this, ownAfterPost](TDDSet& d) {
+    tDBGAfterPost();
+    if (ownAfterPost) ownAfterPost(d);
+  };
+  auto ownNew = ds->OnNewRecord;
+  ds->OnNewRecord = [this, ownNew](TDDSet& d) {
+    tDBGNewRecord();
+    if (ownNew) ownNew(d);
+  };
+  connect(ds, &TDDSet::reset, this, [this] { AksiyonlariGuncelle(); });
+  connect(ds, &TDDSet::currentChanged, this, [this] { AksiyonlariGuncelle(); });
+  connect(ds, &TDDSet::stateChanged, this, [this] { AksiyonlariGuncelle(); });
+}
+
+void TFStdDev::ZorunluAlanKontrol() {
+  ZorunluAlanlar = ZorunluAlan.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (QString& z : ZorunluAlanlar) z = z.trimmed();
+  if (!isVisible() || !tGrid) return;
+  tGrid->UpdateRecord();
+  for (const QString& name : ZorunluAlanlar) {
+    TField* f = tGrid->FindField(name);
+    if (f && (f->IsNull() || f->AsString().trimmed().isEmpty()))
+      HataGosterFmt(QString::fromUtf8("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
+                    {f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel});
+  }
+}
+
+void TFStdDev::postHatasi(const std::exception& e) {
+  const QString msg = HataMetni(e);
+  TDDSet* ds = tGrid;
+  const auto* dbe = dynamic_cast<const EDatabaseError*>(&e);
+  const bool anahtar = msg.toUpper().contains(QStringLiteral("PRIMARY KEY")) ||
+                       msg.toUpper().contains(QStringLiteral("UNIQUE CONSTRAINT FAILED")) ||
+                       (dbe && dbe->errorClass() == SqlErrorClass::DuplicateKey);
+  if (anahtar && ds && ds->FieldCount() > 0) {
+    TField* first = ds->Fields(0);
+    const QString up = first->FieldName().toUpper();
+    const int at = up.indexOf(QStringLiteral("ID"));
+    if (IsIntegerFieldType(first->FieldType()) && at >= 0 && at == up.size() - 2 &&
+        Onayla(QString::fromUtf8("Sayaç Otomatik Düzeltilsin mi ?"))) {
+      TNorvaneDB& db = baglantisi(ds);
+      db.Exec(QStringLiteral("DELETE FROM SAYACLAR WHERE [TABLENAME] = ") + SQLTirnak(ds->TableNameFind()));
+      first->SetValue(ds->SayacBul());
+    }
+  }
+  const int must = msg.indexOf(QStringLiteral(" must have a value"));
+  if (must >= 0) {
+    MesajGoster(DilCevir(msg.mid(5, must - 5) + QString::fromUtf8(" alanını doldurmak zorundasınız!")));
+    throw EAbort();
+  }
+  // The record stays as it was typed, so it can be saved again.
+  HataGoster(DilCevir(msg));
+}
+
+// ---------------------------------------------------------------- enabling
+
+void TFStdDev::AksiyonlariGuncelle() {
+  TDDSet* g = tGrid ? tGrid : tDBG;
+  const bool kayit = g->Active() && !g->IsEmpty();
+  const bool browse = g->state() == TDDSet::dsBrowse || g->state() == TDDSet::dsInactive;
+  const TUpdateKinds k = g->eAllowedUpdateKinds;
+  const bool kayitGridi = Sayfa() == 1 && cxStdRGrid && cxStdRGrid->isVisible();
+  AEkle->setEnabled(YetkiEkle && k.testFlag(ukInsert) && (Sayfa() == 0 || kayitGridi));
+  AYenile->setEnabled(YetkiYenile && kayit && k.testFlag(ukModify) && browse);
+  ASil->setEnabled((YetkiSil && kayit && k.testFlag(ukDelete) && browse) || (k.testFlag(ukModify) && kayitGridi && YetkiSil));
+  ASec->setEnabled(YetkiSec && kayit && browse);
+  ACogalt->setEnabled((YetkiCogalt && kayit && k.testFlag(ukInsert) && browse) ||
+                      (k.testFlag(ukModify) && kayitGridi && YetkiCogalt));
+  AKaydet->setEnabled((g->state() == TDDSet::dsInsert && YetkiEkle) || (g->state() == TDDSet::dsEdit && YetkiYenile));
+  ADetay->setEnabled(YetkiDetay && Sayfa() != 2);
+  AYazdir->setEnabled(YetkiYazdir);
+  AListele->setEnabled(YetkiListele);
+}
+
+// ---------------------------------------------------------------- add, change, view, choose
+
+void TFStdDev::AEkleExecute() {
+  if (!YetkiEkle) yetkiYok();
+  if (Sayfa() == 1 && cxStdRGrid && cxStdRGrid->isVisible() && FtRec) {
+    cxStdRGrid->setFocus();
+    FtRec->Append();
+    return;
+  }
+  if (!tGrid) return;
+  if (Sayfa() == 1 && tGrid->state() != TDDSet::dsBrowse && tGrid->Modified()) {
+    if (!Onayla(QString::fromUtf8("Girdiğiniz bilgiler kaydedilerek yeni bir kayıt açılacaktır. Emin misiniz?"))) return;
+    KaydettenSonraKapatma = true;  // stay on the record page for the new row
+    AKaydetExecute();
+  }
+  Browser = false;
+  if (!tGrid->Active()) tGrid->Open();
+  if (saltOkunur(tGrid)) {
+    MesajGoster(QStringLiteral("Sadece Okuma Modu Aktif"));
+    return;
+  }
+  tGrid->Insert();
+  RecordShow();
+}
+
+void TFStdDev::AYenileExecute() {
+  Browser = false;
+  if (!YetkiYenile) yetkiYok();
+  if (!tGrid) return;
+  if (tGrid->state() != TDDSet::dsInsert && (!tGrid->Active() || tGrid->IsEmpty())) HataGoster(QString::fromUtf8("Kayıt Yok!"));
+  if (saltOkunur(tGrid)) {
+    MesajGoster(QStringLiteral("Sadece Okuma Modu"));
+    return;
+  }
+  if (tGrid->state() == TDDSet::dsBrowse) tGrid->Edit();
+  RecordShow();
+}
+
+void TFStdDev::AGorExecute() {
+  if (!tGrid || !tGrid->Active() || tGrid->IsEmpty()) HataGoster(QString::fromUtf8("Kayıt Yok!"));
+  dsDBGAutoEdit = false;
+  RecordShow();
+}
+
+void TFStdDev::ASecExecute() {
+  if (!YetkiSec) yetkiYok();
+  if (!SecModu) {
+    RecordShow();
+    return;
+  }
+  SecimSonucu = tGrid && tGrid->Active() && !tGrid->IsEmpty() && tGrid->FieldCount() > 0 ? tGrid->Fields(0)->AsString()
+                                                                                          : QString();
+  SecModu = false;
+  FSecildi = true;
+  formuKapat(99);
+}
+
+// ---------------------------------------------------------------- save and cancel
+
+void TFStdDev::AKaydetExecute() {
+  if (QWidget* fw = QApplication::focusWidget(); fw && isAncestorOf(fw)) {
+    // An open editor hands its value over as the focus leaves it.
+    fw->clearFocus();
+    cxStdGrid->view()->setFocus();
+  }
+  if (auto* m = qobject_cast<DDSetModel*>(cxStdGrid->model())) tGrid = m->dataSet();
+  if (!tGrid) return;
+  if (tGrid->state() == TDDSet::dsInsert ? !YetkiEkle : (tGrid->state() == TDDSet::dsEdit && !YetkiYenile)) yetkiYok();
+  ZorunluAlanKontrol();
+  if (tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) {
+    try {
+      tGrid->Post();
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      postHatasi(e);
+    }
+  }
+  if (FtRec && FtRec->Active()) {
+    if (FtRec->state() != TDDSet::dsBrowse) FtRec->Post();
+    if (!KaydettenSonraKapatma) FtRec->Close();
+  }
+  UpdateBatch_DigerDetayTablolar();
+  if (!KaydettenSonraKapatma) {
+    if (AP == 1 || AP == -1 || Browser) {
+      SecimSonucu = tGrid->Active() && !tGrid->IsEmpty() && tGrid->FieldCount() > 0 ? tGrid->Fields(0)->AsString() : QString();
+      if (!Browser) {
+        formuKapat(1);
+        return;
+      }
+    } else {
+      SayfaGoster(0);
+      PCChange();
+      cxStdGrid->setFocus();
+    }
+  }
+  KaydettenSonraKapatma = false;
+  RecordNoShow();
+}
+
+void TFStdDev::BtnVazgecClick() {
+  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) tGrid->UpdateRecord();
+  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse && tGrid->Modified()) {
+    if (!Onayla(QString::fromUtf8("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?"))) throw EAbort();
+  }
+  if (FtRec && FtRec->Active()) {
+    if (FtRec->state() != TDDSet::dsBrowse) FtRec->Cancel();
+    FtRec->Close();
+  }
+  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) tGrid->Cancel();
+  CancelBatch_DigerDetayTablolar();
+  if (AP == 1) {
+    formuKapat(2);
+    return;
+  }
+  SayfaGoster(0);
+  PCChange();
+  cxStdGrid->setFocus();
+  raise();
+}
+
+// ---------------------------------------------------------------- delete
+
+QString TFStdDev::silmeHataMetni(const std::exception& e, const QVariantList& keys) {
+  const QString msg = HataMetni(e);
+  const auto* dbe = dynamic_cast<const EDatabaseError*>(&e);
+  const bool fk = (dbe && dbe->errorClass() == SqlErrorClass::ForeignKey) ||
+                  msg.left(60) == QLatin1String("DELETE statement conflicted with COLUMN REFERENCE constraint");
+  if (!fk) return {};
+  QString table = sqlServerIliskiliTablo(msg);
+  if (table.isEmpty() && tGrid) {
+    // SQLite does not name the table: find the one that holds a row of a deleted key.
+    TNorvaneDB& db = baglantisi(tGrid);
+    if (db.engine() == SqlEngine::Sqlite) {
+      const QString parent = tGrid->TableNameFind();
+      QSqlQuery tables = db.Exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+      QStringList names;
+      while (tables.next()) names << tables.value(0).toString();
+      for (const QString& t : names) {
+        QSqlQuery fks = db.Exec(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"), {t});
+        while (fks.next() && table.isEmpty()) {
+          if (fks.value(0).toString().compare(parent, Qt::CaseInsensitive) != 0) continue;
+          const QString from = fks.value(1).toString();
+          bool used = keys.isEmpty();
+          for (const QVariant& k : keys) {
+            QSqlQuery hit = db.Exec(QStringLiteral("SELECT 1 FROM ") + db.dialect().quoteIdentifier(t) + QStringLiteral(" WHERE ") +
+                                        db.dialect().quoteIdentifier(from) + QStringLiteral(" = ? LIMIT 1"),
+                                    {k});
+            if (hit.next()) {
+              used = true;
+              break;
+            }
+          }
+          if (used) table = t;
+        }
+        if (!table.isEmpty()) break;
+      }
+    }
+  }
+  return MetinFormatla(QString::fromUtf8("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: %s"),
+                       {table});
+}
+
+void TFStdDev::secilenleriSil() {
+  // Bookmarks first: rows move up as others go.
+  std::vector<TDDSet::TBookmark> marks;
+  QVariantList keys;
+  for (const auto& r : cxStdGrid->selectedRanges())
+    for (int row = r.first; row <= r.second; ++row) {
+      marks.push_back(tGrid->RowBookmark(row));
+      if (tGrid->FieldCount() > 0) keys << tGrid->RowValue(row, 0);
+    }
+  if (marks.empty()) return;
+  TNorvaneDB& db = baglantisi(tGrid);
+  const bool began = db.StartTrans();
+  DeletingItems = true;
+  tGrid->DisableControls();
+  try {
+    for (TDDSet::TBookmark bm : marks) {
+      tGrid->GotoBookmark(bm);
+      tGrid->Delete();
+    }
+    if (began) db.CommitTrans();
+  } catch (const std::exception& e) {
+    // All or none: the rows the buffer already let go come back with the list.
+    if (began && db.InTransaction()) db.RollbackTrans();
+    DeletingItems = false;
+    tGrid->EnableControls();
+    const QString fk = dynamic_cast<const EAbort*>(&e) ? QString() : silmeHataMetni(e, keys);
+    tGrid->Close();
+    tGrid->Open();
+    if (dynamic_cast<const EAbort*>(&e)) throw;
+    if (!fk.isEmpty()) HataGosterFmt(QStringLiteral("%s"), {fk});
+    HataGoster(HataMetni(e));
+  }
+  DeletingItems = false;
+  tGrid->EnableControls();
+}
+
+void TFStdDev::ASilExecute() {
+  if (!YetkiSil) yetkiYok();
+  if (Sayfa() == 1 && cxStdRGrid && cxStdRGrid->isVisible() && FtRec) {
+    if (FtRec->Active() && !FtRec->IsEmpty()) FtRec->Delete();
+    return;
+  }
+  if (Sayfa() != 0 || !tGrid || !tGrid->Active() || saltOkunur(tGrid)) return;
+  if (!tGrid->eAllowedUpdateKinds.testFlag(ukDelete)) yetkiYok();
+  if (tGrid->state() != TDDSet::dsBrowse) return;
+  const int n = cxStdGrid->selectedCount();
+  struct Son {
+    TFStdDev* f;
+    ~Son() { f->RecordNoShow(); }
+  } son{this};
+  if (!EvetHayirSor(QString::number(n) + QLatin1Char(' ') +
+                    DilCevir(QString::fromUtf8("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
+    return;
+  secilenleriSil();
+}
+
+// ---------------------------------------------------------------- copy
+
+void TFStdDev::ACogaltExecute() {
+  if (!YetkiCogalt) yetkiYok();
+  TDDSet* src = nullptr;
+  if (Sayfa() == 0) src = tGrid;
+  else if (Sayfa() == 1 && cxStdRGrid && cxStdRGrid->isVisible() && FtRec && FtRec->Active() && !FtRec->IsEmpty()) src = FtRec;
+  if (!src || !src->Active() || src->IsEmpty()) return;
+  if (src == tGrid && !tGrid->eAllowedUpdateKinds.testFlag(ukInsert)) yetkiYok();
+  const int n = src->FieldCount();
+  OldRecord.assign(static_cast<size_t>(n), QVariant());
+  for (int i = 0; i < n; ++i) OldRecord[static_cast<size_t>(i)] = src->Fields(i)->Value();
+  src->Insert();
+  for (int i = 0; i < n; ++i) {
+    TField* f = src->Fields(i);
+    const QString up = f->FieldName().toUpper();
+    const QVariant& v = OldRecord[static_cast<size_t>(i)];
+    if (f->FieldKind != fkData || f->ReadOnly || TField::VariantIsNull(v)) continue;
+    if (FIgnoreList.contains(f->FieldName())) continue;
+    if (up == QLatin1String("ID") || up.contains(QStringLiteral("OTOID")) || f->FieldType() == ftAutoInc) continue;
+    if (i == 0 && up.contains(QStringLiteral("ID"))) continue;
+    f->SetValue(v);
+  }
+  if (src == tGrid) {
+    RecordShow();
+  } else {
+    cxStdRGrid->setFocus();
+  }
+}
+
+// ---------------------------------------------------------------- history and mandatory fields
+
+void TFStdDev::AKayitGecmisiExecute() {
+  TDDSet* ds = Sayfa() == 2 ? tDetay : tGrid;
+  if (!ds || !ds->Active() || ds->IsEmpty() || ds->FieldCount() == 0) return;
+  // The change-log viewer opens once it is registered.
+  if (!FormKayitli(QStringLiteral("TFLog"))) return;
+  QPointer<QWidget> ref;
+  FormAc(QStringLiteral("TFLog"), ref, 0,
+         QStringLiteral("KAYITNO=") + SQLTirnak(ds->Fields(0)->AsString()) + QStringLiteral(" AND [TABLOADI]=") +
+             SQLTirnak(ds->TableNameFind()));
+}
+
+void TFStdDev::AZorunluExecute() {
+  if (KullaniciSeviyesi < 5) HataGoster(QString::fromUtf8("Yetki Seviyesi 5 ten küçük olduğu için yapılamaz."));
+  if (!tGrid || !Later().KodSecimFormu) return;
+  QStringList items;
+  QList<bool> ticked;
+  for (int i = 0; i < tGrid->FieldCount(); ++i) {
+    items << tGrid->Fields(i)->FieldName();
+    ticked << tGrid->Fields(i)->Required;
+  }
+  if (!Later().KodSecimFormu(items, ticked)) return;
+  QString L;
+  for (int i = 0; i < items.size(); ++i) {
+    const bool on = i < ticked.size() && ticked[i];
+    tGrid->Fields(i)->Required = on;
+    if (on) L += items[i] + QLatin1Char(',');
+  }
+  SQLCalistir(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN=") + SQLTirnak(L.left(100)) + QStringLiteral(" WHERE FORMADI=") +
+              SQLTirnak(objectName().toUpper()));
+}

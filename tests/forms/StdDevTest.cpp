@@ -1,0 +1,555 @@
+// The standard list form on a company database: its FORMLAR row, show, rights, server-side
+// filtering and sorting, tabs, layouts, and the record actions driven by their keys, with
+// the effects read back through a second connection.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/data/DDSet.h"
+#include "core/data/FieldBinder.h"
+#include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
+#include "core/dm/SDMState.h"
+#include "core/forms/FormOpeners.h"
+#include "core/msg/ConfirmMsgForm.h"
+#include "core/rights/Rights.h"
+#include "forms/std/StdDev.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridView.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/DialogHost.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+
+// A list of cards with a record page of two edits, as a concrete form designs it.
+class TFKartListe : public TFStdDev {
+  Q_OBJECT
+ public:
+  TFKartListe() {
+    setWindowTitle(QStringLiteral("Kart Listesi"));
+    tDBG->eTableName = QStringLiteral("KART");
+    tDBG->eOrder = QStringLiteral("KARTID");
+    auto* lay = new QVBoxLayout(Panel3);
+    lblKod = new QLabel(QStringLiteral("Kod"), Panel3);
+    lblKod->setObjectName(QStringLiteral("lblKod"));
+    edKODU = new QLineEdit(Panel3);
+    edKODU->setObjectName(QStringLiteral("edKODU"));
+    edADI = new QLineEdit(Panel3);
+    edADI->setObjectName(QStringLiteral("edADI"));
+    lay->addWidget(lblKod);
+    lay->addWidget(edKODU);
+    lay->addWidget(edADI);
+    binder = new FieldBinder(tDBG, this);
+    binder->bind(edKODU, QStringLiteral("KODU"));
+    binder->bind(edADI, QStringLiteral("ADI"));
+  }
+  QLabel* lblKod;
+  QLineEdit *edKODU, *edADI;
+  FieldBinder* binder;
+};
+
+// A plain list: nothing designed on the record page, so the list itself is edited.
+class TFDuzListe : public TFStdDev {
+  Q_OBJECT
+ public:
+  TFDuzListe() {
+    setWindowTitle(QStringLiteral("Düz Liste"));
+    tDBG->eTableName = QStringLiteral("KART");
+    tDBG->eOrder = QStringLiteral("KARTID");
+  }
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class StdDev : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sdm->DataModuleCreate();
+    YetkiHafizaTemizle();
+    sdm->UserG = QStringLiteral("KASA");
+    sdm->User = QStringLiteral("KASA");
+    KullaniciSeviyesi = 4;
+    MDISistemAktif = true;
+    Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
+    SqlExec(db(), QStringLiteral("CREATE TABLE KART (KARTID INTEGER PRIMARY KEY, KODU TEXT COLLATE TURKISH_CI_AS, "
+                                 "ADI TEXT COLLATE TURKISH_CI_AS, TUTAR NUMERIC(18,2), TARIH DATETIME)"));
+    SqlExec(db(), QStringLiteral("CREATE TABLE HAREKET (HAREKETID INTEGER PRIMARY KEY, KARTID INTEGER REFERENCES KART(KARTID))"));
+    SqlExec(db(), QString::fromUtf8("INSERT INTO KART VALUES (1,'K1','Işık',10,'2026-03-15 14:30:00'),"
+                                    "(2,'K2','Çınar',20.5,'2026-03-01 00:00:00'),(3,'K3','Ayşe',12.99,'2026-02-10 09:00:00'),"
+                                    "(4,'K4','Zeki',NULL,NULL),(5,'K5','Ali',7,'2026-03-31 23:00:00')"));
+    SqlExec(db(), QStringLiteral("INSERT INTO HAREKET VALUES (1, 2)"));
+    FormKaydet<TFKartListe>();
+    FormKaydet<TFDuzListe>();
+  }
+  void TearDown() override {
+    QList<QPointer<TFStdDev>> forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TFStdDev*>(w)) forms << f;
+    for (const auto& f : forms) delete f.data();
+    flushDeletes();
+    YetkiHafizaTemizle();
+    KullaniciSeviyesi = 0;
+    Clock::set(QDateTime());
+    SecimSonucu.clear();
+  }
+  QString db() const { return home.companyDb(); }
+  void grant(const QString& form, const QString& flags) {
+    QString cols, vals;
+    for (const QString& f : flags.split(',')) {
+      cols += QLatin1Char(',') + f;
+      vals += QStringLiteral(",1");
+    }
+    SqlExec(db(), QStringLiteral("INSERT INTO USERD (KODU,FORM%1) VALUES ('KASA','%2'%3)").arg(cols, form, vals));
+    YetkiHafizaTemizle();
+  }
+  template <class T>
+  T* ac() {
+    QPointer<T> ref;
+    FormAc(ref);
+    EXPECT_TRUE(ref) << host.texts().join(" | ").toStdString();
+    if (!ref) return nullptr;
+    ref->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ref));
+    return ref;
+  }
+  static void tus(QWidget* form, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget())
+                          ? QApplication::focusWidget()
+                          : form;
+    QTest::keyClick(target, key, mods);
+  }
+  static QStringList kodlar(TFStdDev* f) {
+    QStringList out;
+    TDDSet* ds = f->tGrid;
+    for (int r = 0; r < ds->RecordCount(); ++r) out << ds->RowValue(r, ds->FieldByName("KODU")->Index()).toString();
+    return out;
+  }
+
+  TempHome home;
+  std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
+  ScriptedDialogHost host;
+};
+
+// ---------------------------------------------------------------- definition row
+
+TEST_F(StdDev, FirstOpeningCreatesTheFormRowAndLaterOnesReadIt) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='FKARTLISTE'"), 1);
+  EXPECT_EQ(SqlValue(db(), "SELECT TASARIMAKTIF FROM FORMLAR WHERE FORMADI='FKARTLISTE'").toInt(), 1);
+  for (const char* c : {"CAPTION", "LBASLIK", "KBASLIK", "DBASLIK"})
+    EXPECT_EQ(SqlValue(db(), QStringLiteral("SELECT %1 FROM FORMLAR WHERE FORMADI='FKARTLISTE'").arg(c)).toString(), "Kart Listesi")
+        << c;
+  EXPECT_EQ(SqlValue(db(), "SELECT IFNULL(TARIHALANI,'') FROM FORMLAR WHERE FORMADI='FKARTLISTE'").toString(), "");
+  EXPECT_EQ(SqlValue(db(), "SELECT MAXKAYIT FROM FORMLAR WHERE FORMADI='FKARTLISTE'").toInt(), 1000);
+  EXPECT_EQ(f->mnuFormCaption->text(), "Kart Listesi");
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K3", "K4", "K5"}));
+  EXPECT_EQ(f->mnuRecInfo->text(), "1 / 5");
+  // Nothing designed on the detail page: it is gone; the record page stays with its edits.
+  EXPECT_EQ(f->TSD, nullptr);
+  EXPECT_NE(f->TSR, nullptr);
+  tus(f, Qt::Key_Escape);  // hidden, kept in memory
+  EXPECT_FALSE(f->isVisible());
+  delete f;
+
+  // A second opening reads the row; a changed row acts.
+  SqlExec(db(), QString::fromUtf8("UPDATE FORMLAR SET LBASLIK='Kartlar', ETIKETLER='lblKod=Kart Kodu;YOK=x;son=y', "
+                                  "ZORUNLUALAN='KODU,ADI,', WIDTH=640, HEIGHT=90 WHERE FORMADI='FKARTLISTE'"));
+  f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM FORMLAR"), 1);
+  EXPECT_EQ(f->mnuFormCaption->text(), "Kartlar");
+  EXPECT_EQ(f->lblKod->text(), "Kart Kodu");
+  EXPECT_EQ(f->width(), 640);
+  EXPECT_NE(f->height(), 90);  // 100 or less leaves the designed size
+  EXPECT_TRUE(f->tGrid->FieldByName("KODU")->Required);
+  EXPECT_TRUE(f->tGrid->FieldByName("ADI")->Required);
+  EXPECT_FALSE(f->tGrid->FieldByName("TUTAR")->Required);
+}
+
+TEST_F(StdDev, LongDesignedValuesAreCutToTheirColumns) {
+  QPointer<TFKartListe> ref;
+  FormKaydet(QStringLiteral("TFKartListe"), [] {
+    auto* f = new TFKartListe;
+    QString filter = QStringLiteral("KARTID > 0");
+    while (filter.size() < 200) filter += QStringLiteral(" AND KARTID > 0");
+    f->tDBG->eFilter = filter;
+    f->tDBG->eOrder = QStringLiteral("KODU,ADI,TUTAR DESC");
+    f->setWindowTitle(QString(120, QLatin1Char('X')));
+    return static_cast<QWidget*>(f);
+  });
+  QPointer<QWidget> w;
+  FormAc(QStringLiteral("TFKartListe"), w);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(SqlValue(db(), "SELECT LENGTH(EFILTER) FROM FORMLAR").toInt(), 150);
+  EXPECT_EQ(SqlValue(db(), "SELECT EORDER FROM FORMLAR").toString(), "KODU,ADI,TUTAR ");
+  EXPECT_EQ(SqlValue(db(), "SELECT LENGTH(CAPTION) FROM FORMLAR").toInt(), 100);
+}
+
+TEST_F(StdDev, AnUnfilteredListStopsAtItsLimitAndSaysSo) {
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, MAXKAYIT, LBASLIK) VALUES ('FKARTLISTE', 3, 'Kart Listesi')");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->tGrid->RecordCount(), 3);
+  EXPECT_TRUE(f->GBAlt->isVisible());
+  EXPECT_TRUE(f->LCount->text().startsWith(QString::fromUtf8("İlk 3 kayıt gösteriliyor")));
+  // Any filter lifts the limit: every matching row shows.
+  f->cxStdGrid->setFilter(FilterCriteria::makeGroup(
+      FilterJoin::And, {FilterCriteria::condition("TUTAR", FilterOperator::Greater, {QVariant(5)})}));
+  EXPECT_EQ(f->tGrid->eTop, "");
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K3", "K5"}));
+  EXPECT_FALSE(f->GBAlt->isVisible());
+}
+
+// ---------------------------------------------------------------- filtering and sorting
+
+TEST_F(StdDev, SortAndFilterAreAskedOfTheServer) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  f->cxStdGrid->sortByColumn("ADI");
+  EXPECT_EQ(f->tGrid->eOrder, "ADI");
+  EXPECT_EQ(kodlar(f), QStringList({"K5", "K3", "K2", "K1", "K4"}));  // Turkish order: Ç after C, I before Z
+  f->cxStdGrid->sortByColumn("ADI");
+  EXPECT_EQ(f->tGrid->eOrder, "ADI DESC");
+
+  // A row another desk adds shows with the next filter: the list is read again.
+  SqlExec(db(), QString::fromUtf8("INSERT INTO KART VALUES (6,'K6','ılık',30,'2026-03-15 08:00:00')"));
+  f->cxStdGrid->setFilter(FilterCriteria::makeGroup(
+      FilterJoin::And, {FilterCriteria::condition("ADI", FilterOperator::Equal, {QString::fromUtf8("ı")})}));
+  EXPECT_TRUE(f->tGrid->eFilterUser.contains("LIKE")) << f->tGrid->eFilterUser.toStdString();
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K6"}));
+  f->cxStdGrid->clearFilter();
+  EXPECT_EQ(f->tGrid->eFilterUser, "");
+  EXPECT_EQ(f->tGrid->RecordCount(), 6);
+}
+
+TEST_F(StdDev, DateBarAndTabsFilterTheList) {
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, TARIHALANI, TARIHARALIGI, TABALAN, TABSQL) VALUES "
+                "('FKARTLISTE', 'Kart Listesi', 'TARIH', 2, 'KODU', 'SELECT KODU FROM KART WHERE KARTID IN (1,2,5) ORDER BY KARTID')");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  // This month, the last day with its time included.
+  EXPECT_TRUE(f->PStdT->isVisible());
+  EXPECT_EQ(f->SDTP1->date(), QDate(2026, 3, 1));
+  EXPECT_EQ(f->SDTP2->date(), QDate(2026, 3, 31));
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K5"}));
+  ASSERT_TRUE(f->TabG->isVisible());
+  QStringList tabs;
+  for (int i = 0; i < f->TabG->count(); ++i) tabs << f->TabG->tabText(i);
+  EXPECT_EQ(tabs, QStringList({"&0 HEPSI", "&1 K1", "&2 K2", "&3 K5"}));
+  f->TabG->setCurrentIndex(2);
+  EXPECT_EQ(f->TabFilitresi, "KODU='K2'");
+  EXPECT_EQ(kodlar(f), QStringList({"K2"}));
+  f->TabG->setCurrentIndex(0);
+  EXPECT_EQ(f->TabFilitresi, "");
+  // Last month.
+  f->mnuDatePeriodsClick(3);
+  EXPECT_EQ(f->SDTP1->date(), QDate(2026, 2, 1));
+  EXPECT_EQ(f->SDTP2->date(), QDate(2026, 2, 28));
+  EXPECT_EQ(kodlar(f), QStringList({"K3"}));
+}
+
+TEST_F(StdDev, TabWordsAndStoredValues) {
+  SqlExec(db(), QString::fromUtf8("INSERT INTO FORMLAR (FORMADI, LBASLIK, TABALAN, TABS) VALUES ('FKARTLISTE', 'Kart Listesi', "
+                                  "'ADI', 'x ALLIANZ\nx HEPSIBURADA\ny 1 OR 1=1::\nz HEPSİ')"));
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->TabG->count(), 5);
+  f->TabG->setCurrentIndex(1);
+  EXPECT_EQ(f->TabFilitresi, "ADI='ALLIANZ'");
+  f->TabG->setCurrentIndex(2);
+  EXPECT_EQ(f->TabFilitresi, "ADI='HEPSIBURADA'");
+  f->TabG->setCurrentIndex(3);
+  EXPECT_EQ(f->TabFilitresi, "ADI='1 OR 1=1'");  // a stored value that is no number stays a text
+  EXPECT_EQ(f->tGrid->RecordCount(), 0);
+  f->TabG->setCurrentIndex(4);
+  EXPECT_EQ(f->TabFilitresi, "");
+  EXPECT_EQ(f->tGrid->RecordCount(), 5);
+}
+
+TEST_F(StdDev, TabSqlWithoutRowsShowsNoTabs) {
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, TABALAN, TABSQL, TABS) VALUES ('FKARTLISTE', 'Kart Listesi', 'KODU', "
+                "'SELECT KODU FROM KART WHERE 1=0', 'a\nb')");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->TabG->isVisible());
+}
+
+TEST_F(StdDev, LayoutIsSavedAndRestored) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  f->cxStdGrid->setColumnVisible("TUTAR", false);
+  {
+    IniFile ini(f->TnmFile2);
+    f->cxStdGrid->saveLayout(ini, "DBG");
+    ASSERT_TRUE(ini.save());
+  }
+  delete f;
+  f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->cxStdGrid->isColumnVisible("TUTAR"));
+  EXPECT_TRUE(f->cxStdGrid->isColumnVisible("ADI"));
+}
+
+// ---------------------------------------------------------------- rights
+
+TEST_F(StdDev, EachActionNeedsItsRightAlsoByKeyAndInTheDataset) {
+  grant("Kart Listesi", "LISTE");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->AEkle->isEnabled());
+  EXPECT_FALSE(f->AYenile->isEnabled());
+  EXPECT_FALSE(f->ASil->isEnabled());
+  tus(f, Qt::Key_E, Qt::AltModifier);
+  tus(f, Qt::Key_S, Qt::AltModifier);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 5);
+  // The operation itself refuses, whoever calls it.
+  host.clear();
+  f->AEkle->setEnabled(true);
+  f->AEkle->trigger();
+  EXPECT_EQ(host.texts(), QStringList({"Yetkiniz Yok"}));
+  // So does the dataset, when code goes around the actions.
+  f->tGrid->Edit();
+  f->tGrid->FieldByName("ADI")->SetValue("Yeni");
+  EXPECT_ANY_THROW(f->tGrid->Post());
+  f->tGrid->Cancel();
+  EXPECT_ANY_THROW(f->tGrid->Delete());
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 5);
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=1").toString(), QString::fromUtf8("Işık"));
+}
+
+TEST_F(StdDev, ANewRowIsSavedWithTheAddRightAlone) {
+  grant("Kart Listesi", "LISTE,EKLE");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_E, Qt::AltModifier);
+  ASSERT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_EQ(f->Sayfa(), 1);
+  QTest::keyClicks(f->edKODU, "K9");
+  QTest::keyClicks(f->edADI, "Yildiz");
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KODU='K9'").toString(), "Yildiz");
+  EXPECT_EQ(f->Sayfa(), 0);
+}
+
+// ---------------------------------------------------------------- editing
+
+TEST_F(StdDev, AddRefusesAnEmptyMandatoryFieldThenSaves) {
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, ZORUNLUALAN) VALUES ('FKARTLISTE', 'Kart Listesi', 'ADI,')");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_E, Qt::AltModifier);
+  ASSERT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  QTest::keyClicks(f->edKODU, "K7");
+  host.clear();
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8(
+                              "ADI Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz")}));
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K7'"), 0);
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  // A filter does not slip the row past the check either.
+  host.clear();
+  f->Filitrele();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K7'"), 0);
+  QTest::keyClicks(f->edADI, "Deniz");
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KODU='K7'").toString(), "Deniz");
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+}
+
+TEST_F(StdDev, ARowChangedMeanwhileByAnotherDeskIsRefused) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  f->cxStdGrid->setCurrentRow(0);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  ASSERT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+  f->edADI->selectAll();
+  QTest::keyClicks(f->edADI, "Benim");
+  SqlExec(db(), QString::fromUtf8("UPDATE KART SET ADI='Başkası' WHERE KARTID=1"));
+  host.clear();
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  ASSERT_EQ(host.texts().size(), 1);
+  EXPECT_TRUE(host.texts()[0].contains("Row cannot be located for updating")) << host.texts()[0].toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=1").toString(), QString::fromUtf8("Başkası"));
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+}
+
+TEST_F(StdDev, DeletingSeveralRowsIsAllOrNone) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  // Rows 1 and 2; the second has a transaction of its own.
+  f->cxStdGrid->setCurrentRow(0);
+  f->cxStdGrid->view()->selectionModel()->select(
+      QItemSelection(f->cxStdGrid->view()->model()->index(0, 0), f->cxStdGrid->view()->model()->index(1, 0)),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ASSERT_EQ(f->cxStdGrid->selectedCount(), 2);
+  host.clear();
+  host.answer(QMessageBox::Yes);
+  tus(f, Qt::Key_S, Qt::AltModifier);
+  ASSERT_EQ(host.texts().size(), 2) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(host.texts()[0], QString::fromUtf8("2 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+  EXPECT_EQ(host.texts()[1],
+            QString::fromUtf8("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: HAREKET"));
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 5);
+  EXPECT_EQ(f->tGrid->RecordCount(), 5);
+
+  // Rows 4 and 5 go together.
+  f->cxStdGrid->view()->selectionModel()->select(
+      QItemSelection(f->cxStdGrid->view()->model()->index(3, 0), f->cxStdGrid->view()->model()->index(4, 0)),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  host.answer(QMessageBox::Yes);
+  tus(f, Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 3);
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K3"}));
+  // No: nothing goes.
+  host.answer(QMessageBox::No);
+  tus(f, Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 3);
+}
+
+TEST_F(StdDev, CopyLeavesTheKeyToTheNewRow) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  f->cxStdGrid->setCurrentRow(2);
+  tus(f, Qt::Key_O, Qt::AltModifier);
+  ASSERT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_NE(f->tGrid->FieldByName("KARTID")->AsInteger(), 3);
+  EXPECT_EQ(f->edKODU->text(), "K3");
+  f->edKODU->selectAll();
+  QTest::keyClicks(f->edKODU, "K3B");
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KODU='K3B'").toString(), QString::fromUtf8("Ayşe"));
+  EXPECT_EQ(SqlValue(db(), "SELECT TUTAR FROM KART WHERE KODU='K3B'").toString(), "12.99");
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 6);
+}
+
+TEST_F(StdDev, EscapeOnTheRecordPageCancelsAfterTheQuestion) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_E, Qt::AltModifier);
+  QTest::keyClicks(f->edKODU, "K8");
+  host.clear();
+  host.answer(mrNo);
+  tus(f, Qt::Key_Escape);
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?")}));
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  host.answer(mrYes);
+  tus(f, Qt::Key_Escape);
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+  EXPECT_EQ(f->Sayfa(), 0);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 5);
+}
+
+TEST_F(StdDev, APlainListLosesItsRecordPageAndIsEditedInPlace) {
+  auto* f = ac<TFDuzListe>();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->TSR, nullptr);
+  EXPECT_TRUE(f->cxStdGrid->editable());
+  tus(f, Qt::Key_E, Qt::AltModifier);
+  ASSERT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  f->tGrid->FieldByName("KODU")->SetValue("K9");
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K9'"), 1);
+}
+
+TEST_F(StdDev, AKeyClashOffersTheCounterRepairAndTheRowCanBeSavedAgain) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_E, Qt::AltModifier);
+  ASSERT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  f->tGrid->FieldByName("KARTID")->SetValue(3);  // a counter that fell behind the table
+  QTest::keyClicks(f->edKODU, "K8");
+  host.clear();
+  host.answer(mrYes);
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  ASSERT_EQ(host.texts().size(), 2) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(host.texts()[0], QString::fromUtf8("Sayaç Otomatik Düzeltilsin mi ?"));
+  EXPECT_FALSE(host.texts()[1].contains(QString::fromUtf8("Düzeltildi"))) << "an error stays an error";
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_GT(f->tGrid->FieldByName("KARTID")->AsInteger(), 5);
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K8' AND KARTID > 5"), 1);
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM KART WHERE KARTID=3").toString(), "K3");
+}
+
+TEST_F(StdDev, MandatoryFieldDesignerNeedsLevelFiveAndActsAtOnce) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  QStringList offered;
+  Later().KodSecimFormu = [&](const QStringList& items, QList<bool>& ticked) {
+    offered = items;
+    for (int i = 0; i < items.size(); ++i) ticked[i] = items[i] == QLatin1String("TUTAR");
+    return true;
+  };
+  host.clear();
+  f->AZorunlu->trigger();
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Yetki Seviyesi 5 ten küçük olduğu için yapılamaz.")}));
+  EXPECT_TRUE(offered.isEmpty());
+  KullaniciSeviyesi = 5;
+  f->AZorunlu->trigger();
+  Later().KodSecimFormu = nullptr;
+  EXPECT_EQ(offered, QStringList({"KARTID", "KODU", "ADI", "TUTAR", "TARIH"}));
+  EXPECT_EQ(SqlValue(db(), "SELECT ZORUNLUALAN FROM FORMLAR WHERE FORMADI='FKARTLISTE'").toString(), "TUTAR,");
+  EXPECT_TRUE(f->tGrid->FieldByName("TUTAR")->Required);
+  EXPECT_FALSE(f->tGrid->FieldByName("KODU")->Required);
+}
+
+TEST_F(StdDev, ClosingWithAPendingChangeAsksAndSaves) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  QPointer<TFKartListe> guard(f);
+  f->cxStdGrid->setCurrentRow(4);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  f->edADI->selectAll();
+  QTest::keyClicks(f->edADI, "Veli");
+  f->tGrid->UpdateRecord();
+  host.clear();
+  host.answer(mrYes);
+  f->close();
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Yaptığınız değişiklik kaydedilecektir emin misiniz?")}));
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=5").toString(), "Veli");
+  flushDeletes();
+  EXPECT_TRUE(guard.isNull()) << "a closed form is freed with the MDI setting on";
+}
+
+// ---------------------------------------------------------------- quick list
+
+TEST_F(StdDev, QuickListOpensInTheStandardFormAndChoosesByEnter) {
+  QString name;
+  host.answer([&](QDialog* d) {
+    d->show();  // as the dialog host's exec does
+    auto* f = d->findChild<TFStdDev*>();
+    EXPECT_TRUE(f);
+    if (!f) return 0;
+    name = f->objectName();
+    EXPECT_EQ(f->tGrid->RecordCount(), 5);
+    f->cxStdGrid->setCurrentRow(1);
+    f->cxStdGrid->view()->setFocus();
+    QTest::keyClick(f->cxStdGrid->view(), Qt::Key_Return);
+    return d->result();
+  });
+  EXPECT_EQ(ListeGoster(QStringLiteral("KART")), 99);
+  EXPECT_EQ(name, "KART");
+  EXPECT_EQ(SecimSonucu, "2");
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='KART'"), 1);
+}
+
+}  // namespace
+
+#include "StdDevTest.moc"
