@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -39,12 +40,16 @@ class Dictionary {
     if (map_.contains(key)) return;
     map_.insert(key, v);
     order_ << key;
+    if (!v.isEmpty()) values_.insert(v);
   }
   void set(const QString& k, const QString& v) {
     const QString key = keyOf(k);
     if (!map_.contains(key)) order_ << key;
     map_.insert(key, v);
+    if (!v.isEmpty()) values_.insert(v);
   }
+  // Whether v is (or was, since the last load) the translation of an entry.
+  bool isValue(const QString& v) const { return values_.contains(v); }
   // The first key, in the order entered, whose value is v; null when none.
   QString keyOfValue(const QString& v) const {
     for (const QString& k : order_)
@@ -54,11 +59,13 @@ class Dictionary {
   void clear() {
     map_.clear();
     order_.clear();
+    values_.clear();
   }
 
  private:
   QHash<QString, QString> map_;
   QStringList order_;
+  QSet<QString> values_;
 };
 
 Dictionary& words() {
@@ -223,6 +230,10 @@ QString ReverseTranslate(const QString& text) {
   if (!CeviriAktif || text.isEmpty()) return text;
   const QString k = words().keyOfValue(text);
   return k.isNull() ? text : k;
+}
+
+bool IsTranslation(const QString& text) {
+  return !text.isEmpty() && (words().isValue(text) || phrases().isValue(text));
 }
 
 void TranslateForm(QWidget* form) { TranslateForm(static_cast<QObject*>(form)); }

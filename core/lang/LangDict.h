@@ -32,10 +32,15 @@ QString LookupPhrase(const QString& key);
 QString TranslateText(const QString& text, bool phrase);
 // The key of a translated word (the first entered); the text itself when no entry carries it.
 QString ReverseTranslate(const QString& text);
+// Whether the text is already the translation of a word or phrase read or stored in this
+// run (a form walk leaves such a text alone instead of looking it up as a Turkish key).
+bool IsTranslation(const QString& text);
 // Translates a live form (or any object tree) in place: captions, titles, tabs, item lists,
 // actions and menus, edit buttons, view headers, grid columns and the window title; tool
 // tips are hidden while translated. The Turkish texts are kept, so a form translated again
 // (another show, another language) starts from them, and with translation off they return.
+// A dictionary that cannot be read stops the walk and goes to the error log: the form is
+// being shown and keeps its remaining Turkish texts.
 void TranslateForm(QObject* form);
 void TranslateForm(QWidget* form);
 // Registers every text of the form's class (a fresh instance when the class is registered

@@ -24,7 +24,9 @@
 #include "core/forms/FormOpeners.h"
 #include "core/lang/DelimitedText.h"
 #include "core/lang/LangDict.h"
+#include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
+#include "platform/ui/Errors.h"
 #include "platform/grid/DataGrid.h"
 
 namespace {
@@ -91,6 +93,8 @@ class Walker {
         return;
       case Mode::Translate: {
         if (source.trimmed().isEmpty()) return;
+        // Set translated by the form's own code (a message box's text and buttons).
+        if (!kept && IsTranslation(current)) return;
         const QString t = TranslateText(source, false);
         const QString shown = t.trimmed().isEmpty() ? source : t;
         if (shown != current) set(shown);
@@ -272,7 +276,15 @@ class Walker {
 void TranslateForm(QObject* form) {
   if (!form) return;
   // Switched off, a form translated before shows its Turkish texts again; others stay.
-  Walker(CeviriAktif ? Mode::Translate : Mode::Restore).root(form);
+  // The walk runs while the form is being shown: a dictionary that cannot be read leaves
+  // the rest of the form in Turkish and goes to the error log instead of stopping the show.
+  try {
+    Walker(CeviriAktif ? Mode::Translate : Mode::Restore).root(form);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    HataKaydet(QStringLiteral("Dil sözlüğü: ") + QString::fromUtf8(e.what()));
+  }
 }
 
 void CollectFormWords(QObject* form) {

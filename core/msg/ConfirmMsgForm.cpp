@@ -15,6 +15,7 @@
 #include "core/sql/TextRoutines.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
+#include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
 #include "core/sql/TextRoutines.h"
 #include "platform/ui/DialogHost.h"
@@ -33,8 +34,17 @@ constexpr int kImageLeft = 12, kImageTop = 17;
 // The comparison key of a message: the folded caption key, then upper case.
 QString messageKey(const QString& text) { return TurkceSadelestir(text).toUpper(); }
 
+// A message is never lost to the dictionary: a failing look-up goes to the error log and
+// the text shows as written.
 QString translate(const QString& text, bool phrase) {
-  return DilCevir(text, phrase);
+  try {
+    return DilCevir(text, phrase);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    HataKaydet(QStringLiteral("Dil sözlüğü: ") + QString::fromUtf8(e.what()));
+    return text;
+  }
 }
 
 // The label shows one kind of line break whatever the caller used.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -19,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "core/dialogs/FBekle.h"
+#include "core/data/NorvaneDB.h"
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
@@ -28,8 +32,10 @@
 #include "core/lang/LangDict.h"
 #include "core/lang/LangDictSql.h"
 #include "core/msg/ConfirmMsgForm.h"
+#include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
 #include "core/sql/TextRoutines.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
@@ -136,6 +142,11 @@ TEST_F(LangDict, MissingWordRegisteredOnceThenAnsweredFromMemory) {
   showTable();
   EXPECT_EQ(DilCevir("Kaydet"), "Kaydet") << "callers keep the untranslated text";
   EXPECT_EQ(count("TR='KAYDET'"), 1);
+
+  // Another desk registered a word meanwhile: no second row, no error.
+  SqlExec(setup, "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'YENI','')");
+  EXPECT_NO_THROW(EXPECT_EQ(TranslateText("Yeni", false), ""));
+  EXPECT_EQ(count("TR='YENI'"), 1);
 }
 
 TEST_F(LangDict, MissingPhraseShowsItsTextAndIsCollectedOnce) {
@@ -163,6 +174,18 @@ TEST_F(LangDict, MessageBoxShowsTheTranslatedPhrase) {
   EXPECT_TRUE(Onayla(QString::fromUtf8("Kayıt silinsin mi?")));
   ASSERT_EQ(host.shown().size(), 1u);
   EXPECT_EQ(host.shown()[0].text, "Delete the record?");
+  EXPECT_EQ(count("TR='DELETE THE RECORD?'"), 0) << "the shown translation is no new key";
+
+  // Without its dictionary the box still shows the message as written; the failure is logged.
+  hideTable();
+  host.answer(int(TFConfirmMsgForm::mrOk));
+  MesajGoster(QString::fromUtf8("Kasa kapatıldı"));
+  ASSERT_EQ(host.shown().size(), 2u);
+  EXPECT_EQ(host.shown()[1].text, QString::fromUtf8("Kasa kapatıldı"));
+  showTable();
+  QFile log(HataLogDosyasi());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QString::fromUtf8("Dil sözlüğü: ")));
 }
 
 TEST_F(LangDict, LoadReadsWordsOfTheLanguageFirstInOrderWins) {
@@ -240,6 +263,16 @@ TEST_F(LangDict, NewLanguageGetsItsColumnOnce) {
   EXPECT_EQ(columns().count("TH"), 1);
   AddOrUpdateWord("Kaydet", 0, QString::fromUtf8("บันทึก"));
   EXPECT_EQ(SqlValue(setup, "SELECT TH FROM LANGDICT WHERE TR='KAYDET'").toString(), QString::fromUtf8("บันทึก"));
+  // A stock SQLite reads the new column and what was written in it.
+  QProcess py;
+  py.start("/usr/bin/python3", {"-c",
+                                "import sqlite3,sys\n"
+                                "c=sqlite3.connect(sys.argv[1])\n"
+                                "print(c.execute('select TH from LANGDICT where ID=(select max(ID) from LANGDICT)').fetchone()[0])\n",
+                                setup});
+  ASSERT_TRUE(py.waitForFinished(30000));
+  EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QString::fromUtf8("บันทึก"))
+      << py.readAllStandardError().toStdString();
   // A lower-case code finds the column as it is.
   ProgramDili = QStringLiteral("th");
   ClearDictionaries();
@@ -414,6 +447,70 @@ TEST_F(LangDict, CollectFormWordsRegistersTheTextsOfTheClass) {
   EXPECT_THROW(CollectFormWords(&live), EAbort);
   ASSERT_EQ(host.shown().size(), 1u);
   EXPECT_EQ(host.shown()[0].text, QString::fromUtf8("Lütfen Önce Bir Dil Seçiniz."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LangDict, EditButtonsAndGridColumns) {
+  QWidget form;
+  auto* edit = new QLineEdit(&form);
+  QStringList keys;
+  QStringList en;
+  QList<QAction*> buttons;
+  for (int i = 0; i < 12; ++i) {
+    buttons << edit->addAction(QIcon(), QLineEdit::TrailingPosition);
+    buttons.last()->setText(QStringLiteral("D%1").arg(i));
+    keys << QStringLiteral("%1:D%1").arg(i);
+    en << QStringLiteral("%1:B%1").arg(i);
+  }
+  auto* grid = new DataGrid(&form);
+  QStandardItemModel model(0, 2);
+  grid->setModel(&model);
+  GridColumn a;
+  a.fieldName = "TUTAR";
+  a.caption = "Tutar";
+  GridColumn b;
+  b.fieldName = "ACIKLAMA";
+  b.caption = QString::fromUtf8("Açıklama");
+  grid->setColumns({a, b});
+  row(0, keys.join(',').toUtf8().constData(), en.join(',').toUtf8().constData());
+  row(0, "TUTAR", "Amount");
+  LoadDictionary();
+  TranslateForm(&form);
+  // Buttons 10 and 11 lose their whole "10:", "11:" like the first ten.
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(buttons[i]->text(), QStringLiteral("B%1").arg(i));
+  EXPECT_EQ(grid->columns()[0].caption, "Amount");
+  EXPECT_EQ(grid->columns()[1].caption, QString::fromUtf8("Açıklama"));
+  EXPECT_EQ(count("TR='ACIKLAMA'"), 1);
+  CeviriAktif = false;
+  TranslateForm(&form);
+  EXPECT_EQ(buttons[11]->text(), "D11");
+  EXPECT_EQ(grid->columns()[0].caption, "Tutar");
+}
+
+// The editor opens on SQLite too, wherever the setup database can be used.
+TEST_F(LangDict, EditorOpensWhereTheSetupDatabaseIs) {
+  int opened = 0;
+  FormKaydet(QStringLiteral("TFLangDict"), [&opened]() -> QWidget* {
+    ++opened;
+    return new QWidget;
+  });
+  QWidget form;
+  ShowLangDict(&form);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(LangDictForm(), &form);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != &form && !w->isHidden() && w->objectName() == QLatin1String("FLangDict")) w->close();
+
+  FSDM->DBSetup->Close();
+  ASSERT_TRUE(QFile::remove(setup));
+  QWidget other;
+  ShowLangDict(&other);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(LangDictForm(), &form);
+  FormKaydet(QStringLiteral("TFLangDict"), FormFactory());
 }
 
 }  // namespace
