@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -104,6 +105,9 @@ TEST_F(StdAnaliz, FirstOpeningShowsTodayAndRunsNothing) {
   EXPECT_FALSE(f->tDBG->Active());
   EXPECT_EQ(f->PC->currentWidget(), f->tabPivot);
   EXPECT_EQ(f->windowTitle(), "Analiz");
+  ASSERT_EQ(f->DBLSubeSec->count(), 2);
+  EXPECT_EQ(f->DBLSubeSec->itemText(1), "B - Sahil");
+  EXPECT_EQ(f->DBLSubeSec->itemData(1).toInt(), 2);
 }
 
 TEST_F(StdAnaliz, QuickRangesFollowTheClock) {
