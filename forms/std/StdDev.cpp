@@ -19,6 +19,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/DDSetModel.h"
 #include "core/data/Field.h"
+#include "core/dm/DMServices.h"
 #include "core/forms/FormML.h"
 #include "forms/std/DDSetGridOwner.h"
 #include "platform/grid/DataGrid.h"
@@ -365,12 +366,15 @@ void TFStdDev::SayfaGoster(int page) {
 }
 
 void TFStdDev::dsDBGStateChange() {
-  // The state text of the list dataset; the form's own bottom line shows it.
-  if (!tDBG->Active()) return;
+  QString text;
   switch (tDBG->state()) {
-    case TDDSet::dsEdit: mnuRecInfo->setToolTip(QStringLiteral("Düzelt")); break;
-    case TDDSet::dsInsert: mnuRecInfo->setToolTip(QString::fromUtf8("Yeni Kayıt")); break;
-    default: mnuRecInfo->setToolTip(QString()); break;
+    case TDDSet::dsInactive: text = QString::fromUtf8("Aktif Değil"); break;
+    case TDDSet::dsEdit: text = QStringLiteral("Düzelt"); break;
+    case TDDSet::dsInsert: text = QString::fromUtf8("Yeni Kayıt"); break;
+    case TDDSet::dsCalcFields: text = QStringLiteral("dsCalcFields"); break;
+    case TDDSet::dsFilter: text = QStringLiteral("Filtreleniyor"); break;
+    case TDDSet::dsBrowse: break;
   }
+  DurumYaz(text, 0);
   AksiyonlariGuncelle();
 }

@@ -134,6 +134,8 @@ class TFStdDev : public QWidget, public IStdForm {
   bool KaydetYeni = false;
   bool Browser = false;
   bool KaydettenSonraKapatma = false;
+  // Right titles of the list print's page footer and header (the output tools print them).
+  QString YaziciAltBaslik, YaziciUstBaslik;
   // Whether the list grid accepts editing and inserting (LGIRIS), the detail grid (DGIRIS).
   bool ListeGirisi = false, DetayGirisi = false;
 

@@ -161,7 +161,13 @@ void TFStdDev::BuildTabStrip() {
 
 void TFStdDev::FormShow() {
   if (!formCreated_) FormCreate();
-  // Print titles of the list output are set by the output tools.
+  if (DilTurkceMi()) {
+    YaziciAltBaslik = QStringLiteral("[Sayfa #] / [Toplam Sayfalar]");
+    YaziciUstBaslik = QString::fromUtf8("[Tarih Yazdırma]\r[Saat Yazdırma]");
+  } else {
+    YaziciAltBaslik = QStringLiteral("[Page #] / [Total Pages]");
+    YaziciUstBaslik = QStringLiteral("[Date Printed]\r[Time Printed]");
+  }
   {
     std::unique_ptr<TDDSet> q = SQLSorguAc(QStringLiteral("SELECT WIDTH ,HEIGHT, WSTATE FROM FORMLAR WITH(NOLOCK) WHERE FORMADI=") +
                                            SQLTirnak(objectName().toUpper()));

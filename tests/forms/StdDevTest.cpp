@@ -317,6 +317,7 @@ TEST_F(StdDev, EachActionNeedsItsRightAlsoByKeyAndInTheDataset) {
   tus(f, Qt::Key_E, Qt::AltModifier);
   tus(f, Qt::Key_S, Qt::AltModifier);
   tus(f, Qt::Key_Y, Qt::AltModifier);
+  tus(f, Qt::Key_O, Qt::AltModifier);
   EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 5);
   // The operation itself refuses, whoever calls it.
@@ -526,6 +527,55 @@ TEST_F(StdDev, ClosingWithAPendingChangeAsksAndSaves) {
   EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=5").toString(), "Veli");
   flushDeletes();
   EXPECT_TRUE(guard.isNull()) << "a closed form is freed with the MDI setting on";
+}
+
+TEST_F(StdDev, TheDetailPageFollowsTheListRecord) {
+  SqlExec(db(), "INSERT INTO HAREKET VALUES (2, 2), (3, 5)");
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, DBASLIK, DETAYTABLO, DETAYKEY, MASTERKEY) VALUES "
+                "('FKARTLISTE', 'Kart Listesi', 'KODU', 'HAREKET', 'KARTID', 'KARTID')");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  ASSERT_NE(f->TSD, nullptr);
+  f->cxStdGrid->setCurrentRow(1);
+  tus(f, Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(f->Sayfa(), 2);
+  ASSERT_TRUE(f->tDetay && f->tDetay->Active());
+  EXPECT_EQ(f->tDetay->RecordCount(), 2);
+  EXPECT_EQ(f->mnuFormCaption->text(), "K2");  // the record caption names the list field
+  tus(f, Qt::Key_Escape);
+  EXPECT_EQ(f->Sayfa(), 0);
+  EXPECT_FALSE(f->tDetay->Active());
+  f->cxStdGrid->setCurrentRow(4);
+  tus(f, Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(f->tDetay->RecordCount(), 1);
+}
+
+TEST_F(StdDev, OnlyAMissingColumnOffersTheTableRepair) {
+  KullaniciSeviyesi = 5;
+  struct Case {
+    const char* filter;
+    bool question;
+  } const cases[] = {{"KARTID >", false}, {"YOKALAN = 1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const QString filter = QString::fromLatin1(c.filter);
+    FormKaydet(QStringLiteral("TFKartListe"), [filter] {
+      auto* f = new TFKartListe;
+      f->tDBG->eFilter = filter;
+      return static_cast<QWidget*>(f);
+    });
+    host.clear();
+    host.setDefaultResult(QMessageBox::No);
+    QPointer<QWidget> w;
+    FormAc(QStringLiteral("TFKartListe"), w);
+    ASSERT_TRUE(w) << "the form opens in any case";
+    const QStringList shown = host.texts();
+    ASSERT_EQ(shown.size(), c.question ? 2 : 1) << shown.join(" | ").toStdString();
+    if (c.question) {
+      EXPECT_TRUE(shown[1].startsWith(QString::fromUtf8("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?")));
+    }
+    delete w.data();
+  }
 }
 
 // ---------------------------------------------------------------- quick list
