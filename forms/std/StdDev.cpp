@@ -117,7 +117,7 @@ void TFStdDev::aksiyonlariKur() {
   AKayitGecmisi = aksiyon("AKayitGecmisi", QString::fromUtf8("Kayıt Geçmişi"), &TFStdDev::AKayitGecmisiExecute);
   AKayitGecmisi2 = aksiyon("AKayitGecmisi2", QString::fromUtf8("Kayıt Geçmişi"), &TFStdDev::AKayitGecmisiExecute);
   AZorunlu = aksiyon("AZorunlu", QString::fromUtf8("Zorunlu Alanları Seç"), &TFStdDev::AZorunluExecute);
-  ARecSatirSil = aksiyon("ARecSatirSil", QStringLiteral("Satyr Sil"), nullptr);
+  ARecSatirSil = aksiyon("ARecSatirSil", QStringLiteral("Satyr Sil"), &TFStdDev::ARecSatirSilExecute);
   AOtoEdit = aksiyon("AOtoEdit", QStringLiteral("Listeden Oto Edit"), nullptr);
   connect(AOtoEdit, &QAction::triggered, this, [this] { dsDBGAutoEdit = true; });
   // Save and new on the record page.
@@ -172,6 +172,9 @@ void TFStdDev::bilesenleriKur() {
   BESubeler->setPlaceholderText(QString::fromUtf8("Şubeler"));
   BESubeler->setReadOnly(true);
   BMBarCaption->addWidget(BESubeler)->setVisible(false);
+  auto* subeDugme = BESubeler->addAction(QString::fromUtf8("…"), QLineEdit::TrailingPosition);
+  subeDugme->setObjectName(QStringLiteral("BESubelerButton"));
+  connect(subeDugme, &QAction::triggered, this, [this] { Guarded([&] { BESubelerPropertiesButtonClick(); }); });
   lay->addWidget(BMBarCaption);
 
   BMBarSmlStd = new QToolBar(this);
@@ -288,6 +291,18 @@ void TFStdDev::tarihCubuguKur() {
   SDTP2->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   h->addWidget(SDTP1);
   h->addWidget(SDTP2);
+  // This month and this week.
+  auto* buAy = new QToolButton(PStdT);
+  buAy->setObjectName(QStringLiteral("BBBuay"));
+  buAy->setText(QStringLiteral("Bu Ay"));
+  auto* buHafta = new QToolButton(PStdT);
+  buHafta->setObjectName(QStringLiteral("bbOncekGun"));
+  buHafta->setText(QStringLiteral("Bu Hafta"));
+  buHafta->setToolTip(QString::fromUtf8("Önceki Gün"));
+  h->addWidget(buAy);
+  h->addWidget(buHafta);
+  connect(buAy, &QToolButton::clicked, this, [this] { Guarded([&] { mnuDatePeriodsClick(2); }); });
+  connect(buHafta, &QToolButton::clicked, this, [this] { Guarded([&] { mnuDatePeriodsClick(1); }); });
   auto* filtre = new QToolButton(PStdT);
   filtre->setObjectName(QStringLiteral("SpeedButton2"));
   filtre->setText(QStringLiteral("Filitrele"));

@@ -187,6 +187,18 @@ class TFStdDev : public QWidget, public IStdForm {
   void AZorunluExecute();
   virtual void BtnVazgecClick();
   void ZorunluAlanKontrol();
+  // Older delete and copy of the list record, for descendants (they fill OldRecord and
+  // IslemMode for their change log).
+  void KayitSil();
+  void CloneRecClick();
+  // Record grid and detail grid handlers.
+  void ARecSatirSilExecute();
+  void BtnDEkleClick();
+  void BtnDSilClick();
+  void BtnDCogaltClick();
+  void BESubelerPropertiesButtonClick();
+  void mnuTarihEsitleClick();
+  void mnuilktarihesitleClick();
   void AddCloneIgnore(const QString& fieldName) { FIgnoreList << fieldName; }
   // The enabled state of the record actions (their update handlers).
   void AksiyonlariGuncelle();
