@@ -548,6 +548,20 @@ TEST_F(StdDev, TheDetailPageFollowsTheListRecord) {
   f->cxStdGrid->setCurrentRow(4);
   tus(f, Qt::Key_D, Qt::AltModifier);
   EXPECT_EQ(f->tDetay->RecordCount(), 1);
+
+  // A detail row copied gets a key of its own.
+  f->BtnDCogaltClick();
+  f->tDetay->Post();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM HAREKET WHERE KARTID=5"), 2);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(DISTINCT HAREKETID) FROM HAREKET"), 4);
+  // Selected detail rows go together.
+  f->cxStdDGrid->selectAll();
+  host.clear();
+  host.answer(QMessageBox::Yes);
+  f->BtnDSilClick();
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("2 Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")}));
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM HAREKET WHERE KARTID=5"), 0);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM HAREKET"), 2);
 }
 
 TEST_F(StdDev, OnlyAMissingColumnOffersTheTableRepair) {
