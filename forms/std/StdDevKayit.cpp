@@ -122,7 +122,10 @@ void TFStdDev::postHatasi(const std::exception& e) {
   }
   const int must = msg.indexOf(QStringLiteral(" must have a value"));
   if (must >= 0) {
-    MesajGoster(DilCevir(msg.mid(5, must - 5) + QString::fromUtf8(" alanını doldurmak zorundasınız!")));
+    // "Field 'KODU' must have a value" (perhaps behind the dataset's name): " 'KODU'".
+    const int field = msg.lastIndexOf(QStringLiteral("Field"), must);
+    const int from = field >= 0 ? field + 5 : 5;
+    MesajGoster(DilCevir(msg.mid(from, must - from) + QString::fromUtf8(" alanını doldurmak zorundasınız!")));
     throw EAbort();
   }
   // The record stays as it was typed, so it can be saved again.

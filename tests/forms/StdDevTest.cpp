@@ -592,6 +592,19 @@ TEST_F(StdDev, OnlyAMissingColumnOffersTheTableRepair) {
   }
 }
 
+TEST_F(StdDev, ARequiredFieldLeftEmptyIsNamedByThePostError) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  f->tGrid->FieldByName("ADI")->Required = true;
+  tus(f, Qt::Key_E, Qt::AltModifier);
+  QTest::keyClicks(f->edKODU, "K8");
+  host.clear();
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8(" 'ADI' alanını doldurmak zorundasınız!")}));
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K8'"), 0);
+}
+
 // ---------------------------------------------------------------- quick list
 
 TEST_F(StdDev, QuickListOpensInTheStandardFormAndChoosesByEnter) {
