@@ -88,7 +88,7 @@ void TFStdDev::SettRec(TDDSet* ds) {
 QAction* TFStdDev::aksiyon(const char* name, const QString& caption, void (TFStdDev::*fn)()) {
   auto* a = new QAction(caption, this);
   a->setObjectName(QString::fromLatin1(name));
-  a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  a->setShortcutContext(Qt::WindowShortcut);
   const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
   if (!mnemonic.isEmpty()) a->setShortcut(mnemonic);
   addAction(a);

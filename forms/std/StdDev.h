@@ -224,6 +224,7 @@ class TFStdDev : public QWidget, public IStdForm {
   void SayfalariDuzenle();
   void SayfaBasliginiYaz();
   void IlkSayfayaOdaklan();
+  void kayitSayfasinaOdaklan();
   void GridTasarimiOku(DataGrid* grid, const QString& view);
   void kolonlariYarat(DataGrid* grid, TDDSet* ds);
   void kayitSiniriNotu();

@@ -83,7 +83,7 @@ void TFStdDev::Filitrele() {
   BeklemeKoru bekle;
   if (auto* m = qobject_cast<DDSetModel*>(cxStdGrid->model())) tGrid = m->dataSet();
   if (!tGrid) return;
-  if (Sayfa() == 0 && (tGrid->state() == TDDSet::dsEdit || tGrid->state() == TDDSet::dsInsert)) {
+  if (AP == 0 && (tGrid->state() == TDDSet::dsEdit || tGrid->state() == TDDSet::dsInsert)) {
     // A pending edit goes through the same checks as a save before the list is read again.
     try {
       if (tGrid->Modified()) {

@@ -300,10 +300,20 @@ void TFStdDev::IlkSayfayaOdaklan() {
       cxStdGrid->setFocus();
       if (cxStdGrid->model() && cxStdGrid->model()->rowCount() > 0 && cxStdGrid->currentRow() < 0) cxStdGrid->setCurrentRow(0);
     } else if (Sayfa() == 1) {
-      if (QWidget* w = Panel3->nextInFocusChain(); w && Panel3->isAncestorOf(w)) w->setFocus();
+      kayitSayfasinaOdaklan();
     }
   } catch (...) {
   }
+}
+
+void TFStdDev::kayitSayfasinaOdaklan() {
+  // The first control of the record page that takes the focus, in the order designed.
+  if (!TSR) return;
+  for (QWidget* w : TSR->findChildren<QWidget*>())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden() && !qobject_cast<DataGrid*>(w->parentWidget())) {
+      w->setFocus();
+      return;
+    }
 }
 
 void TFStdDev::SayfalariDuzenle() {
@@ -407,7 +417,7 @@ void TFStdDev::RecordShow() {
   if (TSR) {
     SayfaGoster(1);
     PCChange();
-    if (QWidget* w = Panel3->nextInFocusChain(); w && Panel3->isAncestorOf(w)) w->setFocus();
+    kayitSayfasinaOdaklan();
     return;
   }
   cxStdGrid->setFocus();

@@ -27,6 +27,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -366,7 +367,8 @@ TEST_F(StdDev, AddRefusesAnEmptyMandatoryFieldThenSaves) {
   EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
   // A filter does not slip the row past the check either.
   host.clear();
-  f->Filitrele();
+  EXPECT_THROW(f->Filitrele(), EAbort);
+  EXPECT_EQ(host.texts().size(), 1);
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K7'"), 0);
   QTest::keyClicks(f->edADI, "Deniz");
   tus(f, Qt::Key_K, Qt::AltModifier);
@@ -603,6 +605,25 @@ TEST_F(StdDev, ARequiredFieldLeftEmptyIsNamedByThePostError) {
   EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8(" 'ADI' alanını doldurmak zorundasınız!")}));
   EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K8'"), 0);
+}
+
+TEST_F(StdDev, ANewRecordFormSavesClosesAndPublishesTheKey) {
+  QPointer<TFKartListe> ref;
+  FormAc(ref, -1);
+  ASSERT_TRUE(ref);
+  ref->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ref));
+  EXPECT_EQ(ref->Sayfa(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), ref->edKODU) << "the first control of the record page";
+  ASSERT_EQ(ref->tGrid->state(), TDDSet::dsInsert);
+  QTest::keyClicks(ref->edKODU, "K20");
+  EXPECT_TRUE(ref->AKaydet->isEnabled());
+  tus(ref, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(host.texts(), QStringList());
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K20'"), 1);
+  EXPECT_EQ(SecimSonucu, SqlValue(db(), "SELECT KARTID FROM KART WHERE KODU='K20'").toString());
+  flushDeletes();
+  EXPECT_TRUE(ref.isNull() || !ref->isVisible());
 }
 
 // ---------------------------------------------------------------- quick list
