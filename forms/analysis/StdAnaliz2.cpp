@@ -19,11 +19,13 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/DMServices.h"
+#include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/BaslikBandi.h"
 #include "core/forms/FormML.h"
 #include "core/sql/BusinessDate.h"
 #include "core/sql/SqlLiterals.h"
+#include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
 #include "forms/analysis/AnalizListesi.h"
@@ -281,7 +283,22 @@ void TFStdAnaliz2::FormCreate() {
   SDTP1->setDate(Clock::today());
   SDTP2->setDate(Clock::today());
   if (BESubeler->isVisibleTo(this)) BESubeler->setText(KullaniciSubeleri);
+  SubeleriDoldur();
   PC->setCurrentIndex(0);
+}
+
+void TFStdAnaliz2::SubeleriDoldur() {
+  DBLSubeSec->clear();
+  if (!FSDM) return;
+  // A failed read is shown; the form still opens, with an empty look-up.
+  Guarded([this] {
+    const std::unique_ptr<TDDSet> q =
+        SQLSorguAc(QStringLiteral("SELECT SUBEID, SUBEKODU, SUBEADI FROM SUBELER ORDER BY SUBEKODU"));
+    for (q->First(); !q->Eof(); q->Next())
+      DBLSubeSec->addItem(q->FieldByName(QStringLiteral("SUBEKODU"))->AsString() + QStringLiteral(" - ") +
+                              q->FieldByName(QStringLiteral("SUBEADI"))->AsString(),
+                          q->FieldByName(QStringLiteral("SUBEID"))->AsInteger());
+  });
 }
 
 // ---------------------------------------------------------------- query

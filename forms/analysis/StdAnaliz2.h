@@ -136,6 +136,8 @@ class TFStdAnaliz2 : public TFSimple {
   bool FormKeyDown(QKeyEvent* e) override;
 
  protected:
+  // The branches of the look-up DBLSubeSec (SUBEKODU and SUBEADI, SUBEID as data).
+  void SubeleriDoldur();
   // The pivot page is in front.
   bool PivotSayfasinda() const;
   // Binds the chart and the list on their first visit.

@@ -19,6 +19,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/DDSetModel.h"
 #include "core/data/Field.h"
+#include "core/dm/DMServices.h"
 #include "core/forms/FormML.h"
 #include "forms/std/DDSetGridOwner.h"
 #include "platform/grid/DataGrid.h"
@@ -87,7 +88,7 @@ void TFStdDev::SettRec(TDDSet* ds) {
 QAction* TFStdDev::aksiyon(const char* name, const QString& caption, void (TFStdDev::*fn)()) {
   auto* a = new QAction(caption, this);
   a->setObjectName(QString::fromLatin1(name));
-  a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  a->setShortcutContext(Qt::WindowShortcut);
   const QKeySequence mnemonic = QKeySequence::mnemonic(caption);
   if (!mnemonic.isEmpty()) a->setShortcut(mnemonic);
   addAction(a);
@@ -116,7 +117,7 @@ void TFStdDev::aksiyonlariKur() {
   AKayitGecmisi = aksiyon("AKayitGecmisi", QString::fromUtf8("Kayıt Geçmişi"), &TFStdDev::AKayitGecmisiExecute);
   AKayitGecmisi2 = aksiyon("AKayitGecmisi2", QString::fromUtf8("Kayıt Geçmişi"), &TFStdDev::AKayitGecmisiExecute);
   AZorunlu = aksiyon("AZorunlu", QString::fromUtf8("Zorunlu Alanları Seç"), &TFStdDev::AZorunluExecute);
-  ARecSatirSil = aksiyon("ARecSatirSil", QStringLiteral("Satyr Sil"), nullptr);
+  ARecSatirSil = aksiyon("ARecSatirSil", QStringLiteral("Satyr Sil"), &TFStdDev::ARecSatirSilExecute);
   AOtoEdit = aksiyon("AOtoEdit", QStringLiteral("Listeden Oto Edit"), nullptr);
   connect(AOtoEdit, &QAction::triggered, this, [this] { dsDBGAutoEdit = true; });
   // Save and new on the record page.
@@ -171,6 +172,9 @@ void TFStdDev::bilesenleriKur() {
   BESubeler->setPlaceholderText(QString::fromUtf8("Şubeler"));
   BESubeler->setReadOnly(true);
   BMBarCaption->addWidget(BESubeler)->setVisible(false);
+  auto* subeDugme = BESubeler->addAction(QString::fromUtf8("…"), QLineEdit::TrailingPosition);
+  subeDugme->setObjectName(QStringLiteral("BESubelerButton"));
+  connect(subeDugme, &QAction::triggered, this, [this] { Guarded([&] { BESubelerPropertiesButtonClick(); }); });
   lay->addWidget(BMBarCaption);
 
   BMBarSmlStd = new QToolBar(this);
@@ -287,6 +291,18 @@ void TFStdDev::tarihCubuguKur() {
   SDTP2->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
   h->addWidget(SDTP1);
   h->addWidget(SDTP2);
+  // This month and this week.
+  auto* buAy = new QToolButton(PStdT);
+  buAy->setObjectName(QStringLiteral("BBBuay"));
+  buAy->setText(QStringLiteral("Bu Ay"));
+  auto* buHafta = new QToolButton(PStdT);
+  buHafta->setObjectName(QStringLiteral("bbOncekGun"));
+  buHafta->setText(QStringLiteral("Bu Hafta"));
+  buHafta->setToolTip(QString::fromUtf8("Önceki Gün"));
+  h->addWidget(buAy);
+  h->addWidget(buHafta);
+  connect(buAy, &QToolButton::clicked, this, [this] { Guarded([&] { mnuDatePeriodsClick(2); }); });
+  connect(buHafta, &QToolButton::clicked, this, [this] { Guarded([&] { mnuDatePeriodsClick(1); }); });
   auto* filtre = new QToolButton(PStdT);
   filtre->setObjectName(QStringLiteral("SpeedButton2"));
   filtre->setText(QStringLiteral("Filitrele"));
@@ -365,12 +381,15 @@ void TFStdDev::SayfaGoster(int page) {
 }
 
 void TFStdDev::dsDBGStateChange() {
-  // The state text of the list dataset; the form's own bottom line shows it.
-  if (!tDBG->Active()) return;
+  QString text;
   switch (tDBG->state()) {
-    case TDDSet::dsEdit: mnuRecInfo->setToolTip(QStringLiteral("Düzelt")); break;
-    case TDDSet::dsInsert: mnuRecInfo->setToolTip(QString::fromUtf8("Yeni Kayıt")); break;
-    default: mnuRecInfo->setToolTip(QString()); break;
+    case TDDSet::dsInactive: text = QString::fromUtf8("Aktif Değil"); break;
+    case TDDSet::dsEdit: text = QStringLiteral("Düzelt"); break;
+    case TDDSet::dsInsert: text = QString::fromUtf8("Yeni Kayıt"); break;
+    case TDDSet::dsCalcFields: text = QStringLiteral("dsCalcFields"); break;
+    case TDDSet::dsFilter: text = QStringLiteral("Filtreleniyor"); break;
+    case TDDSet::dsBrowse: break;
   }
+  DurumYaz(text, 0);
   AksiyonlariGuncelle();
 }

@@ -134,6 +134,8 @@ class TFStdDev : public QWidget, public IStdForm {
   bool KaydetYeni = false;
   bool Browser = false;
   bool KaydettenSonraKapatma = false;
+  // Right titles of the list print's page footer and header (the output tools print them).
+  QString YaziciAltBaslik, YaziciUstBaslik;
   // Whether the list grid accepts editing and inserting (LGIRIS), the detail grid (DGIRIS).
   bool ListeGirisi = false, DetayGirisi = false;
 
@@ -185,6 +187,18 @@ class TFStdDev : public QWidget, public IStdForm {
   void AZorunluExecute();
   virtual void BtnVazgecClick();
   void ZorunluAlanKontrol();
+  // Older delete and copy of the list record, for descendants (they fill OldRecord and
+  // IslemMode for their change log).
+  void KayitSil();
+  void CloneRecClick();
+  // Record grid and detail grid handlers.
+  void ARecSatirSilExecute();
+  void BtnDEkleClick();
+  void BtnDSilClick();
+  void BtnDCogaltClick();
+  void BESubelerPropertiesButtonClick();
+  void mnuTarihEsitleClick();
+  void mnuilktarihesitleClick();
   void AddCloneIgnore(const QString& fieldName) { FIgnoreList << fieldName; }
   // The enabled state of the record actions (their update handlers).
   void AksiyonlariGuncelle();
@@ -210,6 +224,7 @@ class TFStdDev : public QWidget, public IStdForm {
   void SayfalariDuzenle();
   void SayfaBasliginiYaz();
   void IlkSayfayaOdaklan();
+  void kayitSayfasinaOdaklan();
   void GridTasarimiOku(DataGrid* grid, const QString& view);
   void kolonlariYarat(DataGrid* grid, TDDSet* ds);
   void kayitSiniriNotu();

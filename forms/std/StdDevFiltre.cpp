@@ -13,6 +13,7 @@
 #include "core/data/Field.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dialogs/FBekle.h"
+#include "core/dm/DMServices.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
@@ -82,7 +83,7 @@ void TFStdDev::Filitrele() {
   BeklemeKoru bekle;
   if (auto* m = qobject_cast<DDSetModel*>(cxStdGrid->model())) tGrid = m->dataSet();
   if (!tGrid) return;
-  if (Sayfa() == 0 && (tGrid->state() == TDDSet::dsEdit || tGrid->state() == TDDSet::dsInsert)) {
+  if (AP == 0 && (tGrid->state() == TDDSet::dsEdit || tGrid->state() == TDDSet::dsInsert)) {
     // A pending edit goes through the same checks as a save before the list is read again.
     try {
       if (tGrid->Modified()) {
@@ -260,4 +261,20 @@ void TFStdDev::mnuDatePeriodsClick(int index) {
 void TFStdDev::SDTP1Change() {
   TarihSecili = true;
   if (SDTP1->date() > SDTP2->date()) SDTP2->setDate(SDTP1->date());
+}
+
+void TFStdDev::mnuTarihEsitleClick() { SDTP2->setDate(SDTP1->date()); }
+
+void TFStdDev::mnuilktarihesitleClick() { SDTP1->setDate(SDTP2->date()); }
+
+void TFStdDev::BESubelerPropertiesButtonClick() {
+  QString chosen = BESubeler->text();
+  SubeSec(BESubeler->text(), chosen);
+  BESubeler->setText(chosen);
+  if (Sayfa() == 0) {
+    Filitrele();
+  } else if (Sayfa() == 2 && tDetay) {
+    tDetay->Close();
+    tDetay->Open();
+  }
 }

@@ -122,7 +122,10 @@ void TFStdDev::postHatasi(const std::exception& e) {
   }
   const int must = msg.indexOf(QStringLiteral(" must have a value"));
   if (must >= 0) {
-    MesajGoster(DilCevir(msg.mid(5, must - 5) + QString::fromUtf8(" alanını doldurmak zorundasınız!")));
+    // "Field 'KODU' must have a value" (perhaps behind the dataset's name): " 'KODU'".
+    const int field = msg.lastIndexOf(QStringLiteral("Field"), must);
+    const int from = field >= 0 ? field + 5 : 5;
+    MesajGoster(DilCevir(msg.mid(from, must - from) + QString::fromUtf8(" alanını doldurmak zorundasınız!")));
     throw EAbort();
   }
   // The record stays as it was typed, so it can be saved again.
@@ -429,4 +432,98 @@ void TFStdDev::AZorunluExecute() {
   }
   SQLCalistir(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN=") + SQLTirnak(L.left(100)) + QStringLiteral(" WHERE FORMADI=") +
               SQLTirnak(objectName().toUpper()));
+}
+
+// ---------------------------------------------------------------- older routines and the grids
+
+void TFStdDev::KayitSil() {
+  if (!YetkiSil) yetkiYok();
+  if (Sayfa() != 0 || !tGrid || !tGrid->Active() || saltOkunur(tGrid) || tGrid->IsEmpty()) return;
+  IslemMode = QStringLiteral("SIL");
+  OldRecord.assign(static_cast<size_t>(tGrid->FieldCount()), QVariant());
+  if (cxStdGrid->selectedCount() == 0 && tGrid->CurrentRow() >= 0) cxStdGrid->setCurrentRow(tGrid->CurrentRow());
+  struct Son {
+    TFStdDev* f;
+    ~Son() { f->RecordNoShow(); }
+  } son{this};
+  if (!EvetHayirSor(QString::number(cxStdGrid->selectedCount()) + QLatin1Char(' ') +
+                    DilCevir(QString::fromUtf8("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
+    return;
+  secilenleriSil();
+}
+
+void TFStdDev::CloneRecClick() {
+  if (!YetkiCogalt) yetkiYok();
+  if (!tGrid || !tGrid->Active() || tGrid->IsEmpty()) return;
+  IslemMode = QStringLiteral("COGALT");
+  const QStringList ignore = FIgnoreList;
+  FIgnoreList.clear();
+  const int page = Sayfa();
+  SayfaGoster(0);
+  try {
+    ACogaltExecute();
+  } catch (...) {
+    FIgnoreList = ignore;
+    throw;
+  }
+  FIgnoreList = ignore;
+  if (page != 0 && tGrid->state() != TDDSet::dsInsert) SayfaGoster(page);
+}
+
+void TFStdDev::ARecSatirSilExecute() {
+  if (!FtRec || !cxStdRGrid || !cxStdRGrid->model()) return;
+  if (!YetkiSil) yetkiYok();
+  if (!FtRec->Active() || FtRec->IsEmpty()) return;
+  if (!Onayla(QString::fromUtf8("Seçili Satır Silinecektir ; Emin misiniz ?"))) return;
+  FtRec->Delete();
+}
+
+void TFStdDev::BtnDEkleClick() {
+  if (!tDetay) return;
+  if (!YetkiEkle) yetkiYok();
+  if (!tDetay->Active()) tDetay->Open();
+  tDetay->Append();
+}
+
+void TFStdDev::BtnDSilClick() {
+  if (!tDetay || !cxStdDGrid || !tDetay->Active() || tDetay->IsEmpty() || saltOkunur(tDetay)) return;
+  if (!YetkiSil) yetkiYok();
+  const int n = cxStdDGrid->selectedCount();
+  if (!EvetHayirSor(QString::number(n) + QLatin1Char(' ') +
+                    DilCevir(QString::fromUtf8("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
+    return;
+  std::vector<TDDSet::TBookmark> marks;
+  for (const auto& r : cxStdDGrid->selectedRanges())
+    for (int row = r.first; row <= r.second; ++row) marks.push_back(tDetay->RowBookmark(row));
+  TNorvaneDB& db = baglantisi(tDetay);
+  const bool began = db.StartTrans();
+  try {
+    for (TDDSet::TBookmark bm : marks) {
+      tDetay->GotoBookmark(bm);
+      tDetay->Delete();
+    }
+    if (began) db.CommitTrans();
+  } catch (...) {
+    if (began && db.InTransaction()) db.RollbackTrans();
+    tDetay->Close();
+    tDetay->Open();
+    throw;
+  }
+}
+
+void TFStdDev::BtnDCogaltClick() {
+  if (!tDetay || !tDetay->Active() || tDetay->IsEmpty()) return;
+  if (!YetkiCogalt) yetkiYok();
+  const int n = tDetay->FieldCount();
+  std::vector<QVariant> kept(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) kept[static_cast<size_t>(i)] = tDetay->Fields(i)->Value();
+  tDetay->Insert();
+  for (int i = 0; i < n; ++i) {
+    TField* f = tDetay->Fields(i);
+    const QVariant& v = kept[static_cast<size_t>(i)];
+    if (f->FieldKind != fkData || f->ReadOnly || f->FieldType() == ftAutoInc || TField::VariantIsNull(v)) continue;
+    // The detail's own key comes from the counter, as for every new row.
+    if (i == 0 && f->FieldName().toUpper().contains(QStringLiteral("ID"))) continue;
+    f->SetValue(v);
+  }
 }

@@ -161,7 +161,13 @@ void TFStdDev::BuildTabStrip() {
 
 void TFStdDev::FormShow() {
   if (!formCreated_) FormCreate();
-  // Print titles of the list output are set by the output tools.
+  if (DilTurkceMi()) {
+    YaziciAltBaslik = QStringLiteral("[Sayfa #] / [Toplam Sayfalar]");
+    YaziciUstBaslik = QString::fromUtf8("[Tarih Yazdırma]\r[Saat Yazdırma]");
+  } else {
+    YaziciAltBaslik = QStringLiteral("[Page #] / [Total Pages]");
+    YaziciUstBaslik = QStringLiteral("[Date Printed]\r[Time Printed]");
+  }
   {
     std::unique_ptr<TDDSet> q = SQLSorguAc(QStringLiteral("SELECT WIDTH ,HEIGHT, WSTATE FROM FORMLAR WITH(NOLOCK) WHERE FORMADI=") +
                                            SQLTirnak(objectName().toUpper()));
@@ -294,10 +300,20 @@ void TFStdDev::IlkSayfayaOdaklan() {
       cxStdGrid->setFocus();
       if (cxStdGrid->model() && cxStdGrid->model()->rowCount() > 0 && cxStdGrid->currentRow() < 0) cxStdGrid->setCurrentRow(0);
     } else if (Sayfa() == 1) {
-      if (QWidget* w = Panel3->nextInFocusChain(); w && Panel3->isAncestorOf(w)) w->setFocus();
+      kayitSayfasinaOdaklan();
     }
   } catch (...) {
   }
+}
+
+void TFStdDev::kayitSayfasinaOdaklan() {
+  // The first control of the record page that takes the focus, in the order designed.
+  if (!TSR) return;
+  for (QWidget* w : TSR->findChildren<QWidget*>())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden() && !qobject_cast<DataGrid*>(w->parentWidget())) {
+      w->setFocus();
+      return;
+    }
 }
 
 void TFStdDev::SayfalariDuzenle() {
@@ -401,7 +417,7 @@ void TFStdDev::RecordShow() {
   if (TSR) {
     SayfaGoster(1);
     PCChange();
-    if (QWidget* w = Panel3->nextInFocusChain(); w && Panel3->isAncestorOf(w)) w->setFocus();
+    kayitSayfasinaOdaklan();
     return;
   }
   cxStdGrid->setFocus();

@@ -112,6 +112,10 @@ TEST_F(Analiz, PivotTotalsAgreeWithSqlPerDepartmentAndDay) {
   EXPECT_EQ(f->SDTP1->date(), QDate(2021, 3, 8));
   EXPECT_EQ(f->tDBG->RecordCount(), 6) << "the week's rows of the desk's room only";
   EXPECT_FALSE(f->tDBG->CommandText.contains("*"));
+  f->mnuShowSQLClick();
+  ASSERT_FALSE(host.texts().isEmpty());
+  EXPECT_TRUE(host.texts().last().contains("FROM QFOLYOISL AS F, REZKISI AS RK, RES AS R")) << host.texts().last().toStdString();
+  EXPECT_TRUE(host.texts().last().contains("F.TARIH BETWEEN '2021-03-08 00:00:00' AND '2021-03-10 00:00:00'"));
   EXPECT_EQ(f->Satirlar().fieldCount(), 30);
 
   PivotLayout l = f->DBPG->model()->layout();

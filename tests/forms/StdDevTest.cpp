@@ -27,6 +27,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -317,6 +318,7 @@ TEST_F(StdDev, EachActionNeedsItsRightAlsoByKeyAndInTheDataset) {
   tus(f, Qt::Key_E, Qt::AltModifier);
   tus(f, Qt::Key_S, Qt::AltModifier);
   tus(f, Qt::Key_Y, Qt::AltModifier);
+  tus(f, Qt::Key_O, Qt::AltModifier);
   EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 5);
   // The operation itself refuses, whoever calls it.
@@ -365,7 +367,8 @@ TEST_F(StdDev, AddRefusesAnEmptyMandatoryFieldThenSaves) {
   EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
   // A filter does not slip the row past the check either.
   host.clear();
-  f->Filitrele();
+  EXPECT_THROW(f->Filitrele(), EAbort);
+  EXPECT_EQ(host.texts().size(), 1);
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K7'"), 0);
   QTest::keyClicks(f->edADI, "Deniz");
   tus(f, Qt::Key_K, Qt::AltModifier);
@@ -526,6 +529,101 @@ TEST_F(StdDev, ClosingWithAPendingChangeAsksAndSaves) {
   EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=5").toString(), "Veli");
   flushDeletes();
   EXPECT_TRUE(guard.isNull()) << "a closed form is freed with the MDI setting on";
+}
+
+TEST_F(StdDev, TheDetailPageFollowsTheListRecord) {
+  SqlExec(db(), "INSERT INTO HAREKET VALUES (2, 2), (3, 5)");
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, DBASLIK, DETAYTABLO, DETAYKEY, MASTERKEY) VALUES "
+                "('FKARTLISTE', 'Kart Listesi', 'KODU', 'HAREKET', 'KARTID', 'KARTID')");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  ASSERT_NE(f->TSD, nullptr);
+  f->cxStdGrid->setCurrentRow(1);
+  tus(f, Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(f->Sayfa(), 2);
+  ASSERT_TRUE(f->tDetay && f->tDetay->Active());
+  EXPECT_EQ(f->tDetay->RecordCount(), 2);
+  EXPECT_EQ(f->mnuFormCaption->text(), "K2");  // the record caption names the list field
+  tus(f, Qt::Key_Escape);
+  EXPECT_EQ(f->Sayfa(), 0);
+  EXPECT_FALSE(f->tDetay->Active());
+  f->cxStdGrid->setCurrentRow(4);
+  tus(f, Qt::Key_D, Qt::AltModifier);
+  EXPECT_EQ(f->tDetay->RecordCount(), 1);
+
+  // A detail row copied gets a key of its own.
+  f->BtnDCogaltClick();
+  f->tDetay->Post();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM HAREKET WHERE KARTID=5"), 2);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(DISTINCT HAREKETID) FROM HAREKET"), 4);
+  // Selected detail rows go together.
+  f->cxStdDGrid->selectAll();
+  host.clear();
+  host.answer(QMessageBox::Yes);
+  f->BtnDSilClick();
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("2 Adet Seçili Kayıt Silinecektir. Emin misiniz ? ")}));
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM HAREKET WHERE KARTID=5"), 0);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM HAREKET"), 2);
+}
+
+TEST_F(StdDev, OnlyAMissingColumnOffersTheTableRepair) {
+  KullaniciSeviyesi = 5;
+  struct Case {
+    const char* filter;
+    bool question;
+  } const cases[] = {{"KARTID >", false}, {"YOKALAN = 1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    const QString filter = QString::fromLatin1(c.filter);
+    FormKaydet(QStringLiteral("TFKartListe"), [filter] {
+      auto* f = new TFKartListe;
+      f->tDBG->eFilter = filter;
+      return static_cast<QWidget*>(f);
+    });
+    host.clear();
+    host.setDefaultResult(QMessageBox::No);
+    QPointer<QWidget> w;
+    FormAc(QStringLiteral("TFKartListe"), w);
+    ASSERT_TRUE(w) << "the form opens in any case";
+    const QStringList shown = host.texts();
+    ASSERT_EQ(shown.size(), c.question ? 2 : 1) << shown.join(" | ").toStdString();
+    if (c.question) {
+      EXPECT_TRUE(shown[1].startsWith(QString::fromUtf8("Table Açılamadı, Yapısı Kontrol Edilip Versiyon Düzeltilsin mi?")));
+    }
+    delete w.data();
+  }
+}
+
+TEST_F(StdDev, ARequiredFieldLeftEmptyIsNamedByThePostError) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  f->tGrid->FieldByName("ADI")->Required = true;
+  tus(f, Qt::Key_E, Qt::AltModifier);
+  QTest::keyClicks(f->edKODU, "K8");
+  host.clear();
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8(" 'ADI' alanını doldurmak zorundasınız!")}));
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K8'"), 0);
+}
+
+TEST_F(StdDev, ANewRecordFormSavesClosesAndPublishesTheKey) {
+  QPointer<TFKartListe> ref;
+  FormAc(ref, -1);
+  ASSERT_TRUE(ref);
+  ref->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ref));
+  EXPECT_EQ(ref->Sayfa(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), ref->edKODU) << "the first control of the record page";
+  ASSERT_EQ(ref->tGrid->state(), TDDSet::dsInsert);
+  QTest::keyClicks(ref->edKODU, "K20");
+  EXPECT_TRUE(ref->AKaydet->isEnabled());
+  tus(ref, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(host.texts(), QStringList());
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K20'"), 1);
+  EXPECT_EQ(SecimSonucu, SqlValue(db(), "SELECT KARTID FROM KART WHERE KODU='K20'").toString());
+  flushDeletes();
+  EXPECT_TRUE(ref.isNull() || !ref->isVisible());
 }
 
 // ---------------------------------------------------------------- quick list

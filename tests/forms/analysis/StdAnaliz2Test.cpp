@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/sql/TextRoutines.h"
 #include "forms/analysis/AnalizListesi.h"
@@ -104,6 +106,9 @@ TEST_F(StdAnaliz, FirstOpeningShowsTodayAndRunsNothing) {
   EXPECT_FALSE(f->tDBG->Active());
   EXPECT_EQ(f->PC->currentWidget(), f->tabPivot);
   EXPECT_EQ(f->windowTitle(), "Analiz");
+  ASSERT_EQ(f->DBLSubeSec->count(), 2);
+  EXPECT_EQ(f->DBLSubeSec->itemText(1), "B - Sahil");
+  EXPECT_EQ(f->DBLSubeSec->itemData(1).toInt(), 2);
 }
 
 TEST_F(StdAnaliz, QuickRangesFollowTheClock) {
@@ -384,4 +389,27 @@ TEST_F(StdAnaliz, DatesTypedAndEnterRunTheQueryEscapeCloses) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_FALSE(f->isVisible());
   EXPECT_EQ(f->result(), int(QDialog::Rejected));
+}
+
+TEST_F(StdAnaliz, AnotherBranchChoiceClosesTheQuery) {
+  auto previous = Later().KodSecimFormu;
+  QStringList offered;
+  Later().KodSecimFormu = [&](const QStringList& items, QList<bool>& ticked) {
+    offered = items;
+    ticked = {false, true};
+    return true;
+  };
+  auto f = form();
+  f->SDTP1->setDate(QDate(2021, 3, 1));
+  f->BESubeler->setText(",A,");
+  f->dxbbFilterClick();
+  EXPECT_EQ(f->tDBG->RecordCount(), 3);
+  f->BESubelerButton->click();
+  Later().KodSecimFormu = previous;
+  EXPECT_EQ(offered, QStringList({"A Merkez", "B Sahil"}));
+  EXPECT_EQ(f->BESubeler->text(), ",B,");
+  EXPECT_FALSE(f->tDBG->Active()) << "the user runs the query again";
+  EXPECT_EQ(f->mnuRecInfo->text(), "Kayıt : 0");
+  f->dxbbFilterClick();
+  EXPECT_EQ(f->tDBG->RecordCount(), 1);
 }
