@@ -7,7 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <QRandomGenerator>
+
+#include "core/config/Config.h"
 #include "core/data/NorvaneDB.h"
+#include "core/security/OperationPasswords.h"
 #include "core/schema/SetupTables.h"
 #include "core/schema/StdTables.h"
 #include "core/setup/KurulumVeritabani.h"
@@ -26,7 +30,7 @@ QString readResource(const QString& name, QString* error) {
   return QString::fromUtf8(f.readAll());
 }
 
-bool buildCompany(const QString& file, QString* error) {
+bool buildCompany(const QString& file, const QString& feePassword, QString* error) {
   TNorvaneDB db(QStringLiteral("DemoDB"));
   db.AllowCreate = true;
   db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
@@ -50,8 +54,10 @@ bool buildCompany(const QString& file, QString* error) {
       if (!stmt.trimmed().isEmpty()) db.Exec(stmt);
       db.CommitTrans();
     }
+    db.Exec(VarsayilanEkleSQL(db.engine(), QStringLiteral("GISEMO"), QStringLiteral("Sistem"),
+                              QStringLiteral("Kart Ucreti Iptal Sifresi"), SifreOzeti(feePassword)));
   } catch (const EError& e) {
-    db.RollbackTrans();
+    if (db.InTransaction()) db.RollbackTrans();
     if (error) *error = e.message();
     return false;
   }
@@ -99,6 +105,14 @@ bool defaultSettings(const QString& file) {
   return true;
 }
 
+QString choosePassword() {
+  const QString env = qEnvironmentVariable("GISEMO_KART_UCRETI_IPTAL_SIFRESI").trimmed();
+  if (!env.isEmpty()) return env;
+  QString pw;
+  for (int i = 0; i < 3; ++i) pw += QLatin1Char(char('A' + QRandomGenerator::system()->bounded(26)));
+  return pw;
+}
+
 }  // namespace
 
 namespace DemoHome {
@@ -122,7 +136,7 @@ QStringList Found(const QString& home) {
   return found;
 }
 
-bool Make(const QString& home, QString* error, bool* refused) {
+bool Make(const QString& home, QString* error, bool* refused, QString* chosenPassword) {
   if (refused) *refused = false;
   const QStringList found = Found(home);
   if (!found.isEmpty()) {
@@ -157,7 +171,8 @@ bool Make(const QString& home, QString* error, bool* refused) {
     QFile::remove(setupTmp + QStringLiteral("-wal"));
     QFile::remove(setupTmp + QStringLiteral("-shm"));
   };
-  if (!buildCompany(companyTmp, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
+  const QString feePassword = choosePassword();
+  if (!buildCompany(companyTmp, feePassword, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
     cleanup();
     return false;
   }
@@ -177,6 +192,7 @@ bool Make(const QString& home, QString* error, bool* refused) {
   }
   // Connection settings may carry passwords: owner only.
   QFile::setPermissions(ini.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (chosenPassword) *chosenPassword = feePassword;
   return true;
 }
 

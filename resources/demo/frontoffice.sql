@@ -3,7 +3,8 @@
 -- a real front office carries. Statements are separated by lines holding only ";;".
 -- Dates are ISO text 'yyyy-MM-dd HH:mm:ss'; money is NUMERIC; flags are 0/1.
 
--- Stays. KNO is the stay number (taken from the counter "RES").
+-- Stays. KNO is the stay number (taken from the counter "RES", which starts after the
+-- highest KNO).
 -- No column may be named TARIH here: the analysis joins RES with QFOLYOISL and filters on
 -- an unqualified TARIH.
 CREATE TABLE IF NOT EXISTS RES (
@@ -36,9 +37,10 @@ CREATE VIEW IF NOT EXISTS CIN AS
 SELECT * FROM RES WHERE DURUM = 'I'
 ;;
 -- Guest rows of a stay; each desk card is one of them.
--- The desk inserts without REZKISIID, so the key is the rowid.
+-- The desk inserts without REZKISIID; AUTOINCREMENT makes it an identity, so the dataset
+-- leaves the key to the engine as well and the two never hand out the same number.
 CREATE TABLE IF NOT EXISTS REZKISI (
-  REZKISIID INTEGER PRIMARY KEY,
+  REZKISIID INTEGER PRIMARY KEY AUTOINCREMENT,
   KNO INTEGER,
   MKARTNO TEXT COLLATE TURKISH_CI_AS,          -- card number; a closed card gets a trailing '.'
   AD TEXT COLLATE TURKISH_CI_AS,
@@ -59,7 +61,7 @@ CREATE INDEX IF NOT EXISTS IX_REZKISI_KNO ON REZKISI (KNO)
 -- Folio transactions. BORC is signed: a payment (card load) is negative, a charge positive.
 -- RECID is the guest row the transaction belongs to (the card).
 CREATE TABLE IF NOT EXISTS FOLYOISL (
-  FOLYOISLID INTEGER PRIMARY KEY,
+  FOLYOISLID INTEGER PRIMARY KEY AUTOINCREMENT,
   FOLYONO INTEGER,
   ILKKNO INTEGER,
   KISINO INTEGER,
@@ -89,7 +91,7 @@ CREATE INDEX IF NOT EXISTS IX_FOLYOISL_DEPT ON FOLYOISL (DEPT)
 ;;
 -- Department kinds: payment or revenue.
 CREATE TABLE IF NOT EXISTS DEPARTMANTUR (
-  DEPARTMANTURID INTEGER PRIMARY KEY,
+  DEPARTMANTURID INTEGER PRIMARY KEY AUTOINCREMENT,
   DEPTUR TEXT COLLATE TURKISH_CI_AS,
   TURADI TEXT COLLATE TURKISH_CI_AS
 )
@@ -98,7 +100,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS UX_DEPARTMANTUR_DEPTUR ON DEPARTMANTUR (DEPTUR
 ;;
 -- Revenue / income groups; FOLYOISL.GELIRGRUBU holds the code.
 CREATE TABLE IF NOT EXISTS GELIRGRUP (
-  GELIRGRUPID INTEGER PRIMARY KEY,
+  GELIRGRUPID INTEGER PRIMARY KEY AUTOINCREMENT,
   GELIRGRUBU TEXT COLLATE TURKISH_CI_AS,
   GGADI TEXT COLLATE TURKISH_CI_AS
 )
@@ -108,7 +110,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS UX_GELIRGRUP_GELIRGRUBU ON GELIRGRUP (GELIRGRU
 -- Departments; FOLYOISL.DEPT holds the code. GELIRGRUBU is the department's usual group,
 -- used when a transaction carries none.
 CREATE TABLE IF NOT EXISTS DEPARTMAN (
-  DEPARTMANID INTEGER PRIMARY KEY,
+  DEPARTMANID INTEGER PRIMARY KEY AUTOINCREMENT,
   DEPT TEXT COLLATE TURKISH_CI_AS,
   DEPADI TEXT COLLATE TURKISH_CI_AS,
   DEPTUR TEXT COLLATE TURKISH_CI_AS,
@@ -120,7 +122,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS UX_DEPARTMAN_DEPT ON DEPARTMAN (DEPT)
 ;;
 -- Products. The desk's tiles are finished goods (TURU 'Mamul') of its group with a price.
 CREATE TABLE IF NOT EXISTS STOK (
-  STOKID INTEGER PRIMARY KEY,
+  STOKID INTEGER PRIMARY KEY AUTOINCREMENT,
   KODU TEXT COLLATE TURKISH_CI_AS,
   ADI TEXT COLLATE TURKISH_CI_AS,
   GRUP TEXT COLLATE TURKISH_CI_AS,
