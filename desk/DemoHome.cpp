@@ -30,30 +30,37 @@ QString readResource(const QString& name, QString* error) {
   return QString::fromUtf8(f.readAll());
 }
 
-bool buildCompany(const QString& file, const QString& feePassword, QString* error) {
+// Each script in one transaction.
+void runScripts(TNorvaneDB& db, const QStringList& scripts, QString* error) {
+  for (const QString& script : scripts) {
+    const QString text = readResource(script, error);
+    if (text.isEmpty()) throw EError(error ? *error : script);
+    db.BeginTrans();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString stmt;
+    for (const QString& line : lines) {
+      if (line.trimmed() == QLatin1String(";;")) {
+        if (!stmt.trimmed().isEmpty()) db.Exec(stmt);
+        stmt.clear();
+      } else {
+        stmt += line + QLatin1Char('\n');
+      }
+    }
+    if (!stmt.trimmed().isEmpty()) db.Exec(stmt);
+    db.CommitTrans();
+  }
+}
+
+bool buildCompany(const QString& file, const QString& feePassword, bool withCards, QString* error) {
   TNorvaneDB db(QStringLiteral("DemoDB"));
   db.AllowCreate = true;
   db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
   try {
     db.Open();
     StdTables::CreateMissing(db, StdTables::Company());
-    for (const char* script : {"frontoffice.sql", "demodata.sql"}) {
-      const QString text = readResource(QString::fromLatin1(script), error);
-      if (text.isEmpty()) return false;
-      db.BeginTrans();
-      const QStringList lines = text.split(QLatin1Char('\n'));
-      QString stmt;
-      for (const QString& line : lines) {
-        if (line.trimmed() == QLatin1String(";;")) {
-          if (!stmt.trimmed().isEmpty()) db.Exec(stmt);
-          stmt.clear();
-        } else {
-          stmt += line + QLatin1Char('\n');
-        }
-      }
-      if (!stmt.trimmed().isEmpty()) db.Exec(stmt);
-      db.CommitTrans();
-    }
+    QStringList scripts{QStringLiteral("frontoffice.sql"), QStringLiteral("demodata.sql")};
+    if (withCards) scripts << QStringLiteral("democards.sql");
+    runScripts(db, scripts, error);
     db.Exec(VarsayilanEkleSQL(db.engine(), QStringLiteral("GISEMO"), QStringLiteral("Sistem"),
                               QStringLiteral("Kart Ucreti Iptal Sifresi"), SifreOzeti(feePassword)));
   } catch (const EError& e) {
@@ -136,7 +143,7 @@ QStringList Found(const QString& home) {
   return found;
 }
 
-bool Make(const QString& home, QString* error, bool* refused, QString* chosenPassword) {
+bool Make(const QString& home, QString* error, bool* refused, QString* chosenPassword, bool withCards) {
   if (refused) *refused = false;
   const QStringList found = Found(home);
   if (!found.isEmpty()) {
@@ -172,7 +179,7 @@ bool Make(const QString& home, QString* error, bool* refused, QString* chosenPas
     QFile::remove(setupTmp + QStringLiteral("-shm"));
   };
   const QString feePassword = choosePassword();
-  if (!buildCompany(companyTmp, feePassword, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
+  if (!buildCompany(companyTmp, feePassword, withCards, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
     cleanup();
     return false;
   }
@@ -193,6 +200,21 @@ bool Make(const QString& home, QString* error, bool* refused, QString* chosenPas
   // Connection settings may carry passwords: owner only.
   QFile::setPermissions(ini.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (chosenPassword) *chosenPassword = feePassword;
+  return true;
+}
+
+bool AddCards(const QString& companyFile, QString* error) {
+  TNorvaneDB db(QStringLiteral("DemoCards"));
+  db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + companyFile;
+  try {
+    db.Open();
+    runScripts(db, {QStringLiteral("democards.sql")}, error);
+  } catch (const EError& e) {
+    if (db.InTransaction()) db.RollbackTrans();
+    if (error) *error = e.message();
+    return false;
+  }
+  db.Close();
   return true;
 }
 

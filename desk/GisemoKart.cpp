@@ -375,11 +375,12 @@ void TFGisemoKart::KartYap(bool anlik) {
         HataGoster(QString::fromUtf8("Bu numara ile açık bir kart var: ") + no);
       }
       acik->Close();
-      SQLSorguCalistir(QStringLiteral("INSERT INTO REZKISI (KNO,AD,SOYAD,MKARTNO,CO,GIZLI,KTIPI,TELEFON) VALUES((") +
-                       GisemoKonaklamaSorgusu() + QStringLiteral("),") + SQLTirnak(EAd->text()) +
-                       QLatin1Char(',') + SQLTirnak(ESoyad->text()) + QLatin1Char(',') + SQLTirnak(no) +
-                       QStringLiteral(",0,") + QLatin1String(anlik ? "1" : "0") + QLatin1Char(',') +
-                       SQLTirnak(kartTuru) + QLatin1Char(',') + SQLTirnak(txtTel->text()) + QLatin1Char(')'));
+      SQLSorguCalistir(AnahtarliEkleSQL(
+          QStringLiteral("REZKISI"), QStringLiteral("REZKISIID"), QStringLiteral("KNO,AD,SOYAD,MKARTNO,CO,GIZLI,KTIPI,TELEFON"),
+          QLatin1Char('(') + GisemoKonaklamaSorgusu() + QStringLiteral("),") + SQLTirnak(EAd->text()) +
+              QLatin1Char(',') + SQLTirnak(ESoyad->text()) + QLatin1Char(',') + SQLTirnak(no) + QStringLiteral(",0,") +
+              QLatin1String(anlik ? "1" : "0") + QLatin1Char(',') + SQLTirnak(kartTuru) + QLatin1Char(',') +
+              SQLTirnak(txtTel->text())));
       w.Commit();
     }
     MesajGoster(QString::fromUtf8("Hesap Oluşturuldu. Para Yükleyebilirsiniz."));

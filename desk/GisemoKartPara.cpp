@@ -1,6 +1,7 @@
 // The money side of the main form: loads with the one-time card fee and their receipt,
 // refunds that close a card.
 #include <QComboBox>
+#include <cstring>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,11 @@ int konaklamaNo() {
   return q->Fields(0)->AsInteger();
 }
 
+// One money row; its key drawn where the engine does not make it.
+void hareketEkle(const QString& columns, const QString& values) {
+  SQLSorguCalistir(AnahtarliEkleSQL(QStringLiteral("FOLYOISL"), QStringLiteral("FOLYOISLID"), columns, values));
+}
+
 QString kartKapatSQL(qint64 id) {
   return QStringLiteral("UPDATE REZKISI SET CO=1,MKARTNO=MKARTNO+'.' FROM REZKISI WHERE REZKISIID=") +
          QString::number(id);
@@ -97,22 +103,21 @@ void TFGisemoKart::btnParaYukleClick() {
     WriteScope w(*FSDM->DB);
     const QString kno = QString::number(konaklamaNo());
     const QString tarih = SQLPTarih();
-    SQLSorguCalistir(QStringLiteral("INSERT INTO FOLYOISL (FOLYONO,ILKKNO,DEPT,TARIH,SAAT,BORC,DOVIZTUTAR,DOVIZKODU,"
-                                    "RECID,ENO,NOTE, YETKILI) VALUES(") +
-                     kno + QLatin1Char(',') + kno + QLatin1Char(',') + SQLTirnak(dept) + QLatin1Char(',') + tarih +
-                     QLatin1Char(',') + saat() + QLatin1Char(',') + SQLSayi(-tutar) + QLatin1Char(',') +
-                     SQLSayi(-tutar) + QLatin1Char(',') + SQLTirnak(DovizKodu) + QLatin1Char(',') +
-                     QString::number(id) + QLatin1Char(',') + SQLTirnak(no) + QStringLiteral(",'Para Yukleme', ") +
-                     kullanici() + QLatin1Char(')'));
+    hareketEkle(QStringLiteral("FOLYONO,ILKKNO,DEPT,TARIH,SAAT,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE, YETKILI"),
+                kno + QLatin1Char(',') + kno + QLatin1Char(',') + SQLTirnak(dept) + QLatin1Char(',') + tarih +
+                    QLatin1Char(',') + saat() + QLatin1Char(',') + SQLSayi(-tutar) + QLatin1Char(',') +
+                    SQLSayi(-tutar) + QLatin1Char(',') + SQLTirnak(DovizKodu) + QLatin1Char(',') +
+                    QString::number(id) + QLatin1Char(',') + SQLTirnak(no) + QStringLiteral(",'Para Yukleme', ") +
+                    kullanici());
     if (ucret > Para() && kartUcretiToplami(id).rounded(kKurus).isZero())
-      SQLSorguCalistir(QStringLiteral("INSERT INTO FOLYOISL (FOLYONO,ILKKNO,DEPT,GELIRGRUBU,TARIH,SAAT,BORC,DOVIZTUTAR,"
-                                      "DOVIZKODU,RECID,ENO,NOTE,YETKILI) VALUES(") +
-                       kno + QLatin1Char(',') + kno + QLatin1Char(',') + SQLTirnak(KartUcretiDepartmanKodu) +
-                       QLatin1Char(',') + SQLTirnak(KartUcretiGelirGrupKodu) + QLatin1Char(',') + tarih +
-                       QLatin1Char(',') + saat() + QLatin1Char(',') + SQLSayi(ucret) + QLatin1Char(',') +
-                       SQLSayi(ucret) + QLatin1Char(',') + SQLTirnak(DovizKodu) + QLatin1Char(',') +
-                       QString::number(id) + QLatin1Char(',') + SQLTirnak(no) + QStringLiteral(",'Kart Ucreti', ") +
-                       kullanici() + QStringLiteral(" )"));
+      hareketEkle(QStringLiteral("FOLYONO,ILKKNO,DEPT,GELIRGRUBU,TARIH,SAAT,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE,"
+                                 "YETKILI"),
+                  kno + QLatin1Char(',') + kno + QLatin1Char(',') + SQLTirnak(KartUcretiDepartmanKodu) +
+                      QLatin1Char(',') + SQLTirnak(KartUcretiGelirGrupKodu) + QLatin1Char(',') + tarih +
+                      QLatin1Char(',') + saat() + QLatin1Char(',') + SQLSayi(ucret) + QLatin1Char(',') +
+                      SQLSayi(ucret) + QLatin1Char(',') + SQLTirnak(DovizKodu) + QLatin1Char(',') +
+                      QString::number(id) + QLatin1Char(',') + SQLTirnak(no) + QStringLiteral(",'Kart Ucreti', ") +
+                      kullanici() + QLatin1Char(' '));
     w.Commit();
   }
 
@@ -203,25 +208,52 @@ void TFGisemoKart::btnIadeClick() {
       throw EError(QString::fromUtf8("Kartın hesabı bu arada başka bir kasada değişti; iade yapılmadı. Lütfen kartı "
                                      "yeniden kontrol ediniz."));
     const QString tarih = SQLPTarih();
-    if (ucretIade)
-      SQLSorguCalistir(QStringLiteral("INSERT INTO FOLYOISL (FOLYONO,ILKKNO,DEPT,GELIRGRUBU,TARIH,SAAT,IADE,BORC,"
-                                      "DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE,YETKILI) SELECT FOLYONO,ILKKNO,DEPT,"
-                                      "GELIRGRUBU,") +
-                       tarih + QLatin1Char(',') + saat() +
-                       QStringLiteral(",'E' IADE,SUM(BORC)*-1,SUM(DOVIZTUTAR)*-1,DOVIZKODU,RECID,ENO,NOTE,") +
-                       kullanici() + QStringLiteral(" \r FROM FOLYOISL \r WHERE RECID=") + QString::number(id) +
-                       QStringLiteral(" AND DEPT=") + SQLTirnak(KartUcretiDepartmanKodu) +
-                       QStringLiteral(" GROUP BY FOLYONO,ILKKNO,DEPT,GELIRGRUBU,DOVIZKODU,RECID,ENO,NOTE"
-                                      " HAVING ROUND(SUM(BORC),2)<>0"));
+    if (ucretIade) {
+      // One reversal row per group of equal copied values that is still charged, in the
+      // name of the cashier who reverses.
+      const auto g = SQLSorguAc(QStringLiteral("SELECT FOLYONO,ILKKNO,DEPT,GELIRGRUBU,SUM(BORC) AS BORC,SUM(DOVIZTUTAR) "
+                                               "AS DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE FROM FOLYOISL WHERE RECID=") +
+                                QString::number(id) + QStringLiteral(" AND DEPT=") + SQLTirnak(KartUcretiDepartmanKodu) +
+                                QStringLiteral(" GROUP BY FOLYONO,ILKKNO,DEPT,GELIRGRUBU,DOVIZKODU,RECID,ENO,NOTE"));
+      // Copied as read: a NULL stays NULL, a text is quoted, a number written as a number.
+      auto deger = [&](const char* f) {
+        const TField* fl = g->FieldByName(QString::fromLatin1(f));
+        if (fl->IsNull()) return QStringLiteral("NULL");
+        bool ok = false;
+        const qint64 n = fl->AsVariant().toLongLong(&ok);
+        const bool sayi = std::strcmp(f, "FOLYONO") == 0 || std::strcmp(f, "ILKKNO") == 0 || std::strcmp(f, "RECID") == 0;
+        return sayi && ok ? QString::number(n) : SQLTirnak(fl->AsString());
+      };
+      struct Grup {
+        QString folyo, ilk, dept, gelir, doviz, recid, eno, note;
+        Para borc, dovizTutar;
+      };
+      QList<Grup> gruplar;
+      for (g->First(); !g->Eof(); g->Next()) {
+        const Para borc = g->FieldByName(QStringLiteral("BORC"))->AsPara();
+        if (borc.rounded(kKurus).isZero()) continue;  // already reversed
+        gruplar << Grup{deger("FOLYONO"), deger("ILKKNO"), deger("DEPT"), deger("GELIRGRUBU"), deger("DOVIZKODU"),
+                        deger("RECID"), deger("ENO"), deger("NOTE"), borc,
+                        g->FieldByName(QStringLiteral("DOVIZTUTAR"))->AsPara()};
+      }
+      g->Close();
+      for (const Grup& r : gruplar)
+        hareketEkle(QStringLiteral("FOLYONO,ILKKNO,DEPT,GELIRGRUBU,TARIH,SAAT,IADE,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,"
+                                   "NOTE,YETKILI"),
+                    r.folyo + QLatin1Char(',') + r.ilk + QLatin1Char(',') + r.dept + QLatin1Char(',') + r.gelir +
+                        QLatin1Char(',') + tarih + QLatin1Char(',') + saat() + QStringLiteral(",'E',") +
+                        SQLSayi(-r.borc) + QLatin1Char(',') + SQLSayi(-r.dovizTutar) + QLatin1Char(',') + r.doviz +
+                        QLatin1Char(',') + r.recid + QLatin1Char(',') + r.eno + QLatin1Char(',') + r.note +
+                        QLatin1Char(',') + kullanici());
+    }
     if (!bakiye.isZero()) {
       const QString kno = QString::number(konaklamaNo());
-      SQLSorguCalistir(QStringLiteral("INSERT INTO FOLYOISL (FOLYONO,ILKKNO,DEPT,TARIH,SAAT,IADE,BORC,DOVIZTUTAR,"
-                                      "DOVIZKODU,RECID,ENO,NOTE,YETKILI) VALUES(") +
-                       kno + QLatin1Char(',') + kno + QLatin1Char(',') + SQLTirnak(NakitDepartmanKodu) +
-                       QLatin1Char(',') + tarih + QLatin1Char(',') + saat() + QStringLiteral(",'E',") +
-                       SQLSayi(bakiye) + QLatin1Char(',') + SQLSayi(bakiye) + QLatin1Char(',') +
-                       SQLTirnak(DovizKodu) + QLatin1Char(',') + QString::number(id) + QLatin1Char(',') +
-                       SQLTirnak(no) + QStringLiteral(",'Para Iade Edildi', ") + kullanici() + QLatin1Char(')'));
+      hareketEkle(QStringLiteral("FOLYONO,ILKKNO,DEPT,TARIH,SAAT,IADE,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE,YETKILI"),
+                  kno + QLatin1Char(',') + kno + QLatin1Char(',') + SQLTirnak(NakitDepartmanKodu) + QLatin1Char(',') +
+                      tarih + QLatin1Char(',') + saat() + QStringLiteral(",'E',") + SQLSayi(bakiye) +
+                      QLatin1Char(',') + SQLSayi(bakiye) + QLatin1Char(',') + SQLTirnak(DovizKodu) +
+                      QLatin1Char(',') + QString::number(id) + QLatin1Char(',') + SQLTirnak(no) +
+                      QStringLiteral(",'Para Iade Edildi', ") + kullanici());
     }
     SQLSorguCalistir(kartKapatSQL(id));
     w.Commit();

@@ -109,3 +109,14 @@ int GisemoKonaklamaHazirla(TNorvaneDB* dbIn) {
   w.Commit();
   return kno;
 }
+
+QString AnahtarliEkleSQL(const QString& table, const QString& keyField, const QString& columns,
+                         const QString& values, TNorvaneDB* dbIn) {
+  TNorvaneDB& db = conn(dbIn);
+  if (db.engine() == SqlEngine::SqlServer)
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns + QStringLiteral(") VALUES(") + values +
+           QLatin1Char(')');
+  const int id = SPREADID2Calistir(db, table, keyField);
+  return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + keyField + QLatin1Char(',') + columns +
+         QStringLiteral(") VALUES(") + QString::number(id) + QLatin1Char(',') + values + QLatin1Char(')');
+}

@@ -22,3 +22,9 @@ void GisemoTablolariniYarat(TNorvaneDB* db = nullptr);
 int GisemoKonaklamaHazirla(TNorvaneDB* db = nullptr);
 // "SELECT CIN.KNO FROM CIN WHERE ODANO=<OdaNo>", the stay subquery of every card lookup.
 QString GisemoKonaklamaSorgusu();
+
+// "INSERT INTO table (columns) VALUES(values)" for a front-office table whose key the engine
+// does not make: on SQLite the key is drawn from the counter (as a dataset draws it) and
+// written first; on SQL Server the front office's identity makes it.
+QString AnahtarliEkleSQL(const QString& table, const QString& keyField, const QString& columns,
+                         const QString& values, TNorvaneDB* db = nullptr);

@@ -19,7 +19,7 @@ int makeDemoHome(int argc, char** argv) {
   QString error;
   bool refused = false;
   QString feePassword;
-  if (!DemoHome::Make(home, &error, &refused, &feePassword)) {
+  if (!DemoHome::Make(home, &error, &refused, &feePassword, true)) {
     fprintf(stderr, "gisemo: %s\n", qPrintable(error));
     return refused ? 3 : 1;
   }

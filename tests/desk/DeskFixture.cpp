@@ -7,10 +7,13 @@
 #include "core/login/LoginState.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/sql/SqlLiterals.h"
+#include "desk/DemoHome.h"
 #include "tests/support/LoginScript.h"
 
 void DeskFixture::SetUp() {
   home = std::make_unique<TempHome>();
+  QString err;
+  ASSERT_TRUE(DemoHome::AddCards(home->companyDb(), &err)) << err.toStdString();
   host = std::make_unique<ScriptedDialogHost>();
   printer = std::make_unique<PdfFilePrinterBackend>(prints.path());
 }

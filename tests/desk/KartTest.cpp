@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QProcess>
 #include <QTableView>
 
+#include "core/data/DDSet.h"
+#include "core/data/Field.h"
 #include "core/dm/FSDM.h"
 #include "core/login/LoginState.h"
 #include "core/msg/ConfirmMsgForm.h"
@@ -409,6 +412,107 @@ TEST_F(DeskTiles, EachClickAddsPriceAndFeeExactly) {
   Press(k->DBG->Kutu(0));
   EXPECT_EQ(k->ETutar->text(), "55,00");
   EXPECT_TRUE(Shown().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- the pass tables on SQL Server
+
+TEST(GisemoTables, SqlServerTextCarriesTheClusteredKeyWithItsOptions) {
+  const QStringList s = GisemoTabloSQLServer(GisemoResGecisTablosu());
+  ASSERT_EQ(s.size(), 1);
+  EXPECT_EQ(s[0].toStdString(),
+            "IF NOT EXISTS (SELECT * FROM sys.objects WHERE object_id = OBJECT_ID(N'[dbo].[GisemoResGecis]') AND type "
+            "in (N'U'))\r\n"
+            "CREATE TABLE [dbo].[GisemoResGecis](\r\n"
+            "\t[ID] INT IDENTITY(1,1) NOT NULL,\r\n"
+            "\t[KNO] INT NULL,\r\n"
+            "\t[REZKISIID] INT NULL,\r\n"
+            "\t[TARIH] DATETIME NULL,\r\n"
+            "\t[SAAT] DATETIME NULL,\r\n"
+            "\t[GIRISCIKIS] NVARCHAR(10) NULL,\r\n"
+            "\t[SURE] INT NULL,\r\n"
+            " CONSTRAINT [PK_GisemoResGecis] PRIMARY KEY CLUSTERED \r\n(\r\n\t[ID] ASC\r\n)"
+            "WITH (PAD_INDEX = OFF, STATISTICS_NORECOMPUTE = OFF, IGNORE_DUP_KEY = OFF, ALLOW_ROW_LOCKS = ON, "
+            "ALLOW_PAGE_LOCKS = ON) ON [PRIMARY]\r\n) ON [PRIMARY]");
+  const QString other = GisemoTabloSQLServer(GisemoOdaTipGecisSureleriTablosu()).join("");
+  EXPECT_TRUE(other.contains("[ODATIP] NVARCHAR(50) NULL,\r\n\t[MINGUN] SMALLINT NULL,\r\n\t[MAXGUN] SMALLINT NULL"));
+  EXPECT_TRUE(other.contains("CONSTRAINT [PK_GisemoOdaTipGecisSureleri] PRIMARY KEY CLUSTERED"));
+}
+
+// ---------------------------------------------------------------- two desks starting
+
+const char* const kPython = "/usr/bin/python3";
+
+// Another desk starting at the same moment: it holds the writer lock while it makes the
+// pseudo stay, and commits after a while.
+TEST_F(DeskStart, TwoDesksStartingTogetherMakeOneStay) {
+  SqlExec(home->companyDb(), "DELETE FROM RES WHERE ODANO='GISEMO'");
+  QProcess other;
+  other.start(QString::fromLatin1(kPython),
+              {"-c",
+               "import sqlite3,sys,time\n"
+               "c=sqlite3.connect(sys.argv[1], isolation_level=None, timeout=30)\n"
+               "c.create_collation('TURKISH_CI_AS', lambda a,b: (a.casefold()>b.casefold())-(a.casefold()<b.casefold()))\n"
+               "c.execute('BEGIN IMMEDIATE')\n"
+               "c.execute(\"INSERT INTO RES (KNO,DURUM,KONAKLAMA,ODANO) VALUES(70,'I','SOLD','GISEMO')\")\n"
+               "print('locked', flush=True)\n"
+               "time.sleep(1.5)\n"
+               "c.execute('COMMIT')\n",
+               home->companyDb()});
+  ASSERT_TRUE(other.waitForReadyRead(15000));
+  ASSERT_TRUE(Start());
+  other.waitForFinished(15000);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RES WHERE ODANO='GISEMO'"), 1);
+  EXPECT_EQ(Value("SELECT KNO FROM CIN WHERE ODANO='GISEMO'").toInt(), 70);
+}
+
+}  // namespace
+
+namespace {
+
+// With GISEMO_DESK_PICTURES=DIR the desk with a card loaded is left as DIR/desk.png.
+TEST_F(DeskTiles, PictureOfTheDeskWithACardLoaded) {
+  ASSERT_TRUE(Start());
+  KartNo("1001");
+  Press(k->DBG->Kutu(1));
+  EXPECT_EQ(k->LBakiye->text(), "195,00");
+  const QString dir = qEnvironmentVariable("GISEMO_DESK_PICTURES");
+  if (dir.isEmpty()) return;
+  k->resize(1024, 700);
+  EXPECT_TRUE(k->grab().save(dir + QStringLiteral("/desk.png")));
+}
+
+}  // namespace
+
+namespace {
+
+// The desk's own inserts and a dataset's new rows draw their keys from the same counter.
+TEST_F(DeskCards, DeskInsertsAndDatasetRowsNeverShareAKey) {
+  ASSERT_TRUE(Start());
+  TDDSet ds;
+  ds.eTableName = "REZKISI";
+  ds.eFilter = "1=0";
+  ds.Open();
+  ds.Append();
+  ds.FieldByName("AD")->SetAsString("Veri");
+  ds.FieldByName("KNO")->SetAsInteger(1);
+  ds.Post();
+  const qint64 datasetKey = ds.FieldByName("REZKISIID")->AsVariant().toLongLong();
+  Type(k->EKartNo, "4242");
+  k->CbKartTuru->setCurrentText(QString::fromUtf8("Ücretsiz"));
+  Ok();
+  Press(k->btnKaydet);
+  const qint64 deskKey = Value("SELECT REZKISIID FROM REZKISI WHERE MKARTNO='4242'").toLongLong();
+  EXPECT_GT(deskKey, 4);  // after the demo's cards
+  EXPECT_NE(deskKey, datasetKey);
+  ds.Append();
+  ds.FieldByName("AD")->SetAsString("Veri2");
+  ds.Post();
+  EXPECT_GT(ds.FieldByName("REZKISIID")->AsVariant().toLongLong(), deskKey);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM REZKISI"), Count("SELECT COUNT(DISTINCT REZKISIID) FROM REZKISI"));
 }
 
 }  // namespace
