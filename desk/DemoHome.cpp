@@ -7,7 +7,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <QRandomGenerator>
+
+#include "core/config/Config.h"
 #include "core/data/NorvaneDB.h"
+#include "core/security/OperationPasswords.h"
 #include "core/schema/SetupTables.h"
 #include "core/schema/StdTables.h"
 #include "core/setup/KurulumVeritabani.h"
@@ -26,32 +30,41 @@ QString readResource(const QString& name, QString* error) {
   return QString::fromUtf8(f.readAll());
 }
 
-bool buildCompany(const QString& file, QString* error) {
+// Each script in one transaction.
+void runScripts(TNorvaneDB& db, const QStringList& scripts, QString* error) {
+  for (const QString& script : scripts) {
+    const QString text = readResource(script, error);
+    if (text.isEmpty()) throw EError(error ? *error : script);
+    db.BeginTrans();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString stmt;
+    for (const QString& line : lines) {
+      if (line.trimmed() == QLatin1String(";;")) {
+        if (!stmt.trimmed().isEmpty()) db.Exec(stmt);
+        stmt.clear();
+      } else {
+        stmt += line + QLatin1Char('\n');
+      }
+    }
+    if (!stmt.trimmed().isEmpty()) db.Exec(stmt);
+    db.CommitTrans();
+  }
+}
+
+bool buildCompany(const QString& file, const QString& feePassword, bool withCards, QString* error) {
   TNorvaneDB db(QStringLiteral("DemoDB"));
   db.AllowCreate = true;
   db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
   try {
     db.Open();
     StdTables::CreateMissing(db, StdTables::Company());
-    for (const char* script : {"frontoffice.sql", "demodata.sql"}) {
-      const QString text = readResource(QString::fromLatin1(script), error);
-      if (text.isEmpty()) return false;
-      db.BeginTrans();
-      const QStringList lines = text.split(QLatin1Char('\n'));
-      QString stmt;
-      for (const QString& line : lines) {
-        if (line.trimmed() == QLatin1String(";;")) {
-          if (!stmt.trimmed().isEmpty()) db.Exec(stmt);
-          stmt.clear();
-        } else {
-          stmt += line + QLatin1Char('\n');
-        }
-      }
-      if (!stmt.trimmed().isEmpty()) db.Exec(stmt);
-      db.CommitTrans();
-    }
+    QStringList scripts{QStringLiteral("frontoffice.sql"), QStringLiteral("demodata.sql")};
+    if (withCards) scripts << QStringLiteral("democards.sql");
+    runScripts(db, scripts, error);
+    db.Exec(VarsayilanEkleSQL(db.engine(), QStringLiteral("GISEMO"), QStringLiteral("Sistem"),
+                              QStringLiteral("Kart Ucreti Iptal Sifresi"), SifreOzeti(feePassword)));
   } catch (const EError& e) {
-    db.RollbackTrans();
+    if (db.InTransaction()) db.RollbackTrans();
     if (error) *error = e.message();
     return false;
   }
@@ -99,6 +112,14 @@ bool defaultSettings(const QString& file) {
   return true;
 }
 
+QString choosePassword() {
+  const QString env = qEnvironmentVariable("GISEMO_KART_UCRETI_IPTAL_SIFRESI").trimmed();
+  if (!env.isEmpty()) return env;
+  QString pw;
+  for (int i = 0; i < 3; ++i) pw += QLatin1Char(char('A' + QRandomGenerator::system()->bounded(26)));
+  return pw;
+}
+
 }  // namespace
 
 namespace DemoHome {
@@ -122,7 +143,7 @@ QStringList Found(const QString& home) {
   return found;
 }
 
-bool Make(const QString& home, QString* error, bool* refused) {
+bool Make(const QString& home, QString* error, bool* refused, QString* chosenPassword, bool withCards) {
   if (refused) *refused = false;
   const QStringList found = Found(home);
   if (!found.isEmpty()) {
@@ -157,7 +178,8 @@ bool Make(const QString& home, QString* error, bool* refused) {
     QFile::remove(setupTmp + QStringLiteral("-wal"));
     QFile::remove(setupTmp + QStringLiteral("-shm"));
   };
-  if (!buildCompany(companyTmp, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
+  const QString feePassword = choosePassword();
+  if (!buildCompany(companyTmp, feePassword, withCards, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
     cleanup();
     return false;
   }
@@ -177,6 +199,22 @@ bool Make(const QString& home, QString* error, bool* refused) {
   }
   // Connection settings may carry passwords: owner only.
   QFile::setPermissions(ini.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (chosenPassword) *chosenPassword = feePassword;
+  return true;
+}
+
+bool AddCards(const QString& companyFile, QString* error) {
+  TNorvaneDB db(QStringLiteral("DemoCards"));
+  db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + companyFile;
+  try {
+    db.Open();
+    runScripts(db, {QStringLiteral("democards.sql")}, error);
+  } catch (const EError& e) {
+    if (db.InTransaction()) db.RollbackTrans();
+    if (error) *error = e.message();
+    return false;
+  }
+  db.Close();
   return true;
 }
 

@@ -12,7 +12,14 @@ QStringList Found(const QString& home);
 // False with a reason when the home cannot be made; a home that already holds a database
 // is refused with what was found (refused is then set). A half-made home is never left
 // behind ("Database.ini" is written last, so its presence marks a complete home).
-bool Make(const QString& home, QString* error, bool* refused = nullptr);
+// The fee-cancel password ([Sistem] "Kart Ucreti Iptal Sifresi") is chosen here and stored
+// as a digest: $GISEMO_KART_UCRETI_IPTAL_SIFRESI when set, else three random letters,
+// handed back in chosenPassword so the installer can tell the operators.
+// withCards adds the demo stays, cards and money rows (democards.sql).
+bool Make(const QString& home, QString* error, bool* refused = nullptr, QString* chosenPassword = nullptr,
+          bool withCards = false);
+// Loads the demo stays, cards and money rows into a demo company database.
+bool AddCards(const QString& companyFile, QString* error);
 // Runs a script whose statements are separated by lines holding only ";;".
 bool RunScript(const QString& connectionName, const QString& script, QString* error);
 }  // namespace DemoHome

@@ -1,13 +1,61 @@
 #include "desk/GisemoKartTuru.h"
 
+#include <QVBoxLayout>
+
+#include "core/data/DDSet.h"
+#include "core/data/DDSetModel.h"
+#include "desk/TurnikeTablosu.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/ActionGuard.h"
+
 TFGisemoKartTuru* FGisemoKartTuru = nullptr;
 
 TFGisemoKartTuru::TFGisemoKartTuru(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("FGisemoKartTuru"));
-  setWindowTitle(QStringLiteral("Gisemo Kart Türü Tanımları"));
+  setWindowTitle(QString::fromUtf8("Gisemo Kart Türü Tanımları"));
+  tKartTur = TurnikeVeriSeti(this, QStringLiteral("tKartTur"), QStringLiteral("GISEMO_KART_TURU"));
+  auto* lay = new QVBoxLayout(this);
+  DBG = new DataGrid(this);
+  DBG->setObjectName(QStringLiteral("DBG"));
+  lay->addWidget(DBG);
+  Model = new DDSetModel(tKartTur, this);
+  DBG->setModel(Model);
+  auto col = [](const char* f, const QString& c, GridColumnKind k = GridColumnKind::Text, bool ro = false) {
+    GridColumn g;
+    g.fieldName = QString::fromLatin1(f);
+    g.caption = c;
+    g.kind = k;
+    g.readOnly = ro;
+    return g;
+  };
+  DBG->setColumns({col("ID", QStringLiteral("Id"), GridColumnKind::Number, true),
+                   col("SIRA", QString::fromUtf8("Sıra"), GridColumnKind::Number),
+                   col("KARTTURU", QString::fromUtf8("Kart Türü")),
+                   col("HAFTA_GUNLERI", QString::fromUtf8("Kullanılacak Günler")),
+                   col("BAGLANTI_TURU", QString::fromUtf8("Bağlantı Türü"), GridColumnKind::Number)});
+  new TTurnikeIzgarasi(DBG, tKartTur);
+  resize(640, 400);
   FGisemoKartTuru = this;
 }
 
 TFGisemoKartTuru::~TFGisemoKartTuru() {
   if (FGisemoKartTuru == this) FGisemoKartTuru = nullptr;
+}
+
+void TFGisemoKartTuru::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  Guarded([this] { FormShow(); });
+}
+
+void TFGisemoKartTuru::hideEvent(QHideEvent* e) {
+  // What was typed is kept when the form goes.
+  Guarded([this] {
+    if (tKartTur->Active()) tKartTur->CheckBrowseMode();
+  });
+  QWidget::hideEvent(e);
+}
+
+void TFGisemoKartTuru::FormShow() {
+  TurnikeTablosuVarMi(QStringLiteral("GISEMO_KART_TURU"));
+  tKartTur->CloseOpen();
 }

@@ -18,11 +18,15 @@ int makeDemoHome(int argc, char** argv) {
   const QString home = Paths::resolveHome(QCoreApplication::arguments());
   QString error;
   bool refused = false;
-  if (!DemoHome::Make(home, &error, &refused)) {
+  QString feePassword;
+  if (!DemoHome::Make(home, &error, &refused, &feePassword, true)) {
     fprintf(stderr, "gisemo: %s\n", qPrintable(error));
     return refused ? 3 : 1;
   }
   fprintf(stdout, "gisemo: demo home ready in %s\n", qPrintable(home));
+  // Told once, to the one who installs; only its digest is stored.
+  if (qEnvironmentVariable("GISEMO_KART_UCRETI_IPTAL_SIFRESI").trimmed().isEmpty())
+    fprintf(stdout, "gisemo: card fee cancel password (Kart Ucreti Iptal Sifresi): %s\n", qPrintable(feePassword));
   return 0;
 }
 

@@ -1,5 +1,6 @@
--- Demo rows for the stand-in front office. No cards and no business date: the desk makes
--- its cards and stores today in PTARIH when it is empty. Separator: a line holding ";;".
+-- Demo rows for the stand-in front office: departments, income groups, products and the
+-- turnstile definitions. Stays, cards and money rows are in democards.sql. No business date:
+-- the program stores today in PTARIH when it is empty. Separator: a line holding ";;".
 
 INSERT INTO DEPARTMANTUR (DEPARTMANTURID, DEPTUR, TURADI) VALUES
   (1, 'T', 'Tahsilat'),
@@ -31,4 +32,20 @@ INSERT INTO STOK (STOKID, KODU, ADI, GRUP, TURU, BIRIM, KDV, SFIYAT1, SDOVIZ) VA
   (9, 'GSM009', 'Aromaterapi Masajı', '1001', 'Mamul', 'Seans', 20, 1100, 'TL'),
   (10, 'GSM010', 'Ücretsiz Giriş', '1001', 'Mamul', 'Adet', 0, 0, 'TL'),
   (11, 'HVL001', 'Havlu', '2001', 'Ticari Mal', 'Adet', 20, 60, 'TL')
+;;
+-- The turnstiles, the card types they know and which type may pass which turnstile.
+INSERT INTO GISEMO_LISTESI (ID, ADI, IP, PORT, DEPT, URUNKODU, AKTIF) VALUES
+  (1, 'Havuz Girişi', '192.168.10.21', '4370', '10', 'GSM001', 1),
+  (2, 'Spa Girişi', '192.168.10.22', '4370', '10', 'GSM003', 1)
+;;
+INSERT INTO GISEMO_KART_TURU (ID, SIRA, KARTTURU, HAFTA_GUNLERI, BAGLANTI_TURU) VALUES
+  (1, 1, 'Ücretsiz', '1,2,3,4,5,6,7', 0),
+  (2, 2, 'Çocuk', '1,2,3,4,5,6,7', 0),
+  (3, 3, 'Haftasonu', '1,7', 0)
+;;
+INSERT INTO GISEMO_KART_IZIN (ID, GISEMOID, KARTTURID) VALUES
+  (1, 1, 1),
+  (2, 1, 2),
+  (3, 2, 1),
+  (4, 2, 3)
 ;;

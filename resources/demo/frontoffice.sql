@@ -3,7 +3,8 @@
 -- a real front office carries. Statements are separated by lines holding only ";;".
 -- Dates are ISO text 'yyyy-MM-dd HH:mm:ss'; money is NUMERIC; flags are 0/1.
 
--- Stays. KNO is the stay number (taken from the counter "RES").
+-- Stays. KNO is the stay number (taken from the counter "RES", which starts after the
+-- highest KNO).
 -- No column may be named TARIH here: the analysis joins RES with QFOLYOISL and filters on
 -- an unqualified TARIH.
 CREATE TABLE IF NOT EXISTS RES (
@@ -36,7 +37,8 @@ CREATE VIEW IF NOT EXISTS CIN AS
 SELECT * FROM RES WHERE DURUM = 'I'
 ;;
 -- Guest rows of a stay; each desk card is one of them.
--- The desk inserts without REZKISIID, so the key is the rowid.
+-- On this schema the desk draws REZKISIID from the counter as a dataset does, so the two
+-- never hand out the same number.
 CREATE TABLE IF NOT EXISTS REZKISI (
   REZKISIID INTEGER PRIMARY KEY,
   KNO INTEGER,
@@ -170,4 +172,33 @@ SELECT
 FROM FOLYOISL AS F
 LEFT JOIN DEPARTMAN AS D ON D.DEPT = F.DEPT
 LEFT JOIN DEPARTMANTUR AS T ON T.DEPTUR = D.DEPTUR
+;;
+-- The turnstile service's definitions (the service owns them; the desk's two definition
+-- forms edit them). The keys are identities: the service inserts without a key, and the
+-- forms' datasets leave an identity to the engine too, so the two never share a number.
+CREATE TABLE IF NOT EXISTS GISEMO_LISTESI (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ADI TEXT COLLATE TURKISH_CI_AS,
+  IP TEXT COLLATE TURKISH_CI_AS,
+  PORT TEXT COLLATE TURKISH_CI_AS,
+  DEPT TEXT COLLATE TURKISH_CI_AS,
+  URUNKODU TEXT COLLATE TURKISH_CI_AS,
+  AKTIF INTEGER DEFAULT 1
+)
+;;
+CREATE TABLE IF NOT EXISTS GISEMO_KART_TURU (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  SIRA INTEGER,
+  KARTTURU TEXT COLLATE TURKISH_CI_AS,
+  HAFTA_GUNLERI TEXT COLLATE TURKISH_CI_AS,   -- days of use, e.g. '1,7' (Sunday = 1)
+  BAGLANTI_TURU INTEGER
+)
+;;
+CREATE TABLE IF NOT EXISTS GISEMO_KART_IZIN (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  GISEMOID INTEGER,                     -- GISEMO_LISTESI.ID
+  KARTTURID INTEGER                     -- GISEMO_KART_TURU.ID
+)
+;;
+CREATE INDEX IF NOT EXISTS IX_GISEMO_KART_IZIN_KARTTURID ON GISEMO_KART_IZIN (KARTTURID)
 ;;
