@@ -413,6 +413,7 @@ TEST_F(DeskMoney, SpendingsListTheCardsRows) {
   int rows = -1;
   QString title;
   host->answer([&](QDialog* d) {
+    d->show();  // the standard list opens its rows when shown
     title = d->windowTitle();
     auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("DBG"));
     if (view) rows = view->model()->rowCount();
