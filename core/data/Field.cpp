@@ -1,6 +1,7 @@
 #include "core/data/Field.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QUuid>
 #include <cmath>
 #include <limits>
@@ -212,6 +213,46 @@ void TField::SetValue(const QVariant& v) {
   if (index_ < 0 || !owner_)
     throw EError(QStringLiteral("Field '%1' no longer belongs to an open dataset").arg(name_));
   owner_->setValue(index_, v);
+}
+
+QString TField::NameKey(const QString& name) {
+  QString k = name.trimmed().toUpper();
+  k.replace(QChar(0x0130), QLatin1Char('I'));
+  return k;
+}
+
+bool TField::CanonicalDecimal(const QVariant& v, QString* out) {
+  QString s;
+  if (Para::isPara(v)) {
+    *out = v.value<Para>().toSql();
+    return true;
+  }
+  switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+      *out = QString::number(v.toLongLong());
+      return true;
+    case QMetaType::Double: case QMetaType::Float:
+      s = QString::number(v.toDouble(), 'f', 10);
+      break;
+    case QMetaType::Bool:
+      *out = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+      return true;
+    default:
+      s = v.toString().trimmed();
+      if (s.count(QLatin1Char(',')) == 1 && !s.contains(QLatin1Char('.'))) s.replace(QLatin1Char(','), QLatin1Char('.'));
+  }
+  static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+  const auto m = re.match(s);
+  if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return false;
+  QString ip = m.captured(2), fp = m.captured(3);
+  while (ip.size() > 1 && ip[0] == QLatin1Char('0')) ip.remove(0, 1);
+  if (ip.isEmpty()) ip = QStringLiteral("0");
+  while (!fp.isEmpty() && fp.back() == QLatin1Char('0')) fp.chop(1);
+  QString r = ip;
+  if (!fp.isEmpty()) r += QLatin1Char('.') + fp;
+  if (m.captured(1) == QLatin1String("-") && r != QLatin1String("0")) r.prepend(QLatin1Char('-'));
+  *out = r;
+  return true;
 }
 
 QString TField::ToText(const QVariant& v) {
