@@ -8,7 +8,10 @@
 #include <QSqlQuery>
 
 #include "core/data/NorvaneDB.h"
+#include "core/schema/SetupTables.h"
 #include "core/schema/StdTables.h"
+#include "core/setup/KurulumVeritabani.h"
+#include "desk/DemoReports.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
 
@@ -62,6 +65,10 @@ bool buildSetup(const QString& file, QString* error) {
   db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
   try {
     db.Open();
+    // Every table of the setup database, with its language rows and index.
+    StdTables::CreateMissing(db, SetupTables::Module(db.engine()));
+    const QStringList failed = DilTablolariniHazirla(db);
+    if (!failed.isEmpty()) throw EError(failed.join(QLatin1Char('\n')));
   } catch (const EError& e) {
     if (error) *error = e.message();
     return false;
@@ -70,11 +77,61 @@ bool buildSetup(const QString& file, QString* error) {
   return true;
 }
 
+bool looksLikeDatabase(const QFileInfo& fi) {
+  static const QStringList exts = {QStringLiteral("sqlite"), QStringLiteral("sqlite3"), QStringLiteral("db"),
+                                   QStringLiteral("db3"),    QStringLiteral("mdb"),     QStringLiteral("accdb")};
+  if (exts.contains(fi.suffix().toLower())) return true;
+  QFile f(fi.absoluteFilePath());
+  return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArrayLiteral("SQLite format 3\0");
+}
+
+// The connection settings a plain start writes name nothing: SQL Server mode without a
+// server, a database or a password.
+bool defaultSettings(const QString& file) {
+  IniFile ini(file);
+  if (!ini.load()) return false;
+  if (ini.readString(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("1")) !=
+      QLatin1String("1"))
+    return false;
+  for (const char* key : {"Server Name", "Database Name", "Pswd Encrypted", "Numeric Pswd Encrypted",
+                          "Instance Pswd Encrypted"})
+    if (!ini.readString(QStringLiteral("SQL Server Params"), QString::fromLatin1(key)).trimmed().isEmpty()) return false;
+  return true;
+}
+
 }  // namespace
 
 namespace DemoHome {
 
-bool Make(const QString& home, QString* error) {
+QStringList Found(const QString& home) {
+  QStringList found;
+  const QDir dir(home);
+  for (const QString& name : dir.entryList(QDir::Files)) {
+    if (name.compare(QLatin1String("Database.ini"), Qt::CaseInsensitive) == 0) {
+      if (!defaultSettings(dir.filePath(name))) found << name;
+    } else if (looksLikeDatabase(QFileInfo(dir.filePath(name)))) {
+      found << name;
+    }
+  }
+  for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QDir d(dir.filePath(sub));
+    for (const QString& name : d.entryList(QDir::Files))
+      if (!name.endsWith(QLatin1String(".new")) && looksLikeDatabase(QFileInfo(d.filePath(name))))
+        found << sub + QLatin1Char('/') + name;
+  }
+  return found;
+}
+
+bool Make(const QString& home, QString* error, bool* refused) {
+  if (refused) *refused = false;
+  const QStringList found = Found(home);
+  if (!found.isEmpty()) {
+    if (refused) *refused = true;
+    if (error)
+      *error = QStringLiteral("%1 already holds a database; the demo home is made only in an empty home. Found: %2")
+                   .arg(home, found.join(QStringLiteral(", ")));
+    return false;
+  }
   Paths::setHome(home);
   if (!Paths::ensureFolder(home) || !Paths::isWritableFolder(home)) {
     if (error) *error = QStringLiteral("Program klasörü oluşturulamıyor ya da yazılamıyor: ") + home;
@@ -100,20 +157,17 @@ bool Make(const QString& home, QString* error) {
     QFile::remove(setupTmp + QStringLiteral("-wal"));
     QFile::remove(setupTmp + QStringLiteral("-shm"));
   };
-  if (!buildCompany(companyTmp, error) || !buildSetup(setupTmp, error)) {
+  if (!buildCompany(companyTmp, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
     cleanup();
     return false;
-  }
-  for (const QString& f : {company, setup}) {
-    QFile::remove(f);
-    QFile::remove(f + QStringLiteral("-wal"));
-    QFile::remove(f + QStringLiteral("-shm"));
   }
   if (!QFile::rename(companyTmp, company) || !QFile::rename(setupTmp, setup)) {
     if (error) *error = QStringLiteral("Veritabanı dosyaları yerine taşınamadı: ") + dbDir;
     cleanup();
     return false;
   }
+  // A plain start's default settings give way to the demo's.
+  QFile::remove(Paths::local(QStringLiteral("Database.ini")));
   IniFile ini(Paths::local(QStringLiteral("Database.ini")));
   ini.writeString(QStringLiteral("Database"), QStringLiteral("SQL Server 2000"), QStringLiteral("0"));
   ini.writeString(QString(), QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB\\GISEMO.sqlite"));

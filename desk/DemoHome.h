@@ -2,11 +2,17 @@
 // Prepares a home with the stand-in front-office schema, a little demo data and a
 // "Database.ini" that points at the SQLite company and setup databases in it.
 #include <QString>
+#include <QStringList>
 
 namespace DemoHome {
-// False with a reason when the home cannot be made; a half-made home is never left
+// What in the home making the demo home would replace: database files, and a
+// "Database.ini" other than the one a plain start on an empty home writes (SQL Server mode
+// naming no server, no database and no password). Empty for a home still empty.
+QStringList Found(const QString& home);
+// False with a reason when the home cannot be made; a home that already holds a database
+// is refused with what was found (refused is then set). A half-made home is never left
 // behind ("Database.ini" is written last, so its presence marks a complete home).
-bool Make(const QString& home, QString* error);
+bool Make(const QString& home, QString* error, bool* refused = nullptr);
 // Runs a script whose statements are separated by lines holding only ";;".
 bool RunScript(const QString& connectionName, const QString& script, QString* error);
 }  // namespace DemoHome

@@ -4,7 +4,13 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <QPointer>
+
+#include "core/forms/FormOpeners.h"
+#include "core/login/FLogin.h"
+#include "core/login/LoginState.h"
 #include "platform/ui/ActionGuard.h"
+#include "platform/ui/ProgramEnd.h"
 
 TFGisemoKart* FGisemoKart = nullptr;
 
@@ -38,4 +44,22 @@ void TFGisemoKart::showEvent(QShowEvent* e) {
 }
 
 // The login and the desk's own start-up run here when the form is first shown.
-void TFGisemoKart::FormShow() {}
+void TFGisemoKart::FormShow() {
+  if (!LoginAc()) return;
+}
+
+// The login, first of all. Without a successful one the program ends and nothing of the
+// desk's start-up runs: also when the login could not even be opened.
+bool TFGisemoKart::LoginAc() {
+  QPointer<TFLogin> login;
+  int r = 0;
+  try {
+    r = FormModalAc(login);
+  } catch (...) {
+    ProgramEnd::request(QStringLiteral("login"));
+    throw;
+  }
+  if (r == QDialog::Accepted && GirisYapildi && !ProgramEnd::requested()) return true;
+  ProgramEnd::request(QStringLiteral("login"));
+  return false;
+}

@@ -19,6 +19,8 @@ class TFGisemoKart : public QMainWindow {
   void FormShow();
 
  private:
+  // Opens the login; false when the program ends instead.
+  bool LoginAc();
   bool shownOnce_ = false;
 };
 

@@ -2,15 +2,33 @@
 #include "platform/ui/ProgramEnd.h"
 
 #include <QApplication>
+#include <cstdio>
 
 #include "core/dialogs/QtCevirisi.h"
 #include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/msg/ErrorRoute.h"
 #include "desk/DM.h"
 #include "desk/GisemoIzin.h"
 #include "desk/GisemoKart.h"
 #include "desk/GisemoKartTuru.h"
+#include "desk/Kurulum.h"
 #include "platform/ui/ActionGuard.h"
+#include "platform/ui/Errors.h"
+
+namespace {
+
+// A failed start-up is printed on stderr, appended to the error log and shown once.
+void BaslangicHatasi(const std::exception& e) {
+  const auto* ee = dynamic_cast<const EError*>(&e);
+  const QString text = ee ? ee->message() : QString::fromUtf8(e.what());
+  fprintf(stderr, "gisemo: %s\n", qPrintable(text));
+  HataKaydet(text);
+  Guarded([&] { ShowException(e); });
+}
+
+}  // namespace
 
 ProgramBlock::ProgramBlock() = default;
 
@@ -28,10 +46,20 @@ void ProgramBlock::Create() {
   QApplication::setApplicationName(QStringLiteral("gisemo"));
   QApplication::setApplicationDisplayName(QStringLiteral("Norvane Gisemo Servis"));
   QtCevirisiniYukle();
+  KutuphaneleriKur();
+#ifndef NDEBUG
+  LaterDenetle(BagliKutuphaneler());
+#endif
 
   sdm = std::make_unique<TFSDM>();
   order_ << sdm->objectName();
-  Guarded([this] { sdm->DataModuleCreate(); });
+  try {
+    sdm->DataModuleCreate();
+  } catch (const EAbort&) {
+    // its box has been shown
+  } catch (const std::exception& e) {
+    BaslangicHatasi(e);
+  }
 
   dm = std::make_unique<TFDM>();
   order_ << dm->objectName();

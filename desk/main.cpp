@@ -1,23 +1,26 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
-#include <cstring>
+#include <cstdio>
 
 #include "desk/DemoHome.h"
+#include "desk/KomutSatiri.h"
 #include "desk/ProgramBlock.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/GisemoApplication.h"
 
 namespace {
 
-// Needs no display: runs before any window system is touched.
+// Needs no display: runs before any window system is touched. Exit code 3: the home
+// already holds a database and was left as it was.
 int makeDemoHome(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QString home = Paths::resolveHome(QCoreApplication::arguments());
   QString error;
-  if (!DemoHome::Make(home, &error)) {
+  bool refused = false;
+  if (!DemoHome::Make(home, &error, &refused)) {
     fprintf(stderr, "gisemo: %s\n", qPrintable(error));
-    return 1;
+    return refused ? 3 : 1;
   }
   fprintf(stdout, "gisemo: demo home ready in %s\n", qPrintable(home));
   return 0;
@@ -26,11 +29,21 @@ int makeDemoHome(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--make-demo-home") == 0) return makeDemoHome(argc, argv);
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  const KomutSatiri line = KomutSatiri::Oku(args);
+  if (!line.hata.isEmpty()) {
+    fprintf(stderr, "gisemo: %s\n\n%s", qPrintable(line.hata), qPrintable(KomutSatiri::Yardim()));
+    return 2;
+  }
+  if (line.yardim) {
+    fputs(qPrintable(KomutSatiri::Yardim()), stdout);
+    return 0;
+  }
+  if (line.demoHome) return makeDemoHome(argc, argv);
 
   GisemoApplication app(argc, argv);
-  const QString home = Paths::resolveHome(QCoreApplication::arguments());
+  const QString home = Paths::resolveHome(args);
   if (!Paths::ensureFolder(home) || !Paths::isWritableFolder(home)) {
     const QString msg = QStringLiteral("Program klasörü oluşturulamıyor ya da yazılamıyor:\n%1").arg(home);
     fprintf(stderr, "gisemo: %s\n", qPrintable(msg));

@@ -8,7 +8,6 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
 #include "core/msg/Messages.h"
 #include "core/util/Para.h"
 #include "core/schema/SchemaRoutines.h"
@@ -16,14 +15,6 @@
 #include "platform/sql/SqliteExtensions.h"
 
 namespace {
-
-// Callers that cannot include this unit reach LogYaz through the hook table.
-const bool g_logYazInstalled = [] {
-  Later().LogYaz = [](const QString& table, const QString& recordNo, const QString& operation, const QString& change) {
-    LogYaz(table, recordNo, operation, change);
-  };
-  return true;
-}();
 
 const QString kInsertShort =
     QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[TABLE],[USER],ISLEM,KAYITNO,DEGISIKLIK) VALUES  (?,?,?,?,?,?,?)");

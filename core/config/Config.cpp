@@ -12,10 +12,10 @@
 #include "core/data/WriteScope.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/Messages.h"
 #include "core/sql/SqlLiterals.h"
+#include "core/sql/SqlRoutines.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
 
@@ -44,7 +44,7 @@ QString iniCacheKey(const QString& file, const QString& section, const QString& 
 QString effectiveProg(const QString& prog) { return prog.isEmpty() ? ProgramKodu : prog; }
 
 void status(const QString& text) {
-  if (Later().DurumYaz) Later().DurumYaz(text, 0);
+  DurumYaz(text, 0);
 }
 
 const QString kSentinel = QStringLiteral("#YOK!#");
@@ -61,9 +61,7 @@ void writeIni(const QString& path, const QString& section, const QString& key, c
 // The row of a setting read for the first time, with its default.
 void insertDefault(TNorvaneDB& db, const QString& prog, const QString& section, const QString& key, const QString& def) {
   try {
-    db.Exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES (") + SQLTirnak(prog) +
-            QLatin1Char(',') + SQLTirnak(section) + QLatin1Char(',') + SQLTirnak(key) + QLatin1Char(',') +
-            SQLTirnak(def) + QLatin1Char(')'));
+    db.Exec(VarsayilanEkleSQL(db.engine(), prog, section, key, def));
   } catch (const EError& e) {
     status(QStringLiteral("Config tablosuna yazilamadi: ") + e.message());
   }
@@ -75,6 +73,18 @@ int ConfigVeritabaniOkumaSayisi() { return g_dbReads; }
 
 ConfigVarsayilanKapsami::ConfigVarsayilanKapsami() { ++g_defaultsScope; }
 ConfigVarsayilanKapsami::~ConfigVarsayilanKapsami() { --g_defaultsScope; }
+
+QString VarsayilanEkleSQL(SqlEngine engine, const QString& prog, const QString& section, const QString& key,
+                          const QString& def) {
+  // One statement that inserts only a missing row: desks starting together never double it.
+  // On SQL Server the check holds its range lock until the insert.
+  const QString hint = engine == SqlEngine::SqlServer ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") : QString();
+  return QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ") + SQLTirnak(prog) +
+         QLatin1Char(',') + SQLTirnak(section) + QLatin1Char(',') + SQLTirnak(key) + QLatin1Char(',') + SQLTirnak(def) +
+         QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM CONFIG") + hint + QStringLiteral(" WHERE PROGNAME=") +
+         SQLTirnak(prog) + QStringLiteral(" AND SECTIONSTR=") + SQLTirnak(section) + QStringLiteral(" AND KEYNAME=") +
+         SQLTirnak(key) + QLatin1Char(')');
+}
 
 void ConfigDegeriOku(const QString& section, const QString& key, const QString& def, const QString& progIn,
                      QString& value) {
@@ -99,6 +109,10 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
       found = true;
       stored = q.value(2).isNull() ? QString() : q.value(2).toString();
     }
+  } catch (const EDatabaseError& e) {
+    // A damaged file is never read as "not set": its defaults would be written into it.
+    if (e.errorClass() == SqlErrorClass::Damaged) throw;
+    return;
   } catch (const std::exception&) {
     // An unreachable database leaves the value as it was and caches nothing, so the
     // next read tries again.
@@ -116,8 +130,7 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
     });
     value = def;
   }
-  if (KonfigurasyonGoster && Later().SQLIzlemeAktif && Later().SQLIzlemeAktif() && Later().SQLIzle)
-    Later().SQLIzle(section + QStringLiteral(" : ") + key + QStringLiteral(" : ") + value);
+  if (KonfigurasyonGoster && SQLIzlemeAktif) SQLIzle(section + QStringLiteral(" : ") + key + QStringLiteral(" : ") + value);
   if (!c.contains(ck)) c.insert(ck, value);
 }
 

@@ -4,6 +4,8 @@
 // sections; local INI files, per-form "Tnm\" files and "Actions\" logs in the home.
 #include <QString>
 
+#include "platform/sql/SqlDialect.h"
+
 // value receives the setting; on a failed read it keeps what it held and nothing is cached.
 // A setting read for the first time gets its row with the default, never inside a
 // transaction: inside one the row is written once the transaction has ended.
@@ -49,6 +51,10 @@ void TnmOku(const QString& name, const QString& section, const QString& key, con
 QString TnmOku(const QString& name, const QString& section, const QString& key, const QString& def = {});
 
 void AksiyonKaydet(const QString& file, const QString& text);
+
+// The insert of a setting's default when its row is missing.
+QString VarsayilanEkleSQL(SqlEngine engine, const QString& prog, const QString& section, const QString& key,
+                          const QString& def);
 
 // Statistics for tests and the trace: database reads of CONFIG since start.
 int ConfigVeritabaniOkumaSayisi();

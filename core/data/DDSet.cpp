@@ -5,7 +5,7 @@
 #include "core/data/DDSetImpl.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/data/DDTransaction.h"
 #include "core/msg/Messages.h"
 #include "platform/sql/SqliteExtensions.h"
 
@@ -177,7 +177,7 @@ int TDDSet::Impl::findRow(const std::vector<int>& idx, const QVariantList& keys,
 TDDSet::TDDSet(QObject* owner) : QObject(owner), d(std::make_unique<Impl>(this)) {}
 
 TDDSet::~TDDSet() {
-  if (d->tr && Later().TransactionRemoveDataSet) Later().TransactionRemoveDataSet(d->tr, this);
+  if (d->tr) d->tr->Unlist(this);
   if (d->master) d->master->d->details.removeAll(QPointer<TDDSet>(this));
   for (const auto& dt : d->details)
     if (dt) dt->d->master = nullptr;
@@ -192,9 +192,9 @@ TDDTransaction* TDDSet::eTransaction() const { return d->tr; }
 void TDDSet::SeteTransaction(TDDTransaction* t) {
   // Setting the same transaction again must not move the dataset to the end of its list.
   if (t == d->tr) return;
-  if (d->tr && Later().TransactionRemoveDataSet) Later().TransactionRemoveDataSet(d->tr, this);
+  if (d->tr) d->tr->Unlist(this);
   d->tr = t;
-  if (t && Later().TransactionAddDataSet) Later().TransactionAddDataSet(t, this);
+  if (t) t->AddDataSet(this);
 }
 
 // ---- life cycle ----

@@ -16,7 +16,7 @@
 #include "core/data/TableName.h"
 #include "core/data/WriteScope.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/data/DDTransaction.h"
 #include "core/msg/Messages.h"
 #include "platform/sql/SqlDialect.h"
 
@@ -767,7 +767,7 @@ void TDDSet::RefreshWithoutBlink() {
 // ---- hooks of editing and posting ----
 
 void TDDSet::DoBeforeInsert() {
-  if (d->tr && Later().TransactionReadOnly && Later().TransactionReadOnly(d->tr)) Abort();
+  if (d->tr && d->tr->ReadOnly) Abort();
   TDDSet* m = d->master;
   if (m && m->state() == dsBrowse && m->IsEmpty()) m->Insert();
   if (!eAllowedUpdateKinds.testFlag(ukInsert)) Abort();
@@ -781,7 +781,7 @@ void TDDSet::DoAfterInsert() {
 
 void TDDSet::DoBeforeEdit() {
   if (!eAllowedUpdateKinds.testFlag(ukModify)) Abort();
-  if (d->tr && Later().TransactionReadOnly && Later().TransactionReadOnly(d->tr)) Abort();
+  if (d->tr && d->tr->ReadOnly) Abort();
   if (BeforeEdit) BeforeEdit(*this);
 }
 
@@ -836,7 +836,7 @@ void TDDSet::DoAfterCancel() {
 
 void TDDSet::DoBeforeDelete() {
   if (!eAllowedUpdateKinds.testFlag(ukDelete)) Abort();
-  if (d->tr && Later().TransactionReadOnly && Later().TransactionReadOnly(d->tr)) Abort();
+  if (d->tr && d->tr->ReadOnly) Abort();
   if (BeforeDelete) BeforeDelete(*this);
   FDeleteRecId = FieldCount() > 0 ? Fields(0)->Value() : QVariant();
   FDeleteRecBM = GetBookmark();

@@ -5,7 +5,6 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/data/WriteScope.h"
-#include "core/dm/LaterServices.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -23,18 +22,7 @@ void addUnique(QList<TDDSet*>& list, TDDSet* ds) {
 
 }  // namespace
 
-void TDDTransaction::InstallHooks() {
-  // The dataset reaches its transaction through these, so it needs no link to this unit.
-  LaterServices& l = Later();
-  l.TransactionAddDataSet = [](TDDTransaction* t, TDDSet* ds) { t->AddDataSet(ds); };
-  l.TransactionRemoveDataSet = [](TDDTransaction* t, TDDSet* ds) { t->Unlist(ds); };
-  l.TransactionReadOnly = [](TDDTransaction* t) { return t->ReadOnly; };
-}
-
-TDDTransaction::TDDTransaction(QObject* owner) : QObject(owner) {
-  if (!Later().TransactionAddDataSet || !Later().TransactionRemoveDataSet || !Later().TransactionReadOnly)
-    InstallHooks();
-}
+TDDTransaction::TDDTransaction(QObject* owner) : QObject(owner) {}
 
 TDDTransaction::~TDDTransaction() {
   // A dataset must not keep pointing at a transaction that is gone.

@@ -51,8 +51,8 @@ class TDDTransaction : public QObject {
   bool HasUncommittedChanges() const;
 
  private:
-  // Installs the dataset's hooks (joining, leaving, read-only) once.
-  static void InstallHooks();
+  // A dataset leaving or going away takes itself off the list.
+  friend class TDDSet;
   void Unlist(TDDSet* ds);
   void PostWithMaster(TDDSet* ds);
   void ApplyDataSetChanges(TDDSet* ds, TNorvaneDB& db, QList<TDDSet*>& applied);

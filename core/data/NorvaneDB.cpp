@@ -10,6 +10,8 @@
 #include "core/data/ConnectionString.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/SunucuYoklama.h"
+#include "core/dm/VeritabaniHatasi.h"
 #include "platform/os/Host.h"
 #include "platform/os/Paths.h"
 #include "platform/sql/SqlServerToSqlite.h"
@@ -78,8 +80,15 @@ void TNorvaneDB::Open() {
   if (ds.kind == DriverSettings::None)
     throw EDatabaseError(QStringLiteral("%1 veritabanına bağlanılamadı: %2").arg(name_, ds.error),
                          SqlErrorClass::LostConnection);
-  if (ds.kind == DriverSettings::Sqlite) openSqlite(ds.databaseName);
-  else openSqlServer(ds.databaseName);
+  if (ds.kind == DriverSettings::Sqlite) {
+    openSqlite(ds.databaseName);
+  } else {
+    // A server that never answers would hold the driver's login forever.
+    QString why;
+    if (ds.port > 0 && !SunucuYoklama::TdsYanitVeriyor(ds.host, ds.port, ds.loginTimeout, &why))
+      throw EDatabaseError(QStringLiteral("SQL Server bağlantısı kurulamadı: %1").arg(why), SqlErrorClass::LostConnection);
+    openSqlServer(ds.databaseName);
+  }
   if (!transLost_) transDepth_ = 0;
   if (AfterConnect) {
     try {
@@ -97,6 +106,12 @@ void TNorvaneDB::openSqlite(const QString& file) {
   const bool memory = file == QLatin1String(":memory:");
   if (!memory && !AllowCreate && !QFileInfo(file).isFile())
     throw EDatabaseError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(file), SqlErrorClass::LostConnection);
+  // A damaged file is refused before the engine touches it: nothing is written beside it.
+  if (!memory) {
+    const QString damage = VeritabaniHatasi::SqliteBaslikDenetle(file);
+    if (!damage.isEmpty())
+      throw EDatabaseError(VeritabaniHatasi::Metin(SqlErrorClass::Damaged, damage, file), SqlErrorClass::Damaged);
+  }
   if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
   db.setDatabaseName(file);
@@ -105,6 +120,8 @@ void TNorvaneDB::openSqlite(const QString& file) {
   dialect_ = SqlDialect::create(engine_);
   auto fail = [&](const QString& why) {
     db.close();
+    const SqlErrorClass cls = classify(why, SqlEngine::Sqlite);
+    if (VeritabaniHatasi::Kalici(cls)) throw EDatabaseError(VeritabaniHatasi::Metin(cls, why, file), cls);
     throw EDatabaseError(QStringLiteral("Veritabanı açılamadı (%1): %2").arg(file, why), SqlErrorClass::LostConnection);
   };
   if (!db.open()) fail(db.lastError().text());
@@ -112,7 +129,8 @@ void TNorvaneDB::openSqlite(const QString& file) {
   {
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-      const QString why = probe.lastError().text();
+      const QString why = probe.lastError().databaseText().isEmpty() ? probe.lastError().text()
+                                                                      : probe.lastError().databaseText();
       probe.finish();
       fail(why);
     }
@@ -173,14 +191,18 @@ void TNorvaneDB::Close() {
 SqlErrorClass TNorvaneDB::classify(const QString& t, SqlEngine engine) {
   const QString s = t.toLower();
   if (engine == SqlEngine::Sqlite) {
+    if (s.contains(QLatin1String("database is locked")) || s.contains(QLatin1String("database table is locked")))
+      return SqlErrorClass::Locked;
+    if (s.contains(QLatin1String("malformed")) || s.contains(QLatin1String("not a database")))
+      return SqlErrorClass::Damaged;
+    if (s.contains(QLatin1String("database or disk is full"))) return SqlErrorClass::DiskFull;
     if (s.contains(QLatin1String("no such column")) || s.contains(QLatin1String("has no column named")))
       return SqlErrorClass::MissingColumn;
     if (s.contains(QLatin1String("no such table"))) return SqlErrorClass::MissingTable;
     if (s.contains(QLatin1String("unique constraint")) || s.contains(QLatin1String("primary key")))
       return SqlErrorClass::DuplicateKey;
     if (s.contains(QLatin1String("foreign key"))) return SqlErrorClass::ForeignKey;
-    if (s.contains(QLatin1String("disk i/o")) || s.contains(QLatin1String("not a database")) ||
-        s.contains(QLatin1String("unable to open")))
+    if (s.contains(QLatin1String("disk i/o")) || s.contains(QLatin1String("unable to open")))
       return SqlErrorClass::LostConnection;
     return SqlErrorClass::Other;
   }
@@ -247,6 +269,8 @@ QSqlQuery TNorvaneDB::Exec(const QString& sql, const QVariantList& binds, bool s
       throw EDatabaseError(QStringLiteral("Komut zaman aşımına uğradı (%1 sn): %2").arg(timeout).arg(text),
                            SqlErrorClass::Other, sql);
     const SqlErrorClass cls = classify(text + QLatin1Char(' ') + e.nativeErrorCode(), engine_);
+    if (engine_ == SqlEngine::Sqlite && VeritabaniHatasi::Kalici(cls))
+      text = VeritabaniHatasi::Metin(cls, text, db.databaseName());
     if (cls == SqlErrorClass::LostConnection) {
       q = QSqlQuery();
       drop();  // the next use reconnects
@@ -268,8 +292,10 @@ void TNorvaneDB::BeginTrans() {
     QSqlQuery q(database());
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
       const QSqlError e = q.lastError();
-      const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-      throw EDatabaseError(text, classify(text, engine_), QStringLiteral("BEGIN IMMEDIATE"));
+      QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+      const SqlErrorClass cls = classify(text + QLatin1Char(' ') + e.nativeErrorCode(), engine_);
+      if (VeritabaniHatasi::Kalici(cls)) text = VeritabaniHatasi::Metin(cls, text, database().databaseName());
+      throw EDatabaseError(text, cls, QStringLiteral("BEGIN IMMEDIATE"));
     }
   } else if (!database().transaction()) {
     throw EDatabaseError(database().lastError().text(), SqlErrorClass::Other, QStringLiteral("BEGIN TRANSACTION"));
@@ -317,7 +343,12 @@ void TNorvaneDB::CommitTrans() {
     // next begin does not fail and nothing half-done stays.
     if (!ok) transactionStatement(QStringLiteral("ROLLBACK"));
   }
-  const SqlErrorClass cls = transLost_ ? SqlErrorClass::LostConnection : SqlErrorClass::Other;
+  SqlErrorClass cls = transLost_ ? SqlErrorClass::LostConnection : SqlErrorClass::Other;
+  if (!ok && !transLost_ && engine_ == SqlEngine::Sqlite) {
+    cls = classify(err, engine_);
+    if (VeritabaniHatasi::Kalici(cls)) err = VeritabaniHatasi::Metin(cls, err, database().databaseName());
+    else cls = SqlErrorClass::Other;
+  }
   transDepth_ = 0;
   transLost_ = false;
   if (CommitTransComplete) CommitTransComplete(*this, err);

@@ -1,5 +1,5 @@
 #include "core/dialogs/DialogCevir.h"
 
-#include "core/dm/LaterServices.h"
+#include "core/sql/TextRoutines.h"
 
-QString DialogCevir(const QString& text) { return Later().DilCevir ? Later().DilCevir(text, false) : text; }
+QString DialogCevir(const QString& text) { return DilCevir(text, false); }

@@ -14,8 +14,10 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dialogs/DialogCevir.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/login/LoginState.h"
 #include "core/dm/SDMState.h"
+#include "core/login/KullaniciSifresi.h"
+#include "core/security/OperationPasswords.h"
 #include "core/msg/Messages.h"
 #include "core/util/Scrambler.h"
 #include "platform/sql/SqliteExtensions.h"
@@ -106,29 +108,27 @@ void TFSifreD::BtnPostClick() {
   q.finish();
   if (!found) sifreDRefuse(QStringLiteral("Kullanıcı kodu geçersiz!"));
 
-  QString eski = stored;
-  if (SifrelerSifreli) {
-    // A value that does not unscramble is no password anybody knows, not an empty one.
-    if (!MetinCoz(stored, eski)) sifreDRefuse(QStringLiteral("Eski şifreniz hatalı!"));
-    eski = SqliteExtensions::turkishUpper(eski);
-  }
-  if (eski != EESifre->text()) sifreDRefuse(QStringLiteral("Eski şifreniz hatalı!"));
+  // The stored form, whichever it is: digest, scrambled or clear.
+  if (!KullaniciSifresiDogru(stored, EESifre->text())) sifreDRefuse(QStringLiteral("Eski şifreniz hatalı!"));
 
   if (yeni.isEmpty()) sifreDRefuse(QStringLiteral("Yeni Şifrenizi Giriniz!"));
 
-  const QString gecici = Later().GeciciSifre ? Later().GeciciSifre() : QString();
-  if (!gecici.isEmpty() && SqliteExtensions::turkishUpper(gecici) == yeni)
-    throw EError(DialogCevir(QStringLiteral("Yeni Şifreniz")) + QLatin1Char(' ') + gecici +
+  // The temporary password is only ever compared, never shown.
+  if (GeciciSifreMi(yeni))
+    throw EError(DialogCevir(QStringLiteral("Yeni Şifreniz")) + QLatin1Char(' ') + DialogCevir(QStringLiteral("Geçici Şifre")) +
                  DialogCevir(QStringLiteral(" Olamaz!")));
 
-  QString kayit = yeni;
-  if (SifrelerSifreli && !MetinKaristir(yeni, kayit))
-    sifreDRefuse(QStringLiteral("Yeni şifrenizde kullanılamayan bir karakter var!"));
+  // Refused before the question when the old form cannot hold a character.
+  const KullaniciSifreKaydi kayit = KullaniciSifreKaydiYap(yeni);
 
   if (!Onayla(QStringLiteral("Şifreniz yeni şifre ile değiştirilecektir. Onaylıyor musunuz?"))) return;
 
+  if (SifreOzetiMi(kayit.SIFRESI)) SifreAlaniniGenislet(db);
   db.Exec(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET SIFRESI = ?, SIFRESIFRELI = ? WHERE USERID = ?"),
-          {kayit, SifrelerSifreli ? 1 : 0, userId});
+          {kayit.SIFRESI, kayit.SIFRESIFRELI ? 1 : 0, userId});
+  // The logged-in user's own change: the data module holds the new stored form (a digest).
+  if (FSDM->User == user)
+    FSDM->UserSifre = SifreOzetiMi(kayit.SIFRESI) ? kayit.SIFRESI : SifreOzeti(KarsilastirmaBicimi(yeni));
 
   if (ConfigOku(QStringLiteral("Login"), QStringLiteral("Aylik Sifre Degistirmek Zorunlu"), QStringLiteral("0")) ==
       QLatin1String("1"))

@@ -1,3 +1,4 @@
+#include "core/dm/DMServices.h"
 #include "core/dm/ConnectionSettings.h"
 
 #include <QFile>
@@ -34,7 +35,7 @@ QString okuYazmadan(const QString& section, const QString& key) {
 void yazilamadi(const QString& path, const QString& why) {
   const QString text = SafeFile::message(path, why);
   qWarning("%s", qUtf8Printable(text));
-  if (Later().DurumYaz) Later().DurumYaz(text, 0);
+  DurumYaz(text, 0);
 }
 
 // The database file key lives in the section with the empty name, which the INI routines
@@ -218,7 +219,8 @@ TableDef TransactionSqlsTablosu() {
   ColumnDef id = makeColumn(QStringLiteral("ID"), ColumnType::Integer);
   id.identity = true;
   id.notNull = true;
-  t.columns = {id, makeColumn(QStringLiteral("UUID"), ColumnType::Text, 40), makeColumn(QStringLiteral("SQL"), ColumnType::Memo)};
+  t.columns = {id, makeColumn(QStringLiteral("UUID"), ColumnType::Text, 40), makeColumn(QStringLiteral("SQL"), ColumnType::Memo),
+               makeColumn(QStringLiteral("SAAT"), ColumnType::DateTime)};
   t.primaryKey = {QStringLiteral("ID")};
   t.indexes = {{QStringLiteral("IX_TRANSACTION_SQLS_UUID"), {QStringLiteral("UUID")}, false}};
   return t;

@@ -94,14 +94,6 @@ QLabel* statusPanel(QStatusBar* sb, int panel) {
 
 }  // namespace
 
-namespace {
-// The SQL routines write their quiet failures through the hook; it is this DurumYaz.
-const bool g_durumYazInstalled = [] {
-  Later().DurumYaz = [](const QString& text, int panel) { DurumYaz(text, panel); };
-  return true;
-}();
-}  // namespace
-
 void DurumYaz(const QString& text, int panel) {
   try {
     if (panel < 0) return;
@@ -130,7 +122,11 @@ class HintHost : public QObject {
     timer->setSingleShot(false);
     QObject::connect(timer, &QTimer::timeout, this, [] { HintTimerTimer(); });
   }
-  ~HintHost() override { delete balloon; }
+  // Reached while the application object goes: its windows are gone already, and a
+  // balloon deleted now would touch them (a crash at exit while the balloon was up).
+  ~HintHost() override {
+    if (!QCoreApplication::closingDown()) delete balloon;
+  }
 
   QFrame* ensureBalloon() {
     if (balloon) return balloon;

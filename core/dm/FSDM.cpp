@@ -22,6 +22,11 @@
 #include "core/dm/DMServices.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
+#include "core/dm/VeriKaynagi.h"
+#include "core/dm/VeritabaniHatasi.h"
+#include "core/sql/TextRoutines.h"
+#include "core/login/KullaniciTablosu.h"
+#include "core/login/LoginState.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/security/OperationPasswords.h"
 #include "core/util/Utils.h"
@@ -73,24 +78,7 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
   ADOdb = makeDb(this, "ADOdb", 45);
   DBS = makeDb(this, "DBS", 150, 600);
   DBD = makeDb(this, "DBD", 45);
-  auto scratch = [this](const char* name) {
-    auto* ds = new TDDSet(this);
-    ds->setObjectName(QString::fromLatin1(name));
-    ds->SetConnection(DB);
-    return ds;
-  };
-  q = scratch("q");
-  q2 = scratch("q2");
-  q3 = scratch("q3");
-  q4 = scratch("q4");
-  q5 = scratch("q5");
-  q6 = scratch("q6");
-  qRapor = scratch("qRapor");
-  qRapor2 = scratch("qRapor2");
-  qRapor3 = scratch("qRapor3");
-  qRapor4 = scratch("qRapor4");
-  qL = scratch("qL");
-  qRaporTarih = scratch("qRaporTarih");
+  VeriSetleriniYarat();
 
   DB->BeforeConnect = [this](TNorvaneDB& db) { DBBeforeConnect(db); };
   DB->AfterConnect = [this](TNorvaneDB& db) { DBAfterConnect(db); };
@@ -110,8 +98,6 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
   DBEnt->BeforeConnect = [this](TNorvaneDB& db) { DBEntBeforeConnect(db); };
   DBEnt->AfterConnect = [this](TNorvaneDB& db) { DBEntAfterConnect(db); };
   dbNORVANE->BeforeConnect = [this](TNorvaneDB& db) { dbNORVANEBeforeConnect(db); };
-  // Routines of this layer that the form bases reach through their hooks.
-  if (!Later().SistemSifresiSor) Later().SistemSifresiSor = [] { return SistemSifresiSor(); };
   FSDM = this;
 }
 
@@ -145,7 +131,8 @@ QString eksikAyarlar(const QString& name) {
       .arg(DatabaseIniYolu(), missing.join(QStringLiteral(", ")));
 }
 
-QString dilCevir(const QString& text) { return Later().DilCevir ? Later().DilCevir(text, false) : text; }
+// The grid's texts from "DB\Turkce.ini" once the data grid has a localizer of its own.
+void yerellestirmeDosyasiYukle(const QString&) {}
 
 }  // namespace
 
@@ -158,10 +145,10 @@ void TFSDM::DBBeforeConnect(TNorvaneDB& db) {
   BaglantiAyarlariOku();
   QString name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
   if (BaglantiKur(db, name)) return;
-  if (Later().VeriKaynagiSec && !g_veriKaynagiAcik) {
+  if (!g_veriKaynagiAcik) {
     g_veriKaynagiAcik = true;
     try {
-      Later().VeriKaynagiSec();
+      VeriKaynagiSec();
     } catch (...) {
       g_veriKaynagiAcik = false;
       throw;
@@ -255,6 +242,7 @@ ErtelenenTransLog g_ertelenen;
 }  // namespace
 
 void TFSDM::DBBeginTransComplete(TNorvaneDB& db) {
+  if (BaslangicIslemiAcik) return;
   if (!isOne(ConfigOku(QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0")))) return;
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
   if (db.engine() == SqlEngine::Sqlite) {
@@ -321,7 +309,7 @@ void TFSDM::TransLogBitir(TNorvaneDB& db, const QString& sonuc, const QString& e
         DBSetup->Exec(QStringLiteral("INSERT INTO TRANSACTION_SQLS (UUID,SQL) VALUES (?,?)"),
                       {QVariant(QLatin1Char('{') + TransLogId + QLatin1Char('}')), QVariant(sql)});
     } catch (const EError& e) {
-      if (Later().DurumYaz) Later().DurumYaz(QStringLiteral("Transaction log yazılamadı: ") + e.message(), 0);
+      DurumYaz(QStringLiteral("Transaction log yazılamadı: ") + e.message(), 0);
       return;
     }
   }
@@ -343,7 +331,7 @@ void TFSDM::TransLogBitir(TNorvaneDB& db, const QString& sonuc, const QString& e
   try {
     DBSetup->Exec(sql);
   } catch (const EError& e) {
-    if (Later().DurumYaz) Later().DurumYaz(QStringLiteral("Transaction log yazılamadı: ") + e.message(), 0);
+    DurumYaz(QStringLiteral("Transaction log yazılamadı: ") + e.message(), 0);
   }
 }
 
@@ -370,7 +358,7 @@ void TFSDM::DBSetupExecuteComplete(TNorvaneDB& db, const QString& sql, bool) {
   try {
     db.Exec(stmt);
   } catch (const EError& e) {
-    MesajGoster(dilCevir(QStringLiteral("SQL Loga Kaydedilemedi")) + QStringLiteral("; ") + stmt + QLatin1Char('\r') +
+    MesajGoster(DilCevir(QStringLiteral("SQL Loga Kaydedilemedi")) + QStringLiteral("; ") + stmt + QLatin1Char('\r') +
                 e.message());
   }
 }
@@ -391,187 +379,250 @@ void TFSDM::DataModuleCreate() {
   BaglantiAyarlariOku();
 
   // 3. first database access: the company database connects here; the framework's
-  // settings and change-log tables are made when the database lacks them, then the audit view.
+  // settings, change-log and form tables are made when the database lacks them, then the
+  // audit view.
   DB->EnsureConnected();
-  StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log()});
-  LogListesiYarat(*DB);
+  // The writes of the start-up (first-run defaults, missing tables, the family rows) go in
+  // short transactions that take the writer lock at once; the language tables of the setup
+  // database are prepared between them, never while the attached setup file is locked.
+  BaslangicIsleminde([&] {
+    StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log(), StdTables::Formlar(), StdTables::FormDetay()});
+    LogListesiYarat(*DB);
 
-  // 4, 5
-  BekleKapat();
-  YetkiFormEki(QStringLiteral(" FORM "));
+    // 4, 5
+    BekleKapat();
+    YetkiFormEki(QStringLiteral(" FORM "));
 
-  // 6, 7
-  quietly([] { WindowsKullanicisi = Host::userName().left(30); });
-  quietly([] {
-    HostAdi = Host::hostName();
-    IPAdresi = Host::firstIPv4();
-  });
+    // 6, 7
+    quietly([] { WindowsKullanicisi = Host::userName().left(30); });
+    quietly([] {
+      HostAdi = Host::hostName();
+      IPAdresi = Host::firstIPv4();
+    });
 
-  // 8
-  ExcelArkaplanRenkleri = isOne(ConfigOku(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
-                                          QStringLiteral("1")));
-  // 9
-  ListeCiktiTuru = PCConfigOku(QStringLiteral("Printer"),
-                               QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
-                               QStringLiteral("0"))
-                       .toInt();
-  // 10
-  MenuSahibi = isOne(ConfigOku(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
-                               QStringLiteral("0")))
-                   ? WindowsKullanicisi
-                   : BilgisayarAdi();
-  // 11
-  KonfigurasyonGoster = isOne(ConfigOku(QStringLiteral("Sistem"),
-                                        QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
-                                        QStringLiteral("0")));
-  // 12
-  quietly([this] {
-    const QString mnu = Paths::local(QStringLiteral("MNU"));
-    Paths::ensureFolder(mnu);
-    MenuDosyasi = mnu + QLatin1Char('/') + MenuSahibi + QStringLiteral(".MNU");
-  });
-  // 13
-  ProgramTarihi();
-  // 14
-  quietly([this] {
-    YerelParaKodu = ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
-    AnaParaBirimi = ConfigOku(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
-    QSqlQuery q = DB->Exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU=") + SQLTirnak(YerelParaKodu));
-    if (!q.next())
-      DB->Exec(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES (") + SQLTirnak(YerelParaKodu) + QLatin1Char(',') +
-               SQLTirnak(QStringLiteral("TURK LIRASI")) + QLatin1Char(')'));
-  });
-  // 15
-  if (ProgramDili.isEmpty()) ProgramDili = QStringLiteral("tr");
-  CeviriAktif = ProgramDili != QLatin1String("tr");
-  // 16
-  if (Later().KlasorleriHazirla) Later().KlasorleriHazirla();
-  else
+    // 8
+    ExcelArkaplanRenkleri = isOne(ConfigOku(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
+                                            QStringLiteral("1")));
+    // 9
+    ListeCiktiTuru = PCConfigOku(QStringLiteral("Printer"),
+                                 QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+                                 QStringLiteral("0"))
+                         .toInt();
+    // 10
+    MenuSahibi = isOne(ConfigOku(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
+                                 QStringLiteral("0")))
+                     ? WindowsKullanicisi
+                     : BilgisayarAdi();
+    // 11
+    KonfigurasyonGoster = isOne(ConfigOku(QStringLiteral("Sistem"),
+                                          QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
+                                          QStringLiteral("0")));
+    // 12
+    quietly([this] {
+      const QString mnu = Paths::local(QStringLiteral("MNU"));
+      Paths::ensureFolder(mnu);
+      MenuDosyasi = mnu + QLatin1Char('/') + MenuSahibi + QStringLiteral(".MNU");
+    });
+    // 13
+    ProgramTarihi();
+    // 14
+    quietly([this] {
+      YerelParaKodu = ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
+      AnaParaBirimi = ConfigOku(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
+      QSqlQuery q = DB->Exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU=") + SQLTirnak(YerelParaKodu));
+      if (!q.next())
+        DB->Exec(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES (") + SQLTirnak(YerelParaKodu) + QLatin1Char(',') +
+                 SQLTirnak(QStringLiteral("TURK LIRASI")) + QLatin1Char(')'));
+    });
+    // 15
+    if (ProgramDili.isEmpty()) ProgramDili = QStringLiteral("tr");
+    CeviriAktif = ProgramDili != QLatin1String("tr");
+    // 16
     quietly([] {
       Paths::ensureFolder(Paths::local(RPRKlasorAdi));
       Paths::ensureFolder(Paths::local(QStringLiteral("Tsr")));
       Paths::ensureFolder(Paths::local(QStringLiteral("Users")));
     });
-  // 17: one family-wide row for the password-scrambling switch; any program's "1" survives.
-  if (DB->engine() == SqlEngine::SqlServer) {
-    const QString nl = QStringLiteral("\n\r");
-    const QStringList pieces = {
-        QStringLiteral(" DECLARE @VALUESTR NVARCHAR(10) "),
-        QStringLiteral(" SELECT TOP 1 @VALUESTR = VALUESTR FROM CONFIG WHERE SECTIONSTR='Sistem' AND KEYNAME ='Kullanici "
-                       "Sifreleri Sifreli' AND VALUESTR='1' "),
-        QString(),
-        QStringLiteral(" DELETE FROM CONFIG WHERE  PROGNAME <> 'NORVANE' AND SECTIONSTR='Sistem' AND KEYNAME ='Kullanici "
-                       "Sifreleri Sifreli' "),
-        QString(),
-        QStringLiteral("  IF NOT EXISTS (SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND SECTIONSTR='Sistem' AND "
-                       "KEYNAME ='Kullanici Sifreleri Sifreli') "),
-        QStringLiteral("     INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT 'NORVANE','Sistem','Kullanici "
-                       "Sifreleri Sifreli',ISNULL(@VALUESTR,'0') ")};
-    DB->Exec(pieces.join(nl));
-  } else {
-    const QString cond = QStringLiteral("SECTIONSTR='Sistem' AND KEYNAME ='Kullanici Sifreleri Sifreli'");
-    const bool began = DB->StartTrans();
-    try {
-      QSqlQuery q = DB->Exec(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE ") + cond +
-                             QStringLiteral(" AND VALUESTR='1' LIMIT 1"));
-      const QString v = q.next() ? q.value(0).toString() : QStringLiteral("0");
-      q.finish();
-      DB->Exec(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME <> 'NORVANE' AND ") + cond);
-      DB->Exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT 'NORVANE','Sistem',"
-                              "'Kullanici Sifreleri Sifreli',") +
-               SQLTirnak(v) +
-               QStringLiteral(" WHERE NOT EXISTS (SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND ") + cond +
-               QLatin1Char(')'));
-      if (began) DB->CommitTrans();
-    } catch (...) {
-      if (began) DB->RollbackTrans();
-      throw;
+    // 17: one family-wide row for the password-scrambling switch; any program's "1" survives.
+    if (DB->engine() == SqlEngine::SqlServer) {
+      const QString nl = QStringLiteral("\n\r");
+      const QStringList pieces = {
+          QStringLiteral(" DECLARE @VALUESTR NVARCHAR(10) "),
+          QStringLiteral(" SELECT TOP 1 @VALUESTR = VALUESTR FROM CONFIG WHERE SECTIONSTR='Sistem' AND KEYNAME ='Kullanici "
+                         "Sifreleri Sifreli' AND VALUESTR='1' "),
+          QString(),
+          QStringLiteral(" DELETE FROM CONFIG WHERE  PROGNAME <> 'NORVANE' AND SECTIONSTR='Sistem' AND KEYNAME ='Kullanici "
+                         "Sifreleri Sifreli' "),
+          QString(),
+          QStringLiteral("  IF NOT EXISTS (SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND SECTIONSTR='Sistem' AND "
+                         "KEYNAME ='Kullanici Sifreleri Sifreli') "),
+          QStringLiteral("     INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT 'NORVANE','Sistem','Kullanici "
+                         "Sifreleri Sifreli',ISNULL(@VALUESTR,'0') ")};
+      DB->Exec(pieces.join(nl));
+    } else {
+      const QString cond = QStringLiteral("SECTIONSTR='Sistem' AND KEYNAME ='Kullanici Sifreleri Sifreli'");
+      const bool began = DB->StartTrans();
+      try {
+        QSqlQuery q = DB->Exec(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE ") + cond +
+                               QStringLiteral(" AND VALUESTR='1' LIMIT 1"));
+        const QString v = q.next() ? q.value(0).toString() : QStringLiteral("0");
+        q.finish();
+        DB->Exec(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME <> 'NORVANE' AND ") + cond);
+        DB->Exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT 'NORVANE','Sistem',"
+                                "'Kullanici Sifreleri Sifreli',") +
+                 SQLTirnak(v) +
+                 QStringLiteral(" WHERE NOT EXISTS (SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND ") + cond +
+                 QLatin1Char(')'));
+        if (began) DB->CommitTrans();
+      } catch (...) {
+        if (began) DB->RollbackTrans();
+        throw;
+      }
     }
-  }
-  // 18
-  {
-    QSqlQuery q = DB->Exec(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND SECTIONSTR='Sistem' "
-                                          "AND KEYNAME ='Kullanici Sifreleri Sifreli' "));
-    SifrelerSifreli = q.next() && q.value(0).toString().trimmed().toInt() == 1;
-  }
-  // 19
-  OtelKoduGetir(OtelKodu);
-  // 20
-  RaporStandartUnvan2 = DatabaseIniOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
-  // 21
-  RaporSQLFiltreliGoster = isOne(ConfigOku(QStringLiteral("Rapor Tasarım"),
-                                           QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"),
-                                           QStringLiteral("0")));
-  OzelYetkinizYokMesaji = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
-  // 22
-  YetkiKontrolAktif = true;
-  ParametreleriHafizadaTut = true;
-  ParametreleriHafizadaTut =
-      isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"), QStringLiteral("1")));
-  // 23
-  ListelerdeStdKayitSayisi =
-      ConfigOku(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000"));
-  // 24
-  LogTutmaAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1"))) &&
-                  DB->eUserCode.isEmpty();
-  // 25
-  FormAdiKaydetModu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0")));
-  MizanBakiyeFarkli = isOne(ConfigOku(QStringLiteral("Genel Tanimlar"),
-                                      QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"), QStringLiteral("0")));
-  EkranCiktisiKilitli = isOne(ConfigOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
-                                        QStringLiteral("1")));
-  // 26: read so that their rows exist
-  ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), QStringLiteral("2"));
-  ConfigOku(QStringLiteral("Fatura"), QStringLiteral("Tutar alanlari kusurat basamak sayisi"), QStringLiteral("2"));
-  ConfigOku(QStringLiteral("TL"), QStringLiteral("Borc Gosterim Simgesi"), QStringLiteral("B"));
-  ConfigOku(QStringLiteral("TL"), QStringLiteral("Alacak Gosterim Simgesi"), QStringLiteral("A"));
-  // 27
-  {
-    const QString mdi = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1"));
-    MDISistemAktif = mdi.isEmpty() || isOne(mdi);
-  }
-  // 28
-  ErisimVeOtelTablolariniYarat();
-  // 29: its error box ends the start-up here
-  if (Later().DilDeposunuHazirla) Later().DilDeposunuHazirla();
-  // 30
-  if (SQLServerModu) MenuTablolariYarat();
-  // 31
-  UzunSQLLogAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0")));
-  {
-    bool ok = false;
-    const int lim = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"),
-                              QStringLiteral("3"))
-                        .toInt(&ok);
-    UzunSQLAltLimit = ok ? lim : 3;
-  }
-  // 32
-  ConfigOku(QStringLiteral("Otel"), QStringLiteral("Hotel Database Name"), QString());
-  // 33
-  ListelerKoyu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
-                                 QStringLiteral("0")));
-  // 34
-  ConfigOku(QStringLiteral("Deveve Indexleri"),
-            QStringLiteral("Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme Ekrani Gelsin"),
-            QStringLiteral("0"));
-  // 35
-  quietly([] {
-    if (!CeviriAktif && isOne(ConfigOku(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1")))) {
-      const QString f = Paths::local(QStringLiteral("DB\\Turkce.ini"));
-      if (QFileInfo::exists(f) && Later().YerellestirmeDosyasi) Later().YerellestirmeDosyasi(f);
+    // 18
+    {
+      QSqlQuery q = DB->Exec(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND SECTIONSTR='Sistem' "
+                                            "AND KEYNAME ='Kullanici Sifreleri Sifreli' "));
+      SifrelerSifreli = q.next() && q.value(0).toString().trimmed().toInt() == 1;
     }
+    // 19
+    OtelKoduGetir(OtelKodu);
+    // 20
+    RaporStandartUnvan2 = DatabaseIniOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
+    // 21
+    RaporSQLFiltreliGoster = isOne(ConfigOku(QStringLiteral("Rapor Tasarım"),
+                                             QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"),
+                                             QStringLiteral("0")));
+    OzelYetkinizYokMesaji = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
+    // 22
+    YetkiKontrolAktif = true;
+    ParametreleriHafizadaTut = true;
+    ParametreleriHafizadaTut =
+        isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"), QStringLiteral("1")));
+    // 23
+    ListelerdeStdKayitSayisi =
+        ConfigOku(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000"));
+    // 24
+    LogTutmaAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1"))) &&
+                    DB->eUserCode.isEmpty();
+    // 25
+    FormAdiKaydetModu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0")));
+    MizanBakiyeFarkli = isOne(ConfigOku(QStringLiteral("Genel Tanimlar"),
+                                        QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"), QStringLiteral("0")));
+    EkranCiktisiKilitli = isOne(ConfigOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
+                                          QStringLiteral("1")));
+    // 26: read so that their rows exist
+    ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), QStringLiteral("2"));
+    ConfigOku(QStringLiteral("Fatura"), QStringLiteral("Tutar alanlari kusurat basamak sayisi"), QStringLiteral("2"));
+    ConfigOku(QStringLiteral("TL"), QStringLiteral("Borc Gosterim Simgesi"), QStringLiteral("B"));
+    ConfigOku(QStringLiteral("TL"), QStringLiteral("Alacak Gosterim Simgesi"), QStringLiteral("A"));
+    // 27
+    {
+      const QString mdi = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1"));
+      MDISistemAktif = mdi.isEmpty() || isOne(mdi);
+    }
+    // 28
+    ErisimVeOtelTablolariniYarat();
   });
-  // 36
-  GorunumuAyarla();
-  // 37
-  ConfigOku(QStringLiteral("EFaturaEnt"), QStringLiteral("Entegratör Kullanılıyor"), QStringLiteral("0"));
-  ConfigOku(QStringLiteral("EFatura"), QStringLiteral("EFatura Calisma Yontemi (0=Yok,1=Entegrator,2=Portal,3=DirekEnt)"),
-            QStringLiteral("0"));
-  // 38
-  SemsiTakvimAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
-  // 39
-  GridEnterIleYenile =
-      isOne(ConfigOku(QStringLiteral("StdList"), QStringLiteral("Gridde Enter ile Yenile çalışsın"), QStringLiteral("0")));
+  // 29: its error box ends the start-up here
+  DilDeposunuHazirla();
+  BaslangicIsleminde([&] {
+    // 30
+    if (SQLServerModu) MenuTablolariYarat();
+    // 31
+    UzunSQLLogAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0")));
+    {
+      bool ok = false;
+      const int lim = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"),
+                                QStringLiteral("3"))
+                          .toInt(&ok);
+      UzunSQLAltLimit = ok ? lim : 3;
+    }
+    // 32
+    ConfigOku(QStringLiteral("Otel"), QStringLiteral("Hotel Database Name"), QString());
+    // 33
+    ListelerKoyu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
+                                   QStringLiteral("0")));
+    // 34
+    ConfigOku(QStringLiteral("Deveve Indexleri"),
+              QStringLiteral("Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme Ekrani Gelsin"),
+              QStringLiteral("0"));
+    // 35
+    quietly([] {
+      if (!CeviriAktif && isOne(ConfigOku(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1")))) {
+        const QString f = Paths::local(QStringLiteral("DB\\Turkce.ini"));
+        if (QFileInfo::exists(f)) yerellestirmeDosyasiYukle(f);
+      }
+    });
+    // 36
+    GorunumuAyarla();
+    // 37
+    ConfigOku(QStringLiteral("EFaturaEnt"), QStringLiteral("Entegratör Kullanılıyor"), QStringLiteral("0"));
+    ConfigOku(QStringLiteral("EFatura"), QStringLiteral("EFatura Calisma Yontemi (0=Yok,1=Entegrator,2=Portal,3=DirekEnt)"),
+              QStringLiteral("0"));
+    // 38
+    SemsiTakvimAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
+    // 39
+    GridEnterIleYenile =
+        isOne(ConfigOku(QStringLiteral("StdList"), QStringLiteral("Gridde Enter ile Yenile çalışsın"), QStringLiteral("0")));
+  });
+}
+
+void TFSDM::BaslangicIsleminde(const std::function<void()>& steps) {
+  // The defaults read here belong to the start-up's own short transaction.
+  ConfigVarsayilanKapsami defaults;
+  BaslangicIslemiAcik = true;
+  bool began = false;
+  try {
+    // Another desk's lock: one wait of the busy time-out, then the message naming the file.
+    began = DB->StartTrans();
+  } catch (...) {
+    BaslangicIslemiAcik = false;
+    throw;
+  }
+  if (!began) {
+    BaslangicIslemiAcik = false;
+    steps();
+    return;
+  }
+  try {
+    // The company file's writer lock before anything is read, waited for once within the
+    // busy time-out (a transaction that read first could not write once another desk had
+    // committed). A write to the company file alone: the attached setup file stays free.
+    if (DB->engine() == SqlEngine::Sqlite) {
+      try {
+        DB->Exec(QStringLiteral("DELETE FROM CONFIG WHERE 1=0"));
+      } catch (const EDatabaseError& e) {
+        if (e.errorClass() != SqlErrorClass::MissingTable) throw;  // a new file: its first table takes the lock
+      }
+    }
+    steps();
+  } catch (const EDatabaseError& e) {
+    const SqlErrorClass c = e.errorClass();
+    BaslangicIsleminiBitir(!VeritabaniHatasi::Kalici(c) && c != SqlErrorClass::LostConnection, false);
+    throw;
+  } catch (...) {
+    BaslangicIsleminiBitir(true, false);
+    throw;
+  }
+  BaslangicIsleminiBitir(true, true);
+}
+
+void TFSDM::BaslangicIsleminiBitir(bool commit, bool raise) {
+  BaslangicIslemiAcik = false;
+  if (!DB->InTransaction()) return;
+  if (!commit) {
+    DB->RollbackTrans();
+    return;
+  }
+  try {
+    DB->CommitTrans();
+  } catch (...) {
+    // A commit that failed leaves the engine's transaction open.
+    QSqlDatabase db = DB->database();
+    if (db.isOpen()) db.rollback();
+    if (raise) throw;
+  }
 }
 
 void TFSDM::DataModuleDestroy() {

@@ -4,9 +4,11 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class TNorvaneDB;
 class TDDSet;
+class TDataSource;
 
 class TFSDM : public QObject {
   Q_OBJECT
@@ -58,6 +60,61 @@ class TFSDM : public QObject {
   TDDSet* qRapor4;
   TDDSet* qL;           // lookups
   TDDSet* qRaporTarih;  // the business date
+  TDDSet* qCount;
+  TDDSet* qCombo;
+  TDDSet* qDummy;
+  TDDSet* qXML;
+  TDDSet* qXML2;
+  TDDSet* qAktar;
+  TDDSet* qFRF;
+  TDDSet* qDept;
+  TDDSet* tDestAdo;
+  TDDSet* tSrcAdo;
+
+  // Shared datasets on their tables; each is opened where its service uses it.
+  TDDSet* qConfig;  // configuration store (CONFIG)
+  TDDSet* tKonfig;
+  TDDSet* tCONFIG;  // filter "1=0"
+  TDDSet* qEnt;     // integration database
+  TDDSet* qConfigEnt;
+  TDDSet* tUser;
+  TDDSet* tLU_User;
+  TDDSet* tUserD;  // detail of tUser on KODU
+  TDDSet* tLog;
+  TDDSet* tMesaj;
+  TDDSet* tRehber;
+  TDDSet* tDoviz;
+  TDDSet* tDovizD;  // detail of tDoviz on KODU
+  TDDSet* tKurGir;
+  TDDSet* tPtarih;
+  TDDSet* tSube;
+  TDDSet* tSehir;
+  TDDSet* tFaaliyetPlan;
+  TDDSet* tHesapKod;
+  TDDSet* TSAYACLAR;
+  TDDSet* TTBL_NOTLAR;
+  TDDSet* TFORMLAR;
+  // On the setup database.
+  TDDSet* tLangCode;
+  TDDSet* tSIRKETLER;
+  TDDSet* TSABITLER;
+  TDDSet* TILLER;
+  TDDSet* TULKE;  // location levels 1 to 5, each a detail of the one before (TSEMT of TILCE)
+  TDDSet* TSEHIRLER;
+  TDDSet* TILCE;
+  TDDSet* TMAHALLE;
+  TDDSet* TSEMT;
+  TDDSet* TDESIGNES;
+  // Source and destination of copies.
+  TDDSet* tS;
+  TDDSet* tD;
+
+  // Data sources, found by name: dsUser, dsUserD, dsLog, dsMesaj, dsRehber, dsDoviz,
+  // dsDovizD, dsKurGir, dsKonfig, dsrapor, dsq, dsGrafik, dsSube, dsLU_User,
+  // dsFaaliyetPlan, dshesapkod, dsLangCode, dsSIRKETLER, dsSABITLER, dsILLER, dsSehir,
+  // DSULKE, DSSEHIRLER, DSILCE, DSMAHALLE, DSSEMT.
+  TDataSource* dsq;
+  TDataSource* dsSube;
 
   // The spreadsheet exporter paints its borders in colour unless switched off.
   bool ExcelArkaplanRenkleri = true;
@@ -87,11 +144,17 @@ class TFSDM : public QObject {
   void DBSetupExecuteComplete(TNorvaneDB& db, const QString& sql, bool ok);
 
  private:
+  void VeriSetleriniYarat();
   void TransLogBitir(TNorvaneDB& db, const QString& sonuc, const QString& error);
+  // Runs steps of the start-up in one short write transaction on DB; what they did is
+  // committed also when they end with an error, except a locked, damaged or lost database.
+  void BaslangicIsleminde(const std::function<void()>& steps);
+  void BaslangicIsleminiBitir(bool commit, bool raise);
 
   QString TransLogId;
   bool StartedTramsLog = false;
   bool TransLogTablolariHazir = false;
+  bool BaslangicIslemiAcik = false;  // the start-up's own transaction is not a logged one
   qint64 UzunSQLBaslangic = 0;  // ns on the module's monotonic clock
   QString UzunSQLMetni;
 };

@@ -26,14 +26,16 @@ QString OtelKodu;
 QString RaporStandartUnvan2;
 bool RaporSQLFiltreliGoster = false;
 QString OzelYetkinizYokMesaji;
+// Switches read at start-up are off until their setting has been read; the rights check
+// and the settings cache are on from the first start-up read.
 bool YetkiKontrolAktif = true;
 bool ParametreleriHafizadaTut = true;
 QString ListelerdeStdKayitSayisi = QStringLiteral("1000");
-bool LogTutmaAktif = true;
+bool LogTutmaAktif = false;
 bool FormAdiKaydetModu = false;
 bool MizanBakiyeFarkli = false;
-bool EkranCiktisiKilitli = true;
-bool MDISistemAktif = true;
+bool EkranCiktisiKilitli = false;
+bool MDISistemAktif = false;
 bool UzunSQLLogAktif = false;
 int UzunSQLAltLimit = 3;
 bool SemsiTakvimAktif = false;

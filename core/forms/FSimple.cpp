@@ -31,6 +31,7 @@
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
 #include "core/security/OperationPasswords.h"
+#include "core/forms/FormOpeners.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
@@ -310,7 +311,7 @@ void TFSimple::SBHelpClick() {
 
 void TFSimple::FormClose() {
   if (Modal) return;
-  if (Later().FormSekmesiniSil) Later().FormSekmesiniSil(this);
+  FormSekmesiniSil(this);
   setAttribute(Qt::WA_DeleteOnClose, true);
 }
 
@@ -318,5 +319,5 @@ void TFSimple::FormDestroy() {
   if (destroyedDone_) return;
   destroyedDone_ = true;
   ML->FormDestroy();
-  if (Later().FormSekmesiniSil) Later().FormSekmesiniSil(this);
+  FormSekmesiniSil(this);
 }

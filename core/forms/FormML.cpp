@@ -19,6 +19,9 @@
 #include "core/config/Config.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/LaterServices.h"
+#include "core/forms/FormOpeners.h"
+#include "core/lang/LangDict.h"
+#include "core/security/OperationPasswords.h"
 #include "core/dm/SDMState.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/TextRoutines.h"
@@ -279,7 +282,7 @@ void TFormML::FormShow() {
       }
     }
   }
-  if (Later().TranslateForm) Later().TranslateForm(form_);
+  TranslateForm(form_);
 }
 
 // ---------------------------------------------------------------- keys
@@ -288,12 +291,12 @@ bool TFormML::FormKeyUp(QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
   if (mods != (Qt::ControlModifier | Qt::AltModifier)) return false;
   if (e->key() == Qt::Key_L) {
-    if (Later().ShowLangDict) Later().ShowLangDict();
+    ShowLangDict(form_);
     return true;
   }
   if (e->key() == Qt::Key_Y) {
     // Without the password check nothing opens.
-    if (!Later().SistemSifresiSor || !Later().SistemSifresiSor()) return true;
+    if (!SistemSifresiSor()) return true;
     const QString caption = form_->windowTitle();
     if (Later().YetkiEditoruAc) Later().YetkiEditoruAc(caption, YetkiFiltresi(caption));
     return true;
@@ -337,7 +340,7 @@ void TFormML::FormDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   if (TFormML* op = openerHelper(false)) op->StdFormOnDestroy(form_);
-  if (!NoShowInWindowList && Later().FormSekmesiniSil) Later().FormSekmesiniSil(form_);
+  if (!NoShowInWindowList) FormSekmesiniSil(form_);
   SemsiTakvim.clear();
 }
 
@@ -352,7 +355,7 @@ void TFormML::EtiketOku(QObject* control) {
   const QString current = captionOf(control);
   QString source;
   if (messageForm) source = OrgMsg;
-  else source = Later().ReverseTranslate ? Later().ReverseTranslate(current) : current;
+  else source = ReverseTranslate(current);
 
   QInputDialog dlg(form_);
   dlg.setObjectName(QStringLiteral("EtiketOku"));
@@ -363,10 +366,8 @@ void TFormML::EtiketOku(QObject* control) {
   if (DialogHost::instance().exec(&dlg) != QDialog::Accepted) return;
   const QString text = dlg.textValue();
   if (text.isEmpty() || text == source) return;
-  if (Later().AddOrUpdateWord) {
-    if (messageForm) Later().AddOrUpdateWord(TurkceSadelestir(OrgMsg).toUpper(), text, true);
-    else Later().AddOrUpdateWord(TurkceSadelestir(source), text, false);
-  }
+  if (messageForm) AddOrUpdateWord(TurkceSadelestir(OrgMsg).toUpper(), 1, text);
+  else AddOrUpdateWord(TurkceSadelestir(source), 0, text);
   setCaptionOf(control, text);
 }
 

@@ -26,7 +26,6 @@
 #include "core/data/Field.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FSimple.h"
 #include "core/forms/FormML.h"
@@ -200,17 +199,14 @@ QTabBar* makeTabBar(QWidget* host) {
   return bar;
 }
 
-// The tab removal of the forms' own destroy handling.
-const bool g_hookInstalled = [] {
-  Later().FormSekmesiniSil = [](QWidget* form) { FormSekmesiniSil(form); };
-  return true;
-}();
-
 }  // namespace
 
 // ---------------------------------------------------------------- registry
 
-void FormKaydet(const QString& formClass, FormFactory factory) { registry().insert(registryKey(formClass), std::move(factory)); }
+void FormKaydet(const QString& formClass, FormFactory factory) {
+  if (!factory) registry().remove(registryKey(formClass));
+  else registry().insert(registryKey(formClass), std::move(factory));
+}
 
 bool FormKayitli(const QString& formClass) { return registry().contains(registryKey(formClass)); }
 

@@ -56,7 +56,7 @@ class IStdForm {
 // ---------------------------------------------------------------- registry
 
 using FormFactory = std::function<QWidget*()>;
-// Registers (or replaces) the factory of a form class ("TFKartTuru").
+// Registers (or replaces) the factory of a form class ("TFKartTuru"); an empty one removes it.
 void FormKaydet(const QString& formClass, FormFactory factory);
 bool FormKayitli(const QString& formClass);
 // A new form of the class (no name given yet); raises EError for an unknown class.

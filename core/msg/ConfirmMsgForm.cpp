@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "core/dm/LaterServices.h"
+#include "core/sql/TextRoutines.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/msg/Messages.h"
@@ -34,7 +34,7 @@ constexpr int kImageLeft = 12, kImageTop = 17;
 QString messageKey(const QString& text) { return TurkceSadelestir(text).toUpper(); }
 
 QString translate(const QString& text, bool phrase) {
-  return Later().DilCevir ? Later().DilCevir(text, phrase) : text;
+  return DilCevir(text, phrase);
 }
 
 // The label shows one kind of line break whatever the caller used.

@@ -1,3 +1,4 @@
+#include "core/dm/DMServices.h"
 #include "core/msg/ErrorRoute.h"
 
 #include <QDir>
@@ -127,11 +128,9 @@ bool readTail(const QString& file, LogTail& tail) {
 void sayFailed(const QString& file, const QString& why) {
   const QString text = SafeFile::message(file, why);
   qWarning("%s", qUtf8Printable(text));
-  if (Later().DurumYaz) {
-    try {
-      Later().DurumYaz(text, 0);
-    } catch (...) {
-    }
+  try {
+    DurumYaz(text, 0);
+  } catch (...) {
   }
 }
 

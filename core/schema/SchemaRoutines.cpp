@@ -15,12 +15,15 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/dm/VeriKaynagi.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
 #include "core/schema/StdTables.h"
+#include "core/setup/BaglantiMetni.h"
 #include "core/sql/SqlLiterals.h"
+#include "core/sql/SqlRoutines.h"
+#include "core/util/Utils.h"
 #include "platform/os/Paths.h"
 #include "platform/sql/SqlServerDialect.h"
 #include "platform/sql/SqliteDialect.h"
@@ -44,7 +47,7 @@ const SqlServerDialect& sqlServer() {
 }
 
 void trace(const QString& text) {
-  if (Later().SQLIzle) Later().SQLIzle(text);
+  SQLIzle(text, false);
 }
 
 void bekle(const QString& text) {
@@ -240,6 +243,17 @@ bool NesneOzelligi(const QString& name, const QString& property, TNorvaneDB* dbI
 
 bool ViewMi(const QString& name, TNorvaneDB* db) { return NesneOzelligi(name, QStringLiteral("IsView"), db); }
 
+bool KolonVar(const QString& table, const QString& column, TNorvaneDB* dbIn) {
+  TNorvaneDB& db = conn(dbIn);
+  if (db.engine() == SqlEngine::Sqlite) {
+    QSqlQuery q = db.Exec(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                          {table, column});
+    return q.next();
+  }
+  QSqlQuery q = db.Exec(SchemaSql::KolonVar(table, column));
+  return q.next();
+}
+
 bool GecerliVeritabaniAdi(const QString& name) {
   if (name.isEmpty() || name.size() > 128) return false;
   for (const QChar c : name)
@@ -248,10 +262,8 @@ bool GecerliVeritabaniAdi(const QString& name) {
 }
 
 QString SqliteVeritabaniDosyasi(const QString& name) {
-  const QFileInfo company(
-      Paths::local(VeritabaniAdi.isEmpty() ? QStringLiteral("DB\\NORVANE.sqlite") : VeritabaniAdi));
-  const QString ext = company.suffix().isEmpty() ? QStringLiteral("sqlite") : company.suffix();
-  return Paths::local(company.absolutePath() + QLatin1Char('/') + name + QLatin1Char('.') + ext);
+  // Beside the file the company connection is on, which may not be the configured one.
+  return KardesVeritabaniDosyasi(SirketVeritabaniDosyasi(), name);
 }
 
 bool VeritabaniVar(const QString& name) {
@@ -365,8 +377,15 @@ void TabloKontrol(const TableDef& defIn, TNorvaneDB* dbIn) {
   try {
     bekle(defIn.name + QStringLiteral(" is checked now..."));
     const ColumnDef first = defIn.columns.first();
+    // A description may name a key of its own (report definitions: GUID, not the first
+    // column); such a table is made whole from it, and its first column is no counter key.
+    const bool firstIsKey = defIn.primaryKey.isEmpty() ||
+                            (defIn.primaryKey.size() == 1 &&
+                             defIn.primaryKey.first().compare(first.name, Qt::CaseInsensitive) == 0);
     const QString keyDef = SchemaSql::AnahtarTanimi(first);
-    if (db.engine() == SqlEngine::SqlServer) {
+    if (!firstIsKey) {
+      TabloYarat(defIn, &db);
+    } else if (db.engine() == SqlEngine::SqlServer) {
       if (!keyDef.isEmpty())
         for (const QString& stmt : SchemaSql::TabloYarat(defIn.name, {first.name}, SchemaSql::Ad(first.name) + keyDef))
           run(db, stmt, false);
@@ -375,7 +394,7 @@ void TabloKontrol(const TableDef& defIn, TNorvaneDB* dbIn) {
       if (def.primaryKey.isEmpty()) def.primaryKey = {first.name};
       createSqliteTable(db, def);
     }
-    if (first.type == ColumnType::Integer && !first.identity) SayacOnar(db, defIn.name, first.name);
+    if (firstIsKey && first.type == ColumnType::Integer && !first.identity) SayacOnar(db, defIn.name, first.name);
     EksikAlanlariEkle(defIn, &db);
     if (db.engine() == SqlEngine::SqlServer) widenShortColumns(db, defIn);
   } catch (const EAbort&) {
@@ -448,16 +467,17 @@ bool DMDatabaseYarat(const QString& skIn, const QString& Vers, const QString& Mo
   TabloKontrol(StdTables::Config(), FSDM->DB);
   TabloModuluKontrol(StdTables::Company(), FSDM->DB);
   FSDM->DatabaseGenelBakimYapilmali = true;
-  if (Later().SirketTabloModulleri) Later().SirketTabloModulleri(*FSDM->DB);
+  // The front-office, sales and point-of-sale table modules belong to the front-office
+  // programs; the desk brings none of its own here.
 
-  if (!VeritabaniVar(QStringLiteral("DUDEREVIDO")) && Later().KurulumVeritabaniYarat) Later().KurulumVeritabaniYarat();
-  if (Later().KurulumTabloModulu) Later().KurulumTabloModulu();
+  if (!VeritabaniVar(QStringLiteral("DUDEREVIDO"))) KurulumVeritabaniYarat();
+  KurulumTabloModulu();
 
   FSDM->DB->Exec(SchemaSql::SirketKaydi(SK, FSDM->DB->ConnectionString, Vers, Modul));
   if (!hadName || Onayla(QStringLiteral("Bu veritabanının açılışta otomatik olarak gelmesini ister misiniz.?")))
     DatabaseIniYaz(QStringLiteral("SQL Server Params"), QStringLiteral("Database Name"), SK);
   FSDM->DB->Close();
-  if (Later().DurumSatiriniYaz) Later().DurumSatiriniYaz();
+  DurumSatiriniYaz();
   SecilenVeritabani.clear();
   return true;
 }
@@ -476,6 +496,11 @@ QString NesneOzelligi(const QString& name, const QString& property) {
   return QStringLiteral("select OBJECTPROPERTY(id, N") + SQLTirnak(property) +
          QStringLiteral(") SONUC  from dbo.sysobjects where id = object_id(N") + SQLTirnak(Ad(name)) +
          QLatin1Char(')');
+}
+
+QString KolonVar(const QString& table, const QString& column) {
+  return QStringLiteral("SELECT name FROM syscolumns WHERE id = object_id(N") +
+         SQLTirnak(QStringLiteral("[dbo].") + Ad(table)) + QStringLiteral(") AND name = N") + SQLTirnak(column);
 }
 
 QString VeritabaniVar(const QString& name) {
@@ -625,7 +650,8 @@ QString RecoverySimple(const QString& name) {
 QString SirketKaydi(const QString& name, const QString& connectionString, const QString& vers, const QString& modul) {
   return QStringLiteral("IF (SELECT COUNT(*) FROM master.dbo.SYSDATABASES WHERE name='DUDEREVIDO')=1 ") + kCR +
          QStringLiteral(" INSERT INTO DUDEREVIDO.DBO.SIRKETLER (SIRKETADI,SIRKETCS,QUVELVERSION,MODUL) VALUES (") +
-         SQLTirnak(name) + QLatin1Char(',') + SQLTirnak(connectionString) + QLatin1Char(',') + numberOrNull(vers) +
+         SQLTirnak(name) + QLatin1Char(',') + SQLTirnak(SifresizBaglantiCumlesi(connectionString)) + QLatin1Char(',') +
+         numberOrNull(vers) +
          QLatin1Char(',') + numberOrNull(modul) + QLatin1Char(')');
 }
 

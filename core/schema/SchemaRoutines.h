@@ -22,6 +22,9 @@ bool TabloVar(const QString& table, TNorvaneDB* db = nullptr);
 // OBJECTPROPERTY(name, property) = 1. SQLite knows "IsView" and "IsUserTable".
 bool NesneOzelligi(const QString& name, const QString& property, TNorvaneDB* db = nullptr);
 bool ViewMi(const QString& name, TNorvaneDB* db = nullptr);
+// The table has that column. The catalogue is asked for that table's columns only, never
+// for a column of that name in any table. Errors raise.
+bool KolonVar(const QString& table, const QString& column, TNorvaneDB* db = nullptr);
 // The server of the connection settings has that database (SQLite: its file exists beside
 // the company file). Any error gives false.
 bool VeritabaniVar(const QString& name);
@@ -74,6 +77,8 @@ namespace SchemaSql {
 QString Ad(const QString& identifier);  // [name] with ] doubled
 QString TabloVar(const QString& table);
 QString NesneOzelligi(const QString& name, const QString& property);
+// One row when the table has the column; also usable as an IF [NOT] EXISTS condition.
+QString KolonVar(const QString& table, const QString& column);
 QString VeritabaniVar(const QString& name);
 QString MasterBaglantisi(const QString& login, const QString& sifreBolumu, const QString& server);
 // The two statements of TabloYarat: table T from definitions D (which carry the closing
@@ -98,5 +103,6 @@ QString Yarat(Nesne kind, const QString& name, const QString& body);
 
 QString DatabaseYarat(const QString& name);
 QString RecoverySimple(const QString& name);
+// The company's row in the setup database; its connection string goes in without a password.
 QString SirketKaydi(const QString& name, const QString& connectionString, const QString& vers, const QString& modul);
 }  // namespace SchemaSql

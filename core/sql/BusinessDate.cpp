@@ -3,7 +3,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/audit/AuditLog.h"
 #include "core/dm/SDMState.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
@@ -51,9 +51,8 @@ QDate ProgramTarihi() {
   const QDate today = QDate::currentDate();
   db.Exec(PTarihBosIseEkleSQL(dialect, today));
   const QDate d = SQLLookupTarih(select).date();
-  if (Later().LogYaz)
-    Later().LogYaz(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
-                   SQLTarih(today, dialect) + QStringLiteral(" DEVEVE"));
+  LogYaz(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
+         SQLTarih(today, dialect) + QStringLiteral(" DEVEVE"));
   return d;
 }
 

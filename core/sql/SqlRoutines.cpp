@@ -14,7 +14,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/dm/DMServices.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
@@ -23,13 +23,6 @@
 bool SQLIzlemeAktif = false;
 
 namespace {
-
-// The configuration store's trace goes to our trace.
-const bool g_traceInstalled = [] {
-  Later().SQLIzle = [](const QString& text) { SQLIzle(text, false); };
-  Later().SQLIzlemeAktif = [] { return SQLIzlemeAktif; };
-  return true;
-}();
 
 // The wait cursor for the time a statement runs; gone before any failure is reported.
 class WaitCursor {
@@ -142,7 +135,7 @@ bool recordExists(TDDSet* ds, TNorvaneDB& db, const QString& sql, bool quiet) {
   prepare(ds, db, sql);
   const bool opened = routed(db, [&] { ds->Open(); }, [quiet](const QString& m) {
     if (quiet) {
-      if (Later().DurumYaz) Later().DurumYaz(m, 0);
+      DurumYaz(m, 0);
     } else {
       HataIsle(queryFailed(m));
     }
@@ -187,9 +180,7 @@ int KomutZamanAsimi() {
   const int seconds = v.trimmed().toInt(&ok);
   if (ok && seconds >= 0) return seconds;
   // A broken setting must not break every statement of the run.
-  if (Later().DurumYaz)
-    Later().DurumYaz(QStringLiteral("[Raporlar] Zaman Asimi Suresi '%1' geçerli bir tamsayı değil; 300 sn kullanılıyor").arg(v),
-                     0);
+  DurumYaz(QStringLiteral("[Raporlar] Zaman Asimi Suresi '%1' geçerli bir tamsayı değil; 300 sn kullanılıyor").arg(v), 0);
   return 300;
 }
 

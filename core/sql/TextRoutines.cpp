@@ -6,21 +6,11 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/lang/LangDict.h"
 #include "core/msg/Messages.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
 #include "core/util/NumberToWords.h"
-
-namespace {
-
-// The message boxes translate through Later().DilCevir; it is this DilCevir.
-const bool g_dilCevirInstalled = [] {
-  Later().DilCevir = [](const QString& text, bool phrase) { return DilCevir(text, phrase); };
-  return true;
-}();
-
-}  // namespace
 
 QString Yaziyla(double amount) {
   // The decimal digits of the amount as written (the shortest text that reads back as the
@@ -73,8 +63,7 @@ QString TurkceSadelestir(const QString& text) {
 }
 
 QString DilCevir(const QString& text, bool phrase) {
-  if (!Later().TranslateText) return text;
-  const QString t = Later().TranslateText(text, phrase);
+  const QString t = TranslateText(text, phrase);
   return t.trimmed().isEmpty() ? text : t;
 }
 

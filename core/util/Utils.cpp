@@ -24,7 +24,6 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/Messages.h"
 #include "core/sql/BusinessDate.h"
@@ -110,14 +109,6 @@ QString DurumSatiri() {
     text += VeriKaynagiAdi() + QLatin1Char(' ') + AnaParaBirimi + QLatin1Char(' ') + lang;
   return text;
 }
-
-namespace {
-// The schema routines refresh the login line through the hook; it is this routine.
-const bool g_durumSatiriInstalled = [] {
-  Later().DurumSatiriniYaz = [] { DurumSatiriniYaz(); };
-  return true;
-}();
-}  // namespace
 
 void DurumSatiriniYaz() {
   DurumYaz(DurumSatiri(), 1);
@@ -241,8 +232,9 @@ bool OzellikVar(const QObject* component, const QString& propertyName) {
 }
 
 bool BaglantiCumlesiDuzenle(QString& connectionString) {
-  if (!Later().BaglantiCumlesiEditoru) return false;
-  return Later().BaglantiCumlesiEditoru(connectionString);
+  // The platform has no connection-string editor yet: nothing changes.
+  (void)connectionString;
+  return false;
 }
 
 namespace {

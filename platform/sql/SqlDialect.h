@@ -59,7 +59,20 @@ struct TableDef {
 };
 
 // Classes of database failures the callers route differently.
-enum class SqlErrorClass { None, LostConnection, ForeignKey, DuplicateKey, MissingColumn, MissingTable, Other };
+// Locked: another program holds the database past the busy time-out; Damaged: the file is
+// not a sound database; DiskFull: nothing more can be written.
+enum class SqlErrorClass {
+  None,
+  LostConnection,
+  ForeignKey,
+  DuplicateKey,
+  MissingColumn,
+  MissingTable,
+  Other,
+  Locked,
+  Damaged,
+  DiskFull
+};
 
 class SqlDialect {
  public:

@@ -15,7 +15,12 @@ void request(const QString& reason) {
   g_requested = true;
   // When the message loop already runs, leave it as soon as the current event is done.
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // Only while the request stands: a reset in between (a test's fresh start) takes it back.
+    QMetaObject::invokeMethod(
+        app, [] {
+          if (g_requested) QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
 }
 
 bool requested() { return g_requested; }

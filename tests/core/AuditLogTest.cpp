@@ -10,7 +10,6 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
 #include "platform/sql/SqlServerDialect.h"
 #include "platform/ui/DialogHost.h"
 #include "tests/support/TempHome.h"
@@ -112,14 +111,6 @@ TEST(AuditLogTransaction, FailedRowRaisesOnTheCallersConnection) {
   EXPECT_TRUE(host.texts()[0].contains(QStringLiteral("(INSERT INTO LOG (TARIH,SAAT,[TABLE],[USER],ISLEM,KAYITNO,"
                                                       "DEGISIKLIK) VALUES  (")))
       << host.texts()[0].toStdString();
-}
-
-TEST(AuditLogRow, HookReachesLogYaz) {
-  TempHome home;
-  TFSDM sdm;
-  ASSERT_TRUE(static_cast<bool>(Later().LogYaz));
-  Later().LogYaz(QStringLiteral("SQL"), QStringLiteral("0"), QStringLiteral("UPDDEL"), QStringLiteral("UPDATE X"));
-  EXPECT_EQ(logValue(home, "ISLEM").toString(), "UPDDEL");
 }
 
 TEST(AuditLogSecrets, PasswordColumnsAndSettingsAreMasked) {

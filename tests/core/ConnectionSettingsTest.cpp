@@ -1,6 +1,7 @@
 // "Database.ini": password rules, file rights and the connection strings built from it.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -16,7 +17,8 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/forms/FormOpeners.h"
+#include "platform/ui/DialogHost.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ErrorRoute.h"
 #include "core/util/Scrambler.h"
@@ -225,21 +227,35 @@ TEST_F(DatabaseIni, RemoteReportServerComesFromItsSettings) {
             "TDS_Version=auto;ClientCharset=UTF-8");
 }
 
-// The data-source dialog stands in for missing settings; it may open DB itself.
+// The data-source dialog stands in for missing settings; it may open DB itself. A stand-in
+// registered under its class name plays it, worked by the scripted host.
 class DataSourceDialog : public DatabaseIni {
  protected:
-  void SetUp() override { set("Database", "SQL Server 2000", "1"); }
-  void TearDown() override { Later().VeriKaynagiSec = nullptr; }
+  void SetUp() override {
+    set("Database", "SQL Server 2000", "1");
+    FormKaydet(QStringLiteral("TFDYSec"), [] { return new QDialog; });
+  }
+  void TearDown() override { FormKaydet(QStringLiteral("TFDYSec"), nullptr); }
+  // The dialog's work when it is shown; counts the showings.
+  void onShow(std::function<void()> work) {
+    host.setDefaultResult(QDialog::Rejected);
+    host.answer([this, work](QDialog* d) {
+      ++shown;
+      EXPECT_EQ(d->objectName(), "FDYSEC");
+      work();
+      return int(QDialog::Accepted);
+    });
+  }
+  ScriptedDialogHost host;
+  int shown = 0;
 };
 
 TEST_F(DataSourceDialog, OpensWhenNoStringCanBeBuilt) {
   TFSDM sdm;
-  int shown = 0;
-  Later().VeriKaynagiSec = [&] {
-    ++shown;
+  onShow([&] {
     SecilenBaglantiCumlesi = "Provider=SQLite;Data Source=" + home.companyDb();
     FSDM->DB->Open();
-  };
+  });
   sdm.DB->EnsureConnected();
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(sdm.DB->Connected());
@@ -248,17 +264,14 @@ TEST_F(DataSourceDialog, OpensWhenNoStringCanBeBuilt) {
 
 TEST_F(DataSourceDialog, SettingsLeftByTheDialogAreUsed) {
   TFSDM sdm;
-  Later().VeriKaynagiSec = [&] {
-    DatabaseIniYaz("Database", "SQL Server 2000", "0");
-  };
+  onShow([&] { DatabaseIniYaz("Database", "SQL Server 2000", "0"); });
   sdm.DB->EnsureConnected();
   EXPECT_TRUE(sdm.DB->Connected());
 }
 
 TEST_F(DataSourceDialog, CancelledDialogNamesTheMissingSettings) {
   TFSDM sdm;
-  int shown = 0;
-  Later().VeriKaynagiSec = [&] { ++shown; };
+  onShow([] {});
   try {
     sdm.DB->EnsureConnected();
     ADD_FAILURE() << "connected";

@@ -66,8 +66,7 @@ TEST_F(Connections, EachOpensFromDatabaseIniOnTheDemoFiles) {
 }
 
 TEST_F(Connections, SetupDatabaseIsAttachedToTheCompanyConnection) {
-  SqlExec(setupDb(), "CREATE TABLE SIRKETLER (SIRKETID INTEGER, SIRKETADI TEXT)");
-  SqlExec(setupDb(), "INSERT INTO SIRKETLER VALUES (1, 'Demo Otel')");
+  SqlExec(setupDb(), "INSERT INTO SIRKETLER (SIRKETADI) VALUES ('Demo Otel')");
   EXPECT_EQ(one(*sdm->DB, "SELECT SIRKETADI FROM DUDEREVIDO.SIRKETLER").toString(), "Demo Otel");
 }
 
@@ -89,8 +88,8 @@ TEST_F(Connections, IntegrationDatabaseOfTheBranch) {
   ASSERT_FALSE(host.texts().isEmpty());
   EXPECT_TRUE(host.texts().back().contains("Kullanıcı Şubesi Belirlenmemiş ! Ent DB Açılamaz."));
 
-  SqlExec(home.companyDb(), "CREATE TABLE SUBELER (SUBEID INTEGER, HOTELCONNSTR TEXT)");
-  SqlExec(home.companyDb(), "INSERT INTO SUBELER VALUES (1, 'Provider=SQLite;Data Source=DB\\ENT.sqlite'), (2, '')");
+  SqlExec(home.companyDb(),
+          "INSERT INTO SUBELER (SUBEID, HOTELCONNSTR) VALUES (1, 'Provider=SQLite;Data Source=DB\\ENT.sqlite'), (2, '')");
   SqlExec(home.file("DB/ENT.sqlite"), "CREATE TABLE DEPGGMUH (ID INTEGER)");
 
   SubeID = "1 OR 1=1";
@@ -254,7 +253,8 @@ TEST_F(Connections, TransactionLogOffWritesNothing) {
   db.BeginTrans();
   db.Exec("UPDATE CONFIG SET VALUESTR=VALUESTR WHERE 1=0");
   db.CommitTrans();
-  EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'TRANSACTION%'"), 0);
+  EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM TRANSACTION_LOG"), 0);
+  EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM TRANSACTION_SQLS"), 0);
 }
 
 // Slow-statement log of the setup connection, into its LOG table.

@@ -9,7 +9,7 @@
 #include "core/util/Para.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/data/DDTransaction.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
@@ -648,15 +648,10 @@ TEST_F(DDSetBuffer, DetailInsertIntoEmptyMasterInsertsTheMasterFirst) {
   EXPECT_EQ(detail.state(), TDDSet::dsInsert);
 }
 
-class FakeTransaction {};
-
 TEST_F(DDSetBuffer, CachedUpdateBookkeeping) {
-  LaterServices saved = Later();
-  QList<TDDSet*> members;
-  Later().TransactionAddDataSet = [&](TDDTransaction*, TDDSet* d) { members << d; };
-  Later().TransactionRemoveDataSet = [&](TDDTransaction*, TDDSet* d) { members.removeAll(d); };
-  FakeTransaction fake;
-  auto* tr = reinterpret_cast<TDDTransaction*>(&fake);  // only compared and handed to the hooks
+  TDDTransaction transaction;
+  const QList<TDDSet*>& members = transaction.FDataSets;
+  TDDTransaction* tr = &transaction;
   {
     TDDSet ds;
     openGuests(ds);
@@ -719,7 +714,6 @@ TEST_F(DDSetBuffer, CachedUpdateBookkeeping) {
     EXPECT_TRUE(ds.FUpdatedRecords.isEmpty());
   }
   EXPECT_TRUE(members.isEmpty());  // a destroyed dataset leaves its transaction
-  Later() = saved;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/data/DDTransaction.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
@@ -371,14 +371,11 @@ TEST(DDSetFallback, WithoutDataModuleTheMessageShowsAndOpenFails) {
 TEST(DDSetFilterRefusal, TransactionMemberRefusesClientFilters) {
   TDDSet ds;
   ds.SetFilterText("KNO=1");
-  int joined = 0;
-  LaterServices saved = Later();
-  Later().TransactionAddDataSet = [&](TDDTransaction*, TDDSet*) { ++joined; };
-  int dummy = 0;
-  auto* tr = reinterpret_cast<TDDTransaction*>(&dummy);  // never dereferenced here
+  TDDTransaction transaction;
+  TDDTransaction* tr = &transaction;
   ds.SeteTransaction(tr);
   ds.SeteTransaction(tr);  // the same one again: no second join
-  EXPECT_EQ(joined, 1);
+  EXPECT_EQ(transaction.DatasetCount(), 1);
 
   ScriptedDialogHost host;
   ds.SetFiltered(true);
@@ -388,7 +385,7 @@ TEST(DDSetFilterRefusal, TransactionMemberRefusesClientFilters) {
   ASSERT_EQ(host.texts().size(), 2);
   EXPECT_EQ(host.texts()[0], QStringLiteral("Transaction kullanıldığında filtre kullanılamaz.!"));
   ds.SeteTransaction(nullptr);
-  Later() = saved;
+  EXPECT_EQ(transaction.DatasetCount(), 0);
 }
 
 }  // namespace

@@ -387,8 +387,7 @@ class Choosers : public DataModuleServices {
  protected:
   void SetUp() override {
     DataModuleServices::SetUp();
-    SqlExec(db(), "CREATE TABLE SUBELER (SUBEID INTEGER PRIMARY KEY, SUBEKODU TEXT COLLATE NOCASE, SUBEADI TEXT)");
-    SqlExec(db(), "INSERT INTO SUBELER VALUES (1,'A','Merkez'),(2,'B','Sahil'),(3,'C','Dag')");
+    SqlExec(db(), "INSERT INTO SUBELER (SUBEID,SUBEKODU,SUBEADI) VALUES (1,'A','Merkez'),(2,'B','Sahil'),(3,'C','Dag')");
     Later().KodSecimFormu = [this](const QStringList& items, QList<bool>& ticked) {
       shownItems = items;
       shownTicks = ticked;
@@ -478,10 +477,11 @@ class DatasetHandlers : public DataModuleServices {
 };
 
 TEST_F(DatasetHandlers, NewRecordDefaults) {
-  SqlExec(db(), "CREATE TABLE MESAJ (MESAJID INTEGER PRIMARY KEY, OKUNDU INTEGER, GONDEREN TEXT, TARIH TEXT, "
+  // A message table with a location column besides (the demo home's MESAJ has none).
+  SqlExec(db(), "CREATE TABLE MESAJ_YER (MESAJID INTEGER PRIMARY KEY, OKUNDU INTEGER, GONDEREN TEXT, TARIH TEXT, "
                 "MESAJ TEXT, REFTYPE INTEGER)");
   sdm->User = QStringLiteral("S");
-  auto ds = open(QStringLiteral("SELECT * FROM MESAJ"));
+  auto ds = open(QStringLiteral("SELECT * FROM MESAJ_YER"));
   ds->Append();
   tMesajNewRecord(*ds);
   EXPECT_EQ(ds->FieldByName("GONDEREN")->AsString(), "S");
@@ -492,7 +492,7 @@ TEST_F(DatasetHandlers, NewRecordDefaults) {
   EXPECT_EQ(ds->FieldByName("REFTYPE")->AsInteger(), 3);
   ds->Cancel();
 
-  auto noRef = open(QStringLiteral("SELECT MESAJID, MESAJ FROM MESAJ"));
+  auto noRef = open(QStringLiteral("SELECT MESAJID, MESAJ FROM MESAJ_YER"));
   noRef->Append();
   LocationOnNewRecord(*noRef, 3);  // no REFTYPE field: nothing
   noRef->Cancel();
@@ -521,8 +521,7 @@ TEST_F(DatasetHandlers, CurrencySeedOnlyForTheWholeEmptyTable) {
 }
 
 TEST_F(DatasetHandlers, BranchItemsAndCompanyFilter) {
-  SqlExec(db(), "CREATE TABLE SUBELER (SUBEID INTEGER PRIMARY KEY, SUBEKODU TEXT, SUBEADI TEXT)");
-  SqlExec(db(), "INSERT INTO SUBELER VALUES (4,'M','Merkez'),(2,'S','Sahil')");
+  SqlExec(db(), "INSERT INTO SUBELER (SUBEID,SUBEKODU,SUBEADI) VALUES (4,'M','Merkez'),(2,'S','Sahil')");
   auto ds = open(QStringLiteral("SELECT * FROM SUBELER ORDER BY SUBEKODU"));
   const QList<SubeSecenegi> items = tSubeAfterOpen(*ds);
   ASSERT_EQ(items.size(), 2);
@@ -542,7 +541,7 @@ TEST_F(DatasetHandlers, LocationWithChildrenIsNotDeleted) {
   setup.Exec(QStringLiteral("CREATE TABLE IF NOT EXISTS LOCATIONS (ID INTEGER PRIMARY KEY, REFTYPE INTEGER, "
                             "REFID INTEGER, NAME TEXT)"));
   setup.Exec(QStringLiteral("DELETE FROM LOCATIONS"));
-  setup.Exec(QStringLiteral("INSERT INTO LOCATIONS VALUES (1,1,-1,'Türkiye'),(2,1,-1,'Yunanistan'),"
+  setup.Exec(QStringLiteral("INSERT INTO LOCATIONS (ID,REFTYPE,REFID,NAME) VALUES (1,1,-1,'Türkiye'),(2,1,-1,'Yunanistan'),"
                             "(10,2,1,'Antalya')"));
   auto ds = open(QStringLiteral("SELECT * FROM LOCATIONS ORDER BY ID"), &setup);
   // Türkiye has a city under it.

@@ -1,6 +1,7 @@
 // The data module's start-up on a fresh demo home and on bad ground.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -94,6 +95,9 @@ class DataModuleBadGround : public ::testing::TestWithParam<BadGround> {};
 TEST_P(DataModuleBadGround, RaisesClearMessage) {
   TempHome home;
   GetParam().spoil(home);
+  // Without settings the data-source dialog comes up; here it is cancelled.
+  ScriptedDialogHost host;
+  host.setDefaultResult(QDialog::Rejected);
   TFSDM sdm;
   try {
     sdm.DataModuleCreate();
@@ -117,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                     f.close();
                     h.setIni("", "Veri Tabanı Dosyası", "DB\\metin.sqlite");
                   },
-                  "Veritabanı açılamadı"},
+                  "Veritabanı dosyası bozuk"},
         BadGround{"NoSettings", [](TempHome& h) { QFile::remove(h.file("Database.ini")); }, "bağlantı ayarları eksik"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -25,10 +25,11 @@
 #include "core/dialogs/LoadingForm.h"
 #include "core/forms/BaslikBandi.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/login/LoginState.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/util/NumberToWords.h"
+#include "core/security/OperationPasswords.h"
 #include "core/util/Scrambler.h"
 #include "platform/ui/DialogHost.h"
 #include "tests/support/TempHome.h"
@@ -68,11 +69,11 @@ class PasswordChange : public ::testing::Test {
             "SIFRESI TEXT, SIFRESIFRELI INTEGER, YGRUBU INTEGER)");
     SqlExec(home.companyDb(), "DELETE FROM [USER]");
     SifrelerSifreli = false;
-    Later().GeciciSifre = [] { return QStringLiteral("GECICI1"); };
+    GeciciSifreYaz(QStringLiteral("GECICI1"));
   }
   void TearDown() override {
     SifrelerSifreli = false;
-    Later().GeciciSifre = nullptr;
+
   }
 
   void addUser(const QString& code, const QString& stored) {
@@ -117,7 +118,7 @@ const ChangeCase kChangeCases[] = {
     {"unknown user", false, {"VELI", "ESKI", "YENI", "YENI"}, true, "Kullanıcı kodu geçersiz!", false},
     {"wrong old", false, {"ALI", "YANLIS", "YENI", "YENI"}, true, "Eski şifreniz hatalı!", false},
     {"empty new", false, {"ALI", "ESKI", "", ""}, true, "Yeni Şifrenizi Giriniz!", false},
-    {"temporary", false, {"ALI", "ESKI", "GECICI1", "GECICI1"}, true, "Yeni Şifreniz GECICI1 Olamaz!", false},
+    {"temporary", false, {"ALI", "ESKI", "GECICI1", "GECICI1"}, true, "Yeni Şifreniz Geçici Şifre Olamaz!", false},
     {"declined", false, {"ALI", "ESKI", "YENI", "YENI"}, false,
      "Şifreniz yeni şifre ile değiştirilecektir. Onaylıyor musunuz?", false},
     {"changed", false, {"ALI", "ESKI", "YENI", "YENI"}, true, "Şifreniz başarı ile değiştirildi.", true},
@@ -144,15 +145,41 @@ TEST_F(PasswordChange, RulesAndMessages) {
     const QString after = storedPassword(QStringLiteral("ALI"));
     if (!c.changed) {
       EXPECT_EQ(after, stored);
-    } else if (c.scrambled) {
-      EXPECT_EQ(after, MetinKaristir(QStringLiteral("YENİ")));
-      EXPECT_EQ(SqlCount(home.companyDb(), "SELECT SIFRESIFRELI FROM [USER] WHERE KODU='ALI'"), 1);
     } else {
-      EXPECT_EQ(after, QString::fromUtf8(c.typed[2]));
+      // A digest of the new password as the login compares it, never the password.
+      EXPECT_TRUE(SifreOzetiMi(after)) << after.toStdString();
+      EXPECT_TRUE(SifreEslesir(after, c.scrambled ? QStringLiteral("YENİ") : QStringLiteral("YENI")));
+      EXPECT_EQ(SqlCount(home.companyDb(), "SELECT SIFRESIFRELI FROM [USER] WHERE KODU='ALI'"), 1);
     }
     // The success box comes after the dialog closed; a refusal leaves it open.
     EXPECT_EQ(host.pending(), 0u);
   }
+}
+
+// Sites that share USER with older programs keep the old stored form.
+TEST_F(PasswordChange, OldFormSettingKeepsTheOldForm) {
+  ConfigYaz("Sistem", "Kullanici Sifreleri Eski Bicimde", "1");
+  for (const bool scrambled : {false, true}) {
+    SCOPED_TRACE(scrambled ? "scrambled" : "clear");
+    SifrelerSifreli = scrambled;
+    SqlExec(home.companyDb(), "DELETE FROM [USER]");
+    addUser(QStringLiteral("ALI"), scrambled ? MetinKaristir(QStringLiteral("ESKI")) : QStringLiteral("ESKI"));
+    typeAndPost({QStringLiteral("ALI"), QStringLiteral("ESKI"), QStringLiteral("YENI"), QStringLiteral("YENI")});
+    host.answer(TFConfirmMsgForm::mrYes);
+    TFSifreD dlg;
+    ASSERT_EQ(DialogHost::instance().exec(&dlg), QDialog::Accepted);
+    EXPECT_EQ(storedPassword(QStringLiteral("ALI")), scrambled ? MetinKaristir(QStringLiteral("YENI")) : "YENI");
+  }
+}
+
+// A row the login already rewrote as a digest is changed by its old password.
+TEST_F(PasswordChange, DigestRowsChangeByTheirPassword) {
+  addUser(QStringLiteral("ALI"), SifreOzeti(QStringLiteral("ESKI")));
+  typeAndPost({QStringLiteral("ALI"), QStringLiteral("ESKI"), QStringLiteral("YENI"), QStringLiteral("YENI")});
+  host.answer(TFConfirmMsgForm::mrYes);
+  TFSifreD dlg;
+  ASSERT_EQ(DialogHost::instance().exec(&dlg), QDialog::Accepted);
+  EXPECT_TRUE(SifreEslesir(storedPassword(QStringLiteral("ALI")), QStringLiteral("YENI")));
 }
 
 TEST_F(PasswordChange, EditsAreUpperCaseAndUserComesFromLogin) {

@@ -21,6 +21,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
+#include "tests/support/StatusBarProbe.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -233,18 +234,15 @@ TEST_F(ErrorRoute, FullDiskKeepsTheOldLogAndSaysSo) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(kOldLog);
   }
-  QStringList status;
-  Later().DurumYaz = [&](const QString& text, int) { status << text; };
+  StatusBarProbe fmain;
   for (qint64 after : {0, 12}) {
     SCOPED_TRACE(after);
     SafeFile::failWritesAfter(after);
     HataKaydet("yazılamayan");
     SafeFile::failWritesAfter(-1);
     EXPECT_EQ(fileBytes(logPath()), kOldLog);
-    ASSERT_FALSE(status.isEmpty());
-    EXPECT_EQ(status.last(), QStringLiteral("Disk dolu: %1 yazılamadı").arg(logPath()));
+    EXPECT_EQ(fmain.panel(0), QStringLiteral("Disk dolu: %1 yazılamadı").arg(logPath()));
   }
-  Later().DurumYaz = nullptr;
   EXPECT_EQ(QDir(home.file("Errors")).entryList(QDir::Files | QDir::Hidden), QStringList{"ErrorLog.Txt"});
 
   GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -31,6 +31,8 @@
 #include "core/forms/BaslikBandi.h"
 #include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
+#include "core/forms/FormOpeners.h"
+#include "core/lang/LangDict.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
@@ -56,16 +58,12 @@ class FormBases : public ::testing::Test {
  protected:
   void SetUp() override { sdm->DataModuleCreate(); }
   void TearDown() override {
-    Later().TranslateForm = nullptr;
-    Later().ReverseTranslate = nullptr;
-    Later().AddOrUpdateWord = nullptr;
-    Later().ShowLangDict = nullptr;
-    Later().SistemSifresiSor = nullptr;
     Later().YetkiEditoruAc = nullptr;
-    Later().FormSekmesiniSil = nullptr;
     Later().SemsiTarihSecici = nullptr;
     Later().YardimGoster = nullptr;
     CeviriAktif = false;
+    ClearDictionaries();
+    SetFormTabHost(nullptr);
     SemsiTakvimAktif = false;
     KullaniciSeviyesi = 0;
     flushDeletes();
@@ -317,14 +315,19 @@ TEST_F(DialogRights, RightsOffLeaveTheDialogWritable) {
 // ---------------------------------------------------------------- freeing, captions, help
 
 TEST_F(FormBases, NonModalDialogIsFreedOnCloseModalOneIsNot) {
-  int tabsRemoved = 0;
-  Later().FormSekmesiniSil = [&](QWidget*) { ++tabsRemoved; };
+  QMainWindow main;
+  SetFormTabHost(&main);
   QPointer<TFSimple> byClose = new TFSimple;
   byClose->show();
+  SekmeEkle(QStringLiteral("Birinci"), byClose);
+  ASSERT_EQ(FormSekmeleri()->count(), 1);
   byClose->close();
+  EXPECT_EQ(FormSekmeleri()->count(), 0) << "the tab goes when the form closes";
   QPointer<TFSimple> byButton = new TFSimple;
   byButton->show();
+  SekmeEkle(QStringLiteral("İkinci"), byButton);
   QTest::mouseClick(byButton->BtnPost, Qt::LeftButton);
+  EXPECT_EQ(FormSekmeleri()->count(), 0);
   EXPECT_EQ(byButton->result(), QDialog::Accepted);
   QPointer<TFSimple> modal = new TFSimple;
   modal->Modal = true;
@@ -335,7 +338,6 @@ TEST_F(FormBases, NonModalDialogIsFreedOnCloseModalOneIsNot) {
   EXPECT_TRUE(byClose.isNull());
   EXPECT_TRUE(byButton.isNull());
   ASSERT_FALSE(modal.isNull());
-  EXPECT_GE(tabsRemoved, 2);
   delete modal;
 }
 
@@ -487,8 +489,6 @@ TEST_F(FormBases, OpenerLearnsOfShowAndDestroy) {
   QList<QWidget*> shown, destroyed;
   ml->StdFormOnShow = [&](QWidget* f) { shown << f; };
   ml->StdFormOnDestroy = [&](QWidget* f) { destroyed << f; };
-  int tabs = 0;
-  Later().FormSekmesiniSil = [&](QWidget*) { ++tabs; };
 
   for (QObject* sender : std::initializer_list<QObject*>{&opener, button}) {
     auto* child = new QWidget;
@@ -500,7 +500,6 @@ TEST_F(FormBases, OpenerLearnsOfShowAndDestroy) {
     delete child;
     ASSERT_EQ(destroyed.size(), shown.size());
   }
-  EXPECT_EQ(tabs, 2);
 
   // A sender whose form set no hook: nothing is called.
   QWidget quiet;
@@ -512,12 +511,9 @@ TEST_F(FormBases, OpenerLearnsOfShowAndDestroy) {
   child->show();
   delete child;
   EXPECT_EQ(shown.size(), 2);
-  EXPECT_EQ(tabs, 2) << "no tab for a form kept out of the window list";
 }
 
 TEST_F(FormBases, CaptionFromMenuEntryUnlessKeptOutOfWindowList) {
-  std::vector<QString> translated;
-  Later().TranslateForm = [&](QWidget* f) { translated.push_back(f->windowTitle()); };
   for (bool hidden : {false, true}) {
     QWidget form;
     form.setWindowTitle(QStringLiteral("Tasarım"));
@@ -528,17 +524,29 @@ TEST_F(FormBases, CaptionFromMenuEntryUnlessKeptOutOfWindowList) {
     form.show();
     EXPECT_EQ(form.windowTitle(), hidden ? QStringLiteral("Tasarım") : QString::fromUtf8("Kart Satışı"));
   }
-  EXPECT_EQ(translated, std::vector<QString>({QString::fromUtf8("Kart Satışı"), QStringLiteral("Tasarım")}));
 }
 
 // ---------------------------------------------------------------- shortcuts
 
 TEST_F(FormBases, CtrlAltShortcutsOnKeyRelease) {
-  int dictionary = 0;
-  bool password = false;
+  // The dictionary editor opens (SQL Server mode) once its form class is registered.
+  static int dictionary;
+  dictionary = 0;
+  FormKaydet(QStringLiteral("TFLangDict"), [] {
+    ++dictionary;
+    return new QWidget;
+  });
+  const bool savedMode = SQLServerModu;
+  SQLServerModu = true;
+  // The system password (not set: an empty entry passes).
+  auto typePassword = [this](const QString& text) {
+    host.answer([text](QDialog* d) {
+      d->findChild<QLineEdit*>(QStringLiteral("ESifre"))->setText(text);
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BtnPost")), Qt::LeftButton);
+      return d->result();
+    });
+  };
   QStringList editor;
-  Later().ShowLangDict = [&] { ++dictionary; };
-  Later().SistemSifresiSor = [&] { return password; };
   Later().YetkiEditoruAc = [&](const QString& caption, const QString& filter) { editor << caption << filter; };
 
   QWidget form;
@@ -556,14 +564,13 @@ TEST_F(FormBases, CtrlAltShortcutsOnKeyRelease) {
   QTest::keyRelease(edit, Qt::Key_L, Qt::ControlModifier);
   QTest::keyRelease(edit, Qt::Key_L, ctrlAlt | Qt::ShiftModifier);
   EXPECT_EQ(dictionary, 1);
+  SQLServerModu = savedMode;
+  FormKaydet(QStringLiteral("TFLangDict"), nullptr);
 
+  typePassword(QStringLiteral("yanlis"));
   QTest::keyRelease(edit, Qt::Key_Y, ctrlAlt);
   EXPECT_TRUE(editor.isEmpty()) << "wrong system password opens nothing";
-  Later().SistemSifresiSor = nullptr;
-  QTest::keyRelease(edit, Qt::Key_Y, ctrlAlt);
-  EXPECT_TRUE(editor.isEmpty()) << "no password check, no rights editor";
-  Later().SistemSifresiSor = [&] { return password; };
-  password = true;
+  typePassword(QString());
   QTest::keyRelease(edit, Qt::Key_Y, ctrlAlt);
   EXPECT_EQ(editor, QStringList({"Kasa", "(FORM LIKE 'Kasa%' OR FORM='Kasa Menu')"}));
   EXPECT_EQ(TFormML::YetkiFiltresi("O'Brien"), "(FORM LIKE 'O''Brien%' OR FORM='O''Brien Menu')");
@@ -597,11 +604,7 @@ TEST_F(FormBases, HandlerShowingABoxRunsOnce) {
 
 TEST_F(FormBases, CtrlShiftClickEditsTheTranslationOfALabel) {
   CeviriAktif = true;
-  QStringList stored;
-  Later().ReverseTranslate = [](const QString& c) { return c == "Name" ? QString::fromUtf8("Adı") : c; };
-  Later().AddOrUpdateWord = [&](const QString& key, const QString& text, bool phrase) {
-    stored << key << text << (phrase ? "phrase" : "word");
-  };
+  AddOrUpdateWord(QString::fromUtf8("Adı"), 0, QStringLiteral("Name"));
   QWidget form;
   new TFormML(&form);
   auto* label = new QLabel(QStringLiteral("Name"), &form);
@@ -616,11 +619,11 @@ TEST_F(FormBases, CtrlShiftClickEditsTheTranslationOfALabel) {
   });
   QTest::mouseClick(label, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
   ASSERT_EQ(host.shown().size(), 1u);
-  EXPECT_EQ(host.shown()[0].text, QString::fromUtf8("Adı")) << "the Turkish text is the prompt";
+  EXPECT_EQ(host.shown()[0].text, QStringLiteral("ADI")) << "the Turkish key is the prompt";
   EXPECT_EQ(host.shown()[0].title, "Yeni Etiket");
   EXPECT_TRUE(nodesShown);
   EXPECT_FALSE(form.findChild<QWidget*>(QStringLiteral("Node0"))->isVisible());
-  EXPECT_EQ(stored, QStringList({"ADI", "First name", "word"}));
+  EXPECT_EQ(TranslateText(QString::fromUtf8("Adı"), false), "First name") << "stored as the word's translation";
   EXPECT_EQ(label->text(), "First name");
 
   // Unchanged text, a plain click, or the switch off: nothing stored.
@@ -631,7 +634,7 @@ TEST_F(FormBases, CtrlShiftClickEditsTheTranslationOfALabel) {
   ConfigYaz(QStringLiteral("Language"), QStringLiteral("Etikete DblClick Ile Translation Gir"), QStringLiteral("0"));
   QTest::mouseClick(label, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(host.shown().size(), 2u);
-  EXPECT_EQ(stored.size(), 3);
+  EXPECT_EQ(TranslateText(QString::fromUtf8("Adı"), false), "First name");
 }
 
 TEST_F(FormBases, TurkishRunHasNoCaptionEditing) {

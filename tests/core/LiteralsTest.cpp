@@ -10,7 +10,6 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/sql/BusinessDate.h"
 #include "core/sql/SqlLiterals.h"
@@ -162,16 +161,23 @@ class BusinessDate : public ::testing::Test {
  protected:
   void SetUp() override {
     sdm->DB->EnsureConnected();  // reads the connection settings, the [Otel] switch among them
-    Later().LogYaz = [this](const QString& t, const QString& n, const QString& op, const QString& ch) {
-      log << QStringList{t, n, op, ch}.join('|');
-    };
   }
-  void TearDown() override { Later().LogYaz = nullptr; }
   int rows() const { return SqlCount(home.companyDb(), "SELECT COUNT(*) FROM PTARIH"); }
+  // The audit rows the business date wrote, as table|record|operation|change.
+  QStringList log() const {
+    QStringList out;
+    const int n = SqlCount(home.companyDb(), "SELECT COUNT(*) FROM LOG");
+    for (int i = 0; i < n; ++i)
+      out << SqlValue(home.companyDb(),
+                      QStringLiteral("SELECT [TABLE]||'|'||KAYITNO||'|'||ISLEM||'|'||DEGISIKLIK FROM LOG "
+                                     "ORDER BY LOGID LIMIT 1 OFFSET %1")
+                          .arg(i))
+                 .toString();
+    return out;
+  }
 
   TempHome home;
   std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
-  QStringList log;
 };
 
 TEST_F(BusinessDate, EmptyTableGetsTodayOnceWithOneAuditRow) {
@@ -181,11 +187,12 @@ TEST_F(BusinessDate, EmptyTableGetsTodayOnceWithOneAuditRow) {
   EXPECT_EQ(rows(), 1);
   EXPECT_EQ(SqlValue(home.companyDb(), "SELECT TARIH FROM PTARIH").toString(), today.toString("yyyy-MM-dd") + " 00:00:00");
   const QString lit = "'" + today.toString("yyyy-MM-dd") + " 00:00:00'";
-  EXPECT_EQ(log, QStringList{"PTARIH|0|SETPROGDATE|" + lit + " DEVEVE"});
+  // The change text is stored without the literal's quotes.
+  EXPECT_EQ(log(), QStringList{"PTARIH|0|SETPROGDATE|" + today.toString("yyyy-MM-dd") + " 00:00:00 DEVEVE"});
   // The second call reads the stored date.
   EXPECT_EQ(ProgramTarihi(), today);
   EXPECT_EQ(rows(), 1);
-  EXPECT_EQ(log.size(), 1);
+  EXPECT_EQ(log().size(), 1);
   EXPECT_EQ(SQLPTarih(), lit);
 }
 
@@ -198,7 +205,7 @@ TEST_F(BusinessDate, FilledTableGivesItsDateWithoutTime) {
   SqlExec(home.companyDb(), "UPDATE PTARIH SET TARIH='2021-03-05 00:00:00'");
   EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 5));
   EXPECT_EQ(rows(), 1);
-  EXPECT_TRUE(log.isEmpty());
+  EXPECT_TRUE(log().isEmpty());
   // The seeding insert of another desk that found the table empty adds nothing now.
   SqlExec(home.companyDb(), PTarihBosIseEkleSQL(lite, QDate(2022, 1, 1)));
   EXPECT_EQ(rows(), 1);
@@ -217,7 +224,7 @@ TEST_F(BusinessDate, TodayWhenTheNightAuditDoesNotMoveIt) {
 TEST_F(BusinessDate, StartupStoresTheBusinessDate) {
   sdm->DataModuleCreate();
   EXPECT_EQ(rows(), 1);
-  EXPECT_EQ(log.size(), 1);
+  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM LOG WHERE ISLEM='SETPROGDATE'"), 1);
 }
 
 TEST(Calendar, MonthAndYearBounds) {

@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/lang/LangDict.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/msg/Messages.h"
@@ -58,12 +58,9 @@ Seen look(QDialog* d) {
 
 class Messages : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProgramState();
-    savedDilCevir = Later().DilCevir;
-  }
+  void SetUp() override { ResetProgramState(); }
   void TearDown() override {
-    Later().DilCevir = savedDilCevir;
+    ClearDictionaries();
     CeviriAktif = false;
   }
 
@@ -77,7 +74,6 @@ class Messages : public ::testing::Test {
 
   ScriptedDialogHost host;
   Seen seen;
-  std::function<QString(const QString&, bool)> savedDilCevir;
 };
 
 struct Case {
@@ -203,7 +199,8 @@ TEST(MetinFormatla, FillsLikeTheMessageRoutines) {
 
 TEST_F(Messages, EvetHayirSorIsThePlatformBoxAndTrueOnlyForYes) {
   CeviriAktif = true;
-  Later().DilCevir = [](const QString&, bool) { return QStringLiteral("TRANSLATED"); };
+  AddOrUpdateWord(QStringLiteral("Kaydedilsin mi ?"), 1, QStringLiteral("TRANSLATED"));
+  AddOrUpdateWord(QStringLiteral("Kaydedilsin mi ?"), 0, QStringLiteral("TRANSLATED"));
   struct C {
     int answer;
     bool want;
@@ -225,22 +222,15 @@ TEST_F(Messages, EvetHayirSorIsThePlatformBoxAndTrueOnlyForYes) {
 }
 
 TEST_F(Messages, TranslationChangesTextAndButtonsOnlyWhenSwitchedOn) {
-  QHash<QString, QString> dict = {{"KAYIT SILINSIN MI?", "Delete the record?"},
-                                  {"%D KAYIT SILINDI", "%d records deleted"},
-                                  {"ISLEM TAMAM", "Done"}};
-  QStringList asked;
-  Later().DilCevir = [&](const QString& key, bool phrase) {
-    asked << key;
-    EXPECT_TRUE(phrase);
-    return dict.value(key, key);
-  };
+  for (const auto& [tr, en] : {std::pair{"Kayıt silinsin mi?", "Delete the record?"},
+                                 std::pair{"%d kayıt silindi", "%d records deleted"}, std::pair{"İşlem tamam", "Done"}})
+    AddOrUpdateWord(QString::fromUtf8(tr), 1, QString::fromUtf8(en));
 
   // Turkish user: nothing is looked up.
   answerAndLook(F::mrOk);
   EXPECT_TRUE(Onayla("Kayıt silinsin mi?"));
   EXPECT_EQ(seen.text, "Kayıt silinsin mi?");
   EXPECT_EQ(seen.post, "&Evet");
-  EXPECT_TRUE(asked.isEmpty());
 
   CeviriAktif = true;
   answerAndLook(F::mrNo);
@@ -260,14 +250,11 @@ TEST_F(Messages, TranslationChangesTextAndButtonsOnlyWhenSwitchedOn) {
   answerAndLook(F::mrOk);
   MesajGoster("Sözlükte yok");
   EXPECT_EQ(seen.text, "Sözlükte yok");
-  EXPECT_EQ(asked.last(), "SOZLUKTE YOK");
 }
 
 TEST_F(Messages, CopyButtonPutsTheShownTextOnTheClipboard) {
   CeviriAktif = true;
-  Later().DilCevir = [](const QString& key, bool) {
-    return key == QLatin1String("KAYIT SILINSIN MI?") ? QStringLiteral("Delete the record?") : key;
-  };
+  AddOrUpdateWord(QString::fromUtf8("Kayıt silinsin mi?"), 1, QStringLiteral("Delete the record?"));
   QApplication::clipboard()->setText("eski");
   QString tip;
   host.answer([&](QDialog* d) {

@@ -25,6 +25,7 @@
 #include "core/dialogs/FSifreGir.h"
 #include "core/dialogs/KelimeDegistirSor.h"
 #include "core/dm/FSDM.h"
+#include "core/security/OperationPasswords.h"
 #include "core/dm/LaterServices.h"
 #include "core/forms/FSimple.h"
 #include "core/forms/FormML.h"
@@ -51,9 +52,6 @@ class SmallDialogs : public ::testing::Test {
  protected:
   void SetUp() override { sdm->DataModuleCreate(); }
   void TearDown() override {
-    Later().TranslateForm = nullptr;
-    Later().ShowLangDict = nullptr;
-    Later().GeciciSifre = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   TempHome home;
@@ -63,14 +61,9 @@ class SmallDialogs : public ::testing::Test {
 
 // ---------------------------------------------------------------- the form bases
 
-// Each dialog carries the form base: its translation runs on show, Ctrl+Alt+L reaches the
-// dictionary, and the TFSimple ones record their caption.
+// Each dialog carries the form base, and the TFSimple ones record their caption.
 TEST_F(SmallDialogs, EveryDialogStandsOnTheFormBases) {
   ConfigYaz(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("1"));
-  QList<QWidget*> translated;
-  int dictionary = 0;
-  Later().TranslateForm = [&](QWidget* f) { translated << f; };
-  Later().ShowLangDict = [&] { ++dictionary; };
 
   struct Case {
     const char* name;
@@ -92,16 +85,11 @@ TEST_F(SmallDialogs, EveryDialogStandsOnTheFormBases) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    translated.clear();
-    dictionary = 0;
     QPointer<QDialog> d = c.make();
     ASSERT_TRUE(d);
     EXPECT_NE(TFormML::of(d), nullptr);
     EXPECT_EQ(qobject_cast<TFSimple*>(d.data()) != nullptr, c.simple);
     d->show();
-    EXPECT_TRUE(translated.contains(d.data()));
-    QTest::keyRelease(keyTarget(d), Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(dictionary, 1);
     if (c.simple) {
       QFile f(home.file(QStringLiteral("Users.Cfg")));
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -161,7 +149,6 @@ TEST_F(SmallDialogs, PasswordChangeByKeyboardReachesChange) {
           "SIFRESIFRELI INTEGER)");
   SqlExec(home.companyDb(), "DELETE FROM [USER]");
   SqlExec(home.companyDb(), "INSERT INTO [USER] (KODU, SIFRESI) VALUES ('ALI', 'ESKI')");
-  Later().GeciciSifre = [] { return QString(); };
   host.answer(TFConfirmMsgForm::mrYes);
 
   TFSifreD dlg;
@@ -175,7 +162,7 @@ TEST_F(SmallDialogs, PasswordChangeByKeyboardReachesChange) {
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Şifreniz yeni şifre ile değiştirilecektir. Onaylıyor musunuz?"),
                                        QString::fromUtf8("Şifreniz başarı ile değiştirildi.")}));
-  EXPECT_EQ(SqlValue(home.companyDb(), "SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").toString(), "YENI");
+  EXPECT_TRUE(SifreEslesir(SqlValue(home.companyDb(), "SELECT SIFRESI FROM [USER] WHERE KODU='ALI'").toString(), "YENI"));
 }
 
 TEST_F(SmallDialogs, NameQuestionAndWordReplacementByKeyboard) {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QSqlDriver>
 #include <QTabWidget>
 
@@ -18,12 +19,13 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
+#include "core/dm/DMServices.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/sql/SqlRoutines.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
+#include "tests/support/StatusBarProbe.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -303,22 +305,19 @@ TEST_F(SqlRoutines, TimeoutComesFromConfigOnlyWhenTheSettingsNameADatabase) {
   EXPECT_EQ(sdm->DB->CommandTimeout, 120);
 
   // Not a whole number: the default and a status line; the statements still run.
-  QStringList status;
-  Later().DurumYaz = [&](const QString& t, int) { status << t; };
+  StatusBarProbe fmain;
   for (const char* bad : {"abc", "12.5", "-3"}) {
     SCOPED_TRACE(bad);
     ConfigHafizaTemizle();
     ConfigYaz("Raporlar", "Zaman Asimi Suresi", bad);
-    status.clear();
+    DurumYaz(QString(), 0);
     EXPECT_EQ(KomutZamanAsimi(), 300);
-    ASSERT_EQ(status.size(), 1);
-    EXPECT_TRUE(status[0].contains("Zaman Asimi Suresi")) << status[0].toStdString();
+    EXPECT_TRUE(fmain.panel(0).contains("Zaman Asimi Suresi")) << fmain.panel(0).toStdString();
     SQLCalistir("UPDATE T SET AD='NO' WHERE ID=1");
     EXPECT_EQ(sdm->DB->CommandTimeout, 300);
     SQLCalistir3("SELECT 1");
     EXPECT_EQ(sdm->q3->RecordCount(), 1);
   }
-  Later().DurumYaz = nullptr;
   EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM T WHERE AD='NO'"), 1);
 }
 
@@ -435,18 +434,24 @@ class FailureRouting : public ::testing::TestWithParam<Route> {
   void SetUp() override {
     sdm->DB->EnsureConnected();
     addBrokenFunctions(*sdm->DB);
-    Later().DurumYaz = [this](const QString& t, int panel) { status += QStringLiteral("%1:%2").arg(panel).arg(t); };
+    // The quiet failures go to the main form's status bar.
+    main.setObjectName(QStringLiteral("FMain"));
+    main.setStatusBar(new QStatusBar);
+    main.statusBar()->setObjectName(QStringLiteral("SB"));
     auto after = sdm->DB->AfterConnect;
     sdm->DB->AfterConnect = [this, after](TNorvaneDB& db) {
       ++reconnects;
       if (after) after(db);
     };
   }
-  void TearDown() override { Later().DurumYaz = nullptr; }
+  QString status() const {
+    auto* panel = main.statusBar()->findChild<QLabel*>(QStringLiteral("SBPanel0"));
+    return panel ? panel->text() : QString();
+  }
 
   TempHome home;
   std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
-  QString status;
+  QMainWindow main;
   int reconnects = 0;
 };
 
@@ -466,7 +471,7 @@ TEST_P(FailureRouting, AsTheTableSays) {
   }
   EXPECT_EQ(ended, c.ends);
   EXPECT_EQ(boxes.shown, QStringList(c.boxes.begin(), c.boxes.end()));
-  EXPECT_EQ(status, c.status.isEmpty() ? QString() : QStringLiteral("0:") + c.status);
+  EXPECT_EQ(status(), c.status);
   // Closed: still closed, or reconnected since (the error route reads its settings).
   EXPECT_EQ(!sdm->DB->Connected() || reconnects > 0, c.closed);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

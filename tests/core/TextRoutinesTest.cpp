@@ -9,8 +9,8 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/lang/LangDict.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/NumberToWords.h"
 #include "tests/support/TempHome.h"
@@ -99,26 +99,24 @@ TEST(TurkceSadelestir, FoldsTrimsAndUpperCasesAscii) {
 
 class Translation : public ::testing::Test {
  protected:
-  void TearDown() override { Later().TranslateText = nullptr; }
+  void TearDown() override {
+    ClearDictionaries();
+    CeviriAktif = false;
+  }
 };
 
 TEST_F(Translation, PassThroughUntilTheDictionaryAndBlankTranslationsIgnored) {
-  EXPECT_EQ(DilCevir("Kayıt"), "Kayıt");
+  AddOrUpdateWord("Kayıt", 0, "Record");
+  EXPECT_EQ(DilCevir("Kayıt"), "Kayıt") << "a Turkish user gets the text itself";
   EXPECT_EQ(DilCevirFormat("%d kayıt", {3}), "3 kayıt");
-  QStringList asked;
-  Later().TranslateText = [&](const QString& t, bool phrase) {
-    asked << t + (phrase ? "/P" : "/W");
-    if (t == "Kayıt") return QString("Record");
-    if (t == "%d kayıt") return QString("%d records");
-    return QString("  ");
-  };
+  CeviriAktif = true;
+  AddOrUpdateWord("%d kayıt", 1, "%d records");
   EXPECT_EQ(DilCevir("Kayıt"), "Record");
-  EXPECT_EQ(DilCevir("Bilinmeyen", true), "Bilinmeyen");
+  EXPECT_EQ(DilCevir("kayit"), "Record") << "one entry for every spelling of the key";
+  EXPECT_EQ(DilCevir("Bilinmeyen"), "Bilinmeyen") << "a word without a translation stays";
   EXPECT_EQ(DilCevirFormat("%d kayıt", {3}, true), "3 records");
-  EXPECT_EQ(asked, QStringList({"Kayıt/W", "Bilinmeyen/P", "%d kayıt/P"}));
-  // The message boxes translate through the same routine.
-  ASSERT_TRUE(Later().DilCevir);
-  EXPECT_EQ(Later().DilCevir("Kayıt", false), "Record");
+  EXPECT_EQ(ReverseTranslate("Record"), "KAYIT");
+  EXPECT_EQ(ReverseTranslate("Kayıt"), "Kayıt");
 }
 
 TEST(CumleCevir, SentenceTablesOfTheSetupDatabase) {

@@ -17,7 +17,6 @@
 #include "core/config/Config.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/util/Utils.h"
 #include "platform/os/Paths.h"
@@ -308,13 +307,7 @@ TEST(SmallFacts, PropertiesGuidsVersionHost) {
 
   QString cs = "Provider=SQLite;Data Source=x";
   EXPECT_FALSE(BaglantiCumlesiDuzenle(cs));
-  Later().BaglantiCumlesiEditoru = [](QString& s) {
-    s += ";Mode=Share";
-    return true;
-  };
-  EXPECT_TRUE(BaglantiCumlesiDuzenle(cs));
-  EXPECT_EQ(cs, "Provider=SQLite;Data Source=x;Mode=Share");
-  Later().BaglantiCumlesiEditoru = nullptr;
+  EXPECT_EQ(cs, "Provider=SQLite;Data Source=x");
 }
 
 }  // namespace

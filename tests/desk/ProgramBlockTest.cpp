@@ -9,15 +9,23 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 #include "core/dialogs/QtCevirisi.h"
 #include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "desk/GisemoIzin.h"
 #include "desk/GisemoKart.h"
 #include "desk/GisemoKartTuru.h"
+#include "desk/Kurulum.h"
 #include "desk/ProgramBlock.h"
+#include "core/login/LoginState.h"
+#include "core/msg/ConfirmMsgForm.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/ProgramEnd.h"
+#include "tests/support/LoginScript.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -36,8 +44,14 @@ TEST(ProgramBlock, CreatesInFixedOrderWithHiddenDefinitionForms) {
   EXPECT_EQ(FGisemoKart->windowTitle(), "Norvane Gisemo");
   EXPECT_EQ(FGisemoIzin->windowTitle(), "Gisemo İzin Tanımları");
   EXPECT_EQ(FGisemoKartTuru->windowTitle(), "Gisemo Kart Türü Tanımları");
+  // The main form's first show opens the login: on a fresh home "S" chooses its password.
+  QueueFirstLogin(host, QStringLiteral("S1"));
   p.kart->show();
   EXPECT_TRUE(p.kart->isVisible());
+  EXPECT_TRUE(GirisYapildi);
+  EXPECT_EQ(FSDM->User, "S");
+  EXPECT_FALSE(ProgramEnd::requested());
+  EXPECT_EQ(host.pending(), 0u);
   EXPECT_FALSE(FGisemoIzin->isVisible());
   EXPECT_FALSE(FGisemoKartTuru->isVisible());
 }
@@ -51,9 +65,84 @@ TEST(ProgramBlock, StartupErrorIsShownOnceAndMainFormStillOpens) {
   ASSERT_EQ(host.shown().size(), 1u);
   EXPECT_TRUE(host.shown()[0].text.contains("Veritabanı dosyası bulunamadı"));
   ASSERT_TRUE(p.kart);
+  // Without a database nobody logs in: the login opens, says why it cannot, and is left.
+  QueueLogin(host, {}, LoginEnd::Escape);
+  host.setDefaultResult(TFConfirmMsgForm::mrYes);
   p.kart->show();
   EXPECT_TRUE(p.kart->isVisible());
-  EXPECT_EQ(host.shown().size(), 1u);
+  ASSERT_GE(host.shown().size(), 2u);
+  EXPECT_EQ(host.shown()[1].objectName, "FLogin");
+  EXPECT_FALSE(GirisYapildi);
+  EXPECT_TRUE(ProgramEnd::requested());
+  EXPECT_EQ(p.Run(), 0);
+}
+
+// Runs the program block with a watch that ends the message loop once it runs; whether it
+// ran is the answer.
+bool RunEntersTheLoop(ProgramBlock& p, int* result) {
+  bool ran = false;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&ran] {
+    if (QThread::currentThread()->loopLevel() == 0) return;
+    ran = true;
+    QCoreApplication::exit(7);
+  });
+  watch.start();
+  *result = p.Run();
+  watch.stop();
+  return ran;
+}
+
+// A cancelled login ends the program before the message loop, and nothing of the main
+// form's start-up after the login runs.
+TEST(ProgramBlock, CancelledLoginEndsTheProgram) {
+  TempHome home;
+  ScriptedDialogHost host;
+  ProgramBlock p;
+  p.Create();
+  QueueLogin(host, {}, LoginEnd::Escape);
+  host.answer(TFConfirmMsgForm::mrYes);  // "Program Kapanacaktır ; Emin misiniz ?"
+  int result = -1;
+  EXPECT_FALSE(RunEntersTheLoop(p, &result));
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(ProgramEnd::requested());
+  EXPECT_EQ(host.texts().mid(1), QStringList{QString::fromUtf8("Program Kapanacaktır ; Emin misiniz ?")});
+  EXPECT_FALSE(GirisYapildi);
+  EXPECT_TRUE(FSDM->User.isEmpty());
+}
+
+// A login that is never answered (the dialog closed some other way) is no login.
+TEST(ProgramBlock, UnansweredLoginEndsTheProgram) {
+  TempHome home;
+  ScriptedDialogHost host;
+  ProgramBlock p;
+  p.Create();
+  host.answer(QDialog::Accepted);
+  int result = -1;
+  EXPECT_FALSE(RunEntersTheLoop(p, &result));
+  EXPECT_TRUE(ProgramEnd::requested());
+}
+
+TEST(ProgramBlock, SuccessfulLoginRunsTheMessageLoop) {
+  TempHome home;
+  ScriptedDialogHost host;
+  ProgramBlock p;
+  p.Create();
+  QueueFirstLogin(host, QStringLiteral("S1"));
+  int result = -1;
+  EXPECT_TRUE(RunEntersTheLoop(p, &result));
+  EXPECT_EQ(result, 7);
+  EXPECT_TRUE(GirisYapildi);
+  EXPECT_EQ(FSDM->User, "S");
+  EXPECT_FALSE(ProgramEnd::requested());
+}
+
+TEST(ProgramBlock, EveryLinkedLibraryHasFilledItsHooks) {
+  // The test support ran the install functions as the program block does.
+  const QStringList linked = BagliKutuphaneler();
+  EXPECT_TRUE(linked.contains("core")) << linked.join(",").toStdString();
+  EXPECT_EQ(LaterEksikleri(linked), QStringList());
 }
 
 TEST(ProgramBlock, FreshHomeStartsWithoutMessages) {

@@ -11,6 +11,9 @@
 
 #include "core/config/Config.h"
 #include "core/dm/SDMState.h"
+#include "core/lang/LangDict.h"
+#include "core/login/LoginState.h"
+#include "core/rights/Rights.h"
 #include "desk/DemoHome.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
@@ -40,6 +43,7 @@ void ResetProgramState() {
   ProgramEnd::reset();
   Clock::set({});
   ConfigHafizaTemizle();
+  ClearDictionaries();
   ProgramKodu = QStringLiteral("GISEMO");
   SecilenBaglantiCumlesi.clear();
   SecilenVeritabani.clear();
@@ -51,6 +55,18 @@ void ResetProgramState() {
   LoginAdi.clear();
   VeritabaniAdi.clear();
   AktifTema.clear();
+  // What a login leaves behind.
+  LoginDurumunuSifirla();
+  YetkiHafizaTemizle();
+  SifrelerSifreli = false;
+  KullaniciSeviyesi = 0;
+  SubeID.clear();
+  SubeKodu.clear();
+  SubeAdi.clear();
+  KullaniciSubeleri.clear();
+  RPRKlasorAdi = QStringLiteral("RPR");
+  FR3KlasorAdi = QStringLiteral("FR3");
+  FRFKlasorAdi = QStringLiteral("FRF");
 }
 
 namespace {

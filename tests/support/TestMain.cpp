@@ -2,6 +2,7 @@
 // so widgets, dialogs and the SQL drivers work without a display.
 #include <gtest/gtest.h>
 
+#include "desk/Kurulum.h"
 #include "platform/ui/GisemoApplication.h"
 
 int main(int argc, char** argv) {
@@ -9,5 +10,7 @@ int main(int argc, char** argv) {
                                                                   : qgetenv("QT_QPA_PLATFORM"));
   ::testing::InitGoogleTest(&argc, argv);
   GisemoApplication app(argc, argv);
+  // The higher libraries fill their hooks as in the program.
+  KutuphaneleriKur();
   return RUN_ALL_TESTS();
 }

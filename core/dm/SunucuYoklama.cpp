@@ -1,0 +1,49 @@
+#include "core/dm/SunucuYoklama.h"
+
+#include <QDeadlineTimer>
+#include <QTcpSocket>
+
+namespace SunucuYoklama {
+
+namespace {
+
+// PRELOGIN (type 0x12, last packet): the options VERSION (6 bytes) and ENCRYPTION
+// ("not supported"), then the terminator.
+QByteArray preLogin() {
+  const QByteArray payload = QByteArray::fromHex("00000B0006"  // VERSION at 11, 6 bytes
+                                                 "0100110001"  // ENCRYPTION at 17, 1 byte
+                                                 "FF"
+                                                 "000000000000"
+                                                 "02");
+  QByteArray packet = QByteArray::fromHex("1201");
+  const int len = 8 + int(payload.size());
+  packet.append(char(len >> 8)).append(char(len & 0xFF));
+  packet.append(QByteArray::fromHex("00000100"));  // SPID 0, packet 1, window 0
+  return packet + payload;
+}
+
+}  // namespace
+
+bool TdsYanitVeriyor(const QString& host, int port, int timeoutSec, QString* why) {
+  const int ms = (timeoutSec > 0 ? timeoutSec : 15) * 1000;
+  QDeadlineTimer deadline(ms);
+  QTcpSocket s;
+  s.connectToHost(host, quint16(port));
+  if (!s.waitForConnected(int(deadline.remainingTime()))) {
+    // A refusal or an unknown host is the driver's to report; silence is ours.
+    if (s.error() != QAbstractSocket::SocketTimeoutError) return true;
+    if (why) *why = QStringLiteral("%1:%2 sunucusu %3 saniye içinde yanıt vermedi").arg(host).arg(port).arg(ms / 1000);
+    return false;
+  }
+  s.write(preLogin());
+  s.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
+  // Any answer, a refusal or a closed connection means somebody is there.
+  const bool answered = s.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))) ||
+                        s.state() != QAbstractSocket::ConnectedState;
+  s.abort();
+  if (!answered && why)
+    *why = QStringLiteral("%1:%2 sunucusu %3 saniye içinde yanıt vermedi").arg(host).arg(port).arg(ms / 1000);
+  return answered;
+}
+
+}  // namespace SunucuYoklama

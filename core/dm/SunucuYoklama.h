@@ -1,0 +1,11 @@
+#pragma once
+// A SQL Server that takes the connection and never answers holds the driver's version
+// negotiation forever; one pre-login exchange with a deadline tells first.
+#include <QString>
+
+namespace SunucuYoklama {
+// Connects to host:port, sends a TDS pre-login packet and waits for any answer (or the
+// server closing) within timeoutSec. False with the reason when the server stays silent;
+// true also when the connection is refused (the driver reports that itself).
+bool TdsYanitVeriyor(const QString& host, int port, int timeoutSec, QString* why);
+}  // namespace SunucuYoklama

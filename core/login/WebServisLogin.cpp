@@ -1,0 +1,136 @@
+#include "core/login/WebServisLogin.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+#include "core/config/Config.h"
+#include "core/login/LoginState.h"
+#include "core/msg/Messages.h"
+
+namespace {
+
+const QString kLogin = QStringLiteral("Login");
+constexpr int kZamanAsimiMs = 10000;
+
+QString soapZarfi(const QString& operation, const QString& children) {
+  return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                        "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                        "<%1 xmlns=\"http://tempuri.org/\">%2</%1></soap:Body></soap:Envelope>")
+      .arg(operation, children);
+}
+
+QString istek(const char* key, const QString& fallback) {
+  const QString v = ConfigOku(kLogin, QString::fromLatin1(key), QString());
+  return v.trimmed().isEmpty() ? fallback : v;
+}
+
+// One call: the service's result element read, a refusal shown with its description.
+bool soapCagir(const char* urlKey, const char* requestKey, const QString& standardRequest, const QString& user,
+               const QString& password, const QString& resultElement, const QString& failureText) {
+  const QString url = ConfigOku(kLogin, QString::fromLatin1(urlKey), QString());
+  const QString body = SoapIstegiDoldur(istek(requestKey, standardRequest), user, password);
+  const WebServisSonucu r = WebServisSonucuOku(SOAPIstegiGonder(url, body), resultElement);
+  if (!r.Basarili) HataGoster(failureText + r.Aciklama);
+  return true;
+}
+
+}  // namespace
+
+QString VarsayilanLoginIstegi() {
+  return soapZarfi(QStringLiteral("Login"), QStringLiteral("<kullaniciadi>[USER]</kullaniciadi><sifre>[PSWD]</sifre>"
+                                                           "<uygulamaid>[APPID]</uygulamaid>"));
+}
+
+QString VarsayilanLogoutIstegi() {
+  return soapZarfi(QStringLiteral("LogOut"),
+                   QStringLiteral("<kullaniciadi>[USER]</kullaniciadi><uygulamaid>[APPID]</uygulamaid>"));
+}
+
+QString SoapIstegiDoldur(const QString& request, const QString& user, const QString& password, const QString& appId) {
+  // Escaped before they go in, so a value can neither break the envelope nor add elements;
+  // quotes too, for templates that put a value into an attribute. One pass over the
+  // template: a value that looks like a placeholder stays a value.
+  auto xml = [](const QString& v) {
+    QString e = v.toHtmlEscaped();
+    e.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    return e;
+  };
+  static const QRegularExpression placeholder(QStringLiteral("\\[(USER|PSWD|APPID)\\]"));
+  QString r;
+  qsizetype at = 0;
+  for (auto it = placeholder.globalMatch(request); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    r += QStringView(request).mid(at, m.capturedStart() - at);
+    const QString name = m.captured(1);
+    r += xml(name == QLatin1String("USER") ? user : name == QLatin1String("PSWD") ? password : appId);
+    at = m.capturedEnd();
+  }
+  r += QStringView(request).mid(at);
+  return r;
+}
+
+WebServisSonucu WebServisSonucuOku(const QString& reply, const QString& resultElement) {
+  WebServisSonucu r;
+  QXmlStreamReader xml(reply);
+  QString result;
+  bool found = false;
+  while (!xml.atEnd() && !found) {
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == resultElement) {
+      result = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+      found = !xml.hasError();
+    }
+  }
+  if (!found) return r;
+  QJsonParseError err{};
+  const QJsonDocument doc = QJsonDocument::fromJson(result.toUtf8(), &err);
+  if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+    r.Aciklama = result.trimmed();
+    return r;
+  }
+  const QJsonObject o = doc.object();
+  r.Basarili = o.value(QLatin1String("Success")).toBool(false);
+  r.Aciklama = o.value(QLatin1String("Description")).toString();
+  return r;
+}
+
+QString SOAPIstegiGonder(const QString& url, const QString& body) {
+  const QString failure = QStringLiteral("İşlem gerçekleştirilemedi. URL:") + url;
+  const QUrl u(url.trimmed());
+  if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty()) HataGoster(failure);
+
+  // A new client for each call, gone on every path.
+  QNetworkAccessManager client;
+  QNetworkRequest request(u);
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml"));
+  request.setTransferTimeout(kZamanAsimiMs);
+  std::unique_ptr<QNetworkReply> reply(client.post(request, body.toUtf8()));
+  // The call blocks the operator's input like the call it stands for; the transfer
+  // time-out ends it at the latest.
+  while (!reply->isFinished())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (reply->error() != QNetworkReply::NoError || status != 200) HataGoster(failure);
+  return QString::fromUtf8(reply->readAll());
+}
+
+bool WebServisLogin(const QString& user, const QString& password) {
+  soapCagir("Login SOAP URL", "Login Request", VarsayilanLoginIstegi(), user, password, QStringLiteral("LoginResult"),
+            QStringLiteral("Sisteme Giriş Yapılamadı.\r\nWeb Servis Hata : "));
+  WebOturumuAcik = true;
+  return true;
+}
+
+bool WebServisLogout(const QString& user) {
+  soapCagir("Logout SOAP URL", "Logout Request", VarsayilanLogoutIstegi(), user, QString(),
+            QStringLiteral("LogOutResult"), QStringLiteral("Sisteme Çıkış Yapılamadı.\r\nWeb Servis Hata :"));
+  WebOturumuAcik = false;
+  return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The optional SOAP login and logout service of the login. Addresses and request bodies
+// are settings of section [Login]: "Login SOAP URL", "Login Request", "Logout SOAP URL",
+// "Logout Request". No address is built in; an empty request setting means the standard
+// SOAP 1.1 envelope below. In a request "[USER]", "[PSWD]" and "[APPID]" are replaced by
+// the user code, the password and the application id (empty here), each escaped as XML.
+// The reply is read as XML; the text of its LoginResult (LogOutResult) element is a JSON
+// object whose "Success" tells the answer and whose "Description" explains a refusal.
+#include <QString>
+
+// True after a successful login (WebOturumuAcik set). A refusal shows the error box
+// "Sisteme Giriş Yapılamadı.\r\nWeb Servis Hata : " + description and ends the operation.
+bool WebServisLogin(const QString& user, const QString& password);
+// The same for the logout (WebOturumuAcik cleared).
+bool WebServisLogout(const QString& user);
+
+// Posts body to url as "text/xml" with 10-second connect and read time-outs and returns
+// the reply. Anything but HTTP 200 (no answer at all included) shows the error box
+// "İşlem gerçekleştirilemedi. URL:" + url and ends the operation.
+QString SOAPIstegiGonder(const QString& url, const QString& body);
+
+// The pieces, for their callers and tests.
+QString VarsayilanLoginIstegi();
+QString VarsayilanLogoutIstegi();
+// The request with its placeholders filled in, each value escaped as XML text.
+QString SoapIstegiDoldur(const QString& request, const QString& user, const QString& password,
+                         const QString& appId = {});
+struct WebServisSonucu {
+  bool Basarili = false;
+  QString Aciklama;  // "Description" of the result; the result text itself when it is no JSON object
+};
+// Reads the result element (local name, e.g. "LoginResult") of a SOAP reply.
+WebServisSonucu WebServisSonucuOku(const QString& reply, const QString& resultElement);

@@ -1,0 +1,7 @@
+#include "forms/FormlarKur.h"
+
+#include "core/dm/LaterServices.h"
+
+void FormlarKur() {
+  LaterKuruldu(QStringLiteral("forms"));
+}

@@ -1,0 +1,420 @@
+#include "platform/report/Formats.h"
+
+#include <QLocale>
+
+namespace rpt {
+
+namespace {
+
+QString groupThousands(const QString& digits, const QString& sep) {
+  if (sep.isEmpty() || digits.size() <= 3) return digits;
+  QString out;
+  const int n = digits.size();
+  for (int i = 0; i < n; ++i) {
+    out += digits[i];
+    const int left = n - i - 1;
+    if (left > 0 && left % 3 == 0) out += sep;
+  }
+  return out;
+}
+
+// abs(value) rounded to `decimals`, as integer and fraction digits.
+void fixedParts(const Decimal& d, int decimals, QString* intPart, QString* frac) {
+  const QString t = d.abs().toFixed(decimals);
+  const int dot = t.indexOf(QLatin1Char('.'));
+  *intPart = dot < 0 ? t : t.left(dot);
+  *frac = dot < 0 ? QString() : t.mid(dot + 1);
+}
+
+bool roundsToZero(const Decimal& d, int decimals) { return d.rounded(decimals).isZero(); }
+
+// --------------------------------------------------------------- FormatFloat
+
+struct FloatSection {
+  QString prefix, suffix;
+  int minInt = 0;
+  int minDec = 0, maxDec = 0;
+  bool thousands = false;
+  bool hasPlaceholder = false;
+};
+
+QStringList splitSections(const QString& p) {
+  QStringList out;
+  QString cur;
+  QChar quote;
+  for (const QChar c : p) {
+    if (!quote.isNull()) {
+      cur += c;
+      if (c == quote) quote = QChar();
+    } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      quote = c;
+      cur += c;
+    } else if (c == QLatin1Char(';')) {
+      out << cur;
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  out << cur;
+  return out;
+}
+
+FloatSection parseSection(const QString& s) {
+  FloatSection f;
+  bool afterPoint = false, seenPlaceholder = false;
+  QChar quote;
+  QString pendingLiteral;
+  for (const QChar c : s) {
+    if (!quote.isNull()) {
+      if (c == quote) quote = QChar();
+      else pendingLiteral += c;
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      quote = c;
+      continue;
+    }
+    if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+      if (!seenPlaceholder) f.prefix += pendingLiteral;
+      else f.suffix += pendingLiteral;
+      pendingLiteral.clear();
+      seenPlaceholder = true;
+      if (afterPoint) {
+        ++f.maxDec;
+        if (c == QLatin1Char('0')) f.minDec = f.maxDec;
+      } else if (c == QLatin1Char('0')) {
+        ++f.minInt;
+      }
+    } else if (c == QLatin1Char('.')) {
+      afterPoint = true;
+      seenPlaceholder = true;
+    } else if (c == QLatin1Char(',')) {
+      if (!afterPoint) f.thousands = true;
+    } else {
+      pendingLiteral += c;
+    }
+  }
+  if (!seenPlaceholder) f.prefix += pendingLiteral;
+  else f.suffix += pendingLiteral;
+  f.hasPlaceholder = seenPlaceholder;
+  return f;
+}
+
+QString formatSection(const FloatSection& f, const Decimal& abs, const NumberSeparators& sep) {
+  if (!f.hasPlaceholder) return f.prefix;
+  QString ip, fp;
+  fixedParts(abs, f.maxDec, &ip, &fp);
+  while (fp.size() > f.minDec && fp.endsWith(QLatin1Char('0'))) fp.chop(1);
+  if (ip == QLatin1String("0") && f.minInt == 0) ip.clear();
+  while (ip.size() < f.minInt) ip.prepend(QLatin1Char('0'));
+  if (f.thousands) ip = groupThousands(ip, sep.thousand);
+  QString out = f.prefix + ip;
+  if (!fp.isEmpty()) out += sep.decimal + fp;
+  if (ip.isEmpty() && fp.isEmpty()) out += QLatin1Char('0');
+  return out + f.suffix;
+}
+
+QString generalNumber(const Decimal& d, const NumberSeparators& sep) {
+  QString t = d.normalized().toString();
+  return t.replace(QLatin1Char('.'), sep.decimal);
+}
+
+// --------------------------------------------------------------- FormatDateTime
+
+const QLocale& turkish() {
+  static const QLocale l(QLocale::Turkish, QLocale::Turkey);
+  return l;
+}
+
+}  // namespace
+
+QString formatFloat(const QString& pattern, const QVariant& value, const NumberSeparators& sep) {
+  const std::optional<Decimal> dv = toDecimal(value);
+  if (!dv) return isNull(value) ? QString() : value.toString();
+  const Decimal d = *dv;
+  if (pattern.trimmed().isEmpty()) return generalNumber(d, sep);
+  const QStringList sections = splitSections(pattern);
+  const FloatSection pos = parseSection(sections[0]);
+  const int decimals = pos.maxDec;
+  if (sections.size() >= 3 && roundsToZero(d, decimals) && !sections[2].isEmpty())
+    return formatSection(parseSection(sections[2]), Decimal(), sep);
+  if (d.isNegative() && !roundsToZero(d, decimals)) {
+    if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(parseSection(sections[1]), d.abs(), sep);
+    return QLatin1Char('-') + formatSection(pos, d.abs(), sep);
+  }
+  return formatSection(pos, d.abs(), sep);
+}
+
+QString formatText(const QString& pattern, const QVariantList& args, const NumberSeparators& sep) {
+  QString out;
+  int argIndex = 0;
+  auto bad = [&]() -> FormatError {
+    return FormatError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(pattern));
+  };
+  auto nextArg = [&]() -> QVariant {
+    if (argIndex >= args.size()) throw bad();
+    return args[argIndex++];
+  };
+  for (int i = 0; i < pattern.size(); ++i) {
+    const QChar c = pattern[i];
+    if (c != QLatin1Char('%')) {
+      out += c;
+      continue;
+    }
+    if (++i >= pattern.size()) throw bad();
+    if (pattern[i] == QLatin1Char('%')) {
+      out += QLatin1Char('%');
+      continue;
+    }
+    // [index:][-][width][.prec]type
+    auto readNumber = [&](int* v) -> bool {
+      if (i < pattern.size() && pattern[i] == QLatin1Char('*')) {
+        *v = static_cast<int>(toInt(nextArg()));
+        ++i;
+        return true;
+      }
+      int start = i;
+      while (i < pattern.size() && pattern[i].isDigit()) ++i;
+      if (i == start) return false;
+      *v = pattern.mid(start, i - start).toInt();
+      return true;
+    };
+    int n = -1;
+    const int save = i;
+    if (readNumber(&n) && i < pattern.size() && pattern[i] == QLatin1Char(':')) {
+      argIndex = n;
+      ++i;
+    } else {
+      i = save;
+    }
+    bool leftAlign = false;
+    if (i < pattern.size() && pattern[i] == QLatin1Char('-')) {
+      leftAlign = true;
+      ++i;
+    }
+    int width = -1, prec = -1;
+    readNumber(&width);
+    if (i < pattern.size() && pattern[i] == QLatin1Char('.')) {
+      ++i;
+      if (!readNumber(&prec)) prec = 0;
+    }
+    if (i >= pattern.size()) throw bad();
+    const QChar type = pattern[i].toLower();
+    const QVariant arg = nextArg();
+    QString piece;
+    switch (type.unicode()) {
+      case 'd':
+      case 'u': {
+        const auto d = toDecimal(arg);
+        if (!d || isText(arg) || d->normalized().scale() > 0) throw bad();
+        QString digits = d->abs().integerDigits();
+        if (prec > 0) while (digits.size() < prec) digits.prepend(QLatin1Char('0'));
+        piece = (d->isNegative() ? QStringLiteral("-") : QString()) + digits;
+        break;
+      }
+      case 'f':
+      case 'n':
+      case 'm': {
+        const auto d = toDecimal(arg);
+        if (!d || isText(arg)) throw bad();
+        const int decimals = prec < 0 ? 2 : prec;
+        QString ip, fp;
+        fixedParts(*d, decimals, &ip, &fp);
+        if (type != QLatin1Char('f')) ip = groupThousands(ip, sep.thousand);
+        piece = ip;
+        if (decimals > 0) piece += sep.decimal + fp;
+        if (d->isNegative() && !roundsToZero(*d, decimals)) piece.prepend(QLatin1Char('-'));
+        break;
+      }
+      case 'e': {
+        if (!isNumber(arg)) throw bad();
+        const int digits = prec < 0 ? 15 : std::max(prec, 1);
+        QString t = QString::number(toDouble(arg), 'E', digits - 1);
+        const int e = t.indexOf(QLatin1Char('E'));
+        QString mant = t.left(e), ex = t.mid(e + 1);
+        const QChar s = ex[0];
+        ex = ex.mid(1);
+        while (ex.size() < 3) ex.prepend(QLatin1Char('0'));
+        mant.replace(QLatin1Char('.'), sep.decimal);
+        piece = mant + QLatin1Char('E') + s + ex;
+        break;
+      }
+      case 'g': {
+        const auto d = toDecimal(arg);
+        if (!d || isText(arg)) throw bad();
+        piece = generalNumber(*d, sep);
+        break;
+      }
+      case 's':
+        piece = toText(arg);
+        if (prec >= 0) piece = piece.left(prec);
+        break;
+      case 'x': {
+        if (!isNumber(arg)) throw bad();
+        piece = QString::number(static_cast<qulonglong>(toInt(arg)), 16).toUpper();
+        if (prec > 0) while (piece.size() < prec) piece.prepend(QLatin1Char('0'));
+        break;
+      }
+      default:
+        throw bad();
+    }
+    if (width > piece.size()) piece = leftAlign ? piece.leftJustified(width) : piece.rightJustified(width);
+    out += piece;
+  }
+  return out;
+}
+
+QString formatDateTime(const QString& pattern, const QDateTime& dt) {
+  const QDate d = dt.date();
+  const QTime t = dt.time();
+  QString out;
+  bool lastWasHour = false;
+  const QString p = pattern.isEmpty() ? QStringLiteral("c") : pattern;
+  auto count = [&](int i, QChar ch) {
+    int n = 0;
+    while (i + n < p.size() && p[i + n].toLower() == ch) ++n;
+    return n;
+  };
+  const bool hasAmPm = p.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
+                       p.contains(QLatin1String("a/p"), Qt::CaseInsensitive) ||
+                       p.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+  for (int i = 0; i < p.size();) {
+    const QChar c = p[i];
+    const QChar l = c.toLower();
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+      const int end = p.indexOf(c, i + 1);
+      out += p.mid(i + 1, (end < 0 ? p.size() : end) - i - 1);
+      i = end < 0 ? p.size() : end + 1;
+      continue;
+    }
+    if (p.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+      out += t.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+      i += 5;
+      continue;
+    }
+    if (p.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+      out += t.hour() < 12 ? QStringLiteral("ÖÖ") : QStringLiteral("ÖS");
+      i += 4;
+      continue;
+    }
+    if (p.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+      out += t.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
+      i += 3;
+      continue;
+    }
+    const int n = count(i, l);
+    switch (l.unicode()) {
+      case 'c':
+        out += formatDateTime(QStringLiteral("dd.mm.yyyy"), dt);
+        if (t != QTime(0, 0)) out += QLatin1Char(' ') + formatDateTime(QStringLiteral("hh:nn:ss"), dt);
+        i += 1;
+        lastWasHour = false;
+        continue;
+      case 'd':
+        if (n == 1) out += QString::number(d.day());
+        else if (n == 2) out += QString::asprintf("%02d", d.day());
+        else if (n == 3) out += turkish().dayName(d.dayOfWeek(), QLocale::ShortFormat);
+        else if (n == 4) out += turkish().dayName(d.dayOfWeek(), QLocale::LongFormat);
+        else if (n == 5) out += formatDateTime(QStringLiteral("dd.mm.yyyy"), dt);
+        else out += formatDateTime(QStringLiteral("d mmmm yyyy dddd"), dt);
+        i += std::min(n, 6);
+        lastWasHour = false;
+        continue;
+      case 'm':
+        if (lastWasHour && n <= 2) {
+          out += n == 1 ? QString::number(t.minute()) : QString::asprintf("%02d", t.minute());
+        } else if (n == 1) out += QString::number(d.month());
+        else if (n == 2) out += QString::asprintf("%02d", d.month());
+        else if (n == 3) out += turkish().monthName(d.month(), QLocale::ShortFormat);
+        else out += turkish().monthName(d.month(), QLocale::LongFormat);
+        i += std::min(n, 4);
+        lastWasHour = false;
+        continue;
+      case 'y':
+        out += n <= 2 ? QString::asprintf("%02d", d.year() % 100) : QString::asprintf("%04d", d.year());
+        i += n;
+        lastWasHour = false;
+        continue;
+      case 'h': {
+        int h = t.hour();
+        if (hasAmPm) {
+          h %= 12;
+          if (h == 0) h = 12;
+        }
+        out += n == 1 ? QString::number(h) : QString::asprintf("%02d", h);
+        i += std::min(n, 2);
+        lastWasHour = true;
+        continue;
+      }
+      case 'n':
+        out += n == 1 ? QString::number(t.minute()) : QString::asprintf("%02d", t.minute());
+        i += std::min(n, 2);
+        lastWasHour = false;
+        continue;
+      case 's':
+        out += n == 1 ? QString::number(t.second()) : QString::asprintf("%02d", t.second());
+        i += std::min(n, 2);
+        lastWasHour = false;
+        continue;
+      case 'z':
+        out += n < 3 ? QString::number(t.msec()) : QString::asprintf("%03d", t.msec());
+        i += std::min(n, 3);
+        lastWasHour = false;
+        continue;
+      case 't':
+        out += formatDateTime(n >= 2 ? QStringLiteral("hh:nn:ss") : QStringLiteral("hh:nn"), dt);
+        i += std::min(n, 2);
+        lastWasHour = false;
+        continue;
+      case '/':
+        out += QLatin1Char('.');
+        ++i;
+        continue;
+      default:
+        out += c;
+        ++i;
+        continue;
+    }
+  }
+  return out;
+}
+
+QString applyDisplayFormat(const DisplayFormat& f, const QVariant& value, const TextSettings& s) {
+  NumberSeparators sep;
+  sep.decimal = f.decimalSeparator.isEmpty() ? s.decimalSeparator : f.decimalSeparator[0];
+  sep.thousand = f.thousandSeparator.isEmpty() ? s.thousandSeparator : f.thousandSeparator;
+  switch (f.kind) {
+    case DisplayFormat::None:
+      return toText(value, s);
+    case DisplayFormat::Numeric: {
+      if (isNull(value)) return {};
+      if (!isNumber(value) && !(isText(value) && Decimal::parse(value.toString()))) return toText(value, s);
+      QVariant v = value;
+      if (isText(v)) v = fromDecimal(*Decimal::parse(v.toString()));
+      if (f.format.contains(QLatin1Char('%'))) {
+        try {
+          return formatText(f.format, {v}, sep);
+        } catch (const FormatError&) {
+          return toText(value, s);
+        }
+      }
+      return formatFloat(f.format, v, sep);
+    }
+    case DisplayFormat::DateTime: {
+      if (isNull(value)) return {};
+      const auto dt = toDateTime(value);
+      if (!dt) return toText(value, s);
+      return formatDateTime(f.format.isEmpty() ? s.dateFormat : f.format, *dt);
+    }
+    case DisplayFormat::Boolean: {
+      const QStringList parts = f.format.split(QLatin1Char(','));
+      const bool b = toBool(value);
+      if (parts.size() < 2) return b ? QStringLiteral("True") : QStringLiteral("False");
+      return b ? parts[1] : parts[0];
+    }
+  }
+  return toText(value, s);
+}
+
+}  // namespace rpt

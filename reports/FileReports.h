@@ -1,0 +1,39 @@
+#pragma once
+// The data module's file-report routines: they find a design in the "FR3" folder (fetched
+// over FTP when missing or outdated, where that is switched on), check the user's right to
+// the report, load it into the report container with the caller's datasets, fill the
+// well-known objects (logo, company title, conditions, user name) and preview, print,
+// mail or design it. A missing design opens the designer on a new one only for a user
+// who passes the design password; a design that cannot be prepared is reported.
+#include <QList>
+#include <QString>
+
+#include "core/dm/LaterServices.h"
+
+class TDDSet;
+
+void FR3RaporAl(const QString& fileName, TDDSet* ds);
+// Datasets 1 to 6 (dataset 6 defaults to the branch table).
+void FR3RaporAlDetay(const QString& fileName, const QList<TDDSet*>& ds, bool printDirectly = false, bool email = false);
+// The receipt printer: datasets 1 to 4.
+void FR3RaporYazdir(const QString& fileName, const QList<TDDSet*>& ds, bool pageByPage = false,
+                    const QString& printer = {});
+// Datasets 1 to 7, always with the output question.
+void FR3RaporAlDonustur(const QString& fileName, const QList<TDDSet*>& ds);
+
+// The language copy of a design ("FR3_en\"...) made from the base folder on first use.
+void DilTasarimKopyala(const QString& fileName, const QString& base);
+// Fetches a report file over FTP when it is missing or its stored version differs;
+// whether an update was needed. files may hold several names joined by ";".
+bool RaporFtpGuncelle(const QString& files, const QString& folder, const QString& version);
+void MenuRaporuCalistir(const QString& file, const QString& version);
+void MenuRaporuAc(const QString& file);
+// Writes the default text layout "Tsr\"file for a grid's columns when it is missing.
+void TSRSablonuYarat(const QList<TSRKolon>& columns, const QString& file, const QString& title);
+// The lines TSRSablonuYarat writes.
+QStringList TSRSablonSatirlari(const QList<TSRKolon>& columns, const QString& title);
+
+// The design file of a report name in the design folder (found ignoring case).
+QString FR3TasarimYolu(const QString& fileName);
+// The first line's fixed company text of default text layouts.
+inline constexpr const char* TSRFirmaMetni = "NORVANE GISEMO";

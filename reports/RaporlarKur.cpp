@@ -1,0 +1,19 @@
+#include "reports/RaporlarKur.h"
+
+#include "core/dm/LaterServices.h"
+#include "reports/FileReports.h"
+
+void RaporlarKur() {
+  LaterServices& l = Later();
+  l.FR3RaporAl = [](const QString& f, TDDSet* ds) { FR3RaporAl(f, ds); };
+  l.FR3RaporAlDetay = [](const QString& f, const QList<TDDSet*>& ds, bool p, bool e) { FR3RaporAlDetay(f, ds, p, e); };
+  l.FR3RaporYazdir = [](const QString& f, const QList<TDDSet*>& ds, bool pp, const QString& pr) {
+    FR3RaporYazdir(f, ds, pp, pr);
+  };
+  l.FR3RaporAlDonustur = [](const QString& f, const QList<TDDSet*>& ds) { FR3RaporAlDonustur(f, ds); };
+  l.RaporFtpGuncelle = [](const QString& f, const QString& d, const QString& v) { return RaporFtpGuncelle(f, d, v); };
+  l.MenuRaporuCalistir = [](const QString& f, const QString& v) { MenuRaporuCalistir(f, v); };
+  l.MenuRaporuAc = [](const QString& f) { MenuRaporuAc(f); };
+  l.TSRSablonuYarat = [](const QList<TSRKolon>& c, const QString& f, const QString& t) { TSRSablonuYarat(c, f, t); };
+  LaterKuruldu(QStringLiteral("reports"));
+}
