@@ -298,7 +298,9 @@ bool eval(const Node* n, const std::function<QVariant(int)>& value, const std::f
       return applyOp(n->op, cmp3(TField::ToFloat(v), TField::ToFloat(n->literal)));
     }
   }
-  c = cmp3(fold(TField::ToText(v)), fold(TField::ToText(n->literal)));
+  // Ordered as the database orders the column (Turkish, case-insensitive, accents apart),
+  // so a filter here keeps the rows the same filter on the server would.
+  c = SqliteExtensions::turkishCompare(TField::ToText(v), TField::ToText(n->literal));
   return applyOp(n->op, c);
 }
 

@@ -211,8 +211,7 @@ void TDDSet::Open() {
     d->rebuildView();  // a stored filter naming a missing field fails here
   } catch (...) {
     d->st = dsInactive;
-    d->view.clear();
-    d->rows.clear();
+    d->clearRows();
     d->pos = -1;
     d->parkFields();
     d->sigReset();
@@ -239,8 +238,7 @@ void TDDSet::Close() {
   d->st = dsInactive;
   d->editRow = nullptr;
   d->modified = false;
-  d->rows.clear();
-  d->view.clear();
+  d->clearRows();
   d->pos = -1;
   d->bof = d->eof = true;
   d->parkFields();
@@ -266,6 +264,7 @@ void TDDSet::Requery() {
     d->rebuildView();
   } catch (...) {
     d->view.clear();
+    d->viewFrom(0);
     d->pos = -1;
     d->sigReset();
     d->sigCurrent();

@@ -24,7 +24,9 @@ void TDDSet::CancelBatch() {
   }
   d->sigAboutToReset();
   d->view.clear();
+  d->viewFrom(0);
   d->rows = std::move(kept);
+  d->indexRows();
   for (auto& r : d->rows) d->calc(r->cur, r.get());
   d->resync(bm);
   d->notifyDetails(false);
@@ -40,6 +42,7 @@ void TDDSet::CommitBatch() {
     kept.push_back(std::move(r));
   }
   d->rows = std::move(kept);
+  d->indexRows();
 }
 
 // ---- cached-update bookkeeping ----

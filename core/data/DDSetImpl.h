@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ struct Row {
   // Booleans, money): the form the row is found by again. Empty or invalid: bind orig.
   QVector<QVariant> raw;
   TUpdateStatus status = usUnmodified;
+  int viewPos = -1;  // where the row stood in the view when positions were last counted
 };
 
 // Where a column of the result comes from, when the driver says: the table and the
@@ -112,6 +114,22 @@ struct TDDSet::Impl {
 
   std::vector<std::unique_ptr<Row>> rows;
   std::vector<Row*> view;
+  // Bookmarks to rows, and the view positions counted up to viewCounted: a change of the
+  // view at k calls viewFrom(k), and the next lookup counts from there once.
+  QHash<TBookmark, Row*> byBm;
+  mutable size_t viewCounted = 0;
+  void viewFrom(size_t k) { viewCounted = std::min(viewCounted, k); }
+  void clearRows() {
+    view.clear();
+    rows.clear();
+    byBm.clear();
+    viewCounted = 0;
+  }
+  void indexRows() {
+    byBm.clear();
+    byBm.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& r : rows) byBm.insert(r->bm, r.get());
+  }
   int pos = -1;
   bool bof = true, eof = true;
   TBookmark nextBm = 1;

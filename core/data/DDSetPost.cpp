@@ -305,6 +305,7 @@ void TDDSet::InternalInsert(bool append) {
   Row* r = row.get();
   const bool atEnd = append || d->view.empty() || d->pos < 0;
   const int vpos = atEnd ? static_cast<int>(d->view.size()) : d->pos;
+  d->byBm.insert(r->bm, r);
   if (atEnd) {
     d->rows.push_back(std::move(row));
   } else {
@@ -314,6 +315,7 @@ void TDDSet::InternalInsert(bool append) {
   }
   if (!d->quiet()) emit rowAboutToBeInserted(vpos);
   d->view.insert(d->view.begin() + vpos, r);
+  d->viewFrom(static_cast<size_t>(vpos));
   if (d->quiet()) d->pendingReset = true;
   else emit rowInserted(vpos);
   d->pos = vpos;

@@ -3,12 +3,6 @@
 #include "core/data/DDSet.h"
 
 #include <QRegularExpression>
-#include <QSqlDriver>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QSqlResult>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
@@ -69,9 +63,11 @@ TFieldType typeFromValues(const std::vector<QVector<QVariant>>& rows, int col, Q
 }  // namespace
 
 int TDDSet::Impl::viewIndexOf(TBookmark bm) const {
-  for (size_t i = 0; i < view.size(); ++i)
-    if (view[i]->bm == bm) return static_cast<int>(i);
-  return -1;
+  const Row* r = byBm.value(bm);
+  if (!r) return -1;
+  for (; viewCounted < view.size(); ++viewCounted) view[viewCounted]->viewPos = static_cast<int>(viewCounted);
+  const int i = r->viewPos;
+  return i >= 0 && i < static_cast<int>(view.size()) && view[static_cast<size_t>(i)] == r ? i : -1;
 }
 
 void TDDSet::Impl::resolveFilter(const TClientFilter& f) const {
@@ -97,6 +93,7 @@ bool TDDSet::Impl::accepts(Row* r) {
 void TDDSet::Impl::rebuildView() {
   if (filtered && filterExpr) resolveFilter(*filterExpr);
   view.clear();
+  viewFrom(0);
   for (const auto& r : rows) {
     if (r->status == usDeleted) continue;
     if (r.get() == editRow || accepts(r.get())) view.push_back(r.get());
@@ -122,60 +119,35 @@ Fetched TDDSet::Impl::fetch() {
     }
     binds << TRowWriter::BindValue(db->engine(), v);
   }
-  QSqlQuery query = db->Exec(sc.sql, binds, false, q->CommandTimeout);
-  if (!query.isSelect()) error(QStringLiteral("CommandText does not return a result set"));
-  const QSqlRecord rec = query.record();
-  const int n = rec.count();
+  TSqlCursor cursor = db->Query(sc.sql, binds, q->CommandTimeout);
+  if (!cursor.isSelect()) error(QStringLiteral("CommandText does not return a result set"));
+  const bool sqlite = db->engine() == SqlEngine::Sqlite;
+  const TSqlColumns& cols = *cursor.columns();
+  const int n = static_cast<int>(cols.size());
   out.cols.resize(static_cast<size_t>(n));
   QStringList declared;
-  sqlite3_stmt* stmt = nullptr;
-  sqlite3* handle = nullptr;
-  if (db->engine() == SqlEngine::Sqlite && query.result()) {
-    const QVariant h = query.result()->handle();
-    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0)
-      stmt = *static_cast<sqlite3_stmt* const*>(h.constData());
-    const QVariant dh = db->database().driver()->handle();
-    if (dh.isValid() && qstrcmp(dh.typeName(), "sqlite3*") == 0) handle = *static_cast<sqlite3* const*>(dh.constData());
-  }
   std::vector<bool> autoInc(static_cast<size_t>(n), false);
   for (int i = 0; i < n; ++i) {
-    const QSqlField f = rec.field(i);
+    const TSqlColumn& f = cols[static_cast<size_t>(i)];
     ColumnInfo& c = out.cols[static_cast<size_t>(i)];
-    c.name = f.name();
-    c.meta = f.metaType();
-    QString decl;
-    if (stmt) {
-      if (const char* dt = sqlite3_column_decltype(stmt, i)) decl = QString::fromUtf8(dt);
-      const char* dbName = sqlite3_column_database_name(stmt, i);
-      const char* table = sqlite3_column_table_name(stmt, i);
-      const char* origin = sqlite3_column_origin_name(stmt, i);
-      c.origin.known = true;
-      if (table) c.origin.table = QString::fromUtf8(table);
-      if (origin) c.origin.column = QString::fromUtf8(origin);
-      int notNull = 0, pk = 0, autoinc = 0;
-      if (handle && table && origin &&
-          sqlite3_table_column_metadata(handle, dbName, table, origin, nullptr, nullptr, &notNull, &pk, &autoinc) ==
-              SQLITE_OK)
-        autoInc[static_cast<size_t>(i)] = autoinc != 0;
-    } else {
-      autoInc[static_cast<size_t>(i)] = f.isAutoValue();
-      if (!f.tableName().isEmpty()) {
-        c.origin.known = true;
-        c.origin.table = f.tableName();
-      }
-      if (f.length() > 0) c.size = f.length();
-      if (f.precision() > 0) c.precision = f.precision();
+    c.name = f.name;
+    c.meta = f.meta;
+    autoInc[static_cast<size_t>(i)] = f.autoValue;
+    c.origin.known = f.originKnown;
+    c.origin.table = f.table;
+    c.origin.column = f.column;
+    if (!sqlite) {
+      if (f.length > 0) c.size = f.length;
+      if (f.precision > 0) c.precision = f.precision;
     }
-    declared << decl;
+    declared << f.declared;
   }
-  // A driver that names the base table of some columns leaves it empty for expressions.
-  if (!stmt && std::any_of(out.cols.begin(), out.cols.end(), [](const ColumnInfo& c) { return c.origin.known; }))
-    for (ColumnInfo& c : out.cols) c.origin.known = true;
-  while (query.next()) {
+  while (cursor.next()) {
     QVector<QVariant> r(n);
-    for (int i = 0; i < n; ++i) r[i] = query.isNull(i) ? QVariant() : query.value(i);
+    for (int i = 0; i < n; ++i) r[i] = cursor.value(i);
     out.rows.push_back(std::move(r));
   }
+  cursor.finish();
   static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
   for (int i = 0; i < n; ++i) {
     ColumnInfo& c = out.cols[static_cast<size_t>(i)];
@@ -190,7 +162,7 @@ Fetched TDDSet::Impl::fetch() {
           c.size = c.scale;
         }
       }
-    } else if (stmt) {
+    } else if (sqlite) {
       c.type = typeFromValues(out.rows, i, c.meta);
     } else {
       c.type = FieldTypeFromMetaType(c.meta);
@@ -281,8 +253,7 @@ void TDDSet::Impl::install(Fetched&& f) {
     // No connection to name the table by: nothing is written from here anyway.
   }
 
-  view.clear();
-  rows.clear();
+  clearRows();
   editRow = nullptr;
   pos = -1;
   bof = eof = true;
@@ -294,9 +265,28 @@ void TDDSet::Impl::install(Fetched&& f) {
     coerce[i] = colOf[i] >= 0 && converted(static_cast<int>(i));
     anyCoerced = anyCoerced || coerce[i];
   }
+  // Fields in the result's order (no persistent or calculated ones between): the fetched
+  // row becomes the buffer's row as it is.
+  bool sameOrder = !f.cols.empty() && fc == f.cols.size();
+  for (size_t i = 0; i < fc && sameOrder; ++i) sameOrder = colOf[i] == static_cast<int>(i);
   for (auto& src : f.rows) {
     auto r = std::make_unique<Row>();
     r->bm = nextBm++;
+    if (sameOrder) {
+      r->cur = std::move(src);
+      if (anyCoerced) {
+        r->raw = QVector<QVariant>(static_cast<int>(fc));
+        for (size_t i = 0; i < fc; ++i) {
+          QVariant& v = r->cur[static_cast<int>(i)];
+          if (!coerce[i] || TField::VariantIsNull(v)) continue;
+          r->raw[static_cast<int>(i)] = v;
+          v = fromServer(static_cast<int>(i), v);
+        }
+      }
+      r->orig = r->cur;
+      rows.push_back(std::move(r));
+      continue;
+    }
     r->cur = QVector<QVariant>(static_cast<int>(fc));
     if (anyCoerced) r->raw = QVector<QVariant>(static_cast<int>(fc));
     for (size_t i = 0; i < fc; ++i) {
@@ -311,6 +301,7 @@ void TDDSet::Impl::install(Fetched&& f) {
     r->orig = r->cur;
     rows.push_back(std::move(r));
   }
+  indexRows();
   for (auto& r : rows) calc(r->cur, r.get());
   masterValues = f.masterValues;
 }
@@ -331,17 +322,18 @@ void TDDSet::Impl::parkFields() {
 }
 
 void TDDSet::Impl::removeRowFromView(Row* r) {
-  const auto it = std::find(view.begin(), view.end(), r);
-  if (it == view.end()) return;
-  const int i = static_cast<int>(it - view.begin());
+  const int i = viewIndexOf(r->bm);
+  if (i < 0) return;
   if (!quiet()) emit q->rowAboutToBeRemoved(i);
-  view.erase(it);
+  view.erase(view.begin() + i);
+  viewFrom(static_cast<size_t>(i));
   if (quiet()) pendingReset = true;
   else emit q->rowRemoved(i);
 }
 
 void TDDSet::Impl::eraseRow(Row* r) {
   removeRowFromView(r);
+  byBm.remove(r->bm);
   const auto it = std::find_if(rows.begin(), rows.end(), [r](const auto& p) { return p.get() == r; });
   if (it != rows.end()) rows.erase(it);
 }
@@ -365,11 +357,7 @@ Row* TDDSet::Impl::viewRow(TBookmark bm) const {
   return i >= 0 ? view[static_cast<size_t>(i)] : nullptr;
 }
 
-Row* TDDSet::Impl::anyRow(TBookmark bm) const {
-  for (const auto& r : rows)
-    if (r->bm == bm) return r.get();
-  return nullptr;
-}
+Row* TDDSet::Impl::anyRow(TBookmark bm) const { return byBm.value(bm); }
 
 // Fields whose buffer value is a conversion of what the driver returned.
 bool TDDSet::Impl::converted(int i) const {

@@ -73,7 +73,34 @@ QDateTime fromDayNumber(double d) {
   return QDateTime(kDayZero.addDays(static_cast<qint64>(days)), QTime(0, 0)).addMSecs(ms);
 }
 
+// The form every date is stored in on SQLite ("yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd"), read
+// by hand: a list of a million rows reads as many dates.
+QDateTime parseStoredForm(QStringView s) {
+  const qsizetype n = s.size();
+  if (n != 10 && n != 19) return {};
+  auto digits = [s](qsizetype at, qsizetype count, int* out) {
+    int v = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+      const char16_t c = s[i].unicode();
+      if (c < u'0' || c > u'9') return false;
+      v = v * 10 + (c - u'0');
+    }
+    *out = v;
+    return true;
+  };
+  int y, mo, d, h = 0, mi = 0, se = 0;
+  if (s[4] != u'-' || s[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return {};
+  if (n == 19 && (s[10] != u' ' || s[13] != u':' || s[16] != u':' || !digits(11, 2, &h) || !digits(14, 2, &mi) ||
+                  !digits(17, 2, &se)))
+    return {};
+  const QDate date(y, mo, d);
+  const QTime time(h, mi, se);
+  if (!date.isValid() || !time.isValid()) return {};
+  return QDateTime(date, time);
+}
+
 QDateTime parseDateTime(const QString& text) {
+  if (const QDateTime fast = parseStoredForm(text); fast.isValid()) return fast;
   const QString s = text.trimmed();
   if (s.isEmpty()) return {};
   static const char* const withDate[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd",          "yyyy-MM-dd HH:mm:ss.zzz",
