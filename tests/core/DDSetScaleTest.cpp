@@ -3,7 +3,9 @@
 // database does; the connection's page cache.
 #include <gtest/gtest.h>
 
+#include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
+#include "core/dm/ConnectionSettings.h"
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
@@ -101,6 +103,16 @@ TEST_F(DDSetScale, SqliteConnectionsKeepAPageCacheOfTheirSetting) {
   EXPECT_EQ(c.value(0).toInt(), -65536);
   EXPECT_EQ(ConnectionString::translate("Provider=SQLite;Data Source=x.sqlite;Cache Size=1024").cacheKiB, 1024);
   EXPECT_EQ(ConnectionString::translate("Provider=SQLite;Data Source=x.sqlite;Cache Size=abc").cacheKiB, 65536);
+
+  // The setting in Database.ini reaches the next connection made from it.
+  DatabaseIniYaz("Database", "SQLite Cache KB", "8192");
+  TNorvaneDB other("Other");
+  ASSERT_TRUE(BaglantiKur(other, home.companyDb()));
+  other.EnsureConnected();
+  TSqlCursor o = other.Query("PRAGMA cache_size");
+  ASSERT_TRUE(o.next());
+  EXPECT_EQ(o.value(0).toInt(), -8192);
+  o.finish();
 }
 
 }  // namespace
