@@ -24,19 +24,19 @@ class ImmediateTx {
  public:
   explicit ImmediateTx(TNorvaneDB& db) : db_(db) {
     if (!db_.InTransaction()) {
-      db_.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+      db_.Run(QStringLiteral("BEGIN IMMEDIATE"));
       own_ = true;
     }
   }
   ~ImmediateTx() {
     if (!own_ || done_ || !db_.Connected()) return;
     try {
-      db_.Exec(QStringLiteral("ROLLBACK"));
+      db_.Run(QStringLiteral("ROLLBACK"));
     } catch (...) {
     }
   }
   void commit() {
-    if (own_) db_.Exec(QStringLiteral("COMMIT"));
+    if (own_) db_.Run(QStringLiteral("COMMIT"));
     done_ = true;
   }
   ImmediateTx(const ImmediateTx&) = delete;
@@ -49,7 +49,7 @@ class ImmediateTx {
 };
 
 bool sqliteObjectExists(TNorvaneDB& db, const QString& name) {
-  QSqlQuery q = db.Exec(
+  TSqlCursor q = db.Query(
       QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"), {name});
   return q.next();
 }
@@ -58,7 +58,7 @@ bool sqliteObjectExists(TNorvaneDB& db, const QString& name) {
 qint64 sqliteNextFromMax(TNorvaneDB& db, const QString& table, const QString& keyField) {
   if (keyField.isEmpty() || !sqliteObjectExists(db, table)) return 1;
   const SqlDialect& d = db.dialect();
-  QSqlQuery m = db.Exec(QStringLiteral("SELECT IFNULL(MAX(%1),0) FROM %2")
+  TSqlCursor m = db.Query(QStringLiteral("SELECT IFNULL(MAX(%1),0) FROM %2")
                             .arg(d.quoteIdentifier(keyField), d.quoteIdentifier(table)));
   const qint64 n = m.next() ? m.value(0).toLongLong() + 1 : 1;
   m.finish();
@@ -69,9 +69,9 @@ int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField) {
   ImmediateTx tx(db);
   {
     // Read and increment in one statement: no other connection can come between.
-    QSqlQuery q = db.Exec(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 "
-                                         "WHERE TABLENAME = ? AND SIRANO IS NOT NULL RETURNING SIRANO - 1"),
-                          {table});
+    TSqlCursor q = db.Query(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 "
+                                           "WHERE TABLENAME = ? AND SIRANO IS NOT NULL RETURNING SIRANO - 1"),
+                            {table});
     if (q.next()) {
       const int n = q.value(0).toInt();
       q.finish();
@@ -81,8 +81,8 @@ int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField) {
   }
   // No row (or a NULL one): rebuilt while this connection holds the writer lock.
   const qint64 n = sqliteNextFromMax(db, table, keyField);
-  db.Exec(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME = ?"), {table});
-  db.Exec(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (?, ?)"), {table, n + 1});
+  db.Run(QStringLiteral("DELETE FROM SAYACLAR WHERE TABLENAME = ?"), {table});
+  db.Run(QStringLiteral("INSERT INTO SAYACLAR (TABLENAME, SIRANO) VALUES (?, ?)"), {table, n + 1});
   tx.commit();
   return static_cast<int>(n);
 }

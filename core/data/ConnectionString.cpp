@@ -193,6 +193,11 @@ DriverSettings ConnectionString::translate(const QString& oledb, int loginTimeou
     s.driver = QStringLiteral("QSQLITE");
     s.databaseName = source == QLatin1String(":memory:") ? source : Paths::local(source);
     s.catalog = s.databaseName;
+    {
+      bool ok = false;
+      const int kib = value(parts, QStringLiteral("Cache Size")).trimmed().toInt(&ok);
+      if (ok && kib > 0) s.cacheKiB = kib;
+    }
     return s;
   }
 

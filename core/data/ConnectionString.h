@@ -18,6 +18,9 @@ struct DriverSettings {
   QString password;
   int loginTimeout = 0;  // seconds
   int queryTimeout = 0;  // seconds, 0: none
+  // SQLite: the page cache of the connection in KiB ("Cache Size"); the engine's own 2 MiB
+  // does not hold a desk's database.
+  int cacheKiB = 65536;
   QString error;         // why the string could not be translated
 };
 

@@ -1,6 +1,7 @@
 #include "core/data/Field.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QUuid>
 #include <cmath>
 #include <limits>
@@ -72,7 +73,34 @@ QDateTime fromDayNumber(double d) {
   return QDateTime(kDayZero.addDays(static_cast<qint64>(days)), QTime(0, 0)).addMSecs(ms);
 }
 
+// The form every date is stored in on SQLite ("yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd"), read
+// by hand: a list of a million rows reads as many dates.
+QDateTime parseStoredForm(QStringView s) {
+  const qsizetype n = s.size();
+  if (n != 10 && n != 19) return {};
+  auto digits = [s](qsizetype at, qsizetype count, int* out) {
+    int v = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+      const char16_t c = s[i].unicode();
+      if (c < u'0' || c > u'9') return false;
+      v = v * 10 + (c - u'0');
+    }
+    *out = v;
+    return true;
+  };
+  int y, mo, d, h = 0, mi = 0, se = 0;
+  if (s[4] != u'-' || s[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return {};
+  if (n == 19 && (s[10] != u' ' || s[13] != u':' || s[16] != u':' || !digits(11, 2, &h) || !digits(14, 2, &mi) ||
+                  !digits(17, 2, &se)))
+    return {};
+  const QDate date(y, mo, d);
+  const QTime time(h, mi, se);
+  if (!date.isValid() || !time.isValid()) return {};
+  return QDateTime(date, time);
+}
+
 QDateTime parseDateTime(const QString& text) {
+  if (const QDateTime fast = parseStoredForm(text); fast.isValid()) return fast;
   const QString s = text.trimmed();
   if (s.isEmpty()) return {};
   static const char* const withDate[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd",          "yyyy-MM-dd HH:mm:ss.zzz",
@@ -212,6 +240,46 @@ void TField::SetValue(const QVariant& v) {
   if (index_ < 0 || !owner_)
     throw EError(QStringLiteral("Field '%1' no longer belongs to an open dataset").arg(name_));
   owner_->setValue(index_, v);
+}
+
+QString TField::NameKey(const QString& name) {
+  QString k = name.trimmed().toUpper();
+  k.replace(QChar(0x0130), QLatin1Char('I'));
+  return k;
+}
+
+bool TField::CanonicalDecimal(const QVariant& v, QString* out) {
+  QString s;
+  if (Para::isPara(v)) {
+    *out = v.value<Para>().toSql();
+    return true;
+  }
+  switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+      *out = QString::number(v.toLongLong());
+      return true;
+    case QMetaType::Double: case QMetaType::Float:
+      s = QString::number(v.toDouble(), 'f', 10);
+      break;
+    case QMetaType::Bool:
+      *out = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+      return true;
+    default:
+      s = v.toString().trimmed();
+      if (s.count(QLatin1Char(',')) == 1 && !s.contains(QLatin1Char('.'))) s.replace(QLatin1Char(','), QLatin1Char('.'));
+  }
+  static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+  const auto m = re.match(s);
+  if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return false;
+  QString ip = m.captured(2), fp = m.captured(3);
+  while (ip.size() > 1 && ip[0] == QLatin1Char('0')) ip.remove(0, 1);
+  if (ip.isEmpty()) ip = QStringLiteral("0");
+  while (!fp.isEmpty() && fp.back() == QLatin1Char('0')) fp.chop(1);
+  QString r = ip;
+  if (!fp.isEmpty()) r += QLatin1Char('.') + fp;
+  if (m.captured(1) == QLatin1String("-") && r != QLatin1String("0")) r.prepend(QLatin1Char('-'));
+  *out = r;
+  return true;
 }
 
 QString TField::ToText(const QVariant& v) {

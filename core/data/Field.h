@@ -108,6 +108,12 @@ class TField {
   static QDateTime ToDateTime(const QVariant& v);
   static Para ToPara(const QVariant& v);  // as AsPara
   static bool VariantIsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+  // A number's decimal text without sign noise, leading or trailing zeros ("012.50" and
+  // "12.5" agree); false for a value that is no number.
+  static bool CanonicalDecimal(const QVariant& v, QString* out);
+  // The form field names compare in: without case, and the four Turkish i's as one letter
+  // (identifiers are written both ways in code: "RezKisiId" / "REZKISIID").
+  static QString NameKey(const QString& name);
   // The value converted to a field kind; strict raises EError for values that do not
   // convert, otherwise they are kept as they are.
   static QVariant Coerce(TFieldType t, const QVariant& v, bool strict);

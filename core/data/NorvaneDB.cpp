@@ -3,11 +3,14 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QSqlResult>
 #include <QUuid>
 
 #include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
+#include "core/data/StatementCache.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "core/dm/SunucuYoklama.h"
@@ -51,7 +54,8 @@ TNorvaneDB::TNorvaneDB(const QString& name, QObject* parent)
     : QObject(parent),
       name_(name),
       qtName_(QStringLiteral("gisemo-%1-%2").arg(name, QUuid::createUuid().toString(QUuid::Id128))),
-      dialect_(SqlDialect::create(SqlEngine::Sqlite)) {
+      dialect_(SqlDialect::create(SqlEngine::Sqlite)),
+      statements_(std::make_unique<TStatementCache>()) {
   setObjectName(name);
 }
 
@@ -81,7 +85,7 @@ void TNorvaneDB::Open() {
     throw EDatabaseError(QStringLiteral("%1 veritabanına bağlanılamadı: %2").arg(name_, ds.error),
                          SqlErrorClass::LostConnection);
   if (ds.kind == DriverSettings::Sqlite) {
-    openSqlite(ds.databaseName);
+    openSqlite(ds.databaseName, ds.cacheKiB);
   } else {
     // A server that never answers would hold the driver's login forever.
     QString why;
@@ -102,7 +106,7 @@ void TNorvaneDB::Open() {
   }
 }
 
-void TNorvaneDB::openSqlite(const QString& file) {
+void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
   const bool memory = file == QLatin1String(":memory:");
   if (!memory && !AllowCreate && !QFileInfo(file).isFile())
     throw EDatabaseError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(file), SqlErrorClass::LostConnection);
@@ -140,6 +144,10 @@ void TNorvaneDB::openSqlite(const QString& file) {
   // The command time-out: the engine asks every thousand steps whether to stop.
   disarmTimeout();
   if (sqlite3* h = sqliteHandle(db)) sqlite3_progress_handler(h, 1000, &TNorvaneDB::sqliteProgress, this);
+  // Negative: a size in KiB rather than in pages.
+  if (cacheKiB > 0) QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(cacheKiB));
+  statements_->setHandle(sqliteHandle(db));
+  SchemaChanged();
 }
 
 int TNorvaneDB::sqliteProgress(void* self) { return static_cast<TNorvaneDB*>(self)->timedOut() ? 1 : 0; }
@@ -175,6 +183,8 @@ void TNorvaneDB::openSqlServer(const QString& odbc) {
 }
 
 void TNorvaneDB::drop() {
+  // The engine refuses to close a connection with statements left.
+  statements_->setHandle(nullptr);
   if (!QSqlDatabase::contains(qtName_)) return;
   QSqlDatabase db = database();
   if (db.isOpen()) db.close();
@@ -225,7 +235,8 @@ QSqlQuery TNorvaneDB::Exec(const QString& sql, const QVariantList& binds, bool s
   EnsureConnected();
   if (WillExecute) WillExecute(*this, sql);
   // The system's SQL is SQL Server text; hooks and messages keep it as written.
-  const QString runText = engine_ == SqlEngine::Sqlite ? SqlServerToSqlite::adapt(sql) : sql;
+  const QString runText = this->runText(sql);
+  noteSchemaChange(runText);
   QSqlDatabase db = database();
   QSqlQuery q(db);
   q.setForwardOnly(!scrollable);
@@ -265,20 +276,259 @@ QSqlQuery TNorvaneDB::Exec(const QString& sql, const QVariantList& binds, bool s
                              (e.nativeErrorCode().contains(QLatin1String("HYT00")) ||
                               text.contains(QLatin1String("HYT00")) ||
                               text.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive));
-    if (expired || odbcTimeout)
-      throw EDatabaseError(QStringLiteral("Komut zaman aşımına uğradı (%1 sn): %2").arg(timeout).arg(text),
-                           SqlErrorClass::Other, sql);
-    const SqlErrorClass cls = classify(text + QLatin1Char(' ') + e.nativeErrorCode(), engine_);
-    if (engine_ == SqlEngine::Sqlite && VeritabaniHatasi::Kalici(cls))
-      text = VeritabaniHatasi::Metin(cls, text, db.databaseName());
-    if (cls == SqlErrorClass::LostConnection) {
-      q = QSqlQuery();
-      drop();  // the next use reconnects
-      if (InTransaction()) transLost_ = true;
-    }
-    throw EDatabaseError(text, cls, sql);
+    const QString native = e.nativeErrorCode();
+    q = QSqlQuery();
+    raiseFailure(text, native, expired || odbcTimeout, timeout, sql);
   }
   return q;
+}
+
+void TNorvaneDB::raiseFailure(QString text, const QString& nativeCode, bool timedOutNow, int timeout,
+                              const QString& sql) {
+  if (timedOutNow)
+    throw EDatabaseError(QStringLiteral("Komut zaman aşımına uğradı (%1 sn): %2").arg(timeout).arg(text),
+                         SqlErrorClass::Other, sql);
+  const SqlErrorClass cls = classify(text + QLatin1Char(' ') + nativeCode, engine_);
+  if (engine_ == SqlEngine::Sqlite && VeritabaniHatasi::Kalici(cls))
+    text = VeritabaniHatasi::Metin(cls, text, database().databaseName());
+  if (cls == SqlErrorClass::LostConnection) {
+    drop();  // the next use reconnects
+    if (InTransaction()) transLost_ = true;
+  }
+  throw EDatabaseError(text, cls, sql);
+}
+
+QString TNorvaneDB::runText(const QString& sql) {
+  if (engine_ != SqlEngine::Sqlite) return sql;
+  const auto it = rewritten_.constFind(sql);
+  if (it != rewritten_.constEnd()) return it.value();
+  const QString text = SqlServerToSqlite::adapt(sql);
+  if (rewritten_.size() >= 2000) rewritten_.clear();
+  rewritten_.insert(sql, text);
+  return text;
+}
+
+void TNorvaneDB::noteSchemaChange(const QString& text) {
+  // The leading word, past blanks and comments.
+  int i = 0;
+  const int n = int(text.size());
+  while (i < n) {
+    if (text[i].isSpace()) {
+      ++i;
+    } else if (text[i] == QLatin1Char('-') && i + 1 < n && text[i + 1] == QLatin1Char('-')) {
+      while (i < n && text[i] != QLatin1Char('\n')) ++i;
+    } else if (text[i] == QLatin1Char('/') && i + 1 < n && text[i + 1] == QLatin1Char('*')) {
+      const int end = int(text.indexOf(QLatin1String("*/"), i + 2));
+      i = end < 0 ? n : end + 2;
+    } else {
+      break;
+    }
+  }
+  int j = i;
+  while (j < n && text[j].isLetter()) ++j;
+  const QStringView word = QStringView(text).mid(i, j - i);
+  // Batches (SQL Server) may make objects behind a condition or in a procedure.
+  static const char* const words[] = {"CREATE", "ALTER", "DROP", "ATTACH", "DETACH", "IF", "EXEC", "EXECUTE", "DECLARE"};
+  for (const char* w : words)
+    if (word.compare(QLatin1String(w), Qt::CaseInsensitive) == 0) {
+      SchemaChanged();
+      return;
+    }
+}
+
+void TNorvaneDB::SchemaChanged() {
+  ++schemaGeneration_;
+  statements_->dropColumns();
+}
+
+quint64 TNorvaneDB::StatementsPrepared() const { return statements_->prepares(); }
+int TNorvaneDB::StatementsKept() const { return statements_->size(); }
+
+// ---- rows read straight from the engine ----
+
+class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
+ public:
+  SqliteRows(TNorvaneDB* db, std::shared_ptr<TStatementCache::Entry> e, const QVariantList& binds, QString sql)
+      : db_(db), e_(std::move(e)), binds_(binds), sql_(std::move(sql)) {}
+  ~SqliteRows() override { db_->statements_->release(e_); }
+
+  // Binds as Qt's driver does, from the copy of the values this reader holds.
+  int bind() {
+    sqlite3_stmt* st = e_->stmt;
+    const int count = sqlite3_bind_parameter_count(st);
+    if (count != binds_.size()) return -1;
+    for (int i = 0; i < count; ++i) {
+      const QVariant& v = binds_[i];
+      int rc;
+      if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(st, i + 1);
+      } else {
+        switch (v.userType()) {
+          case QMetaType::QByteArray: {
+            const QByteArray* ba = static_cast<const QByteArray*>(v.constData());
+            rc = sqlite3_bind_blob(st, i + 1, ba->constData(), int(ba->size()), SQLITE_STATIC);
+            break;
+          }
+          case QMetaType::Int: case QMetaType::Bool: rc = sqlite3_bind_int(st, i + 1, v.toInt()); break;
+          case QMetaType::Double: rc = sqlite3_bind_double(st, i + 1, v.toDouble()); break;
+          case QMetaType::UInt: case QMetaType::LongLong: rc = sqlite3_bind_int64(st, i + 1, v.toLongLong()); break;
+          case QMetaType::QDateTime: rc = bindText(i, v.toDateTime().toString(Qt::ISODateWithMs)); break;
+          case QMetaType::QTime: rc = bindText(i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
+          case QMetaType::QString: {
+            const QString* str = static_cast<const QString*>(v.constData());
+            rc = sqlite3_bind_text16(st, i + 1, str->utf16(), int(str->size() * sizeof(char16_t)), SQLITE_STATIC);
+            break;
+          }
+          default: rc = bindText(i, v.toString()); break;
+        }
+      }
+      if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+  }
+
+  int firstStep() {
+    rc_ = sqlite3_step(e_->stmt);
+    pending_ = rc_ == SQLITE_ROW;
+    done_ = rc_ != SQLITE_ROW;
+    return rc_;
+  }
+
+  bool isSelect() const override { return e_->stmt && sqlite3_column_count(e_->stmt) > 0; }
+  const std::shared_ptr<const TSqlColumns>& columns() const override { return db_->statements_->columnsOf(*e_); }
+  bool next() override {
+    if (pending_) {
+      pending_ = false;
+      return true;
+    }
+    if (done_ || !e_->stmt) return false;
+    const int rc = sqlite3_step(e_->stmt);
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc == SQLITE_DONE) return false;
+    const QString text = QString::fromUtf8(sqlite3_errmsg(db_->statements_->handle()));
+    db_->raiseFailure(text, QString::number(rc), false, 0, sql_);
+  }
+  QVariant value(int i) const override {
+    sqlite3_stmt* st = e_->stmt;
+    if (!st) return {};
+    switch (sqlite3_column_type(st, i)) {
+      case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+      case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+      case SQLITE_NULL: return {};
+      case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+      default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    }
+  }
+  bool isNull(int i) const override { return !e_->stmt || sqlite3_column_type(e_->stmt, i) == SQLITE_NULL; }
+  int numRowsAffected() const override {
+    sqlite3* h = db_->statements_->handle();
+    return h ? sqlite3_changes(h) : 0;
+  }
+  QVariant lastInsertId() const override {
+    sqlite3* h = db_->statements_->handle();
+    const qint64 id = h ? sqlite3_last_insert_rowid(h) : 0;
+    return id ? QVariant(id) : QVariant();
+  }
+
+ private:
+  int bindText(int i, const QString& text) {
+    return sqlite3_bind_text16(e_->stmt, i + 1, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+  }
+
+  TNorvaneDB* db_;
+  std::shared_ptr<TStatementCache::Entry> e_;
+  QVariantList binds_;
+  QString sql_;
+  int rc_ = SQLITE_OK;
+  bool pending_ = false;
+  bool done_ = false;
+};
+
+class TNorvaneDB::QueryRows : public TSqlCursor::Source {
+ public:
+  explicit QueryRows(QSqlQuery q) : q_(std::move(q)) {
+    auto cols = std::make_shared<TSqlColumns>();
+    if (q_.isSelect()) {
+      const QSqlRecord rec = q_.record();
+      bool anyTable = false;
+      for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField f = rec.field(i);
+        TSqlColumn c;
+        c.name = f.name();
+        c.meta = f.metaType();
+        c.table = f.tableName();
+        c.autoValue = f.isAutoValue();
+        c.length = f.length();
+        c.precision = f.precision();
+        anyTable = anyTable || !c.table.isEmpty();
+        cols->push_back(c);
+      }
+      // A driver that names the base table of some columns leaves it empty for expressions.
+      for (TSqlColumn& c : *cols) c.originKnown = anyTable;
+    }
+    columns_ = cols;
+  }
+  bool isSelect() const override { return q_.isSelect(); }
+  const std::shared_ptr<const TSqlColumns>& columns() const override { return columns_; }
+  bool next() override { return q_.next(); }
+  QVariant value(int i) const override { return q_.isNull(i) ? QVariant() : q_.value(i); }
+  bool isNull(int i) const override { return q_.isNull(i); }
+  int numRowsAffected() const override { return q_.numRowsAffected(); }
+  QVariant lastInsertId() const override { return q_.lastInsertId(); }
+
+ private:
+  mutable QSqlQuery q_;
+  std::shared_ptr<const TSqlColumns> columns_;
+};
+
+TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int timeoutSeconds) {
+  if (transLost_) throw EDatabaseError(QString::fromUtf8(kLostText), SqlErrorClass::LostConnection, sql);
+  EnsureConnected();
+  if (engine_ != SqlEngine::Sqlite) {
+    QSqlQuery q = Exec(sql, binds, false, timeoutSeconds);
+    return TSqlCursor(std::make_unique<QueryRows>(std::move(q)));
+  }
+  if (WillExecute) WillExecute(*this, sql);
+  const QString text = runText(sql);
+  noteSchemaChange(text);
+  const int timeout = timeoutSeconds < 0 ? CommandTimeout : timeoutSeconds;
+  QElapsedTimer t;
+  t.start();
+  QString error;
+  int code = 0;
+  std::unique_ptr<SqliteRows> rows;
+  bool ok = false;
+  bool expired = false;
+  if (auto e = statements_->acquire(text, &error, &code)) {
+    rows = std::make_unique<SqliteRows>(this, std::move(e), binds, sql);
+    const int bound = rows->bind();
+    if (bound == SQLITE_OK) {
+      armTimeout(timeout);
+      code = rows->firstStep();
+      ok = code == SQLITE_ROW || code == SQLITE_DONE;
+      expired = !ok && timedOut();
+      disarmTimeout();
+      if (!ok) error = QString::fromUtf8(sqlite3_errmsg(statements_->handle()));
+    } else {
+      code = bound;
+      error = bound < 0 ? QStringLiteral("Parameter count mismatch")
+                        : QString::fromUtf8(sqlite3_errmsg(statements_->handle()));
+    }
+  }
+  lastElapsed_ = t.elapsed();
+  if (!ok) rows.reset();
+  if (ExecuteComplete) ExecuteComplete(*this, sql, ok);
+  if (!ok) raiseFailure(error, QString::number(code), expired, timeout, sql);
+  return TSqlCursor(std::move(rows));
+}
+
+int TNorvaneDB::Run(const QString& sql, const QVariantList& binds, int timeoutSeconds) {
+  TSqlCursor c = Query(sql, binds, timeoutSeconds);
+  return c.numRowsAffected();
 }
 
 void TNorvaneDB::BeginTrans() {
@@ -289,10 +539,9 @@ void TNorvaneDB::BeginTrans() {
   if (engine_ == SqlEngine::Sqlite) {
     // The writer lock now, and the busy time-out waits for it: a deferred transaction
     // that read first would fail at its first write once another desk has committed.
-    QSqlQuery q(database());
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-      const QSqlError e = q.lastError();
-      QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    QSqlError e;
+    if (!sqliteTransaction("BEGIN IMMEDIATE", &e)) {
+      QString text = e.databaseText();
       const SqlErrorClass cls = classify(text + QLatin1Char(' ') + e.nativeErrorCode(), engine_);
       if (VeritabaniHatasi::Kalici(cls)) text = VeritabaniHatasi::Metin(cls, text, database().databaseName());
       throw EDatabaseError(text, cls, QStringLiteral("BEGIN IMMEDIATE"));
@@ -331,9 +580,7 @@ void TNorvaneDB::CommitTrans() {
   } else {
     disarmTimeout();
     if (engine_ == SqlEngine::Sqlite) {
-      QSqlQuery q(database());
-      ok = q.exec(QStringLiteral("COMMIT"));
-      lastTransError_ = ok ? QSqlError() : q.lastError();
+      ok = sqliteTransaction("COMMIT", &lastTransError_);
     } else {
       ok = database().commit();
       lastTransError_ = ok ? QSqlError() : database().lastError();
@@ -359,13 +606,32 @@ void TNorvaneDB::CommitTrans() {
 void TNorvaneDB::transactionStatement(const QString& sql) {
   if (!Connected()) return;
   if (engine_ == SqlEngine::Sqlite) {
-    QSqlQuery q(database());
     if (sql == QLatin1String("ROLLBACK") && sqliteHandle(database()) && sqlite3_get_autocommit(sqliteHandle(database())))
       return;  // nothing open
-    q.exec(sql);
+    QSqlError ignored;
+    sqliteTransaction(sql.toLatin1().constData(), &ignored);
   } else if (sql == QLatin1String("ROLLBACK")) {
     database().rollback();
   }
+}
+
+bool TNorvaneDB::sqliteTransaction(const char* sql, QSqlError* error) {
+  // In the form Qt's driver reports a failed statement.
+  QString message;
+  int code = 0;
+  auto e = statements_->acquire(QString::fromLatin1(sql), &message, &code);
+  if (e) {
+    code = sqlite3_step(e->stmt);
+    if (code == SQLITE_DONE || code == SQLITE_ROW) {
+      statements_->release(e);
+      *error = QSqlError();
+      return true;
+    }
+    message = QString::fromUtf8(sqlite3_errmsg(statements_->handle()));
+    statements_->release(e);
+  }
+  *error = QSqlError(QStringLiteral("Unable to fetch row"), message, QSqlError::ConnectionError, QString::number(code));
+  return false;
 }
 
 void TNorvaneDB::endTransaction(bool committed) {
@@ -421,9 +687,7 @@ void TNorvaneDB::RollbackTrans() {
   } else {
     disarmTimeout();
     if (engine_ == SqlEngine::Sqlite) {
-      QSqlQuery q(database());
-      ok = q.exec(QStringLiteral("ROLLBACK"));
-      lastTransError_ = ok ? QSqlError() : q.lastError();
+      ok = sqliteTransaction("ROLLBACK", &lastTransError_);
     } else {
       ok = database().rollback();
       lastTransError_ = ok ? QSqlError() : database().lastError();

@@ -4,6 +4,7 @@
 // through which every statement runs.
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/data/SqlCursor.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/Errors.h"
 
@@ -27,6 +29,8 @@ class EDatabaseError : public EError {
   SqlErrorClass cls_;
   QString statement_;
 };
+
+class TStatementCache;
 
 class TNorvaneDB : public QObject {
   Q_OBJECT
@@ -84,6 +88,24 @@ class TNorvaneDB : public QObject {
   // by the engine and fails with "Komut zaman aşımına uğradı".
   QSqlQuery Exec(const QString& sql, const QVariantList& binds = {}, bool scrollable = false,
                  int timeoutSeconds = -1);
+  // The same choke point (hooks, rewriting, time-out, error classes) for the framework's
+  // own statements, whose rows are read straight from the engine: on SQLite the statement
+  // is prepared once per connection and kept for the next run of the same final text.
+  // The cursor must not outlive the connection.
+  TSqlCursor Query(const QString& sql, const QVariantList& binds = {}, int timeoutSeconds = -1);
+  // A command through Query, its rows (if any) not read; the rows it changed.
+  int Run(const QString& sql, const QVariantList& binds = {}, int timeoutSeconds = -1);
+
+  // The schema changed (a table made, altered or dropped): what the connection keeps about
+  // statements and tables is read again at its next use. Statements that create, alter or
+  // drop objects report it themselves as they pass the choke point.
+  void SchemaChanged();
+  // Counts the schema changes seen, so that facts derived from the schema can tell they
+  // are stale.
+  quint64 SchemaGeneration() const { return schemaGeneration_; }
+  // Statements prepared on this connection so far and kept now (SQLite; diagnostics).
+  quint64 StatementsPrepared() const;
+  int StatementsKept() const;
 
   bool InTransaction() const { return transDepth_ > 0; }
   // The connection dropped while a transaction was open and nobody has rolled back yet.
@@ -112,7 +134,7 @@ class TNorvaneDB : public QObject {
   static SqlErrorClass classify(const QString& nativeText, SqlEngine engine);
 
  private:
-  void openSqlite(const QString& file);
+  void openSqlite(const QString& file, int cacheKiB);
   void openSqlServer(const QString& odbc);
   void drop();  // closes the handle, keeps the transaction state
   void endTransaction(bool committed);
@@ -121,6 +143,17 @@ class TNorvaneDB : public QObject {
   bool timedOut() const { return deadlineArmed_ && deadline_.hasExpired(); }
   static int sqliteProgress(void* self);
   void transactionStatement(const QString& sql);
+  // The text a statement runs as: SQLite's for the system's SQL Server text (kept).
+  QString runText(const QString& sql);
+  void noteSchemaChange(const QString& runText);
+  // A failed statement: the time-out message, else the engine's text with its class; a
+  // lost connection is closed (and marks an open transaction lost).
+  [[noreturn]] void raiseFailure(QString text, const QString& nativeCode, bool timedOutNow, int timeout,
+                                 const QString& sql);
+  // One of SQLite's transaction statements on a kept statement; the engine's text on failure.
+  bool sqliteTransaction(const char* sql, QSqlError* error);
+  class SqliteRows;
+  class QueryRows;
 
   QString name_;
   QString qtName_;
@@ -134,6 +167,9 @@ class TNorvaneDB : public QObject {
   int savePointSeq_ = 0;
   QDeadlineTimer deadline_;
   bool deadlineArmed_ = false;
+  std::unique_ptr<TStatementCache> statements_;
+  QHash<QString, QString> rewritten_;
+  quint64 schemaGeneration_ = 0;
 };
 
 // After login: the audit user of FSDM's DB (user code and host) and its numeric user key,

@@ -1,5 +1,6 @@
 #include "core/data/RowWriter.h"
 
+#include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
@@ -39,6 +40,31 @@ const TRowWriter::Column* byField(const std::vector<TRowWriter::Column>& cols, i
 
 QString newGuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
+// The facts of a SQLite table, kept per connection and table while the schema stays as it
+// was (the file's schema version counts the changes of every desk).
+struct SqliteFacts {
+  qint64 version = -1;
+  quint64 generation = 0;
+  QStringList keyColumns, newidColumns, defaulted;
+  QString rowid, rowidColumn;
+  bool triggers = false, generated = false;
+};
+
+struct FactsCache {
+  QPointer<TNorvaneDB> db;
+  QHash<QString, SqliteFacts> tables;
+};
+
+FactsCache& factsCacheOf(TNorvaneDB& db) {
+  static QHash<const TNorvaneDB*, FactsCache> caches;
+  FactsCache& c = caches[&db];
+  if (c.db != &db) {  // a connection gone and another one at its address
+    c.db = &db;
+    c.tables.clear();
+  }
+  return c;
+}
+
 }  // namespace
 
 QVariant TRowWriter::BindValue(SqlEngine engine, const QVariant& v) {
@@ -75,27 +101,71 @@ void TRowWriter::ReadFacts(TNorvaneDB& db, const Table& t) {
     return d.contains(QLatin1String("newid")) || d.contains(QLatin1String("newsequentialid"));
   };
   const SqlDialect& dl = db.dialect();
+  factsKnown_ = false;
+  triggers_ = generated_ = false;
+  defaulted_.clear();
+  rowidColumn_.clear();
   if (db.engine() == SqlEngine::Sqlite) {
     const QString schema = t.schema.isEmpty() ? QString() : dl.quoteIdentifier(t.schema) + QLatin1Char('.');
+    qint64 version = -1;
+    {
+      TSqlCursor v = db.Query(QStringLiteral("PRAGMA ") + schema + QStringLiteral("schema_version"));
+      if (v.next()) version = v.value(0).toLongLong();
+    }
+    FactsCache& cache = factsCacheOf(db);
+    const QString cacheKey = key(t.schema) + QLatin1Char('.') + key(t.name);
+    if (const auto it = cache.tables.constFind(cacheKey);
+        it != cache.tables.constEnd() && it->version == version && it->generation == db.SchemaGeneration()) {
+      keyColumns_ = it->keyColumns;
+      newidColumns_ = it->newidColumns;
+      defaulted_ = it->defaulted;
+      rowid_ = it->rowid;
+      rowidColumn_ = it->rowidColumn;
+      triggers_ = it->triggers;
+      generated_ = it->generated;
+      factsKnown_ = true;
+      factsFor_ = id;
+      return;
+    }
     QList<QPair<int, QString>> pk;
     QStringList names;
+    QString pkType;
     {
-      QSqlQuery q = db.Exec(QStringLiteral("PRAGMA ") + schema + QStringLiteral("table_info(") +
-                            dl.quoteIdentifier(t.name) + QLatin1Char(')'));
+      TSqlCursor q = db.Query(QStringLiteral("PRAGMA ") + schema + QStringLiteral("table_xinfo(") +
+                              dl.quoteIdentifier(t.name) + QLatin1Char(')'));
       while (q.next()) {
         const QString name = q.value(1).toString();
+        const int hidden = q.value(6).toInt();
+        if (hidden == 2 || hidden == 3) {
+          generated_ = true;
+          continue;
+        }
         names << key(name);
-        if (!q.isNull(4) && isNewid(q.value(4).toString())) newidColumns_ << name;
-        if (q.value(5).toInt() > 0) pk << qMakePair(q.value(5).toInt(), name);
+        if (!q.isNull(4)) {
+          defaulted_ << name;
+          if (isNewid(q.value(4).toString())) newidColumns_ << name;
+        }
+        if (q.value(5).toInt() > 0) {
+          pk << qMakePair(q.value(5).toInt(), name);
+          pkType = q.value(2).toString();
+        }
       }
     }
     std::sort(pk.begin(), pk.end());
     for (const auto& p : pk) keyColumns_ << p.second;
+    if (pk.size() == 1 && pkType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+      rowidColumn_ = pk.first().second;
+    {
+      TSqlCursor q = db.Query(QStringLiteral("SELECT COUNT(*) FROM ") + schema +
+                                  QStringLiteral("sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = lower(?)"),
+                              {t.name});
+      triggers_ = q.next() && q.value(0).toInt() > 0;
+    }
     QString sql;
     {
-      QSqlQuery q = db.Exec(QStringLiteral("SELECT sql FROM ") + schema +
-                                QStringLiteral("sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
-                            {t.name});
+      TSqlCursor q = db.Query(QStringLiteral("SELECT sql FROM ") + schema +
+                                  QStringLiteral("sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+                              {t.name});
       if (q.next()) sql = q.value(0).toString();
     }
     // A view or a WITHOUT ROWID table has no rowid; a column may have taken one of its names.
@@ -105,6 +175,20 @@ void TRowWriter::ReadFacts(TNorvaneDB& db, const Table& t) {
           rowid_ = QLatin1String(alias);
           break;
         }
+    // A view (no table text) may be written through triggers of its own: read back always.
+    factsKnown_ = !sql.isEmpty();
+    SqliteFacts& f = cache.tables[cacheKey];
+    f.version = version;
+    f.generation = db.SchemaGeneration();
+    f.keyColumns = keyColumns_;
+    f.newidColumns = newidColumns_;
+    f.defaulted = defaulted_;
+    f.rowid = rowid_;
+    f.rowidColumn = rowidColumn_;
+    f.triggers = triggers_ || !factsKnown_;
+    f.generated = generated_;
+    triggers_ = f.triggers;
+    factsKnown_ = true;
   } else {
     QString sql = QStringLiteral(
         "SELECT KCU.COLUMN_NAME FROM INFORMATION_SCHEMA.TABLE_CONSTRAINTS TC "
@@ -192,7 +276,7 @@ TRowWriter::Condition TRowWriter::DeleteCondition(TNorvaneDB& db, const std::vec
 
 void TRowWriter::checkSingleRow(TNorvaneDB& db, const Table& t, const Condition& c, const char* notFound) const {
   if (!c.countFirst) return;
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT COUNT(*) FROM ") + t.quoted + QStringLiteral(" WHERE ") + c.where, c.binds);
+  TSqlCursor q = db.Query(QStringLiteral("SELECT COUNT(*) FROM ") + t.quoted + QStringLiteral(" WHERE ") + c.where, c.binds);
   const int n = q.next() ? q.value(0).toInt() : 0;
   if (n != 1) fail(notFound);
 }
@@ -211,25 +295,28 @@ void TRowWriter::Update(TNorvaneDB& db, const Table& t, const std::vector<Column
     names << col.name;
     binds << BindValue(db.engine(), values[col.field]);
   }
-  QSqlQuery q = db.Exec(DDSetSql::Update(db.dialect(), t.quoted, names, c.where), binds + c.binds);
-  if (q.numRowsAffected() == 0) fail(kRowNotFound);
+  if (db.Run(DDSetSql::Update(db.dialect(), t.quoted, names, c.where), binds + c.binds) == 0) fail(kRowNotFound);
 }
 
 void TRowWriter::Delete(TNorvaneDB& db, const Table& t, const Condition& c) const {
   checkSingleRow(db, t, c, kRowNotFoundForDelete);
-  QSqlQuery q = db.Exec(DDSetSql::Delete(t.quoted, c.where), c.binds);
-  if (q.numRowsAffected() == 0) fail(kRowNotFoundForDelete);
+  if (db.Run(DDSetSql::Delete(t.quoted, c.where), c.binds) == 0) fail(kRowNotFoundForDelete);
 }
 
 bool TRowWriter::readInto(TNorvaneDB& db, const QString& sql, const QVariantList& binds,
                           const std::vector<Column>& cols, QHash<int, QVariant>* out, bool single) const {
-  QSqlQuery q = db.Exec(sql, binds);
+  TSqlCursor q = db.Query(sql, binds);
   if (!q.next()) return false;
-  const QSqlRecord rec = q.record();
+  const TSqlColumns& rec = *q.columns();
+  auto indexOf = [&rec](const QString& name) {
+    for (size_t i = 0; i < rec.size(); ++i)
+      if (rec[i].name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+    return -1;
+  };
   QHash<int, QVariant> got;
   for (const Column& c : cols) {
-    const int at = rec.indexOf(c.name);
-    if (at >= 0) got.insert(c.field, q.isNull(at) ? QVariant() : q.value(at));
+    const int at = indexOf(c.name);
+    if (at >= 0) got.insert(c.field, q.value(at));
   }
   const bool more = single && q.next();
   if (more) fail(kRowNotFound);
@@ -268,17 +355,21 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   {
     const QString sql = identity >= 0 ? DDSetSql::InsertIdentity(db.dialect(), t.quoted, names)
                                       : DDSetSql::Insert(db.dialect(), t.quoted, names);
-    QSqlQuery q = db.Exec(sql, binds);
     if (engine == SqlEngine::Sqlite) {
+      TSqlCursor q = db.Query(sql, binds);
       rowid = q.lastInsertId();
       if (identity >= 0 && !isNull(rowid)) values[identity] = rowid.toLongLong();
-    } else if (identity >= 0) {
+    } else if (identity < 0) {
+      db.Run(sql, binds);
+    } else {
+      QSqlQuery q = db.Exec(sql, binds);
       while (!q.isSelect() && q.nextResult()) {
       }
       if (q.next() && !q.isNull(0)) values[identity] = q.value(0).toLongLong();
     }
   }
   QHash<int, QVariant> server;
+  if (engine == SqlEngine::Sqlite && !serverMakesValues(cols, names, identity)) return server;
   if (engine == SqlEngine::Sqlite && !rowid_.isEmpty() && !isNull(rowid)) {
     readInto(db, QStringLiteral("SELECT * FROM ") + t.quoted + QStringLiteral(" WHERE ") + rowid_ + QStringLiteral(" = ?"),
              {rowid}, cols, &server, false);
@@ -288,6 +379,19 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   for (int i = 0; i < values.size(); ++i) asWritten[i] = BindValue(engine, values[i]);
   Reread(db, t, cols, asWritten, &server, false);
   return server;
+}
+
+bool TRowWriter::serverMakesValues(const std::vector<Column>& cols, const QStringList& written, int identity) const {
+  if (!factsKnown_ || triggers_ || generated_) return true;
+  auto isWritten = [&written](const QString& name) { return written.contains(name, Qt::CaseInsensitive); };
+  for (const QString& d : defaulted_)
+    if (!isWritten(d)) return true;
+  if (!rowidColumn_.isEmpty() && !isWritten(rowidColumn_)) {
+    // The rowid the engine drew is the identity value the row already took.
+    const auto it = std::find_if(cols.begin(), cols.end(), [this](const Column& c) { return sameName(c.name, rowidColumn_); });
+    if (it != cols.end() && it->field != identity) return true;
+  }
+  return false;
 }
 
 namespace DDSetSql {

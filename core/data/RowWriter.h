@@ -96,11 +96,20 @@ class TRowWriter {
   bool readInto(TNorvaneDB& db, const QString& sql, const QVariantList& binds, const std::vector<Column>& cols,
                 QHash<int, QVariant>* out, bool single) const;
 
+  // An insert the server adds nothing to (no trigger, generated column, default or rowid
+  // of an unnamed column) is not read back: the row is what was written.
+  bool serverMakesValues(const std::vector<Column>& cols, const QStringList& written, int identity) const;
+
   QString prefix_;
   QString factsFor_;
   QStringList keyColumns_;
   QStringList newidColumns_;
   QString rowid_;  // SQLite's name for the rowid of this table; empty without one
+  // SQLite: what the server may fill in on an insert.
+  bool factsKnown_ = false;
+  bool triggers_ = false, generated_ = false;
+  QStringList defaulted_;   // columns with a default
+  QString rowidColumn_;     // the INTEGER PRIMARY KEY column that is the rowid
 };
 
 class SqlDialect;

@@ -155,6 +155,9 @@ bool BaglantiKur(TNorvaneDB& db, const QString& name) {
     const QString file = sibling ? KardesVeritabaniDosyasi(SirketVeritabaniDosyasi(), name) : Paths::local(name);
     db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + ConnectionString::quote(file) +
                           QStringLiteral(";Persist Security Info=False");
+    // The engine's page cache in KiB; without the setting the connection's default holds.
+    const QString cache = DatabaseIniOku(kDb, QStringLiteral("SQLite Cache KB"), QString()).trimmed();
+    if (!cache.isEmpty()) db.ConnectionString += QStringLiteral(";Cache Size=") + ConnectionString::quote(cache);
   }
   return !db.ConnectionString.isEmpty();
 }

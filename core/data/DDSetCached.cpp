@@ -1,0 +1,244 @@
+// TDDSet: the bookkeeping of cached updates and their writing by TDDTransaction.
+#include "core/data/DDSet.h"
+
+#include <algorithm>
+
+#include "core/data/AuditWriter.h"
+#include "core/data/DDSetImpl.h"
+#include "core/data/NorvaneDB.h"
+
+using namespace ddset;
+
+void TDDSet::CancelBatch() {
+  d->checkActive();
+  if (d->editing()) Cancel();
+  // Nothing thrown away here may still be written by a transaction.
+  ClearCachedLists();
+  const TBookmark bm = GetBookmark();
+  std::vector<std::unique_ptr<Row>> kept;
+  for (auto& r : d->rows) {
+    if (r->status == usInserted) continue;
+    r->cur = r->orig;
+    r->status = usUnmodified;
+    kept.push_back(std::move(r));
+  }
+  d->sigAboutToReset();
+  d->view.clear();
+  d->viewFrom(0);
+  d->rows = std::move(kept);
+  d->indexRows();
+  for (auto& r : d->rows) d->calc(r->cur, r.get());
+  d->resync(bm);
+  d->notifyDetails(false);
+}
+
+void TDDSet::CommitBatch() {
+  if (!Active()) return;
+  std::vector<std::unique_ptr<Row>> kept;
+  for (auto& r : d->rows) {
+    if (r->status == usDeleted) continue;
+    r->orig = r->cur;
+    r->status = usUnmodified;
+    kept.push_back(std::move(r));
+  }
+  d->rows = std::move(kept);
+  d->indexRows();
+}
+
+// ---- cached-update bookkeeping ----
+
+// ---- cached-update bookkeeping ----
+bool TDDSet::HasChanges() const {
+  return !FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty() || !FDeletedRecords.isEmpty() ||
+         !FModifiedFields.isEmpty() || d->editing();
+}
+
+bool TDDSet::HasUncommittedChanges() const {
+  return !FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty() || !FDeletedRecords.isEmpty() ||
+         !FModifiedFields.isEmpty() || d->modified;
+}
+
+void TDDSet::CollectModifiedFields() {
+  if (!d->tr || LockType != ltBatchOptimistic) return;
+  QStringList names;
+  for (const auto& f : d->fields) {
+    if (f->FieldKind != fkData) continue;
+    const QVariant o = f->OldValue(), c = f->Value();
+    const bool on = TField::VariantIsNull(o), cn = TField::VariantIsNull(c);
+    if (((on && !cn) || (!on && TField::ToText(o) != TField::ToText(c))) && !names.contains(f->FieldName()))
+      names << f->FieldName();
+  }
+  Fmdfields = names;
+}
+
+void TDDSet::TrackDeletedRecord() {
+  if (d->tr && FDeleteRecBM != 0) {
+    FInsertedRecords.removeAll(FDeleteRecBM);
+    FUpdatedRecords.removeAll(FDeleteRecBM);
+    if (!TField::VariantIsNull(FDeleteRecId)) {
+      const qint64 key = TField::ToLargeInt(FDeleteRecId);
+      if (!FDeletedRecords.contains(key)) FDeletedRecords.append(key);
+    }
+  }
+  FDeleteRecId = QVariant();
+  FDeleteRecBM = 0;
+}
+
+// ---- cached updates, written by TDDTransaction ----
+
+// ---- cached updates, written by TDDTransaction ----
+void TDDSet::PrepareCachedWrite(TNorvaneDB& db) {
+  if (d->pendingDeletes.empty() && FInsertedRecords.isEmpty() && FUpdatedRecords.isEmpty()) return;
+  d->writerFor(db, d->writeTable());
+}
+
+void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
+  const bool anything = !d->pendingDeletes.empty() || !FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty();
+  if (anything) {
+    const TRowWriter::Table t = d->writeTable();
+    const std::vector<WriteColumn> cols = d->tableColumns(t.name);
+    TRowWriter& w = d->writerFor(db, t);
+    // The columns of a row's changed fields, each once, identity left to the engine.
+    auto changedColumns = [&](TBookmark bm) {
+      std::vector<WriteColumn> out;
+      for (const QString& fn : d->modifiedFieldsOf(bm)) {
+        TField* f = FindField(fn);
+        if (!f || f->FieldType() == ftAutoInc || byFieldIn(out, f->Index())) continue;
+        for (const WriteColumn& c : cols)
+          if (c.field == f->Index()) out.push_back(c);
+      }
+      return out;
+    };
+
+    for (const CachedDelete& del : d->pendingDeletes) {
+      w.Delete(db, t, del.where);
+      if (del.log) TAuditWriter::Write(db, *del.log);
+    }
+
+    for (const TBookmark bm : std::as_const(FInsertedRecords)) {
+      Row* r = d->viewRow(bm);
+      if (!r) continue;
+      // A row of defaults only has no changed fields and is still written.
+      std::vector<WriteColumn> write = changedColumns(bm);
+      QVector<QVariant> vals = r->cur;
+      const QHash<int, QVariant> server = w.Insert(db, t, cols, write, vals);
+      Impl::ServerRow made{bm, {}, {}, {}};
+      for (const WriteColumn& c : cols)
+        if (vals[c.field] != r->cur[c.field]) {
+          made.made.insert(c.field, vals[c.field]);  // identity or drawn GUID
+          if (!byFieldIn(write, c.field)) write.push_back(c);
+        }
+      for (auto it = server.constBegin(); it != server.constEnd(); ++it)
+        made.made.insert(it.key(), d->fromServer(it.key(), it.value()));
+      made.raw = d->rawAfterWrite(db, write, vals, server);
+      made.written = vals;
+      for (auto it = made.made.constBegin(); it != made.made.constEnd(); ++it) made.written[it.key()] = it.value();
+      d->pendingIdentities.push_back(std::move(made));
+      if (d->cachedEditLogs.contains(bm)) TAuditWriter::Write(db, d->cachedEditLogs.value(bm));
+    }
+
+    for (const TBookmark bm : std::as_const(FUpdatedRecords)) {
+      Row* r = d->viewRow(bm);
+      if (!r) continue;
+      const std::vector<WriteColumn> changed = changedColumns(bm);
+      if (changed.empty()) continue;
+      w.Update(db, t, cols, changed, r->cur, d->asRead(*r, db));
+      d->pendingIdentities.push_back({bm, {}, d->rawAfterWrite(db, changed, r->cur, {}), r->cur});
+      if (d->cachedEditLogs.contains(bm)) TAuditWriter::Write(db, d->cachedEditLogs.value(bm));
+    }
+  }
+  // Each kind moves to the written lists once all of it went through.
+  d->writtenDeletes.insert(d->writtenDeletes.end(), d->pendingDeletes.begin(), d->pendingDeletes.end());
+  d->pendingDeletes.clear();
+  FDelRecords += FDeletedRecords;
+  FDeletedRecords.clear();
+  FInsRecords += FInsertedRecords;
+  FInsertedRecords.clear();
+  FUpdRecords += FUpdatedRecords;
+  FUpdatedRecords.clear();
+}
+
+void TDDSet::RestorePendingLists() {
+  // A row whose insert is undone and that was deleted since never reached the server.
+  const QList<TBookmark> undone = FInsRecords;
+  auto neverThere = [&undone](const CachedDelete& del) { return undone.contains(del.bm); };
+  for (const CachedDelete& del : d->pendingDeletes)
+    if (neverThere(del)) {
+      FInsRecords.removeAll(del.bm);
+      d->cachedEditLogs.remove(del.bm);
+      const TBookmark bm = del.bm;
+      FModifiedFields.erase(std::remove_if(FModifiedFields.begin(), FModifiedFields.end(),
+                                           [bm](const TModifiedFieldsEntry& e) { return e.Bookmark == bm; }),
+                            FModifiedFields.end());
+      if (Row* r = d->anyRow(del.bm)) d->eraseRow(r);
+    }
+  d->pendingDeletes.erase(std::remove_if(d->pendingDeletes.begin(), d->pendingDeletes.end(), neverThere),
+                          d->pendingDeletes.end());
+  FDeletedRecords += FDelRecords;
+  FDelRecords.clear();
+  FInsertedRecords += FInsRecords;
+  FInsRecords.clear();
+  FUpdatedRecords += FUpdRecords;
+  FUpdRecords.clear();
+  d->pendingDeletes.insert(d->pendingDeletes.end(), d->writtenDeletes.begin(), d->writtenDeletes.end());
+  d->writtenDeletes.clear();
+  d->pendingIdentities.clear();
+}
+
+void TDDSet::CachedChangesCommitted() {
+  // Only what was written is the server's now; a change made since stays pending.
+  auto pending = [this](TBookmark bm) { return FInsertedRecords.contains(bm) || FUpdatedRecords.contains(bm); };
+  for (const Impl::ServerRow& sr : d->pendingIdentities)
+    if (Row* r = d->anyRow(sr.bm)) {
+      for (auto it = sr.made.constBegin(); it != sr.made.constEnd(); ++it) r->cur[it.key()] = it.value();
+      // A row changed again since is found by what was written, and keeps its new change.
+      if (sr.written.size() == r->orig.size()) r->orig = sr.written;
+      d->keepRaw(*r, sr.raw);
+    }
+  const bool repaint = !d->pendingIdentities.empty();
+  QList<TBookmark> written = FInsRecords;
+  written += FUpdRecords;
+  for (const TBookmark bm : std::as_const(written)) {
+    Row* r = d->anyRow(bm);
+    if (!r) continue;
+    if (pending(bm)) {
+      if (r->status == usInserted) r->status = usModified;  // on the server now: a delete must reach it
+      continue;
+    }
+    r->orig = r->cur;
+    if (r->status != usDeleted) r->status = usUnmodified;
+    d->cachedEditLogs.remove(bm);
+    FModifiedFields.erase(std::remove_if(FModifiedFields.begin(), FModifiedFields.end(),
+                                         [bm](const TModifiedFieldsEntry& e) { return e.Bookmark == bm; }),
+                          FModifiedFields.end());
+  }
+  for (const CachedDelete& del : d->writtenDeletes) {
+    Row* r = d->anyRow(del.bm);
+    if (r && r->status == usDeleted) d->eraseRow(r);
+  }
+  FInsRecords.clear();
+  FUpdRecords.clear();
+  FDelRecords.clear();
+  d->writtenDeletes.clear();
+  d->pendingIdentities.clear();
+  if (repaint && Active()) {
+    d->sigAboutToReset();
+    d->sigReset();
+  }
+}
+
+void TDDSet::ClearCachedLists() {
+  FDeletedRecords.clear();
+  FInsertedRecords.clear();
+  FUpdatedRecords.clear();
+  FDelRecords.clear();
+  FInsRecords.clear();
+  FUpdRecords.clear();
+  FModifiedFields.clear();
+  d->pendingDeletes.clear();
+  d->writtenDeletes.clear();
+  d->cachedEditLogs.clear();
+  d->pendingIdentities.clear();
+}
+
+void TDDSet::ClearModifiedFlag() { d->modified = false; }

@@ -1,0 +1,309 @@
+#pragma once
+// The private state of TDDSet, shared by the files the class is split over:
+// DDSet.cpp (life cycle, cursor, fields), DDSetCompose.cpp (the SELECT, parameters,
+// master-detail), DDSetRows.cpp (the row source and the buffer), DDSetPost.cpp (editing
+// and writing) and DDSetCached.cpp (cached updates). Nothing outside them includes it.
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/audit/AuditLog.h"
+#include "core/data/ClientFilter.h"
+#include "core/data/DDSet.h"
+#include "core/data/RowWriter.h"
+#include "platform/ui/Errors.h"
+
+namespace ddset {
+
+using TBookmark = TDDSet::TBookmark;
+using WriteColumn = TRowWriter::Column;
+
+// Field names compare without case, and the four Turkish i's as one letter: identifiers
+// are written both ways in code ("RezKisiId" / "REZKISIID").
+QString fieldKey(const QString& name);
+bool sameName(const QString& a, const QString& b);
+bool isNameChar(QChar c);
+bool isNull(const QVariant& v);
+
+// The statement with every ":NAME" marker turned into a positional '?', and the marker
+// names in order of occurrence.
+struct Scanned {
+  QString sql;
+  QStringList markers;
+};
+Scanned scanMarkers(const QString& s);
+
+struct Row {
+  TBookmark bm = 0;
+  QVector<QVariant> cur;
+  QVector<QVariant> orig;  // as read from (or last written to) the server
+  // Per field, the value as the driver gave it where the buffer holds it converted (dates,
+  // Booleans, money): the form the row is found by again. Empty or invalid: bind orig.
+  QVector<QVariant> raw;
+  TUpdateStatus status = usUnmodified;
+  int viewPos = -1;  // where the row stood in the view when positions were last counted
+};
+
+// Where a column of the result comes from, when the driver says: the table and the
+// column name there. An expression has no table.
+struct ColumnOrigin {
+  bool known = false;
+  QString table;
+  QString column;
+};
+
+struct ColumnInfo {
+  QString name;
+  TFieldType type = ftUnknown;
+  QMetaType meta;
+  int size = 0;
+  int precision = 0;
+  int scale = -1;  // decimals of an exact decimal column, when the engine says
+  ColumnOrigin origin;
+};
+
+// A cached delete waiting for the transaction: its statement's condition and values,
+// and the change-log row to write with it.
+struct CachedDelete {
+  TBookmark bm = 0;
+  TRowWriter::Condition where;
+  std::optional<LogSatiri> log;
+};
+
+struct Fetched {
+  std::vector<ColumnInfo> cols;
+  std::vector<QVector<QVariant>> rows;
+  QVariantList masterValues;
+};
+
+// Helpers of posting.
+bool counterKeyField(const TField* f);
+bool valuesDiffer(TFieldType t, const QVariant& a, const QVariant& b);
+QDateTime nowToSeconds();
+bool byFieldIn(const std::vector<WriteColumn>& cols, int field);
+bool keyMatches(const QVariant& fv, TFieldType ft, const QVariant& key, TLocateOptions opts);
+
+}  // namespace ddset
+
+struct TDDSet::Impl {
+  using Row = ddset::Row;
+  using TBookmark = ddset::TBookmark;
+  using WriteColumn = ddset::WriteColumn;
+  using ColumnOrigin = ddset::ColumnOrigin;
+  using CachedDelete = ddset::CachedDelete;
+  using Fetched = ddset::Fetched;
+
+  explicit Impl(TDDSet* owner) : q(owner) {}
+
+  TDDSet* q;
+  QPointer<TNorvaneDB> conn;
+  TDDTransaction* tr = nullptr;
+  State st = dsInactive;
+
+  std::vector<std::unique_ptr<TField>> fields;
+  std::vector<std::unique_ptr<TField>> parked;   // dynamic fields of the last open, while closed
+  std::vector<std::unique_ptr<TField>> retired;  // detached; stale pointers to them stay harmless
+  QHash<QString, int> byName;
+
+  std::vector<std::unique_ptr<Row>> rows;
+  std::vector<Row*> view;
+  // Bookmarks to rows, and the view positions counted up to viewCounted: a change of the
+  // view at k calls viewFrom(k), and the next lookup counts from there once.
+  QHash<TBookmark, Row*> byBm;
+  mutable size_t viewCounted = 0;
+  void viewFrom(size_t k) { viewCounted = std::min(viewCounted, k); }
+  void clearRows() {
+    view.clear();
+    rows.clear();
+    byBm.clear();
+    viewCounted = 0;
+  }
+  void indexRows() {
+    byBm.clear();
+    byBm.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& r : rows) byBm.insert(r->bm, r.get());
+  }
+  int pos = -1;
+  bool bof = true, eof = true;
+  TBookmark nextBm = 1;
+
+  Row* editRow = nullptr;
+  QVector<QVariant> editBuf;
+  bool modified = false;
+  TBookmark beforeInsertBm = 0;
+
+  // Temporary row of OnCalcFields / OnFilterRecord.
+  QVector<QVariant>* tempValues = nullptr;
+  Row* tempRow = nullptr;
+
+  QString lastComposed;
+  TParameters params;
+
+  QPointer<TDDSet> master;
+  QList<QPointer<TDDSet>> details;
+  QVariantList masterValues;
+
+  bool filtered = false;
+  QString filterText;
+  std::shared_ptr<const TClientFilter> filterExpr;
+
+  int controlsOff = 0;
+  bool pendingReset = false;
+
+  std::vector<std::pair<int, std::function<void()>>> updateHooks;
+  int nextHookId = 1;
+  bool inUpdateRecord = false;
+
+  // ---- posting ----
+  std::vector<ColumnOrigin> origins;  // per field, from the last open
+  std::vector<int> scale;             // per field: decimals of a money column (-1: none)
+  TRowWriter writer;
+  // The row's new server values after a write (raw forms), taken over by Post.
+  QHash<int, QVariant> writtenRaw;
+  // Change-log rows composed by DoBeforePost / DoBeforeDelete for the write that follows.
+  std::optional<LogSatiri> pendingEditLog, pendingDeleteLog;
+  // Cached updates: the change-log row of each changed row, the deletes to send, and the
+  // identity values the inserts received (taken over only after the commit).
+  QHash<TBookmark, LogSatiri> cachedEditLogs;
+  std::vector<CachedDelete> pendingDeletes, writtenDeletes;
+  // What a cached insert or update left on the server, per row: values the server made
+  // (identity, GUID, defaults) and the raw forms of what was written; taken over only
+  // after the outermost commit.
+  struct ServerRow {
+    TBookmark bm;
+    QHash<int, QVariant> made;  // converted values the row takes over
+    QHash<int, QVariant> raw;
+    QVector<QVariant> written;  // the row as the server holds it now
+  };
+  std::vector<ServerRow> pendingIdentities;
+
+  // ---- helpers (DDSet.cpp) ----
+  QString prefix() const;
+  [[noreturn]] void error(const QString& text) const { throw EError(prefix() + text); }
+  void checkActive() const;
+  bool editing() const { return st == dsEdit || st == dsInsert; }
+  Row* currentRow() const;
+  const QVector<QVariant>* currentValues() const;
+  void rebuildIndex();
+  bool hasCalcFields() const;
+  QVector<QVariant> nullRow() const { return QVector<QVariant>(static_cast<int>(fields.size())); }
+  int fieldIndexChecked(int i) const;
+  std::vector<int> resolveFieldList(const QString& names) const;
+  QVariantList keyList(const QVariant& values, size_t count) const;
+  int findRow(const std::vector<int>& idx, const QVariantList& keys, TLocateOptions opts) const;
+
+  // ---- notifications ----
+  bool quiet() const { return controlsOff > 0; }
+  void emitOr(const std::function<void()>& fn);
+  void sigState() { emitOr([this] { emit q->stateChanged(); }); }
+  void sigCurrent() { emitOr([this] { emit q->currentChanged(); }); }
+  void sigRow(int row);
+  void sigAboutToReset();
+  void sigReset() { emitOr([this] { emit q->reset(); }); }
+
+  // ---- calculated fields ----
+  struct TempState {
+    Impl* d;
+    State st;
+    QVector<QVariant>* vals;
+    Row* row;
+    TempState(Impl* impl, State temp, QVector<QVariant>* v, Row* r)
+        : d(impl), st(impl->st), vals(impl->tempValues), row(impl->tempRow) {
+      d->st = temp;
+      d->tempValues = v;
+      d->tempRow = r;
+    }
+    ~TempState() {
+      d->st = st;
+      d->tempValues = vals;
+      d->tempRow = row;
+    }
+  };
+  void calc(QVector<QVariant>& vals, Row* r);
+
+  // ---- cursor ----
+  // After a change that can reorder or hide rows: new view, the cursor back on bm if shown.
+  void resync(TBookmark bm);
+  void scrollTo(int newPos, bool newBof, bool newEof);
+
+  // ---- master-detail (DDSetCompose.cpp) ----
+  QVariant masterValue(const QString& name, bool* bound) const;
+  QVariantList currentMasterValues() const;
+  void masterChanged(bool force);
+  void notifyDetails(bool force);
+
+  // ---- row source and buffer (DDSetRows.cpp) ----
+  Fetched fetch();
+  bool hasPersistent() const;
+  // Installs fetched rows: fields (persistent ones matched by name, dynamic ones made
+  // from the columns, reusing the objects of the last open where they agree), then rows.
+  void install(Fetched&& f);
+  // A freshly installed result: unmodified, on its first row (none when empty).
+  void atFirstOfFresh();
+  void parkFields();
+  void resolveFilter(const TClientFilter& f) const;
+  bool accepts(Row* r);
+  void rebuildView();
+  int viewIndexOf(TBookmark bm) const;
+  void removeRowFromView(Row* r);
+  void eraseRow(Row* r);
+  void undoInsert();
+  Row* viewRow(TBookmark bm) const;
+  Row* anyRow(TBookmark bm) const;
+  // Fields whose buffer value is a conversion of what the driver returned.
+  bool converted(int i) const;
+  int moneyScale(int i) const;
+  // A driver's value as the buffer holds it: dates and Booleans converted, money as Para
+  // rounded to its column's decimals at once (SQLite hands NUMERIC back as a double).
+  QVariant fromServer(int i, const QVariant& v) const;
+  // A value set into field i: converted to its kind, money rounded to its column.
+  QVariant toField(int i, const QVariant& v) const;
+
+  // ---- posting (DDSetPost.cpp) ----
+  // A value the program sets while posting: read-only fields (audit columns shown in a
+  // form, keys) take it as well.
+  void setField(int i, const QVariant& v);
+  // The cached write of row bm waiting for the caller's outermost commit, if any.
+  const ServerRow* writtenRow(TBookmark bm) const;
+  bool onServer(const Row& r) const { return r.status != usInserted || q->FInsRecords.contains(r.bm); }
+  // Per field, the values of row r as the server has them, in bind form.
+  QVector<QVariant> asRead(const Row& r, TNorvaneDB& db) const;
+  // Takes a row's new server values: raw forms kept for the converted fields.
+  void keepRaw(Row& r, const QHash<int, QVariant>& raw) const;
+  // The data fields written to table, with their column names there. Where the driver
+  // names each column's table, only the table's own columns are written (not joined
+  // columns or expressions); a result none of whose columns comes from it (a view) is
+  // written by field names.
+  std::vector<WriteColumn> tableColumns(const QString& table) const;
+  // Columns of another table or expressions in a joined result: the writer never writes
+  // them, so they are read-only (the program's own flag on a field stays as it was set).
+  void markForeignFields();
+  // The written table, or the refusal for a result that names none.
+  TRowWriter::Table writeTable() const;
+  // The columns whose values changed between the row as read and vals (identity aside).
+  std::vector<WriteColumn> changedColumns(const std::vector<WriteColumn>& cols, const Row& r,
+                                          const QVector<QVariant>& vals) const;
+  // Raw forms of what a write left: the server's own where it was read back, else what
+  // was bound.
+  QHash<int, QVariant> rawAfterWrite(TNorvaneDB& db, const std::vector<WriteColumn>& written,
+                                     const QVector<QVariant>& vals, const QHash<int, QVariant>& server) const;
+  // The writer with the table's facts read (outside any transaction of the write).
+  TRowWriter& writerFor(TNorvaneDB& db, const TRowWriter::Table& t);
+  // The server's values of a written row taken into vals (converted) and raw.
+  void takeServerRow(const QHash<int, QVariant>& server, QVector<QVariant>& vals) const;
+  QStringList modifiedFieldsOf(TBookmark bm) const;
+
+  // ---- change-log rows (through TAuditWriter) ----
+  // The edit row of the row being posted (before its write): nothing for an insert, an
+  // unchanged row or a connection without a log user.
+  std::optional<LogSatiri> editLogRow() const;
+  std::optional<LogSatiri> deleteLogRow() const;
+  std::vector<const TField*> fieldList() const;
+};

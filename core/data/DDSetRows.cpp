@@ -1,0 +1,400 @@
+// TDDSet: the row source (the statement run through the connection, its columns made
+// fields) and the row buffer with its filtered view.
+#include "core/data/DDSet.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+#include "core/data/DDSetImpl.h"
+#include "core/data/NorvaneDB.h"
+#include "core/util/Para.h"
+
+using namespace ddset;
+
+namespace {
+
+TFieldType typeFromDeclared(const QString& declared) {
+  const QString u = declared.toUpper();
+  if (u.contains(QLatin1String("BIGINT"))) return ftLargeint;
+  if (u.contains(QLatin1String("SMALLINT")) || u.contains(QLatin1String("TINYINT"))) return ftSmallint;
+  if (u.contains(QLatin1String("INT"))) return ftInteger;
+  if (u.startsWith(QLatin1String("BIT")) || u.startsWith(QLatin1String("BOOL"))) return ftBoolean;
+  if (u.contains(QLatin1String("NUMERIC")) || u.contains(QLatin1String("DECIMAL")) || u.contains(QLatin1String("MONEY")))
+    return ftBCD;
+  if (u.contains(QLatin1String("REAL")) || u.contains(QLatin1String("FLOA")) || u.contains(QLatin1String("DOUB")))
+    return ftFloat;
+  if (u.contains(QLatin1String("DATETIME")) || u.contains(QLatin1String("TIMESTAMP"))) return ftDateTime;
+  if (u.contains(QLatin1String("DATE"))) return ftDate;
+  if (u.contains(QLatin1String("TIME"))) return ftTime;
+  if (u.contains(QLatin1String("BLOB")) || u.contains(QLatin1String("BINARY")) || u.contains(QLatin1String("IMAGE")))
+    return ftBlob;
+  if (u.contains(QLatin1String("UNIQUEIDENTIFIER")) || u.contains(QLatin1String("GUID"))) return ftGuid;
+  if (u.contains(QLatin1String("MEMO")) || u == QLatin1String("NTEXT")) return ftWideMemo;
+  return ftWideString;
+}
+
+// A column without declared type (an expression): its kind from the values that came.
+TFieldType typeFromValues(const std::vector<QVector<QVariant>>& rows, int col, QMetaType recordType) {
+  bool anyInt = false, anyDouble = false, anyText = false, anyBlob = false, wide = false;
+  for (const auto& r : rows) {
+    const QVariant& v = r[col];
+    if (TField::VariantIsNull(v)) continue;
+    switch (v.metaType().id()) {
+      case QMetaType::LongLong: case QMetaType::Int:
+        anyInt = true;
+        if (v.toLongLong() > std::numeric_limits<int>::max() || v.toLongLong() < std::numeric_limits<int>::min())
+          wide = true;
+        break;
+      case QMetaType::Double: anyDouble = true; break;
+      case QMetaType::QByteArray: anyBlob = true; break;
+      default: anyText = true; break;
+    }
+  }
+  if (anyText) return ftWideString;
+  if (anyBlob) return ftBlob;
+  if (anyDouble) return ftFloat;
+  if (anyInt) return wide ? ftLargeint : ftInteger;
+  const TFieldType t = FieldTypeFromMetaType(recordType);
+  return t == ftUnknown ? ftWideString : t;
+}
+
+}  // namespace
+
+int TDDSet::Impl::viewIndexOf(TBookmark bm) const {
+  const Row* r = byBm.value(bm);
+  if (!r) return -1;
+  for (; viewCounted < view.size(); ++viewCounted) view[viewCounted]->viewPos = static_cast<int>(viewCounted);
+  const int i = r->viewPos;
+  return i >= 0 && i < static_cast<int>(view.size()) && view[static_cast<size_t>(i)] == r ? i : -1;
+}
+
+void TDDSet::Impl::resolveFilter(const TClientFilter& f) const {
+  f.Resolve([this](const QString& name) {
+    const auto it = byName.constFind(fieldKey(name));
+    if (it == byName.constEnd()) error(QStringLiteral("Field '%1' not found").arg(name));
+    return it.value();
+  });
+}
+
+bool TDDSet::Impl::accepts(Row* r) {
+  if (!filtered) return true;
+  if (filterExpr && !filterExpr->Accepts([r](int i) { return r->cur[i]; },
+                                          [this](int i) { return fields[static_cast<size_t>(i)]->FieldType(); }))
+    return false;
+  if (q->OnFilterRecord) {
+    TempState guard(this, dsFilter, &r->cur, r);
+    return q->OnFilterRecord(*q);
+  }
+  return true;
+}
+
+void TDDSet::Impl::rebuildView() {
+  if (filtered && filterExpr) resolveFilter(*filterExpr);
+  view.clear();
+  viewFrom(0);
+  for (const auto& r : rows) {
+    if (r->status == usDeleted) continue;
+    if (r.get() == editRow || accepts(r.get())) view.push_back(r.get());
+  }
+}
+
+Fetched TDDSet::Impl::fetch() {
+  TNorvaneDB* db = conn;
+  if (!db) error(QStringLiteral("Missing Connection or ConnectionString"));
+  if (q->CommandText.trimmed().isEmpty()) error(QStringLiteral("CommandText does not return a result set"));
+  const Scanned sc = scanMarkers(q->CommandText);
+  Fetched out;
+  QVariantList binds;
+  for (const QString& m : sc.markers) {
+    bool bound = false;
+    QVariant v = masterValue(m, &bound);
+    if (bound) {
+      out.masterValues << v;
+    } else {
+      const TParameter* p = params.FindParam(m);
+      if (!p) error(QStringLiteral("Parameter '%1' not found").arg(m));
+      v = p->Value;
+    }
+    binds << TRowWriter::BindValue(db->engine(), v);
+  }
+  TSqlCursor cursor = db->Query(sc.sql, binds, q->CommandTimeout);
+  if (!cursor.isSelect()) error(QStringLiteral("CommandText does not return a result set"));
+  const bool sqlite = db->engine() == SqlEngine::Sqlite;
+  const TSqlColumns& cols = *cursor.columns();
+  const int n = static_cast<int>(cols.size());
+  out.cols.resize(static_cast<size_t>(n));
+  QStringList declared;
+  std::vector<bool> autoInc(static_cast<size_t>(n), false);
+  for (int i = 0; i < n; ++i) {
+    const TSqlColumn& f = cols[static_cast<size_t>(i)];
+    ColumnInfo& c = out.cols[static_cast<size_t>(i)];
+    c.name = f.name;
+    c.meta = f.meta;
+    autoInc[static_cast<size_t>(i)] = f.autoValue;
+    c.origin.known = f.originKnown;
+    c.origin.table = f.table;
+    c.origin.column = f.column;
+    if (!sqlite) {
+      if (f.length > 0) c.size = f.length;
+      if (f.precision > 0) c.precision = f.precision;
+    }
+    declared << f.declared;
+  }
+  while (cursor.next()) {
+    QVector<QVariant> r(n);
+    for (int i = 0; i < n; ++i) r[i] = cursor.value(i);
+    out.rows.push_back(std::move(r));
+  }
+  cursor.finish();
+  static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+  for (int i = 0; i < n; ++i) {
+    ColumnInfo& c = out.cols[static_cast<size_t>(i)];
+    if (!declared[i].isEmpty()) {
+      c.type = typeFromDeclared(declared[i]);
+      if (IsBcdFieldType(c.type)) {
+        // NUMERIC(18,2): two decimals; a bare NUMERIC holds money's four.
+        const auto m = decimals.match(declared[i]);
+        if (m.hasMatch()) {
+          c.precision = m.captured(1).toInt();
+          c.scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+          c.size = c.scale;
+        }
+      }
+    } else if (sqlite) {
+      c.type = typeFromValues(out.rows, i, c.meta);
+    } else {
+      c.type = FieldTypeFromMetaType(c.meta);
+      if (c.type == ftFloat && c.precision > 0) {
+        // An exact decimal column: the size of a BCD field is its scale.
+        c.type = ftBCD;
+        const int scale = c.precision;
+        c.precision = c.size;
+        c.size = scale;
+        c.scale = scale;
+      }
+      if (c.type == ftUnknown) c.type = typeFromValues(out.rows, i, c.meta);
+    }
+    if (autoInc[static_cast<size_t>(i)] && IsIntegerFieldType(c.type)) c.type = ftAutoInc;
+    if (!IsStringFieldType(c.type) && !IsBcdFieldType(c.type)) c.size = 0;
+  }
+  return out;
+}
+
+bool TDDSet::Impl::hasPersistent() const {
+  for (const auto& f : fields)
+    if (f->persistent_) return true;
+  return false;
+}
+
+// Installs fetched rows: fields (persistent ones matched by name, dynamic ones made
+// from the columns, reusing the objects of the last open where they agree), then rows.
+void TDDSet::Impl::install(Fetched&& f) {
+  const int n = static_cast<int>(f.cols.size());
+  std::vector<int> colOf;
+  if (hasPersistent()) {
+    QHash<QString, int> colByName;
+    for (int i = n - 1; i >= 0; --i) colByName.insert(fieldKey(f.cols[static_cast<size_t>(i)].name), i);
+    colOf.assign(fields.size(), -1);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i]->FieldKind != fkData) continue;
+      const auto it = colByName.constFind(fieldKey(fields[i]->FieldName()));
+      // A missing column of the table, as the server would say it: OpenFix repairs it.
+      if (it == colByName.constEnd())
+        throw EDatabaseError(prefix() + QStringLiteral("Field '%1' not found").arg(fields[i]->FieldName()),
+                             SqlErrorClass::MissingColumn);
+      colOf[i] = it.value();
+    }
+  } else {
+    std::vector<std::unique_ptr<TField>> old = std::move(parked);
+    for (auto& fld : fields) old.push_back(std::move(fld));
+    fields.clear();
+    QHash<QString, int> used;
+    for (int i = 0; i < n; ++i) {
+      const ColumnInfo& c = f.cols[static_cast<size_t>(i)];
+      QString name = c.name;
+      if (used.contains(fieldKey(name))) {
+        int k = 1;
+        while (used.contains(fieldKey(name + QStringLiteral("_%1").arg(k)))) ++k;
+        name += QStringLiteral("_%1").arg(k);
+      }
+      used.insert(fieldKey(name), i);
+      std::unique_ptr<TField> fld;
+      if (static_cast<size_t>(i) < old.size() && old[static_cast<size_t>(i)] &&
+          fieldKey(old[static_cast<size_t>(i)]->FieldName()) == fieldKey(name) &&
+          old[static_cast<size_t>(i)]->FieldType() == c.type)
+        fld = std::move(old[static_cast<size_t>(i)]);
+      else
+        fld = std::make_unique<TField>(q, i, name, c.type, c.size);
+      fld->Size = c.size;
+      fld->Precision = c.precision;
+      fields.push_back(std::move(fld));
+      colOf.push_back(i);
+    }
+    for (auto& o : old)
+      if (o) {
+        o->index_ = -1;
+        retired.push_back(std::move(o));
+      }
+  }
+  rebuildIndex();
+  origins.assign(fields.size(), ColumnOrigin());
+  scale.assign(fields.size(), -1);
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (i < colOf.size() && colOf[i] >= 0) {
+      origins[i] = f.cols[static_cast<size_t>(colOf[i])].origin;
+      scale[i] = f.cols[static_cast<size_t>(colOf[i])].scale;
+    }
+  writer.Reset();
+  try {
+    markForeignFields();
+  } catch (const EError&) {
+    // No connection to name the table by: nothing is written from here anyway.
+  }
+
+  clearRows();
+  editRow = nullptr;
+  pos = -1;
+  bof = eof = true;
+  rows.reserve(f.rows.size());
+  const size_t fc = fields.size();
+  std::vector<bool> coerce(fc, false);
+  bool anyCoerced = false;
+  for (size_t i = 0; i < fc; ++i) {
+    coerce[i] = colOf[i] >= 0 && converted(static_cast<int>(i));
+    anyCoerced = anyCoerced || coerce[i];
+  }
+  // Fields in the result's order (no persistent or calculated ones between): the fetched
+  // row becomes the buffer's row as it is.
+  bool sameOrder = !f.cols.empty() && fc == f.cols.size();
+  for (size_t i = 0; i < fc && sameOrder; ++i) sameOrder = colOf[i] == static_cast<int>(i);
+  for (auto& src : f.rows) {
+    auto r = std::make_unique<Row>();
+    r->bm = nextBm++;
+    if (sameOrder) {
+      r->cur = std::move(src);
+      if (anyCoerced) {
+        r->raw = QVector<QVariant>(static_cast<int>(fc));
+        for (size_t i = 0; i < fc; ++i) {
+          QVariant& v = r->cur[static_cast<int>(i)];
+          if (!coerce[i] || TField::VariantIsNull(v)) continue;
+          r->raw[static_cast<int>(i)] = v;
+          v = fromServer(static_cast<int>(i), v);
+        }
+      }
+      r->orig = r->cur;
+      rows.push_back(std::move(r));
+      continue;
+    }
+    r->cur = QVector<QVariant>(static_cast<int>(fc));
+    if (anyCoerced) r->raw = QVector<QVariant>(static_cast<int>(fc));
+    for (size_t i = 0; i < fc; ++i) {
+      if (colOf[i] < 0) continue;
+      QVariant v = std::move(src[colOf[i]]);
+      if (coerce[i] && !TField::VariantIsNull(v)) {
+        r->raw[static_cast<int>(i)] = v;
+        v = fromServer(static_cast<int>(i), v);
+      }
+      r->cur[static_cast<int>(i)] = std::move(v);
+    }
+    r->orig = r->cur;
+    rows.push_back(std::move(r));
+  }
+  indexRows();
+  for (auto& r : rows) calc(r->cur, r.get());
+  masterValues = f.masterValues;
+}
+
+// A freshly installed result: unmodified, on its first row (none when empty).
+void TDDSet::Impl::atFirstOfFresh() {
+  modified = false;
+  pos = view.empty() ? -1 : 0;
+  bof = true;
+  eof = view.empty();
+}
+
+void TDDSet::Impl::parkFields() {
+  if (hasPersistent()) return;
+  for (auto& fld : fields) parked.push_back(std::move(fld));
+  fields.clear();
+  byName.clear();
+}
+
+void TDDSet::Impl::removeRowFromView(Row* r) {
+  const int i = viewIndexOf(r->bm);
+  if (i < 0) return;
+  if (!quiet()) emit q->rowAboutToBeRemoved(i);
+  view.erase(view.begin() + i);
+  viewFrom(static_cast<size_t>(i));
+  if (quiet()) pendingReset = true;
+  else emit q->rowRemoved(i);
+}
+
+void TDDSet::Impl::eraseRow(Row* r) {
+  removeRowFromView(r);
+  byBm.remove(r->bm);
+  const auto it = std::find_if(rows.begin(), rows.end(), [r](const auto& p) { return p.get() == r; });
+  if (it != rows.end()) rows.erase(it);
+}
+
+void TDDSet::Impl::undoInsert() {
+  Row* r = editRow;
+  editRow = nullptr;
+  st = dsBrowse;
+  modified = false;
+  if (r) eraseRow(r);
+  const int i = viewIndexOf(beforeInsertBm);
+  pos = view.empty() ? -1 : (i >= 0 ? i : std::clamp(pos, 0, static_cast<int>(view.size()) - 1));
+  if (view.empty()) bof = eof = true;
+  sigState();
+  sigCurrent();
+}
+
+// ---- posting ----
+Row* TDDSet::Impl::viewRow(TBookmark bm) const {
+  const int i = viewIndexOf(bm);
+  return i >= 0 ? view[static_cast<size_t>(i)] : nullptr;
+}
+
+Row* TDDSet::Impl::anyRow(TBookmark bm) const { return byBm.value(bm); }
+
+// Fields whose buffer value is a conversion of what the driver returned.
+bool TDDSet::Impl::converted(int i) const {
+  const TFieldType t = fields[static_cast<size_t>(i)]->FieldType();
+  return IsDateTimeFieldType(t) || t == ftBoolean || IsBcdFieldType(t);
+}
+
+int TDDSet::Impl::moneyScale(int i) const {
+  const int sc = static_cast<size_t>(i) < scale.size() ? scale[static_cast<size_t>(i)] : -1;
+  return sc < 0 || sc > Para::kDecimals ? Para::kDecimals : sc;
+}
+
+// A driver's value as the buffer holds it: dates and Booleans converted, money as Para
+// rounded to its column's decimals at once (SQLite hands NUMERIC back as a double).
+QVariant TDDSet::Impl::fromServer(int i, const QVariant& v) const {
+  if (isNull(v)) return {};
+  const TFieldType t = fields[static_cast<size_t>(i)]->FieldType();
+  if (IsDateTimeFieldType(t) || t == ftBoolean) return TField::Coerce(t, v, false);
+  if (IsBcdFieldType(t)) {
+    std::optional<Para> p;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+      try {
+        p = Para::fromDouble(v.toDouble(), moneyScale(i));
+      } catch (const EError&) {
+      }
+    } else {
+      p = Para::fromVariant(v);
+    }
+    return p ? p->rounded(moneyScale(i)).toVariant() : v;
+  }
+  return v;
+}
+
+// A value set into field i: converted to its kind, money rounded to its column.
+QVariant TDDSet::Impl::toField(int i, const QVariant& v) const {
+  const TField* f = fields[static_cast<size_t>(i)].get();
+  QVariant nv = TField::Coerce(f->FieldType(), v, true);
+  if (IsBcdFieldType(f->FieldType()) && Para::isPara(nv)) nv = nv.value<Para>().rounded(moneyScale(i)).toVariant();
+  return nv;
+}

@@ -1,0 +1,24 @@
+#include "core/data/SqlCursor.h"
+
+namespace {
+const std::shared_ptr<const TSqlColumns>& noColumns() {
+  static const std::shared_ptr<const TSqlColumns> none = std::make_shared<TSqlColumns>();
+  return none;
+}
+}  // namespace
+
+TSqlCursor::TSqlCursor() = default;
+TSqlCursor::TSqlCursor(std::unique_ptr<Source> source) : src_(std::move(source)) {}
+TSqlCursor::TSqlCursor(TSqlCursor&& other) noexcept = default;
+TSqlCursor& TSqlCursor::operator=(TSqlCursor&& other) noexcept = default;
+TSqlCursor::~TSqlCursor() = default;
+
+bool TSqlCursor::isSelect() const { return src_ && src_->isSelect(); }
+int TSqlCursor::columnCount() const { return static_cast<int>(columns()->size()); }
+const std::shared_ptr<const TSqlColumns>& TSqlCursor::columns() const { return src_ ? src_->columns() : noColumns(); }
+bool TSqlCursor::next() { return src_ && src_->next(); }
+QVariant TSqlCursor::value(int i) const { return src_ ? src_->value(i) : QVariant(); }
+bool TSqlCursor::isNull(int i) const { return !src_ || src_->isNull(i); }
+int TSqlCursor::numRowsAffected() const { return src_ ? src_->numRowsAffected() : 0; }
+QVariant TSqlCursor::lastInsertId() const { return src_ ? src_->lastInsertId() : QVariant(); }
+void TSqlCursor::finish() { src_.reset(); }
