@@ -22,6 +22,7 @@
 #include "desk/Config.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -252,6 +253,41 @@ TEST_F(ConfigEditor, DoubledRowsAreNamedWithTheOneThatIsRead) {
   EXPECT_TRUE(host.texts()[0].contains(QStringLiteral("okunan CONFIGID %1").arg(first))) << host.texts()[0].toStdString();
   EXPECT_TRUE(f->LCift->text().contains(QStringLiteral("CONFIGID %1").arg(first)));
   EXPECT_EQ(ConfigOku("Sistem", "Bekleme"), "5");
+}
+
+// The one list of secret settings, compared as the database compares keys.
+TEST(GizliAyarlar, EachSecretKeyHasItsKind) {
+  struct Case {
+    const char *section, *key;
+    GizliAyarTuru kind;
+  } cases[] = {
+      {"Sistem", "Sistem Şifresi", GizliAyarTuru::IslemSifresi},
+      {"SİSTEM", "raporlama şifresi", GizliAyarTuru::IslemSifresi},
+      {"Sistem", "Çocuk Kart Sifresi", GizliAyarTuru::IslemSifresi},
+      {"Sistem", "Kart Ucreti Iptal Sifresi", GizliAyarTuru::IslemSifresi},
+      {"MailServer", "Mail Server Password", GizliAyarTuru::Kimlik},
+      {"SMS", "SMS Şifre", GizliAyarTuru::Kimlik},
+      {"ftp params", "password II", GizliAyarTuru::Kimlik},
+      {"Login", "Login Sifresi", GizliAyarTuru::Gizli},  // a password word, kind unknown: masked only
+      {"Sistem", "Güvenlik Karşı Kod Sabiti", GizliAyarTuru::Gizli},
+      {"Gisemo", "Gisemo Oda No", GizliAyarTuru::Acik},
+      {"Diğer", "Çocuk Kart Sifresi", GizliAyarTuru::Gizli},  // not an operation password outside [Sistem]
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GizliAyarTuruBul(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.kind) << c.section << " " << c.key;
+  EXPECT_TRUE(GizliAyarSaklanacakDeger("Sistem", "Raporlama Şifresi", QString()).isEmpty());  // open stays open
+  EXPECT_EQ(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), "abc"), MetinKaristir("abc"));
+  EXPECT_THROW(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), QString(QChar(0x2603))), EError);
+}
+
+TEST_F(ConfigEditor, ACredentialStoredInTheClearBeforeIsStillSent) {
+  ConfigYaz("MailServer", "Mail Server Password", "eski-parola");
+  ConfigHafizaTemizle();
+  EXPECT_EQ(KimlikAyariOku("MailServer", "Mail Server Password"), "eski-parola");
+  KimlikAyariYaz("MailServer", "Mail Server Password", "yeni-parola");
+  EXPECT_EQ(deger("MailServer", "Mail Server Password"), MetinKaristir("yeni-parola"));
+  ConfigHafizaTemizle();
+  EXPECT_EQ(KimlikAyariOku("MailServer", "Mail Server Password"), "yeni-parola");
 }
 
 }  // namespace
