@@ -1,5 +1,6 @@
 #include "desk/Kurulum.h"
 
+#include "desk/Config.h"
 #include "desk/GisemoAnaliz.h"
 #include "forms/FormlarKur.h"
 #include "reports/RaporlarKur.h"
@@ -10,6 +11,7 @@ void KutuphaneleriKur() {
   RaporlarKur();
   // The desk's forms its menu opens by class name.
   GisemoAnalizKaydet();
+  ConfigFormuKaydet();
 }
 
 QStringList BagliKutuphaneler() {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/config/Config.h"
+#include "core/security/GizliAyarlar.h"
 #include "core/data/DDSet.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
@@ -41,7 +42,7 @@ void TFFastReport3::SetMailExportInfo(const QString& a, const QString& b, const 
     throw rpt::EvalError(QStringLiteral("[MailServer] \"Mail Server Port\" ayarı geçerli bir port numarası değil: '%1'").arg(port));
   frxMailExport1.SmtpPort = p;
   frxMailExport1.Login = ConfigOku(section, QStringLiteral("Mail Server UserName"), QString());
-  frxMailExport1.Password = ConfigOku(section, QStringLiteral("Mail Server Password"), QString());
+  frxMailExport1.Password = KimlikAyariOku(section, QStringLiteral("Mail Server Password"));
   frxMailExport1.FromMail = ConfigOku(section, QStringLiteral("Standart GÖnderen Email Adresi"), QString());
   frxMailExport1.FromName = ConfigOku(section, QStringLiteral("Standart GÖnderen Adı"), QStringLiteral("Kavro Bilişim"));
   frxMailExport1.Text = c;

@@ -98,7 +98,8 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
   }
   const QString sql = QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=") + SQLTirnak(prog) +
                       QStringLiteral(" AND SECTIONSTR=") + SQLTirnak(section) + QStringLiteral(" AND KEYNAME=") +
-                      SQLTirnak(key);
+                      SQLTirnak(key) + QStringLiteral(" ORDER BY CONFIGID");
+  // Of doubled rows the oldest wins, on every engine, as the editor tells.
   TNorvaneDB& db = *FSDM->DB;
   bool found = false;
   QString stored;

@@ -85,9 +85,9 @@ bool SifreEslesir(const QString& stored, const QString& typed) {
   return opPwSameBytes(stored.toUtf8(), typed.toUtf8());
 }
 
-void SifreAyariYaz(const QString& key, const QString& plain) {
-  ConfigYaz(kOpPwSection, key, plain.isEmpty() ? QString() : SifreOzeti(plain));
-}
+QString SifreAyariDegeri(const QString& plain) { return plain.isEmpty() ? QString() : SifreOzeti(plain); }
+
+void SifreAyariYaz(const QString& key, const QString& plain) { ConfigYaz(kOpPwSection, key, SifreAyariDegeri(plain)); }
 
 bool SifreSor(const QString& key, const QString& def) {
   // The built-in default goes into the settings as a digest, never in the clear. A marker

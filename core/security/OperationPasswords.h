@@ -18,6 +18,8 @@ bool KarsiKodSor();
 
 // Writes a password setting of [Sistem] as a digest (empty stays empty: open).
 void SifreAyariYaz(const QString& key, const QString& plain);
+// The stored form SifreAyariYaz writes, for those who write the row themselves.
+QString SifreAyariDegeri(const QString& plain);
 
 inline constexpr const char* SistemSifresiAyari = "Sistem Şifresi";
 inline constexpr const char* KarsiKodAyari = "Güvenlik Karşı Kod Sabiti";

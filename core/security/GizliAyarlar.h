@@ -1,0 +1,34 @@
+#pragma once
+// The settings that hold a secret, each of one kind, listed in one place. Whoever shows,
+// logs or writes a setting asks here how its value is kept:
+// - an operation or system password is kept as a digest (SifreAyariDegeri) and only ever
+//   compared, never read back;
+// - a credential the program sends to a peer (FTP, mail, SMS) must be read back, so it is
+//   kept in the family's scrambled form (MetinKaristir) and read through KimlikAyariOku;
+// - any other key whose name holds a password word is masked but written as typed, since
+//   its readers expect the value itself.
+#include <QString>
+
+enum class GizliAyarTuru { Acik, IslemSifresi, Kimlik, Gizli };
+
+GizliAyarTuru GizliAyarTuruBul(const QString& section, const QString& key);
+inline bool GizliAyarMi(const QString& section, const QString& key) {
+  return GizliAyarTuruBul(section, key) != GizliAyarTuru::Acik;
+}
+
+// What a secret setting shows in place of its value.
+inline constexpr const char* GizliAyarMaskesi = "*****";
+
+// The stored form of a value typed for the setting: a digest for a password (empty stays
+// empty: the operation is open), the scrambled form for a credential, the text otherwise.
+// A credential with a character the scrambler cannot write raises EError.
+QString GizliAyarSaklanacakDeger(const QString& section, const QString& key, const QString& typed);
+
+// A credential's value as the peer needs it. A value stored in the clear before the
+// credentials were scrambled is taken as it stands.
+QString KimlikAyariOku(const QString& section, const QString& key, const QString& def = {});
+void KimlikAyariYaz(const QString& section, const QString& key, const QString& plain);
+
+// The credentials the program sends (section, key).
+inline constexpr const char* FtpAyarBolumu = "ftp params";
+inline constexpr const char* FtpSifreAyari = "password II";
