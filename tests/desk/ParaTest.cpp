@@ -13,6 +13,9 @@
 #include "core/forms/FormOpeners.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/security/OperationPasswords.h"
+#include "core/dm/SDMState.h"
+#include "desk/Config.h"
+#include "desk/GisemoAnaliz.h"
 #include "reports/RSor.h"
 #include "tests/desk/DeskFixture.h"
 
@@ -405,6 +408,50 @@ TEST_F(DeskMoney, FormsNotYetRegisteredAreNamed) {
     ASSERT_EQ(Shown().size(), 1) << cls;
     EXPECT_TRUE(Shown()[0].contains(QString::fromLatin1(cls))) << Shown()[0].toStdString();
   }
+}
+
+namespace {
+template <class F>
+QList<QPointer<F>> OpenForms() {
+  QList<QPointer<F>> l;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<F*>(w)) l << f;
+  return l;
+}
+template <class F>
+void CloseForms() {
+  for (const auto& f : OpenForms<F>()) delete f.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+}  // namespace
+
+TEST_F(DeskMoney, TheMenuOpensTheSettingsEditorOnTheDesksSectionsAndTheAnalysis) {
+  ASSERT_TRUE(Start());
+  SifreAyariYaz(QString::fromUtf8(SistemSifresiAyari), QStringLiteral("SYS"));
+  // A wrong system password opens nothing.
+  Clear();
+  Password(QStringLiteral("nope"));
+  k->Parametreler1->trigger();
+  EXPECT_TRUE(OpenForms<TFConfig>().isEmpty());
+  EXPECT_FALSE(Shown().isEmpty());
+  // The right one opens the editor on this program's "Gisemo" and "Sistem" rows only.
+  Clear();
+  Password(QStringLiteral("SYS"));
+  k->Parametreler1->trigger();
+  const auto editors = OpenForms<TFConfig>();
+  ASSERT_EQ(editors.size(), 1) << Shown().join(QStringLiteral(" | ")).toStdString();
+  TDDSet* list = editors[0]->tDBG;
+  ASSERT_TRUE(list->Active());
+  const int expected = Count(QStringLiteral("SELECT COUNT(*) FROM CONFIG WHERE PROGNAME='") + ProgramKodu +
+                             QStringLiteral("' AND SECTIONSTR IN('Gisemo','Sistem')"));
+  EXPECT_GT(expected, 0);
+  EXPECT_EQ(list->RecordCount(), expected);
+  CloseForms<TFConfig>();
+
+  Clear();
+  k->mAnalizler->trigger();
+  EXPECT_EQ(OpenForms<TFGisemoAnaliz>().size(), 1) << Shown().join(QStringLiteral(" | ")).toStdString();
+  CloseForms<TFGisemoAnaliz>();
 }
 
 TEST_F(DeskMoney, SpendingsListTheCardsRows) {
