@@ -389,6 +389,9 @@ void TFStdDev::AYetkilerExecute() {
 
 void TFStdDev::PCChange() {
   const int p = Sayfa();
+  for (QAction* a : {AGruplama, AAltBilgi, AGrupAltBilgi, AGFilitre}) a->setVisible(p == 0);
+  ADgeri->setVisible(p == 2);
+  ADYenile->setVisible(p == 2);
   PStdT->setVisible((p == 0 || p == 2) && TarihFiltresiAktif);
   if (TSD && tDetay) {
     try {
@@ -411,6 +414,7 @@ void TFStdDev::PCChange() {
   }
   mnuFormCaption->setText(p == 0 ? CTSG : CTSD_Olustur());
   AksiyonlariGuncelle();
+  gezinmeleriGuncelle();
 }
 
 void TFStdDev::RecordShow() {
@@ -430,8 +434,9 @@ void TFStdDev::RecordNoShow() {
     return;
   }
   const int n = tGrid->RecordCount();
+  // A new row is already one of the dataset's rows: it is the last of count + 1.
   if (tGrid->state() == TDDSet::dsInsert)
-    mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(n + 1).arg(n + 1));
+    mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(n).arg(n));
   else
     mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(tGrid->RecNo()).arg(n));
 }
@@ -457,8 +462,7 @@ void TFStdDev::KapatExecute() {
       else BtnVazgecClick();
       return;
     case 2:
-      SayfaGoster(0);
-      PCChange();
+      ADgeriExecute();
       return;
     default:
       break;
