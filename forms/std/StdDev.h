@@ -156,6 +156,8 @@ class TFStdDev : public QWidget, public IStdForm {
   virtual void FormCreate();
   virtual void FormShow();
   virtual void FormClose();
+  // A window smaller than 70 % of the main form (or the screen) grows to it, kept on screen.
+  void FormResize();
   void ListeyiAc();
   void AlanlariOku();
   void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);

@@ -210,6 +210,35 @@ void TFStdDev::FormShow() {
   FormAdiKaydet(windowTitle());
   iz(QStringLiteral("FormShow_10  "));
   AksiyonlariGuncelle();
+  FormResize();
+}
+
+void TFStdDev::FormResize() {
+  // Once per show, never from a resize event: resizing there would call itself again.
+  if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  if (ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Standart Ekran Boyutu %70 den kucukse buyut"), QStringLiteral("1")) !=
+      QLatin1String("1"))
+    return;
+  QScreen* s = screen();
+  const QRect ekran = s ? s->availableGeometry() : QRect();
+  QWidget* ana = AnaForm();
+  const QRect ref = ana && ana != this && ana->isVisible() ? ana->geometry() : ekran;
+  if (ref.isEmpty()) return;
+  int h = height(), w = width();
+  h = qMax(h, int(ref.height() * 0.7));
+  w = qMax(w, int(ref.width() * 0.7));
+  h = qMin(h, ref.height() - 110);
+  QPoint pos(ref.left() + 10, ref.top() + 100);
+  if (!ekran.isEmpty()) {
+    // Kept on the screen, whatever the main form's size.
+    w = qMin(w, ekran.width() - 10);
+    h = qMin(h, ekran.bottom() - pos.y());
+    pos.setX(qBound(ekran.left(), pos.x(), ekran.right() - w));
+  }
+  if (w > 0 && h > 0) {
+    move(pos);
+    resize(w, h);
+  }
 }
 
 void TFStdDev::ListeyiAc() {

@@ -8,16 +8,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/FieldBinder.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/rights/Rights.h"
@@ -822,6 +825,27 @@ TEST_F(StdDev, ViewOptionsOfTheListPage) {
   // The toggles belong to the list page.
   tus(f, Qt::Key_Y, Qt::AltModifier);
   EXPECT_FALSE(f->AAltBilgi->isVisible());
+}
+
+TEST_F(StdDev, ASmallWindowGrowsOncePerShowAndStaysOnScreen) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  const QRect ekran = f->screen()->availableGeometry();
+  f->ML->BoyutlariHatirla = false;  // only the form's row sizes it
+  SqlExec(db(), "UPDATE FORMLAR SET WIDTH=300, HEIGHT=200 WHERE FORMADI='FKARTLISTE'");
+  f->hide();
+  f->show();
+  EXPECT_EQ(f->height(), qMin(int(ekran.height() * 0.7), ekran.height() - 110));
+  EXPECT_EQ(f->width(), int(ekran.width() * 0.7));
+  EXPECT_TRUE(ekran.contains(f->geometry())) << f->geometry().x() << "," << f->geometry().y();
+  // A resize by the user is left alone until the next show.
+  f->resize(310, 210);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->size(), QSize(310, 210));
+  ConfigYaz("Sistem", "Standart Ekran Boyutu %70 den kucukse buyut", "0");
+  f->hide();
+  f->show();
+  EXPECT_EQ(f->size(), QSize(300, 200).expandedTo(f->minimumSizeHint()));
 }
 
 }  // namespace
