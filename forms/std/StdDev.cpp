@@ -54,7 +54,9 @@ TFStdDev::TFStdDev(QWidget* parent) : QWidget(parent) {
 
   bilesenleriKur();
   aksiyonlariKur();
+  sayfaAksiyonlariKur();
   listeGridiniBagla();
+  ML->OnKeyDown = [this](QKeyEvent* e) { return FormKeyDown(e); };
 
   ML->OnShow = [this] { FormShow(); };
   ML->OnClose = [this] { FormClose(); };
@@ -339,7 +341,7 @@ void TFStdDev::listeGridiniBagla() {
   connect(cxStdGrid, &DataGrid::currentRowChanged, this, [this](int row) {
     Guarded([&] {
       if (row >= 0) dsDBG->setCurrentRow(row);
-      RecordNoShow();
+      tDBGAfterScroll();
     });
   });
   connect(TabG, &QTabBar::currentChanged, this, [this](int i) { Guarded([&] { TabGChange(i); }); });

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "core/forms/FormOpeners.h"
@@ -25,6 +26,7 @@ class DDSetGridOwner;
 class DDSetModel;
 class QAction;
 class QDateEdit;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -89,6 +91,10 @@ class TFStdDev : public QWidget, public IStdForm {
 
   QAction *AEkle, *AYenile, *ASil, *ASec, *ACogalt, *ADetay, *AYazdir, *AListele, *AFilitre, *Kapat, *AKaydet,
       *AGor, *AYetkiler, *AYetkiler2, *AKayitGecmisi, *AKayitGecmisi2, *AZorunlu, *ARecSatirSil, *AOtoEdit;
+  // Pages, navigation and view options; the four bottom-bar toggles are checkable and
+  // their checked state is the option's state.
+  QAction *ADgeri, *ADYenile, *AOnceki, *ASonraki, *AIlkKayit, *ASonKayit, *AGruplama, *AAltBilgi, *AGrupAltBilgi,
+      *AGFilitre, *AOtoKolonGenis, *AEkranaSig, *ATumunuSec, *ATumBirak;
 
   // ---- state (names as the form's design names them) ----
   TDDSet* tGrid = nullptr;
@@ -150,6 +156,8 @@ class TFStdDev : public QWidget, public IStdForm {
   virtual void FormCreate();
   virtual void FormShow();
   virtual void FormClose();
+  // A window smaller than 70 % of the main form (or the screen) grows to it, kept on screen.
+  void FormResize();
   void ListeyiAc();
   void AlanlariOku();
   void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
@@ -162,6 +170,29 @@ class TFStdDev : public QWidget, public IStdForm {
   virtual void RecordNoShow();
   virtual void ADetayExecute();
   virtual void KapatExecute();
+  void ADgeriExecute();
+  void ADYenileExecute();
+  // Record navigation: a pending change of the list record is saved through the checks
+  // or given up only when the user says so, never dropped.
+  void AOncekiExecute();
+  void ASonrakiExecute();
+  void AIlkKayitExecute();
+  void ASonKayitExecute();
+  // The list record changed: the counter, and the record or detail page follows it.
+  void tDBGAfterScroll();
+  // The form sees every key before its controls; true when it used the key.
+  virtual bool FormKeyDown(QKeyEvent* e);
+  // View options.
+  void AGruplamaExecute();
+  void AAltBilgiExecute();
+  void AGrupAltBilgiExecute();
+  void AGFilitreExecute();
+  void AOtoKolonGenisExecute();
+  void AEkranaSigExecute();
+  void ATumunuSecExecute();
+  void ATumBirakExecute();
+  // The grid of the page in front.
+  DataGrid* AktifGrid() const;
 
   // ---- filtering and sorting ----
   virtual void Filitrele();
@@ -214,6 +245,10 @@ class TFStdDev : public QWidget, public IStdForm {
 
  private:
   void bilesenleriKur();
+  void sayfaAksiyonlariKur();
+  void gezinmeleriGuncelle();
+  void kaydaGit(const std::function<void(TDDSet&)>& move);
+  bool listeEnter(QKeyEvent* e);
   void aksiyonlariKur();
   void tarihCubuguKur();
   void listeGridiniBagla();

@@ -210,6 +210,35 @@ void TFStdDev::FormShow() {
   FormAdiKaydet(windowTitle());
   iz(QStringLiteral("FormShow_10  "));
   AksiyonlariGuncelle();
+  FormResize();
+}
+
+void TFStdDev::FormResize() {
+  // Once per show, never from a resize event: resizing there would call itself again.
+  if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  if (ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Standart Ekran Boyutu %70 den kucukse buyut"), QStringLiteral("1")) !=
+      QLatin1String("1"))
+    return;
+  QScreen* s = screen();
+  const QRect ekran = s ? s->availableGeometry() : QRect();
+  QWidget* ana = AnaForm();
+  const QRect ref = ana && ana != this && ana->isVisible() ? ana->geometry() : ekran;
+  if (ref.isEmpty()) return;
+  int h = height(), w = width();
+  h = qMax(h, int(ref.height() * 0.7));
+  w = qMax(w, int(ref.width() * 0.7));
+  h = qMin(h, ref.height() - 110);
+  QPoint pos(ref.left() + 10, ref.top() + 100);
+  if (!ekran.isEmpty()) {
+    // Kept on the screen, whatever the main form's size.
+    w = qMin(w, ekran.width() - 10);
+    h = qMin(h, ekran.bottom() - pos.y());
+    pos.setX(qBound(ekran.left(), pos.x(), ekran.right() - w));
+  }
+  if (w > 0 && h > 0) {
+    move(pos);
+    resize(w, h);
+  }
 }
 
 void TFStdDev::ListeyiAc() {
@@ -389,6 +418,9 @@ void TFStdDev::AYetkilerExecute() {
 
 void TFStdDev::PCChange() {
   const int p = Sayfa();
+  for (QAction* a : {AGruplama, AAltBilgi, AGrupAltBilgi, AGFilitre}) a->setVisible(p == 0);
+  ADgeri->setVisible(p == 2);
+  ADYenile->setVisible(p == 2);
   PStdT->setVisible((p == 0 || p == 2) && TarihFiltresiAktif);
   if (TSD && tDetay) {
     try {
@@ -411,6 +443,7 @@ void TFStdDev::PCChange() {
   }
   mnuFormCaption->setText(p == 0 ? CTSG : CTSD_Olustur());
   AksiyonlariGuncelle();
+  gezinmeleriGuncelle();
 }
 
 void TFStdDev::RecordShow() {
@@ -430,8 +463,9 @@ void TFStdDev::RecordNoShow() {
     return;
   }
   const int n = tGrid->RecordCount();
+  // A new row is already one of the dataset's rows: it is the last of count + 1.
   if (tGrid->state() == TDDSet::dsInsert)
-    mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(n + 1).arg(n + 1));
+    mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(n).arg(n));
   else
     mnuRecInfo->setText(QStringLiteral("%1 / %2").arg(tGrid->RecNo()).arg(n));
 }
@@ -457,8 +491,7 @@ void TFStdDev::KapatExecute() {
       else BtnVazgecClick();
       return;
     case 2:
-      SayfaGoster(0);
-      PCChange();
+      ADgeriExecute();
       return;
     default:
       break;

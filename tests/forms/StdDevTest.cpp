@@ -8,21 +8,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/FieldBinder.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/rights/Rights.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridHeader.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Clock.h"
@@ -646,6 +650,202 @@ TEST_F(StdDev, QuickListOpensInTheStandardFormAndChoosesByEnter) {
   EXPECT_EQ(name, "KART");
   EXPECT_EQ(SecimSonucu, "2");
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM FORMLAR WHERE FORMADI='KART'"), 1);
+}
+
+// ---------------------------------------------------------------- keys of the lists
+
+TEST_F(StdDev, FilterRowKeysStepADateAndApplyTypedValues) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  GridHeader* h = f->cxStdGrid->header();
+  const int tarih = f->cxStdGrid->columnIndex("TARIH");
+  const int kodu = f->cxStdGrid->columnIndex("KODU");
+  ASSERT_GE(tarih, 0);
+  h->focusFilter(tarih);
+  // An empty date cell starts from today; Down a day later, Up a day earlier.
+  tus(f, Qt::Key_Down);
+  EXPECT_EQ(h->filterText(tarih), "15.03.2026");
+  EXPECT_EQ(kodlar(f), QStringList({"K1"}));  // the row with a time on that day
+  tus(f, Qt::Key_Down);
+  EXPECT_EQ(h->filterText(tarih), "16.03.2026");
+  EXPECT_EQ(kodlar(f), QStringList());
+  tus(f, Qt::Key_Up);
+  tus(f, Qt::Key_Up);
+  EXPECT_EQ(h->filterText(tarih), "14.03.2026");
+  tus(f, Qt::Key_Up);
+  EXPECT_EQ(h->filterText(tarih), "13.03.2026");
+  EXPECT_EQ(f->Sayfa(), 0);
+  // Emptied and applied by Enter.
+  QTest::keyClick(h->filterEditor(tarih), Qt::Key_A, Qt::ControlModifier);
+  tus(f, Qt::Key_Backspace);
+  tus(f, Qt::Key_Return);
+  EXPECT_EQ(f->tGrid->RecordCount(), 5);
+  // A typed text is a prefix search once Enter applies it; the record counter follows.
+  h->focusFilter(kodu);
+  QTest::keyClicks(QApplication::focusWidget(), "k2");
+  EXPECT_EQ(f->tGrid->RecordCount(), 5);  // not before Enter
+  tus(f, Qt::Key_Return);
+  EXPECT_EQ(kodlar(f), QStringList({"K2"}));
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+  // Tab goes on to the next cell of the row, ready for typing.
+  tus(f, Qt::Key_Tab);
+  EXPECT_EQ(h->focusedFilter(), f->cxStdGrid->columnIndex("ADI"));
+}
+
+TEST_F(StdDev, EnterInTheLastColumnOfAnEditedListAddsARow) {
+  auto* f = ac<TFDuzListe>();
+  ASSERT_TRUE(f);
+  GridView* v = f->cxStdGrid->view();
+  const int last = f->cxStdGrid->columnIndex("TARIH");
+  const int adi = f->cxStdGrid->columnIndex("ADI");
+  v->setFocus();
+  v->setCurrentIndex(v->model()->index(0, adi));
+  tus(f, Qt::Key_Return);
+  ASSERT_TRUE(v->isEditing());
+  // Enter in another column only hands the value over.
+  tus(f, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the editor closes after the key
+  EXPECT_FALSE(v->isEditing());
+  EXPECT_NE(f->tGrid->state(), TDDSet::dsInsert);
+  v->setCurrentIndex(v->model()->index(0, last));
+  tus(f, Qt::Key_Return);
+  ASSERT_TRUE(v->isEditing());
+  tus(f, Qt::Key_Return);
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_EQ(f->mnuRecInfo->text(), "6 / 6");
+  f->tGrid->FieldByName("KODU")->SetValue("K9");
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 6);
+}
+
+TEST_F(StdDev, EnterInTheLastColumnNeedsTheAddRight) {
+  grant("Düz Liste", "LISTE,YENILE");
+  auto* f = ac<TFDuzListe>();
+  ASSERT_TRUE(f);
+  GridView* v = f->cxStdGrid->view();
+  v->setFocus();
+  v->setCurrentIndex(v->model()->index(0, f->cxStdGrid->columnIndex("TARIH")));
+  tus(f, Qt::Key_Return);
+  ASSERT_TRUE(v->isEditing());
+  host.clear();
+  tus(f, Qt::Key_Return);
+  EXPECT_EQ(host.texts(), QStringList({"Yetkiniz Yok"}));
+  EXPECT_NE(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 5);
+}
+
+TEST_F(StdDev, EnterInTheListChangesTheRecordOnlyWhenTheSettingSaysSo) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  f->cxStdGrid->setCurrentRow(1);
+  f->cxStdGrid->view()->setFocus();
+  tus(f, Qt::Key_Return);
+  EXPECT_EQ(f->Sayfa(), 0);
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+  EXPECT_EQ(f->mnuRecInfo->text(), "2 / 5");
+  sdm->GridEnterIleYenile = true;
+  tus(f, Qt::Key_Return);
+  EXPECT_EQ(f->Sayfa(), 1);
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+  EXPECT_EQ(f->edKODU->text(), "K2");
+  // On the record page Enter moves on, Shift+Enter back.
+  f->edKODU->setFocus();
+  tus(f, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f->edADI);
+  tus(f, Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), f->edKODU);
+}
+
+TEST_F(StdDev, NavigationSavesOrAsksAndNeverDropsAnEdit) {
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, ZORUNLUALAN) VALUES ('FKARTLISTE', 'Kart Listesi', 'ADI,')");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->AOnceki->isEnabled());
+  EXPECT_TRUE(f->ASonraki->isEnabled());
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  ASSERT_EQ(f->Sayfa(), 1);
+  f->edKODU->selectAll();
+  QTest::keyClicks(f->edKODU, "K1X");
+  host.clear();
+  host.answer(mrYes);
+  f->ASonraki->trigger();
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Kaydedilmemiş değişiklikler var. Kaydedilsin mi?")}));
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM KART WHERE KARTID=1").toString(), "K1X");
+  EXPECT_EQ(f->Sayfa(), 1);
+  EXPECT_EQ(f->edKODU->text(), "K2");
+  EXPECT_EQ(f->mnuRecInfo->text(), "2 / 5");
+  EXPECT_TRUE(f->AOnceki->isEnabled());
+  // A save the checks refuse keeps the record and its edit.
+  f->edADI->selectAll();
+  QTest::keyClick(f->edADI, Qt::Key_Backspace);
+  host.clear();
+  host.answer(mrYes);
+  f->ASonraki->trigger();
+  ASSERT_EQ(host.texts().size(), 2);
+  EXPECT_TRUE(host.texts()[1].contains("Zorunludur")) << host.texts()[1].toStdString();
+  EXPECT_EQ(f->mnuRecInfo->text(), "2 / 5");
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=2").toString(), QString::fromUtf8("Çınar"));
+  // Given up only when the user says so.
+  host.clear();
+  host.answer(mrNo);
+  f->AIlkKayit->trigger();
+  EXPECT_EQ(f->mnuRecInfo->text(), "1 / 5");
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=2").toString(), QString::fromUtf8("Çınar"));
+  f->ASonKayit->trigger();
+  EXPECT_EQ(f->mnuRecInfo->text(), "5 / 5");
+  EXPECT_FALSE(f->ASonraki->isEnabled());
+  EXPECT_EQ(f->edKODU->text(), "K5");
+}
+
+TEST_F(StdDev, ViewOptionsOfTheListPage) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->AAltBilgi->isVisible());
+  f->AAltBilgi->trigger();
+  EXPECT_TRUE(f->cxStdGrid->footerVisible());
+  f->AAltBilgi->trigger();
+  EXPECT_FALSE(f->cxStdGrid->footerVisible());
+  f->AGruplama->trigger();
+  EXPECT_TRUE(f->cxStdGrid->groupByBoxVisible());
+  f->cxStdGrid->groupByColumn("KODU");
+  f->AGruplama->trigger();
+  EXPECT_FALSE(f->cxStdGrid->groupByBoxVisible());
+  EXPECT_TRUE(f->cxStdGrid->groupFields().isEmpty());
+  f->cxStdGrid->view()->setFocus();
+  tus(f, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(f->cxStdGrid->selectedCount(), 5);
+  f->ATumBirak->trigger();
+  EXPECT_EQ(f->cxStdGrid->selectedCount(), 0);
+  // Ctrl+Delete deletes nothing.
+  f->cxStdGrid->setCurrentRow(0);
+  tus(f, Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 5);
+  // The toggles belong to the list page.
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  EXPECT_FALSE(f->AAltBilgi->isVisible());
+}
+
+TEST_F(StdDev, ASmallWindowGrowsOncePerShowAndStaysOnScreen) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  const QRect ekran = f->screen()->availableGeometry();
+  f->ML->BoyutlariHatirla = false;  // only the form's row sizes it
+  SqlExec(db(), "UPDATE FORMLAR SET WIDTH=300, HEIGHT=200 WHERE FORMADI='FKARTLISTE'");
+  f->hide();
+  f->show();
+  EXPECT_EQ(f->height(), qMin(int(ekran.height() * 0.7), ekran.height() - 110));
+  EXPECT_EQ(f->width(), int(ekran.width() * 0.7));
+  EXPECT_TRUE(ekran.contains(f->geometry())) << f->geometry().x() << "," << f->geometry().y();
+  // A resize by the user is left alone until the next show.
+  f->resize(310, 210);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f->size(), QSize(310, 210));
+  ConfigYaz("Sistem", "Standart Ekran Boyutu %70 den kucukse buyut", "0");
+  f->hide();
+  f->show();
+  EXPECT_EQ(f->size(), QSize(300, 200).expandedTo(f->minimumSizeHint()));
 }
 
 }  // namespace
