@@ -158,6 +158,7 @@ class TFStdDev : public QWidget, public IStdForm {
   virtual void FormClose();
   // A window smaller than 70 % of the main form (or the screen) grows to it, kept on screen.
   void FormResize();
+  bool buyut_ = true;  // "Standart Ekran Boyutu %70 den kucukse buyut", read at show
   void ListeyiAc();
   void AlanlariOku();
   void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);

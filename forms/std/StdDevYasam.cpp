@@ -161,6 +161,10 @@ void TFStdDev::BuildTabStrip() {
 
 void TFStdDev::FormShow() {
   if (!formCreated_) FormCreate();
+  // Read before the list opens: reading a setting the first time writes its default row,
+  // and a list of CONFIG would miss that row.
+  buyut_ = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Standart Ekran Boyutu %70 den kucukse buyut"),
+                     QStringLiteral("1")) == QLatin1String("1");
   if (DilTurkceMi()) {
     YaziciAltBaslik = QStringLiteral("[Sayfa #] / [Toplam Sayfalar]");
     YaziciUstBaslik = QString::fromUtf8("[Tarih Yazdırma]\r[Saat Yazdırma]");
@@ -216,9 +220,7 @@ void TFStdDev::FormShow() {
 void TFStdDev::FormResize() {
   // Once per show, never from a resize event: resizing there would call itself again.
   if (!isWindow() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
-  if (ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Standart Ekran Boyutu %70 den kucukse buyut"), QStringLiteral("1")) !=
-      QLatin1String("1"))
-    return;
+  if (!buyut_) return;
   QScreen* s = screen();
   const QRect ekran = s ? s->availableGeometry() : QRect();
   QWidget* ana = AnaForm();
