@@ -33,19 +33,11 @@ TFGisemoIzin::TFGisemoIzin(QWidget* parent) : QWidget(parent, Qt::Window) {
   Lookups->addColumn({QStringLiteral("LGISEMO"), QStringLiteral("GISEMOID"), tGisemo, QStringLiteral("ID"),
                       QStringLiteral("ADI")});
   DBG->setModel(Lookups);
-  auto col = [](const char* f, const QString& c, GridColumnKind k, bool ro = false) {
-    GridColumn g;
-    g.fieldName = QString::fromLatin1(f);
-    g.caption = c;
-    g.kind = k;
-    g.readOnly = ro;
-    return g;
-  };
-  DBG->setColumns({col("ID", QStringLiteral("Id"), GridColumnKind::Number, true),
-                   col("GISEMOID", QStringLiteral("GISEMOID"), GridColumnKind::Number),
-                   col("KARTTURID", QStringLiteral("KARTTURID"), GridColumnKind::Number),
-                   col("LKARTTURU", QString::fromUtf8("Kart Türü"), GridColumnKind::Lookup),
-                   col("LGISEMO", QStringLiteral("Gisemo"), GridColumnKind::Lookup)});
+  DBG->setColumns({TurnikeSutunu("ID", QStringLiteral("Id"), GridColumnKind::Number, true),
+                   TurnikeSutunu("GISEMOID", QStringLiteral("GISEMOID"), GridColumnKind::Number),
+                   TurnikeSutunu("KARTTURID", QStringLiteral("KARTTURID"), GridColumnKind::Number),
+                   TurnikeSutunu("LKARTTURU", QString::fromUtf8("Kart Türü"), GridColumnKind::Lookup),
+                   TurnikeSutunu("LGISEMO", QStringLiteral("Gisemo"), GridColumnKind::Lookup)});
   new TTurnikeIzgarasi(DBG, tGisemoIzin, Lookups);
   resize(640, 400);
   FGisemoIzin = this;

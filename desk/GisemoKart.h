@@ -21,6 +21,8 @@ class TFGisemoKart : public QMainWindow {
  public:
   explicit TFGisemoKart(QWidget* parent = nullptr);
   ~TFGisemoKart() override;
+  // The form of a class opened by name; a form no library has registered yet is named.
+  void FormunuAc(const QString& formClass, const QString& filter = {});
 
   QStatusBar* SB;
   QMenuBar* MainMenu1;
@@ -88,8 +90,6 @@ class TFGisemoKart : public QMainWindow {
   void TUrunlerBeforeOpen(TDDSet& ds);
   // A money amount of the screen: Para of the text, 0 when it is none.
   static Para Tutar(const QString& text);
-  // The form of a class opened by name; a form no library has registered yet is named.
-  void FormunuAc(const QString& formClass, const QString& filter = {});
   bool shownOnce_ = false;
 };
 

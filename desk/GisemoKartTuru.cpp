@@ -20,19 +20,11 @@ TFGisemoKartTuru::TFGisemoKartTuru(QWidget* parent) : QWidget(parent, Qt::Window
   lay->addWidget(DBG);
   Model = new DDSetModel(tKartTur, this);
   DBG->setModel(Model);
-  auto col = [](const char* f, const QString& c, GridColumnKind k = GridColumnKind::Text, bool ro = false) {
-    GridColumn g;
-    g.fieldName = QString::fromLatin1(f);
-    g.caption = c;
-    g.kind = k;
-    g.readOnly = ro;
-    return g;
-  };
-  DBG->setColumns({col("ID", QStringLiteral("Id"), GridColumnKind::Number, true),
-                   col("SIRA", QString::fromUtf8("Sıra"), GridColumnKind::Number),
-                   col("KARTTURU", QString::fromUtf8("Kart Türü")),
-                   col("HAFTA_GUNLERI", QString::fromUtf8("Kullanılacak Günler")),
-                   col("BAGLANTI_TURU", QString::fromUtf8("Bağlantı Türü"), GridColumnKind::Number)});
+  DBG->setColumns({TurnikeSutunu("ID", QStringLiteral("Id"), GridColumnKind::Number, true),
+                   TurnikeSutunu("SIRA", QString::fromUtf8("Sıra"), GridColumnKind::Number),
+                   TurnikeSutunu("KARTTURU", QString::fromUtf8("Kart Türü")),
+                   TurnikeSutunu("HAFTA_GUNLERI", QString::fromUtf8("Kullanılacak Günler")),
+                   TurnikeSutunu("BAGLANTI_TURU", QString::fromUtf8("Bağlantı Türü"), GridColumnKind::Number)});
   new TTurnikeIzgarasi(DBG, tKartTur);
   resize(640, 400);
   FGisemoKartTuru = this;

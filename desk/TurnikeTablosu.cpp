@@ -17,6 +17,15 @@ void TurnikeTablosuVarMi(const QString& table) {
                    .arg(table));
 }
 
+GridColumn TurnikeSutunu(const char* field, const QString& caption, GridColumnKind kind, bool readOnly) {
+  GridColumn g;
+  g.fieldName = QString::fromLatin1(field);
+  g.caption = caption;
+  g.kind = kind;
+  g.readOnly = readOnly;
+  return g;
+}
+
 TDDSet* TurnikeVeriSeti(QObject* owner, const QString& name, const QString& table) {
   auto* ds = new TDDSet(owner);
   ds->setObjectName(name);

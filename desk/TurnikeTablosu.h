@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include "platform/grid/GridColumn.h"
 #include "platform/grid/GridOwner.h"
 
 class DataGrid;
@@ -15,6 +16,9 @@ class TLookupSutunlari;
 void TurnikeTablosuVarMi(const QString& table);
 // A dataset on the table, on the company connection.
 TDDSet* TurnikeVeriSeti(QObject* owner, const QString& name, const QString& table);
+// A grid column of a definition form.
+GridColumn TurnikeSutunu(const char* field, const QString& caption, GridColumnKind kind = GridColumnKind::Text,
+                         bool readOnly = false);
 
 class TTurnikeIzgarasi : public QObject, public GridOwner {
   Q_OBJECT

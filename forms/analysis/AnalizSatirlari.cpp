@@ -115,8 +115,8 @@ QVariant TAnalizSatirlari::value(int row, int field) const {
   return rows_[row].value(field);
 }
 
-GridColumnKind TAnalizSatirlari::kolonTuru(int field) const {
-  switch (fieldKind(field)) {
+GridColumnKind PivotAlanKolonTuru(PivotFieldKind kind) {
+  switch (kind) {
     case PivotFieldKind::Decimal: return GridColumnKind::Money;
     case PivotFieldKind::Integer: return GridColumnKind::Number;
     case PivotFieldKind::Date: return GridColumnKind::Date;
@@ -127,3 +127,5 @@ GridColumnKind TAnalizSatirlari::kolonTuru(int field) const {
   }
   return GridColumnKind::Text;
 }
+
+GridColumnKind TAnalizSatirlari::kolonTuru(int field) const { return PivotAlanKolonTuru(fieldKind(field)); }

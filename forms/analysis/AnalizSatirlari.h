@@ -14,6 +14,9 @@
 
 class TDDSet;
 
+// The grid column kind that shows values of a pivot field kind.
+GridColumnKind PivotAlanKolonTuru(PivotFieldKind kind);
+
 class TAnalizSatirlari : public PivotRowSource {
  public:
   // Kinds the form names for its fields win over the kinds the driver reports (SQLite

@@ -12,6 +12,7 @@
 #include "forms/analysis/AnalizDosyaAdi.h"
 #include "forms/analysis/AnalizFiltresi.h"
 #include "forms/analysis/AnalizListesi.h"
+#include "forms/analysis/AnalizSatirlari.h"
 #include "forms/analysis/StdAnaliz2.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExporter.h"
@@ -29,19 +30,6 @@ namespace {
 
 const QString kListeBolumu = QStringLiteral("DBG");
 const QString kFiltreAnahtari = QStringLiteral("Filtre");
-
-GridColumnKind kindOfPivotResult(int kind) {
-  switch (PivotFieldKind(kind)) {
-    case PivotFieldKind::Decimal: return GridColumnKind::Money;
-    case PivotFieldKind::Integer: return GridColumnKind::Number;
-    case PivotFieldKind::Date: return GridColumnKind::Date;
-    case PivotFieldKind::DateTime: return GridColumnKind::DateTime;
-    case PivotFieldKind::Time: return GridColumnKind::Time;
-    case PivotFieldKind::Bool: return GridColumnKind::Bool;
-    case PivotFieldKind::Text: break;
-  }
-  return GridColumnKind::Text;
-}
 
 }  // namespace
 
@@ -95,7 +83,7 @@ void TFStdAnaliz2::writeExport(DisaAktarimTuru kind, const QString& path) {
         GridColumn col;
         col.caption = flat.headerData(c, Qt::Horizontal).toString();
         col.fieldName = QStringLiteral("C%1").arg(c);
-        col.kind = kindOfPivotResult(flat.headerData(c, Qt::Horizontal, PivotModel::KindRole).toInt());
+        col.kind = PivotAlanKolonTuru(PivotFieldKind(flat.headerData(c, Qt::Horizontal, PivotModel::KindRole).toInt()));
         col.modelColumn = c;
         columns.append(col);
         modelColumns.append(c);

@@ -400,14 +400,17 @@ TEST_F(DeskMoney, ALoadFromAnotherDeskDuringTheRefundQuestionsIsNotLost) {
 
 TEST_F(DeskMoney, FormsNotYetRegisteredAreNamed) {
   ASSERT_TRUE(Start());
-  for (const char* cls : {"TFGisemoAnaliz", "TFConfig"}) {
-    if (FormKayitli(QString::fromLatin1(cls))) continue;
-    Clear();
-    Ok();
-    (QString::fromLatin1(cls) == "TFConfig" ? k->Parametreler1 : k->mAnalizler)->trigger();
-    ASSERT_EQ(Shown().size(), 1) << cls;
-    EXPECT_TRUE(Shown()[0].contains(QString::fromLatin1(cls))) << Shown()[0].toStdString();
+  // The menu's own forms are registered by now; a class no library registered stands for them.
+  const QString cls = QStringLiteral("TFNoLibraryHasThis");
+  ASSERT_FALSE(FormKayitli(cls));
+  Clear();
+  Ok();
+  try {
+    k->FormunuAc(cls);
+  } catch (...) {
   }
+  ASSERT_FALSE(Shown().isEmpty());
+  EXPECT_TRUE(Shown()[0].contains(cls)) << Shown()[0].toStdString();
 }
 
 namespace {
