@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+class QAbstractItemView;
 class QWidget;
 class TDDSet;
 
@@ -19,6 +20,19 @@ struct TSRKolon {
   QString Caption;
   int Width = 0;
   bool Numeric = false;
+};
+
+// What the file report chooser of a standard list is handed when it prints.
+struct RaporSecimi {
+  QWidget* form = nullptr;
+  QString folder;  // the form's designs (RaporDizin), made when missing
+  // The report container's data links frDB, frDB2, frDB3 and frDB4 (nullptr when absent).
+  TDDSet* frDB = nullptr;
+  TDDSet* frDB2 = nullptr;
+  TDDSet* frDB3 = nullptr;
+  TDDSet* frDB4 = nullptr;
+  QAbstractItemView* listView = nullptr;    // DBG
+  QAbstractItemView* recordView = nullptr;  // RDBD, when the form has a record dataset
 };
 
 struct LaterServices {
@@ -45,6 +59,12 @@ struct LaterServices {
   std::function<void(const QString& formName)> YardimGoster;
   // Check-list chooser: ticks in and out; true on OK.
   std::function<bool(const QStringList& items, QList<bool>& ticked)> KodSecimFormu;
+  // Printing from the standard lists: the stored-design chooser (form class, form, list,
+  // detail and third dataset), the file report chooser shown modally, and freeing the
+  // file chooser kept between prints.
+  std::function<void(const QString& formClass, QWidget* form, TDDSet* ds1, TDDSet* ds2, TDDSet* ds3)> RaporSecDBGoster;
+  std::function<void(const RaporSecimi& secim)> RaporSecGoster;
+  std::function<void()> RaporSecBirak;
   // Timing trace of the output dialogs: every statement of DB (does nothing while off).
   std::function<void(const QString& sql)> TimingTraceSQL;
 };

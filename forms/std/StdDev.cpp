@@ -55,6 +55,7 @@ TFStdDev::TFStdDev(QWidget* parent) : QWidget(parent) {
   bilesenleriKur();
   aksiyonlariKur();
   sayfaAksiyonlariKur();
+  ciktiAksiyonlariKur();
   listeGridiniBagla();
   ML->OnKeyDown = [this](QKeyEvent* e) { return FormKeyDown(e); };
 

@@ -15,16 +15,21 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/forms/FormOpeners.h"
 #include "platform/grid/FilterCriteria.h"
 #include "platform/grid/GridTypes.h"
 
+struct GridPrintOptions;
+class GridRowSource;
+
 class DataGrid;
 class DDSetGridOwner;
 class DDSetModel;
 class QAction;
+class QDate;
 class QDateEdit;
 class QKeyEvent;
 class QLabel;
@@ -234,6 +239,60 @@ class TFStdDev : public QWidget, public IStdForm {
   void AddCloneIgnore(const QString& fieldName) { FIgnoreList << fieldName; }
   // The enabled state of the record actions (their update handlers).
   void AksiyonlariGuncelle();
+
+  // ---- output: file exports, list preview and printing, column layouts (StdDevCikti.cpp) ----
+  QAction *AExceleGonder = nullptr, *ATextGonder = nullptr, *AHTMLGonder = nullptr, *AXMLGonder = nullptr,
+          *ANrvExcel = nullptr, *ADexcel = nullptr, *ADYazdir = nullptr, *AFormTasKaydet = nullptr,
+          *AKolonTasSifirla = nullptr;
+  QString FOzelYazdirDizin;  // sub-folder of RaporDizin for the print designs
+  // The file the last export wrote (empty before the first one).
+  QString SonDisaAktarim;
+  // Exports of the grid in front into the user's folder, each under a name of its own;
+  // the file is then opened with the program the desktop associates with it.
+  void AExceleGonderExecute();
+  void ATextGonderExecute();
+  void AHTMLGonderExecute();
+  void AXMLGonderExecute();
+  void ANrvExcelExecute();
+  void ADexcelExecute();
+  void BtnDExcelClick();
+  // Preview of the grid in front, all rows, printed through the printer backend.
+  void AListeleExecute();
+  // The list printout's paper from the per-computer setting.
+  void dxStdPrinterBeforePreview(GridPrintOptions& link);
+  // Printing through the stored-design or the file chooser.
+  void AYazdirExecute();
+  void ADYazdirExecute();
+  void ReportClick();
+  void AFormTasKaydetExecute();
+  void ListeAlanlariniKaydet();
+  void AKolonTasSifirlaExecute();
+  // The name (without folder) of a spreadsheet export: the caption with "/" and "\" as
+  // "_", cut to 25, then "_" year "_" month "_" day and the random number 0 to 99.
+  static QString ExcelDosyaAdi(const QString& caption, const QDate& day, int random, bool xls);
+  // A caption made safe as a file name: no path separators, no "..", nothing a file
+  // system refuses.
+  static QString GuvenliDosyaAdi(const QString& name);
+  // Routines of the output engines that come with later parts of the system; empty
+  // until they are installed, and the form then says the output is not available.
+  struct CiktiServisleri {
+    std::function<void(TDDSet* ds, const QString& title)> ListeExceleAktar;
+    std::function<void(TDDSet* ds, const QString& title)> ExceleAktar;
+    // Text-report output of a layout in "Tsr\" with a master and a detail dataset.
+    std::function<void(const QString& layout, TDDSet* master, TDDSet* detail)> ListeCiktisiAl;
+  };
+  static CiktiServisleri& Cikti();
+
+ private:
+  void ciktiAksiyonlariKur();
+  void disaAktar(int format, const QString& path);
+  QString disaAktarimKlasoru() const;
+  std::unique_ptr<GridRowSource> tumSatirlar(DataGrid* grid) const;
+  TDDSet* gridVeriSeti(DataGrid* grid) const;
+  void listeyeAktar(TDDSet* ds, bool tumAlanlar);
+  // ---- end of output ----
+
+ public:
 
   // Empty hooks for descendants.
   virtual void tDBGBeforeOpen() {}
