@@ -189,8 +189,6 @@ void TFStdDev::disaAktar(int format, const QString& path) {
   Sonunda birak{[&] {
     if (!done) QFile::remove(path);  // the reserved name goes with a failed export
   }};
-  TDDSet* ds = gridVeriSeti(grid);
-  if (ds && ds->Active() && ds->state() != TDDSet::dsBrowse) ds->CheckBrowseMode();
   GridExportOptions options;
   options.title = windowTitle();
   options.useGridFormats =

@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -28,11 +30,13 @@
 #include "forms/std/DDSetRowSource.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridHeader.h"
 #include "platform/grid/GridPrintWriter.h"
 #include "platform/os/Clock.h"
 #include "platform/os/FileOpener.h"
 #include "platform/print/PrinterBackend.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
@@ -410,15 +414,18 @@ TEST_F(StdDevCikti, ColumnLayoutsAreKeptPerUserAndCanBeReset) {
   auto* f = ac();
   ASSERT_TRUE(f);
   f->cxStdGrid->setColumnVisible("TUTAR", false);
+  QHeaderView* header = f->cxStdGrid->header();
+  header->moveSection(header->visualIndex(2), 0);  // ADI first
   f->AFormTasKaydet->trigger();
   ASSERT_TRUE(QFileInfo::exists(f->TnmFile2)) << host.texts().join(" | ").toStdString();
   EXPECT_TRUE(f->TnmFile2.contains("/Tnm/KASA/"));
-  EXPECT_EQ(QString::fromUtf8(dosya(f->TnmFile2 + ".ini")), "KARTID=KARTID\r\nKODU=KODU\r\nADI=ADI\r\nTARIH=TARIH\r\n");
+  EXPECT_EQ(QString::fromUtf8(dosya(f->TnmFile2 + ".ini")), "ADI=ADI\r\nKARTID=KARTID\r\nKODU=KODU\r\nTARIH=TARIH\r\n");
   delete f;
 
   f = ac();
   ASSERT_TRUE(f);
   EXPECT_FALSE(f->cxStdGrid->isColumnVisible("TUTAR"));
+  EXPECT_EQ(f->cxStdGrid->visibleColumns().value(0).fieldName, "ADI");
   delete f;
 
   // Another user has a layout of his own.
@@ -438,6 +445,77 @@ TEST_F(StdDevCikti, ColumnLayoutsAreKeptPerUserAndCanBeReset) {
   QStringList shown;
   for (const GridColumn& c : f->cxStdGrid->visibleColumns()) shown << c.fieldName;
   EXPECT_EQ(shown, QStringList({"KARTID", "KODU", "ADI", "TUTAR", "TARIH"}));
+}
+
+// ---------------------------------------------------------------- text report and detail exports
+
+class TFLCTuru : public QDialog {
+  Q_OBJECT
+ public:
+  TFLCTuru() { setObjectName(QStringLiteral("FLCTURU")); }
+};
+
+TEST_F(StdDevCikti, TextReportOutputAsksTheKindThenConfirms) {
+  satirlar(2);
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  QStringList runs;
+  TFStdDev::Cikti().ListeCiktisiAl = [&](const QString& layout, TDDSet* m, TDDSet* d) {
+    runs << layout;
+    EXPECT_EQ(m, f->tGrid);
+    EXPECT_EQ(d, f->tGrid);
+    EXPECT_TRUE(f->tGrid->ControlsDisabled());
+  };
+  // Without the output-kind chooser nothing runs and the user is told.
+  host.clear();
+  Guarded([&] { f->ReportClick(); });
+  EXPECT_TRUE(runs.isEmpty());
+  ASSERT_EQ(host.texts().size(), 1);
+  EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("henüz yok")));
+
+  FormKaydet<TFLCTuru>();
+  host.clear();
+  host.answer(2);  // the chooser cancelled
+  Guarded([&] { f->ReportClick(); });
+  EXPECT_TRUE(runs.isEmpty());
+  host.answer(1);      // a kind chosen
+  host.answer(QMessageBox::No);  // then "no" to the question
+  Guarded([&] { f->ReportClick(); });
+  EXPECT_TRUE(runs.isEmpty());
+  host.clear();
+  host.answer(1);
+  host.answer(QMessageBox::Yes);
+  Guarded([&] { f->ReportClick(); });
+  EXPECT_EQ(runs, QStringList({"FCIKTILI.Lst"}));
+  ASSERT_EQ(host.texts().size(), 2);
+  EXPECT_EQ(host.texts()[1], f->mnuFormCaption->text() + QString::fromUtf8(" Yazdırılacaktır. Emin misiniz ? "));
+  EXPECT_EQ(RaporBasligi, f->mnuFormCaption->text());
+  EXPECT_FALSE(f->tGrid->ControlsDisabled());
+  // An empty list is refused after the kind was chosen.
+  SqlExec(db(), "DELETE FROM KART");
+  f->tGrid->CloseOpen();
+  host.clear();
+  host.answer(1);
+  Guarded([&] { f->ReportClick(); });
+  EXPECT_EQ(host.texts().value(1), QString::fromUtf8("Yazdırılacak Kayıt Yok ! "));
+  EXPECT_EQ(runs.size(), 1);
+  FormKaydet(QStringLiteral("TFLCTuru"), {});
+}
+
+TEST_F(StdDevCikti, AnEmptyDetailIsNotSent) {
+  satirlar(2);
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  int sent = 0;
+  TFStdDev::Cikti().ExceleAktar = [&](TDDSet*, const QString&) { ++sent; };
+  f->tDetay = f->TDBD;  // a detail that has no rows
+  host.clear();
+  Guarded([&] { f->BtnDExcelClick(); });
+  EXPECT_EQ(sent, 0);
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Gönderilecek Kayıt Yok ! ")}));
+  f->tDetay = f->tDBG;
+  Guarded([&] { f->BtnDExcelClick(); });
+  EXPECT_EQ(sent, 1);
 }
 
 }  // namespace
