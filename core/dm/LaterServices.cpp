@@ -45,6 +45,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(YardimGoster, ""),      // forms: form help
       LATER_KANCA(KodSecimFormu, ""),     // forms: check-list chooser
       LATER_KANCA(TimingTraceSQL, ""),    // reports: output dialogs' timing trace
+      LATER_KANCA(TimingTrace, ""),       // reports: output dialogs' timing trace
   };
   return table;
 }
