@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -115,6 +116,22 @@ void TFStdDev::araclariKur() {
       araclar->addAction(a);
     connect(bbislem, &QMenu::aboutToShow, this, [this] { Guarded([&] { bbislemPopup(); }); });
   }
+  // The navigators of the record and detail grids, shown and hidden with their grid.
+  auto navigator = [this](DataGrid* g, const char* name, bool filtre, void (TFStdDev::*fn)(int)) {
+    auto* bar = new QToolBar(g);
+    bar->setObjectName(QString::fromLatin1(name));
+    auto* genislik = bar->addAction(QString::fromUtf8("Kolon Genişliği"));
+    genislik->setObjectName(QString::fromLatin1(name) + QStringLiteral("13"));
+    connect(genislik, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(13); }); });
+    if (filtre) {
+      auto* satir = bar->addAction(QString::fromUtf8("Filtre Satırı"));
+      satir->setObjectName(QString::fromLatin1(name) + QStringLiteral("15"));
+      connect(satir, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(15); }); });
+    }
+    if (QLayout* l = g->QWidget::layout()) l->addWidget(bar);
+  };
+  navigator(cxStdRGrid, "RDBDNavigator", true, &TFStdDev::RDBDNavigatorButtonsButtonClick);
+  navigator(cxStdDGrid, "DBDNavigator", false, &TFStdDev::DBDNavigatorButtonsButtonClick);
   BMBarCaption->insertAction(BMBarCaption->actions().value(0), AShowSQL);
   BMBarSmlStd->addAction(ABelgeler);
 

@@ -256,6 +256,12 @@ bool TFStdDev::FormKeyDown(QKeyEvent* e) {
     return true;
   }
   if (key == Qt::Key_Delete && mods == Qt::NoModifier) return aramaAlaniniBosalt(e);
+  // An editor takes Ctrl+Insert as copy before the shortcut sees it: save and new on the
+  // record page whatever holds the focus.
+  if (key == Qt::Key_Insert && mods == Qt::ControlModifier && Sayfa() == 1) {
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuKaydetYeni"))) a->trigger();
+    return true;
+  }
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   if (mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
   if (icinde(fw, cxStdGrid->view())) return listeEnter(e);
@@ -405,7 +411,7 @@ bool TFStdDev::aramaAlaniniBosalt(QKeyEvent* e) {
     }
     TDDSet* ds = b->dataSet();
     TField* f = ds && ds->Active() ? ds->FindField(b->fieldNameOf(combo)) : nullptr;
-    if (!f || f->IsNull()) return false;
+    if (!f || f->IsNull() || f->FieldKind != fkData) return false;
     bosalt(ds, f);
     return true;
   }
@@ -422,7 +428,7 @@ bool TFStdDev::aramaAlaniniBosalt(QKeyEvent* e) {
     TDDSet* ds = m->dataSet();
     if (ds->CurrentRow() != row) m->setCurrentRow(row);
     TField* f = ds->FindField(col.fieldName);
-    if (!f || f->IsNull()) return false;
+    if (!f || f->IsNull() || f->FieldKind != fkData) return false;
     bosalt(ds, f);
     return true;
   }

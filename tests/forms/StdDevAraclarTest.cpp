@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "core/security/OperationPasswords.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridView.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogHost.h"
 #include "tests/support/TempHome.h"
@@ -458,6 +460,81 @@ TEST_F(StdDevAraclar, DeleteOnALookupComboEmptiesTheFieldOnlyThroughTheRightsAnd
   ASSERT_EQ(host.texts().size(), 1);
   EXPECT_TRUE(host.texts()[0].contains("Zorunludur")) << host.texts()[0].toStdString();
   EXPECT_EQ(f->tGrid->FieldByName("KODU")->AsString(), "K2");
+}
+
+// ---------------------------------------------------------------- save and new, solar dates, navigators
+
+TEST_F(StdDevAraclar, SaveAndNewNeedsTheAddRightAndKeepsTheChangeWithoutIt) {
+  grant(QString::fromUtf8("Kart Araçları"), "LISTE,YENILE");
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  f->edADI->setFocus();
+  f->edADI->selectAll();
+  QTest::keyClicks(f->edADI, "Yeni");
+  host.clear();
+  tus(f, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(host.texts(), QStringList({"Yetkiniz Yok"}));
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+  EXPECT_EQ(f->edADI->text(), "Yeni");
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=1").toString(), QString::fromUtf8("Işık"));
+  delete f;
+  flushDeletes();
+
+  grant(QString::fromUtf8("Kart Araçları"), "LISTE,YENILE,EKLE");
+  f = ac();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  f->edADI->setFocus();
+  f->edADI->selectAll();
+  QTest::keyClicks(f->edADI, "Yeni");
+  host.clear();
+  tus(f, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(host.texts(), QStringList());
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=1").toString(), "Yeni");
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_EQ(f->Sayfa(), 1);
+}
+
+TEST_F(StdDevAraclar, LeavingASolarPickerStoresItsDateInTheFieldItNames) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  auto* picker = new QDateEdit(f->TSG);
+  picker->setObjectName("PERS_TARIH");
+  picker->setToolTip("TARIH");
+  picker->setDate(QDate(2026, 4, 1));
+  f->TSG->layout()->addWidget(picker);
+  f->ML->SemsiTakvim << picker;
+  f->hide();
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  EXPECT_TRUE(picker->property("_stdDevExit").toBool());
+  auto leave = [picker] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(picker, &out);
+  };
+  leave();
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+  EXPECT_EQ(f->tGrid->FieldByName("TARIH")->AsDateTime().date(), QDate(2026, 4, 1));
+  // A picker naming no field of the list changes nothing.
+  f->tGrid->Cancel();
+  picker->setToolTip("YOK");
+  leave();
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+}
+
+TEST_F(StdDevAraclar, TheRecordGridNavigatorTogglesWidthsAndTheFilterRow) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->cxStdRGrid);
+  const bool row = f->cxStdRGrid->filterRowVisible();
+  auto* w15 = f->findChild<QAction*>("RDBDNavigator15");
+  auto* w13 = f->findChild<QAction*>("RDBDNavigator13");
+  ASSERT_TRUE(w15 && w13);
+  w15->trigger();
+  EXPECT_EQ(f->cxStdRGrid->filterRowVisible(), !row);
+  f->RDBDNavigatorButtonsButtonClick(15);
+  EXPECT_EQ(f->cxStdRGrid->filterRowVisible(), row);
 }
 
 }  // namespace
