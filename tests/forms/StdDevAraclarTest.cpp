@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -535,6 +536,47 @@ TEST_F(StdDevAraclar, TheRecordGridNavigatorTogglesWidthsAndTheFilterRow) {
   EXPECT_EQ(f->cxStdRGrid->filterRowVisible(), !row);
   f->RDBDNavigatorButtonsButtonClick(15);
   EXPECT_EQ(f->cxStdRGrid->filterRowVisible(), row);
+}
+
+// ---------------------------------------------------------------- forms of other parts
+
+TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFolder) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  struct Arac {
+    QAction* action;
+    bool password;
+    const char* text;
+  } const araclar[] = {
+      {f->AFormTasAc, true, "Form Tasarımı bu sürümde henüz kullanılamıyor."},
+      {f->ABelgeler, false, "Belgeler bu sürümde henüz kullanılamıyor."},
+      {f->ARaporlama, false, "Rapor Tasarım bu sürümde henüz kullanılamıyor."},
+      {f->findChild<QAction*>("Manual1"), false, "Manual bu sürümde henüz kullanılamıyor."},
+      {f->findChild<QAction*>("elefonRehberi1"), false, "Telefon Rehberi bu sürümde henüz kullanılamıyor."},
+  };
+  for (const Arac& a : araclar) {
+    ASSERT_TRUE(a.action) << a.text;
+    host.clear();
+    if (a.password) sifreYaz(QString());
+    a.action->trigger();
+    EXPECT_EQ(host.texts().value(a.password ? 1 : 0), QString::fromUtf8(a.text)) << host.texts().join(" | ").toStdString();
+  }
+
+  // A record key that looks like a path makes one folder under the form's documents.
+  FormKaydet(QStringLiteral("TFStdBelge"), [] { return new QWidget; });
+  f->tGrid->Close();
+  f->tGrid->eTableName = QStringLiteral("(SELECT '../x/y' AS NO, * FROM KART) K");
+  f->tGrid->Open();
+  host.clear();
+  f->ABelgeler->trigger();
+  QWidget* belge = FormBul("FStdBelge");
+  ASSERT_TRUE(belge) << host.texts().join(" | ").toStdString();
+  const QString klasor = belge->property("HedefDizin").toString();
+  EXPECT_TRUE(klasor.endsWith(QStringLiteral("/BELGELER/") + f->objectName() + QStringLiteral("/__x_y/"))) << klasor.toStdString();
+  EXPECT_TRUE(QDir(klasor).exists());
+  EXPECT_EQ(belge->property("HdfFilterFileExt").toString(), QString());
+  delete belge;
+  FormKaydet(QStringLiteral("TFStdBelge"), FormFactory());
 }
 
 }  // namespace
