@@ -44,7 +44,24 @@ FieldBinder::Binding* FieldBinder::find(QWidget* w) {
   return nullptr;
 }
 
+namespace {
+const char* const kBinderProperty = "_fieldBinder";
+}
+
+FieldBinder* FieldBinder::of(const QWidget* control) {
+  if (!control) return nullptr;
+  auto* b = qobject_cast<FieldBinder*>(control->property(kBinderProperty).value<QObject*>());
+  return b && b->find(const_cast<QWidget*>(control)) ? b : nullptr;
+}
+
+QString FieldBinder::fieldNameOf(const QWidget* control) const {
+  for (const auto& b : bindings_)
+    if (b.widget == control) return b.field;
+  return {};
+}
+
 void FieldBinder::add(Binding b) {
+  if (b.widget) b.widget->setProperty(kBinderProperty, QVariant::fromValue<QObject*>(this));
   bindings_.erase(std::remove_if(bindings_.begin(), bindings_.end(),
                                  [&](const Binding& o) { return !o.widget || o.widget == b.widget; }),
                   bindings_.end());
@@ -54,6 +71,7 @@ void FieldBinder::add(Binding b) {
 
 void FieldBinder::unbind(QWidget* control) {
   if (!control) return;
+  if (control->property(kBinderProperty).value<QObject*>() == this) control->setProperty(kBinderProperty, QVariant());
   disconnect(control, nullptr, this, nullptr);
   if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
     disconnect(combo->lineEdit(), nullptr, this, nullptr);

@@ -35,6 +35,11 @@ class FieldBinder : public QObject {
   void bind(QDateTimeEdit* edit, const QString& fieldName);
   void unbind(QWidget* control);
 
+  // The binder a control is bound to (nullptr when none) and the name of its field, for
+  // code that acts on the focused control (the form's keys).
+  static FieldBinder* of(const QWidget* control);
+  QString fieldNameOf(const QWidget* control) const;
+
   // Shows the current row again in every control.
   void refresh();
   // Writes pending line-edit text into the fields (the dataset calls it before posting).

@@ -48,6 +48,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(RaporSecGoster, ""),    // reports: file report chooser
       LATER_KANCA(RaporSecBirak, ""),     // reports: file report chooser
       LATER_KANCA(TimingTraceSQL, ""),    // reports: output dialogs' timing trace
+      LATER_KANCA(TimingTrace, ""),       // reports: output dialogs' timing trace
   };
   return table;
 }

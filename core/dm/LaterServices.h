@@ -67,6 +67,8 @@ struct LaterServices {
   std::function<void()> RaporSecBirak;
   // Timing trace of the output dialogs: every statement of DB (does nothing while off).
   std::function<void(const QString& sql)> TimingTraceSQL;
+  // The same trace: a label of the standard forms (kind 0).
+  std::function<void(const QString& label, int kind)> TimingTrace;
 };
 
 LaterServices& Later();

@@ -386,6 +386,14 @@ bool TFormML::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Close:
       if (watched == form_ && !closeHandled_) {
+        if (OnCloseQuery) {
+          bool mayClose = false;
+          Guarded([&] { mayClose = OnCloseQuery(); });
+          if (!mayClose) {
+            event->ignore();
+            return true;
+          }
+        }
         closeHandled_ = true;
         Guarded([this] {
           if (OnClose) OnClose();

@@ -53,6 +53,8 @@ class TFormML : public QObject {
   // Handlers bound to the form's events; each defaults to the base handler below.
   std::function<void()> OnShow;
   std::function<void()> OnClose;
+  // Asked before closing; false keeps the form open (OnClose does not run).
+  std::function<bool()> OnCloseQuery;
   std::function<void()> OnDestroy;
   // Key handlers answer true when they used the key (it then goes no further).
   std::function<bool(QKeyEvent* e)> OnKeyUp;

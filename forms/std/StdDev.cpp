@@ -21,6 +21,7 @@
 #include "core/data/Field.h"
 #include "core/dm/DMServices.h"
 #include "core/forms/FormML.h"
+#include "core/msg/Messages.h"
 #include "forms/std/DDSetGridOwner.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridRowModel.h"
@@ -57,6 +58,7 @@ TFStdDev::TFStdDev(QWidget* parent) : QWidget(parent) {
   sayfaAksiyonlariKur();
   ciktiAksiyonlariKur();
   listeGridiniBagla();
+  araclariKur();
   ML->OnKeyDown = [this](QKeyEvent* e) { return FormKeyDown(e); };
 
   ML->OnShow = [this] { FormShow(); };
@@ -129,6 +131,8 @@ void TFStdDev::aksiyonlariKur() {
   connect(kaydetYeni, &QAction::triggered, this, [this] {
     Guarded([&] {
       if (Sayfa() != 1 || !tGrid) return;
+      // Save and new needs the add right before anything is saved.
+      if (!YetkiEkle) HataGoster(QStringLiteral("Yetkiniz Yok"));
       KaydetYeni = true;
       struct Son {
         bool& b;

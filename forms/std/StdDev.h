@@ -293,6 +293,52 @@ class TFStdDev : public QWidget, public IStdForm {
   // ---- end of output ----
 
  public:
+  // ---- tools (StdDevAraclar.cpp) and the rest of the pages and keys ----
+  QAction *AFormTasAc = nullptr, *AFormSil = nullptr, *AShowSQL = nullptr, *ACopyClip = nullptr,
+          *AExceldenOku = nullptr, *ABelgeler = nullptr, *ARaporlama = nullptr, *ADilTablo = nullptr,
+          *AHepsiniSec = nullptr, *ADetayHazirla = nullptr;
+  QMenu* bbislem = nullptr;  // "İş&lemler"
+  QString FBelgeBelgeNo;     // documents: the record's number, the first field when empty
+  // Form definition tools.
+  void AFormTasAcExecute();
+  void AFormSilExecute();
+  void btnFormBoyutlariniKaydetClick();
+  void btnFormCalismaParametreleriClick();
+  void AShowSQLExecute();
+  QString ShowSQLMetni() const;
+  // Clipboard: copy the rows of the grid in front; paste rows copied from a spreadsheet.
+  void ACopyClipExecute();
+  void AExceldenOkuExecute() { ExceldenOku(); }
+  void ExceldenOku();
+  void BBDosyadanOkuClick();
+  // A field by the header of a pasted column: its name, its label, or a column's caption.
+  TField* FieldByCaption(TDDSet* ds, DataGrid* grid, const QString& caption) const;
+  static QStringList SplitTabbedLine(const QString& line);
+  // Documents, the operations menu and the small tools.
+  void ABelgelerExecute();
+  void bbislemPopup();
+  void elefonRehberi1Click();
+  void HesapMakinesi1Click();
+  void Manual1Click();
+  void LanguageDesign1Click();
+  void ADilTabloExecute();
+  // Text-report layouts in the text editor, after the system password.
+  void RaporFormat1Click();
+  void YazdrFormat1Click();
+  void DetayRaporFormu1Click();
+  void DetayYazdrFormu1Click();
+  void ARaporlamaExecute();
+  void tDBGAfterOpen();
+  // Closing with a pending change: saved through the checks, or given up when the user
+  // says so; false keeps the form open with the change.
+  bool FormCloseQuery();
+  // The navigator buttons of the record and detail grids: 13 column widths, 15 filter row.
+  void RDBDNavigatorButtonsButtonClick(int button);
+  void DBDNavigatorButtonsButtonClick(int button);
+  void HepsiniSe1Click();
+  void cxBtnHazirlaClick();
+  // The exit of a solar date picker: its date into the list field its hint names.
+  void PersianDateExit(QWidget* picker);
 
   // Empty hooks for descendants.
   virtual void tDBGBeforeOpen() {}
@@ -332,6 +378,15 @@ class TFStdDev : public QWidget, public IStdForm {
   QString silmeHataMetni(const std::exception& e, const QVariantList& keys);
   void formuKapat(int modalResult);
   void dsDBGStateChange();
+
+  // Tools and keys (StdDevAraclar.cpp, StdDevSayfa.cpp).
+  void araclariKur();
+  void semsiTarihleriBagla();
+  bool aramaAlaniniBosalt(QKeyEvent* e);
+  bool alanBosaltilabilir(TDDSet* ds, TField* f);
+  void formAcYoksaSoyle(const QString& formClass, const QString& what, int mode = 0, const QString& filter = {});
+  void layoutDuzenle(const QString& prefix, const QString& ext);
+  bool listeYukleniyor_ = false;
 
   TDDSet* FtRec = nullptr;
   DDSetGridOwner* gridOwner_ = nullptr;

@@ -84,7 +84,12 @@ void TFStdDev::kayitKurallariniKur(TDDSet* ds) {
     tDBGNewRecord();
     if (ownNew) ownNew(d);
   };
-  connect(ds, &TDDSet::reset, this, [this] { AksiyonlariGuncelle(); });
+  // While the list loads, its scrolls do not reopen the record and detail pages.
+  connect(ds, &TDDSet::aboutToReset, this, [this] { listeYukleniyor_ = true; });
+  connect(ds, &TDDSet::reset, this, [this] {
+    listeYukleniyor_ = false;
+    AksiyonlariGuncelle();
+  });
   connect(ds, &TDDSet::currentChanged, this, [this] { AksiyonlariGuncelle(); });
   connect(ds, &TDDSet::stateChanged, this, [this] { AksiyonlariGuncelle(); });
 }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QMetaProperty>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,11 +16,14 @@
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDSetModel.h"
+#include "core/data/Field.h"
+#include "core/data/FieldBinder.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/msg/Messages.h"
+#include "core/rights/Rights.h"
 #include "core/util/Utils.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -26,6 +31,7 @@
 #include "platform/grid/GridRowModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/ActionGuard.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 bool hafizadaKalsin() {
@@ -36,6 +42,21 @@ bool hafizadaKalsin() {
 bool icinde(const QWidget* w, const QWidget* container) {
   return w && container && (w == container || container->isAncestorOf(w));
 }
+
+// Calls fn when the watched control loses the focus.
+class CikisFiltresi : public QObject {
+ public:
+  CikisFiltresi(QWidget* w, std::function<void(QWidget*)> fn) : QObject(w), fn_(std::move(fn)) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut && o->isWidgetType()) Guarded([&] { fn_(static_cast<QWidget*>(o)); });
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> fn_;
+};
 }  // namespace
 
 void TFStdDev::sayfaAksiyonlariKur() {
@@ -164,7 +185,7 @@ void TFStdDev::gezinmeleriGuncelle() {
 void TFStdDev::tDBGAfterScroll() {
   RecordNoShow();
   gezinmeleriGuncelle();
-  if (!tGrid || !tGrid->Active() || tGrid->state() != TDDSet::dsBrowse) return;
+  if (!tGrid || !tGrid->Active() || tGrid->state() != TDDSet::dsBrowse || listeYukleniyor_) return;
   // The page in front follows the list record.
   const int p = Sayfa();
   if (p == 1 && FtRec) {
@@ -234,6 +255,13 @@ bool TFStdDev::FormKeyDown(QKeyEvent* e) {
     combo->showPopup();
     return true;
   }
+  if (key == Qt::Key_Delete && mods == Qt::NoModifier) return aramaAlaniniBosalt(e);
+  // An editor takes Ctrl+Insert as copy before the shortcut sees it: save and new on the
+  // record page whatever holds the focus.
+  if (key == Qt::Key_Insert && mods == Qt::ControlModifier && Sayfa() == 1) {
+    if (auto* a = findChild<QAction*>(QStringLiteral("mnuKaydetYeni"))) a->trigger();
+    return true;
+  }
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   if (mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
   if (icinde(fw, cxStdGrid->view())) return listeEnter(e);
@@ -281,4 +309,150 @@ void TFStdDev::ATumunuSecExecute() {
 
 void TFStdDev::ATumBirakExecute() {
   if (DataGrid* g = AktifGrid()) g->clearSelection();
+}
+
+void TFStdDev::HepsiniSe1Click() { cxStdGrid->selectAll(); }
+
+void TFStdDev::cxBtnHazirlaClick() { ADYenileExecute(); }
+
+// Column widths and the filter row of the record grid; the detail grid has the widths only.
+void TFStdDev::RDBDNavigatorButtonsButtonClick(int button) {
+  if (!cxStdRGrid) return;
+  if (button == 13) cxStdRGrid->setAutoColumnWidth(!cxStdRGrid->autoColumnWidth());
+  else if (button == 15) cxStdRGrid->setFilterRowVisible(!cxStdRGrid->filterRowVisible());
+}
+
+void TFStdDev::DBDNavigatorButtonsButtonClick(int button) {
+  if (cxStdDGrid && button == 13) cxStdDGrid->setAutoColumnWidth(!cxStdDGrid->autoColumnWidth());
+}
+
+// ---------------------------------------------------------------- closing
+
+bool TFStdDev::FormCloseQuery() {
+  const bool liste = tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse;
+  const bool kayit = FtRec && FtRec->Active() && FtRec->state() != TDDSet::dsBrowse;
+  if (!liste && !kayit) return true;
+  if (liste) tGrid->UpdateRecord();  // what the editors hold
+  if (Onayla(QString::fromUtf8("Yaptığınız değişiklik kaydedilecektir emin misiniz?"))) {
+    // Saved through the checks; a refused save keeps the form open with the change.
+    try {
+      ZorunluAlanKontrol();
+      if (liste) {
+        try {
+          tGrid->Post();
+        } catch (const EAbort&) {
+          throw;
+        } catch (const std::exception& e) {
+          postHatasi(e);
+        }
+      }
+      if (FtRec && FtRec->Active() && FtRec->state() != TDDSet::dsBrowse) FtRec->Post();
+      UpdateBatch_DigerDetayTablolar();
+    } catch (const EAbort&) {
+      return false;
+    } catch (const std::exception& e) {
+      HataMesaji(HataMetni(e) + QString::fromUtf8(" : Kayıt Yapılamadı."));
+      return false;
+    }
+    return true;
+  }
+  if (Sayfa() == 1 && !Onayla(QString::fromUtf8("Kaydetmeden kapatıyorsunuz. Emin misiniz?"))) return false;
+  if (FtRec && FtRec->Active() && FtRec->state() != TDDSet::dsBrowse) FtRec->Cancel();
+  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) tGrid->Cancel();
+  CancelBatch_DigerDetayTablolar();
+  return true;
+}
+
+// ---------------------------------------------------------------- Delete on lookup controls
+
+// Emptying a field is a change like any other: the change right (the add right on a new
+// row), a writable field and no mandatory field.
+bool TFStdDev::alanBosaltilabilir(TDDSet* ds, TField* f) {
+  const bool yeni = ds->state() == TDDSet::dsInsert;
+  if (yeni ? !YetkiEkle : !YetkiYenile) {
+    HataMesaji(QStringLiteral("Yetkiniz Yok"));
+    return false;
+  }
+  if (!ds->CanModify() || f->ReadOnly || f->FieldKind != fkData) {
+    HataMesaji(QStringLiteral("Sadece Okuma Modu"));
+    return false;
+  }
+  const QStringList zorunlu = ZorunluAlan.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  bool mecburi = f->Required;
+  for (const QString& z : zorunlu) mecburi = mecburi || z.trimmed().compare(f->FieldName(), Qt::CaseInsensitive) == 0;
+  if (mecburi) {
+    HataMesaji(MetinFormatla(
+        QString::fromUtf8("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
+        {f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel}));
+    return false;
+  }
+  return true;
+}
+
+bool TFStdDev::aramaAlaniniBosalt(QKeyEvent* e) {
+  Q_UNUSED(e)
+  QWidget* fw = QApplication::focusWidget();
+  if (!fw) return false;
+  auto* combo = qobject_cast<QComboBox*>(fw);
+  if (!combo && fw->parentWidget()) combo = qobject_cast<QComboBox*>(fw->parentWidget());
+  auto bosalt = [this](TDDSet* ds, TField* f) {
+    if (!alanBosaltilabilir(ds, f)) return;
+    if (ds->state() == TDDSet::dsBrowse) ds->Edit();
+    f->Clear();
+  };
+  if (combo) {
+    FieldBinder* b = FieldBinder::of(combo);
+    if (!b) {
+      if (combo->currentIndex() < 0 && combo->currentText().isEmpty()) return false;
+      combo->setCurrentIndex(-1);
+      if (combo->isEditable()) combo->setEditText(QString());
+      combo->showPopup();
+      return true;
+    }
+    TDDSet* ds = b->dataSet();
+    TField* f = ds && ds->Active() ? ds->FindField(b->fieldNameOf(combo)) : nullptr;
+    if (!f || f->IsNull() || f->FieldKind != fkData) return false;
+    bosalt(ds, f);
+    return true;
+  }
+  for (DataGrid* g : {cxStdGrid, cxStdRGrid, cxStdDGrid}) {
+    if (!g || !icinde(fw, g->view())) continue;
+    if (g->view()->isEditing() && fw != g->view()) return false;
+    const QModelIndex cur = g->view()->currentIndex();
+    const QList<GridColumn> cols = g->columns();
+    if (!cur.isValid() || cur.column() < 0 || cur.column() >= cols.size()) return false;
+    const GridColumn& col = cols[cur.column()];
+    auto* m = qobject_cast<DDSetModel*>(g->model());
+    const int row = g->currentRow();
+    if (col.kind != GridColumnKind::Lookup || !m || !m->dataSet() || row < 0) return false;
+    TDDSet* ds = m->dataSet();
+    if (ds->CurrentRow() != row) m->setCurrentRow(row);
+    TField* f = ds->FindField(col.fieldName);
+    if (!f || f->IsNull() || f->FieldKind != fkData) return false;
+    bosalt(ds, f);
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- solar dates
+
+void TFStdDev::semsiTarihleriBagla() {
+  for (QWidget* picker : ML->SemsiTakvim) {
+    if (!picker || picker->property("_stdDevExit").toBool()) continue;
+    picker->setProperty("_stdDevExit", true);
+    picker->installEventFilter(new CikisFiltresi(picker, [this](QWidget* w) { PersianDateExit(w); }));
+  }
+}
+
+void TFStdDev::PersianDateExit(QWidget* picker) {
+  // The picker turns its solar text into the civil date it holds; nothing to store without one.
+  if (!picker || !tGrid || !tGrid->Active()) return;
+  const QMetaProperty up = picker->metaObject()->userProperty();
+  const QDate d = up.isValid() ? up.read(picker).toDate() : QDate();
+  if (!d.isValid()) return;
+  TField* f = tGrid->FindField(picker->toolTip());
+  if (!f) return;
+  if (tGrid->state() == TDDSet::dsBrowse) tGrid->Edit();
+  f->SetValue(QDateTime(d, QTime(0, 0)));
 }

@@ -210,6 +210,7 @@ void TFStdDev::FormShow() {
   Yetkilendirme(FSDM ? FSDM->UserG : QString(), windowTitle(), StdMenu);
   iz(QStringLiteral("FormShow_8  "));
   ML->FormShow();
+  semsiTarihleriBagla();
   iz(QStringLiteral("FormShow_9  "));
   FormAdiKaydet(windowTitle());
   iz(QStringLiteral("FormShow_10  "));

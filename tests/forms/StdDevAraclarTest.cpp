@@ -1,0 +1,584 @@
+// The standard list form's tools and the rest of its keys on a company database: the
+// system password before its design rows go, the paste from a spreadsheet, the SQL view,
+// the operations menu's level rule, closing with a pending change and Delete on a lookup
+// combo, with the effects read back through a second connection.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/config/Config.h"
+#include "core/data/DDSet.h"
+#include "core/data/Field.h"
+#include "core/data/FieldBinder.h"
+#include "core/dialogs/FSifreGir.h"
+#include "core/dm/FSDM.h"
+#include "core/dm/SDMState.h"
+#include "core/forms/FormML.h"
+#include "core/data/NorvaneDB.h"
+#include "core/forms/FormOpeners.h"
+#include "core/rights/Rights.h"
+#include "core/security/OperationPasswords.h"
+#include "forms/std/StdDev.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridView.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/DialogHost.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+const QString kRefusal = QString::fromUtf8("Bu İşlemi Yapmak İçin Yetkiniz Yok !");
+
+// Cards with a record page: the code as a lookup combo, the name as an edit.
+class TFKartAraclar : public TFStdDev {
+  Q_OBJECT
+ public:
+  TFKartAraclar() {
+    setWindowTitle(QStringLiteral("Kart Araçları"));
+    tDBG->eTableName = QStringLiteral("KART");
+    tDBG->eOrder = QStringLiteral("KARTID");
+    auto* lay = new QVBoxLayout(Panel3);
+    cbKODU = new QComboBox(Panel3);
+    cbKODU->setObjectName(QStringLiteral("cbKODU"));
+    for (const char* k : {"K1", "K2", "K3", "K4", "K5", "K7"}) cbKODU->addItem(QString::fromLatin1(k) + " kartı", QString::fromLatin1(k));
+    edADI = new QLineEdit(Panel3);
+    edADI->setObjectName(QStringLiteral("edADI"));
+    lay->addWidget(cbKODU);
+    lay->addWidget(edADI);
+    binder = new FieldBinder(tDBG, this);
+    binder->bind(cbKODU, QStringLiteral("KODU"));
+    binder->bind(edADI, QStringLiteral("ADI"));
+  }
+  QComboBox* cbKODU;
+  QLineEdit* edADI;
+  FieldBinder* binder;
+};
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class StdDevAraclar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sdm->DataModuleCreate();
+    YetkiHafizaTemizle();
+    sdm->UserG = QStringLiteral("KASA");
+    sdm->User = QStringLiteral("KASA");
+    KullaniciSeviyesi = 4;
+    MDISistemAktif = true;
+    Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
+    SqlExec(db(), QStringLiteral("CREATE TABLE KART (KARTID INTEGER PRIMARY KEY, KODU TEXT COLLATE TURKISH_CI_AS, "
+                                 "ADI TEXT COLLATE TURKISH_CI_AS, TUTAR NUMERIC(18,2), TARIH DATETIME)"));
+    SqlExec(db(), QStringLiteral("CREATE TABLE HAREKET (HAREKETID INTEGER PRIMARY KEY, KARTID INTEGER)"));
+    SqlExec(db(), QString::fromUtf8("INSERT INTO KART VALUES (1,'K1','Işık',10,'2026-03-15 14:30:00'),"
+                                    "(2,'K2','Çınar',20.5,'2026-03-01 00:00:00'),(3,'K3','Ayşe',12.99,NULL)"));
+    FormKaydet<TFKartAraclar>();
+  }
+  void TearDown() override {
+    QList<QPointer<TFStdDev>> forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TFStdDev*>(w)) forms << f;
+    for (const auto& f : forms) {
+      if (!f) continue;
+      if (TFormML* ml = f->ML) ml->OnCloseQuery = nullptr;
+      delete f.data();
+    }
+    flushDeletes();
+    YetkiHafizaTemizle();
+    KullaniciSeviyesi = 0;
+    Clock::set(QDateTime());
+  }
+  QString db() const { return home.companyDb(); }
+  void grant(const QString& form, const QString& flags) {
+    SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
+    QString cols, vals;
+    for (const QString& f : flags.split(',')) {
+      cols += QLatin1Char(',') + f;
+      vals += QStringLiteral(",1");
+    }
+    SqlExec(db(), QStringLiteral("INSERT INTO USERD (KODU,FORM%1) VALUES ('KASA','%2'%3)").arg(cols, form, vals));
+    YetkiHafizaTemizle();
+  }
+  TFKartAraclar* ac() {
+    QPointer<TFKartAraclar> ref;
+    FormAc(ref);
+    EXPECT_TRUE(ref) << host.texts().join(" | ").toStdString();
+    if (!ref) return nullptr;
+    ref->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ref));
+    return ref;
+  }
+  static void tus(QWidget* form, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* target = QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget())
+                          ? QApplication::focusWidget()
+                          : form;
+    QTest::keyClick(target, key, mods);
+  }
+  // The password dialog: the cashier types and presses Enter.
+  void sifreYaz(const QString& text) {
+    host.answer([text](QDialog* d) {
+      auto* f = qobject_cast<TFSifreGir*>(d);
+      EXPECT_NE(f, nullptr);
+      if (!f) return int(QDialog::Rejected);
+      d->show();
+      d->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      f->ESifre->setFocus();
+      QTest::keyClicks(f->ESifre, text);
+      QTest::keyClick(f->ESifre, Qt::Key_Return);
+      return d->result();
+    });
+  }
+  int satir(const QString& where) { return SqlCount(db(), QStringLiteral("SELECT COUNT(*) FROM ") + where); }
+
+  TempHome home;
+  std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
+  ScriptedDialogHost host;
+};
+
+// ---------------------------------------------------------------- form design rows
+
+TEST_F(StdDevAraclar, DeletingTheFormDesignTakesTheSystemPassword) {
+  SifreAyariYaz(QString::fromUtf8(SistemSifresiAyari), QStringLiteral("Sys!9"));
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  const QString ad = f->objectName().toUpper();
+  SqlExec(db(), QStringLiteral("INSERT INTO FORMDETAY (FORMDETAYID, FORMADI, ALANADI) VALUES (1,'%1','KODU'),(2,'%1','ADI'),"
+                               "(3,'BASKAFORM','X')")
+                    .arg(ad));
+  QFile tnm(f->TnmFile2);
+  ASSERT_TRUE(tnm.open(QIODevice::WriteOnly));
+  tnm.write("[DBG]\n");
+  tnm.close();
+
+  // A wrong password: no question, nothing deleted.
+  host.clear();
+  sifreYaz(QStringLiteral("yanlis"));
+  f->AFormSil->trigger();
+  EXPECT_EQ(host.texts().size(), 2) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(host.texts().value(1), kRefusal);
+  EXPECT_EQ(satir(QStringLiteral("FORMDETAY WHERE FORMADI='%1'").arg(ad)), 2);
+  EXPECT_EQ(satir(QStringLiteral("FORMLAR WHERE FORMADI='%1'").arg(ad)), 1);
+  // Cancelling the password dialog is a refusal too.
+  host.clear();
+  host.answer(QDialog::Rejected);
+  f->AFormSil->trigger();
+  EXPECT_EQ(satir(QStringLiteral("FORMLAR WHERE FORMADI='%1'").arg(ad)), 1);
+
+  // The right one: the form's rows go, another form's stay, the layout too on request.
+  host.clear();
+  sifreYaz(QStringLiteral("Sys!9"));
+  host.answer(mrYes);
+  host.answer(mrYes);
+  f->AFormSil->trigger();
+  const QStringList shown = host.texts();
+  ASSERT_EQ(shown.size(), 4) << shown.join(" | ").toStdString();
+  EXPECT_EQ(shown[1], QString::fromUtf8("Kullanıcı Form Dizaynı Silinecektir; Emin misiniz ?"));
+  EXPECT_EQ(shown[2], QString::fromUtf8("Kolon Tasarımları da Silinsin mi ?"));
+  EXPECT_EQ(shown[3], QString::fromUtf8("Lütfen Formu Kapatıp Tekrar Açınız"));
+  EXPECT_EQ(satir(QStringLiteral("FORMDETAY WHERE FORMADI='%1'").arg(ad)), 0);
+  EXPECT_EQ(satir(QStringLiteral("FORMLAR WHERE FORMADI='%1'").arg(ad)), 0);
+  EXPECT_EQ(satir(QStringLiteral("FORMDETAY WHERE FORMADI='BASKAFORM'")), 1);
+  EXPECT_FALSE(QFile::exists(f->TnmFile2));
+}
+
+// ---------------------------------------------------------------- SQL view
+
+TEST_F(StdDevAraclar, TheSqlViewShowsTheListTheDetailTheDatabaseAndTheForm) {
+  SqlExec(db(), "INSERT INTO HAREKET VALUES (1, 2)");
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, DBASLIK, DETAYTABLO, DETAYKEY, MASTERKEY) VALUES "
+                "('FKARTARACLAR', 'Kartlar', 'Hareketler', 'HAREKET', 'KARTID', 'KARTID')");
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  host.clear();
+  f->AShowSQL->trigger();
+  ASSERT_EQ(host.texts().size(), 1);
+  QStringList lines = host.texts()[0].split('\n');
+  ASSERT_EQ(lines.size(), 4) << host.texts()[0].toStdString();
+  EXPECT_TRUE(lines[0].startsWith("SELECT")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains("KART")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8("Detay : (Kapalı) SELECT"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains("HAREKET")) << lines[1].toStdString();
+  TNorvaneDB* c = f->tGrid->Connection() ? f->tGrid->Connection() : sdm->DB;
+  EXPECT_EQ(lines[2], QStringLiteral("DB: ") + (c->DefaultDatabase.isEmpty() ? c->database().databaseName() : c->DefaultDatabase));
+  EXPECT_GT(lines[2].size(), 4);
+  EXPECT_EQ(lines[3], QStringLiteral("FormName ") + f->objectName());
+  // On the detail page the detail is open.
+  f->ADetay->trigger();
+  ASSERT_EQ(f->Sayfa(), 2);
+  host.clear();
+  f->AShowSQL->trigger();
+  ASSERT_EQ(host.texts().size(), 1);
+  EXPECT_TRUE(host.texts()[0].split('\n').value(1).startsWith(QString::fromUtf8("Detay : (Acık) "))) << host.texts()[0].toStdString();
+}
+
+// ---------------------------------------------------------------- operations menu
+
+TEST_F(StdDevAraclar, ServiceItemsNeedTheConfiguredUserLevel) {
+  struct Durum {
+    const char* level;
+    int user;
+    bool enabled;
+  } const durumlar[] = {{"5", 4, false}, {"5", 5, true}, {"abc", 0, true}, {"0", 0, true}};
+  for (const Durum& d : durumlar) {
+    ConfigYaz("Genel", "Yetki Seviyesi - Servisler", d.level);
+    KullaniciSeviyesi = d.user;
+    auto* f = ac();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->bbislem);
+    QAction* servis = f->bbislem->addAction(QStringLiteral("Kart SERVIS Tanımları"));
+    QAction* diger = f->bbislem->addAction(QStringLiteral("Kart Tanımları"));
+    QMenu* alt = f->bbislem->addMenu(QStringLiteral("Alt"));
+    QAction* altServis = alt->addAction(QStringLiteral("Servisler"));
+    f->bbislem->popup(f->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(servis->isEnabled(), d.enabled) << d.level << " " << d.user;
+    EXPECT_EQ(altServis->isEnabled(), d.enabled) << d.level << " " << d.user;
+    EXPECT_TRUE(diger->isEnabled());
+    f->bbislem->hide();
+    delete f;
+    flushDeletes();
+  }
+}
+
+// ---------------------------------------------------------------- paste
+
+class StdDevYapistir : public StdDevAraclar {
+ protected:
+  // Answers the paste's two questions (go on, headers) and runs it.
+  // Then the answers given in more, in order.
+  void yapistir(TFStdDev* f, const QString& text, bool headers = true, const std::vector<int>& more = {}) {
+    QApplication::clipboard()->setText(text);
+    host.answer(mrYes);
+    host.answer(headers ? mrYes : mrNo);
+    for (int a : more) host.answer(a);
+    f->AExceldenOku->trigger();
+  }
+};
+
+TEST_F(StdDevYapistir, AHeaderWithoutAFieldIsAskedAboutOnEachDataLine) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  host.clear();
+  yapistir(f, QString::fromUtf8("KODU\tYOK ALAN\tADI\r\nK7\tx\tYedi\r\nK8\ty\tSekiz\r\n"), true, {mrYes, mrYes});
+  const QString soru = QString::fromUtf8("Aşağıdaki alanlar bulunamadı. Bu alanlar aktarılmadan devam edilsin mi ?\n\n [YOK ALAN]");
+  EXPECT_EQ(host.texts().count(soru), 2) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KODU='K7'").toString(), "Yedi");
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KODU='K8'").toString(), "Sekiz");
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+  EXPECT_EQ(f->Sayfa(), 0);
+
+  // No on the second line's question ends the paste; the first line stays.
+  host.clear();
+  yapistir(f, QString::fromUtf8("KODU\tYOK ALAN\r\nK9\tx\r\nK10\ty"), true, {mrYes, mrNo});
+  EXPECT_EQ(host.texts().last(), QString::fromUtf8("Kullanıcı İsteği İle İptal Edildi."));
+  EXPECT_EQ(satir("KART WHERE KODU='K9'"), 1);
+  EXPECT_EQ(satir("KART WHERE KODU='K10'"), 0);
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+}
+
+TEST_F(StdDevYapistir, CellsAreCutToAHundredCharactersAndLinesWithoutHeadersFollowTheColumns) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  const QString uzun = QString(60, QChar(0x15F)) + QString(60, QLatin1Char('b'));  // "ş" x60 + "b" x60
+  yapistir(f, QStringLiteral("KODU\tADI\nK7\t") + uzun + QLatin1Char('\n'));
+  const QString adi = SqlValue(db(), "SELECT ADI FROM KART WHERE KODU='K7'").toString();
+  EXPECT_EQ(adi, uzun.left(100));
+  // Without headers the cells go to the visible columns in their order.
+  yapistir(f, QStringLiteral("9\tK9\tDokuz\t4,5"), false);
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KODU='K9'").toString(), "Dokuz");
+  EXPECT_EQ(SqlValue(db(), "SELECT CAST(TUTAR*100 AS INTEGER) FROM KART WHERE KODU='K9'").toInt(), 450);
+}
+
+TEST_F(StdDevYapistir, TheFirstRefusedRowStopsThePasteAndIsReported) {
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, ZORUNLUALAN) VALUES ('FKARTARACLAR', 'Kartlar', 'ADI,')");
+  struct Durum {
+    const char* name;
+    const char* text;
+    const char* reason;
+  } const durumlar[] = {
+      {"mandatory", "KODU\tADI\nK7\tYedi\nK8\t\nK9\tDokuz\n", "Zorunludur"},
+      {"not a number", "KODU\tADI\tTUTAR\nK7\tYedi\t1\nK8\tSekiz\tbir lira\nK9\tDokuz\t3\n", ""},
+  };
+  for (const Durum& d : durumlar) {
+    SqlExec(db(), "DELETE FROM KART WHERE KARTID > 3");
+    auto* f = ac();
+    ASSERT_TRUE(f);
+    host.clear();
+    yapistir(f, QString::fromUtf8(d.text));
+    const QStringList shown = host.texts();
+    ASSERT_GE(shown.size(), 2) << d.name;
+    EXPECT_EQ(shown.last(), QString::fromUtf8("3. satır aktarılamadı; aktarım durduruldu. Aktarılan satır sayısı: 1"))
+        << d.name << ": " << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown[shown.size() - 2].contains(QString::fromUtf8(d.reason))) << d.name << ": " << shown.join(" | ").toStdString();
+    EXPECT_EQ(satir("KART WHERE KODU='K7'"), 1) << d.name;
+    EXPECT_EQ(satir("KART WHERE KODU IN ('K8','K9')"), 0) << d.name;
+    // No half row is left behind in the list.
+    EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse) << d.name;
+    EXPECT_EQ(f->tGrid->RecordCount(), 4) << d.name;
+    delete f;
+    flushDeletes();
+  }
+}
+
+TEST_F(StdDevYapistir, AnEmptyClipboardIsRefusedBeforeAnythingIsAdded) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  QApplication::clipboard()->setText(QStringLiteral("\r\n"));
+  host.clear();
+  host.answer(mrYes);
+  f->AExceldenOku->trigger();
+  EXPECT_EQ(host.texts().last(), QString::fromUtf8(
+                                     "Önce aktarmak istediğiniz satırları excelden kolon başlıkları ile birlikte hafızaya kopyalayınız!"));
+  EXPECT_EQ(satir("KART"), 3);
+}
+
+TEST_F(StdDevYapistir, CopiedRowsPasteBackWithTheirHeaders) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  f->cxStdGrid->setCurrentRow(1);
+  f->ACopyClip->trigger();
+  const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2) << QApplication::clipboard()->text().toStdString();
+  EXPECT_TRUE(lines[0].startsWith("KARTID\tKODU\tADI")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8("2\tK2\tÇınar"))) << lines[1].toStdString();
+}
+
+// ---------------------------------------------------------------- closing
+
+TEST_F(StdDevAraclar, ClosingWithAPendingChangeSavesThroughTheChecksOrKeepsTheForm) {
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, ZORUNLUALAN) VALUES ('FKARTARACLAR', 'Kartlar', 'ADI,')");
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  QPointer<TFKartAraclar> guard(f);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  ASSERT_EQ(f->Sayfa(), 1);
+  f->edADI->setFocus();
+  f->edADI->selectAll();
+  QTest::keyClick(f->edADI, Qt::Key_Backspace);
+  // Yes to saving, but the checks refuse: the form stays open with the change.
+  host.clear();
+  host.answer(mrYes);
+  f->close();
+  ASSERT_TRUE(guard);
+  EXPECT_TRUE(f->isVisible());
+  ASSERT_EQ(host.texts().size(), 2) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(host.texts()[1].contains("Zorunludur")) << host.texts()[1].toStdString();
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=1").toString(), QString::fromUtf8("Işık"));
+  // Not saving, then not sure: still open.
+  host.clear();
+  host.answer(mrNo);
+  host.answer(mrNo);
+  f->close();
+  ASSERT_TRUE(guard);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(host.texts().value(1), QString::fromUtf8("Kaydetmeden kapatıyorsunuz. Emin misiniz?"));
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+  // Typed in again and saved on closing.
+  QTest::keyClicks(f->edADI, "Nur");
+  host.clear();
+  host.answer(mrYes);
+  f->close();
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=1").toString(), "Nur");
+  flushDeletes();
+  EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(StdDevAraclar, GivingUpAChangeOnClosingNeedsBothAnswers) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  QPointer<TFKartAraclar> guard(f);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  f->edADI->setFocus();
+  QTest::keyClicks(f->edADI, "X");
+  host.clear();
+  host.answer(mrNo);
+  host.answer(mrYes);
+  f->close();
+  EXPECT_EQ(host.texts().size(), 2);
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=1").toString(), QString::fromUtf8("Işık"));
+  flushDeletes();
+  EXPECT_TRUE(guard.isNull());
+}
+
+// ---------------------------------------------------------------- Delete on a lookup combo
+
+TEST_F(StdDevAraclar, DeleteOnALookupComboEmptiesTheFieldOnlyThroughTheRightsAndChecks) {
+  // Read-only: the record is shown, Delete changes nothing.
+  grant(QString::fromUtf8("Kart Araçları"), "LISTE");
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_G, Qt::AltModifier);
+  ASSERT_EQ(f->Sayfa(), 1);
+  f->cbKODU->setFocus();
+  ASSERT_EQ(f->cbKODU->currentData().toString(), "K1");
+  host.clear();
+  tus(f, Qt::Key_Delete);
+  EXPECT_EQ(host.texts(), QStringList({"Yetkiniz Yok"}));
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+  EXPECT_EQ(f->tGrid->FieldByName("KODU")->AsString(), "K1");
+  EXPECT_EQ(f->cbKODU->currentData().toString(), "K1");
+  delete f;
+  flushDeletes();
+
+  // With the change right the field becomes NULL and is saved so.
+  grant(QString::fromUtf8("Kart Araçları"), "LISTE,YENILE");
+  f = ac();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  f->cbKODU->setFocus();
+  host.clear();
+  tus(f, Qt::Key_Delete);
+  EXPECT_EQ(host.texts(), QStringList());
+  EXPECT_TRUE(f->tGrid->FieldByName("KODU")->IsNull());
+  EXPECT_EQ(f->cbKODU->currentIndex(), -1);
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_TRUE(SqlValue(db(), "SELECT KODU FROM KART WHERE KARTID=1").isNull());
+  delete f;
+  flushDeletes();
+
+  // A mandatory field is not emptied.
+  SqlExec(db(), "UPDATE FORMLAR SET ZORUNLUALAN='KODU,' WHERE FORMADI='FKARTARACLAR'");
+  f = ac();
+  ASSERT_TRUE(f);
+  f->cxStdGrid->setCurrentRow(1);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  f->cbKODU->setFocus();
+  host.clear();
+  tus(f, Qt::Key_Delete);
+  ASSERT_EQ(host.texts().size(), 1);
+  EXPECT_TRUE(host.texts()[0].contains("Zorunludur")) << host.texts()[0].toStdString();
+  EXPECT_EQ(f->tGrid->FieldByName("KODU")->AsString(), "K2");
+}
+
+// ---------------------------------------------------------------- save and new, solar dates, navigators
+
+TEST_F(StdDevAraclar, SaveAndNewNeedsTheAddRightAndKeepsTheChangeWithoutIt) {
+  grant(QString::fromUtf8("Kart Araçları"), "LISTE,YENILE");
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  f->edADI->setFocus();
+  f->edADI->selectAll();
+  QTest::keyClicks(f->edADI, "Yeni");
+  host.clear();
+  tus(f, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(host.texts(), QStringList({"Yetkiniz Yok"}));
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+  EXPECT_EQ(f->edADI->text(), "Yeni");
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=1").toString(), QString::fromUtf8("Işık"));
+  delete f;
+  flushDeletes();
+
+  grant(QString::fromUtf8("Kart Araçları"), "LISTE,YENILE,EKLE");
+  f = ac();
+  ASSERT_TRUE(f);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  f->edADI->setFocus();
+  f->edADI->selectAll();
+  QTest::keyClicks(f->edADI, "Yeni");
+  host.clear();
+  tus(f, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(host.texts(), QStringList());
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM KART WHERE KARTID=1").toString(), "Yeni");
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_EQ(f->Sayfa(), 1);
+}
+
+TEST_F(StdDevAraclar, LeavingASolarPickerStoresItsDateInTheFieldItNames) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  auto* picker = new QDateEdit(f->TSG);
+  picker->setObjectName("PERS_TARIH");
+  picker->setToolTip("TARIH");
+  picker->setDate(QDate(2026, 4, 1));
+  f->TSG->layout()->addWidget(picker);
+  f->ML->SemsiTakvim << picker;
+  f->hide();
+  f->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  EXPECT_TRUE(picker->property("_stdDevExit").toBool());
+  auto leave = [picker] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(picker, &out);
+  };
+  leave();
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+  EXPECT_EQ(f->tGrid->FieldByName("TARIH")->AsDateTime().date(), QDate(2026, 4, 1));
+  // A picker naming no field of the list changes nothing.
+  f->tGrid->Cancel();
+  picker->setToolTip("YOK");
+  leave();
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+}
+
+TEST_F(StdDevAraclar, TheRecordGridNavigatorTogglesWidthsAndTheFilterRow) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->cxStdRGrid);
+  const bool row = f->cxStdRGrid->filterRowVisible();
+  auto* w15 = f->findChild<QAction*>("RDBDNavigator15");
+  auto* w13 = f->findChild<QAction*>("RDBDNavigator13");
+  ASSERT_TRUE(w15 && w13);
+  w15->trigger();
+  EXPECT_EQ(f->cxStdRGrid->filterRowVisible(), !row);
+  f->RDBDNavigatorButtonsButtonClick(15);
+  EXPECT_EQ(f->cxStdRGrid->filterRowVisible(), row);
+}
+
+// ---------------------------------------------------------------- forms of other parts
+
+TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFolder) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  struct Arac {
+    QAction* action;
+    bool password;
+    const char* text;
+  } const araclar[] = {
+      {f->AFormTasAc, true, "Form Tasarımı bu sürümde henüz kullanılamıyor."},
+      {f->ABelgeler, false, "Belgeler bu sürümde henüz kullanılamıyor."},
+      {f->ARaporlama, false, "Rapor Tasarım bu sürümde henüz kullanılamıyor."},
+      {f->findChild<QAction*>("Manual1"), false, "Manual bu sürümde henüz kullanılamıyor."},
+      {f->findChild<QAction*>("elefonRehberi1"), false, "Telefon Rehberi bu sürümde henüz kullanılamıyor."},
+  };
+  for (const Arac& a : araclar) {
+    ASSERT_TRUE(a.action) << a.text;
+    host.clear();
+    if (a.password) sifreYaz(QString());
+    a.action->trigger();
+    EXPECT_EQ(host.texts().value(a.password ? 1 : 0), QString::fromUtf8(a.text)) << host.texts().join(" | ").toStdString();
+  }
+
+  // A record key that looks like a path makes one folder under the form's documents.
+  FormKaydet(QStringLiteral("TFStdBelge"), [] { return new QWidget; });
+  f->tGrid->Close();
+  f->tGrid->eTableName = QStringLiteral("(SELECT '../x/y' AS NO, * FROM KART) K");
+  f->tGrid->Open();
+  host.clear();
+  f->ABelgeler->trigger();
+  QWidget* belge = FormBul("FStdBelge");
+  ASSERT_TRUE(belge) << host.texts().join(" | ").toStdString();
+  const QString klasor = belge->property("HedefDizin").toString();
+  EXPECT_TRUE(klasor.endsWith(QStringLiteral("/BELGELER/") + f->objectName() + QStringLiteral("/__x_y/"))) << klasor.toStdString();
+  EXPECT_TRUE(QDir(klasor).exists());
+  EXPECT_EQ(belge->property("HdfFilterFileExt").toString(), QString());
+  delete belge;
+  FormKaydet(QStringLiteral("TFStdBelge"), FormFactory());
+}
+
+}  // namespace
+
+#include "StdDevAraclarTest.moc"
