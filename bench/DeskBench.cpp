@@ -1,6 +1,6 @@
 // The card desk's main form on the scaled database: "Kontrol Et" from a typed number to a
-// filled form (offscreen), and the name search's statement, each beside the same statement
-// through raw sqlite3.
+// filled form (offscreen), for one card again and again and for 400 cards in turn, and the
+// name search's statement, each beside the same statement through raw sqlite3.
 #include <benchmark/benchmark.h>
 
 #include <QLabel>

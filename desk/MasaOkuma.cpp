@@ -1,5 +1,9 @@
 #include "desk/MasaOkuma.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+
 #include "core/data/NorvaneDB.h"
 #include "core/data/SqlCursor.h"
 #include "core/dm/FSDM.h"
@@ -8,6 +12,26 @@
 #include "core/util/Para.h"
 #include "desk/GisemoAyarlari.h"
 #include "platform/ui/Errors.h"
+
+namespace {
+
+// The wait cursor while a statement runs, as the SQL routines show it.
+class BeklemeImleci {
+ public:
+  BeklemeImleci() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (on_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BeklemeImleci() {
+    if (on_) QGuiApplication::restoreOverrideCursor();
+  }
+  BeklemeImleci(const BeklemeImleci&) = delete;
+  BeklemeImleci& operator=(const BeklemeImleci&) = delete;
+
+ private:
+  bool on_;
+};
+
+}  // namespace
 
 MasaOkuma::MasaOkuma() : db_(*FSDM->DB) {
   db_.EnsureConnected();
@@ -45,6 +69,7 @@ QString MasaOkuma::konaklama() { return QStringLiteral("SELECT CIN.KNO FROM CIN 
 
 void MasaOkuma::calistir(const QString& sql) {
   try {
+    BeklemeImleci bekle;
     db_.Run(sql, degerler_, 3000);
     degerler_.clear();
   } catch (const EAbort&) {
@@ -57,6 +82,7 @@ void MasaOkuma::calistir(const QString& sql) {
 
 bool MasaOkuma::ilkSatir(const QString& sql, const std::function<void(const TSqlCursor&)>& row) {
   try {
+    BeklemeImleci bekle;
     TSqlCursor q = db_.Query(sql, degerler_, 3000);
     degerler_.clear();
     if (!q.next()) return false;
