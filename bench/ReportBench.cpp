@@ -6,11 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include "bench/support/Compare.h"
+#include "bench/support/PlainPdf.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Exports.h"
 #include "platform/report/PreparedReport.h"
@@ -74,29 +73,6 @@ Report design() {
   return r;
 }
 
-// The texts of the prepared report, as a plain painter draws them.
-struct PlainText {
-  QRectF rect;
-  int font;
-  int flags;
-  QString text;
-};
-
-std::vector<std::vector<PlainText>> plainPages(const PreparedReport& pr) {
-  std::vector<std::vector<PlainText>> pages;
-  for (const PreparedPage& p : pr.pages) {
-    std::vector<PlainText> items;
-    for (const PreparedItem& it : p.items) {
-      if (it.kind != PreparedItem::Kind::Text || it.text.isEmpty()) continue;
-      int flags = it.hAlign == HAlign::Right ? Qt::AlignRight : it.hAlign == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-      flags |= Qt::AlignTop;
-      items.push_back({it.rect.adjusted(TextGapX, TextGapY, -TextGapX, -TextGapY), it.font, flags, it.text});
-    }
-    pages.push_back(std::move(items));
-  }
-  return pages;
-}
-
 void GroupedListToPdf(benchmark::State& st) {
   QTemporaryDir dir;
   MemoryDataSource ds = rows();
@@ -106,7 +82,7 @@ void GroupedListToPdf(benchmark::State& st) {
   PreparedReport reference;
   QString err;
   if (!engine.prepare(r, &reference, &err)) throw EError(err);
-  const auto pages = plainPages(reference);
+  const PlainPdf plain(reference);
   const QString oursFile = dir.filePath(QStringLiteral("ours.pdf"));
   const QString rawFile = dir.filePath(QStringLiteral("raw.pdf"));
   Bench::Compare(
@@ -117,24 +93,7 @@ void GroupedListToPdf(benchmark::State& st) {
         if (!engine.prepare(r, &pr, &e) || !Export::pdf(pr, oursFile, &e)) throw EError(e);
         benchmark::DoNotOptimize(pr.pageCount());
       },
-      [&] {
-        QPdfWriter w(rawFile);
-        w.setResolution(1200);
-        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-        QPainter p(&w);
-        std::vector<QFont> fonts;
-        for (const Font& f : reference.fonts) fonts.push_back(PreparedReport::qfont(f, w.logicalDpiY()));
-        for (size_t i = 0; i < pages.size(); ++i) {
-          if (i > 0) w.newPage();
-          p.save();
-          PreparedReport::beginPage(&p);
-          for (const PlainText& t : pages[i]) {
-            p.setFont(fonts[t.font]);
-            p.drawText(t.rect, t.flags, t.text);
-          }
-          p.restore();
-        }
-      },
+      [&] { plain.write(rawFile); },
       Bench::Batch(1));
   st.counters["pages"] = reference.pageCount();
   st.SetLabel("plain QPainter into a PDF, same texts and places");

@@ -31,9 +31,11 @@
 #include "desk/GisemoAyarlari.h"
 #include "desk/GisemoTablolari.h"
 #include "desk/KartNo.h"
+#include "desk/MasaOkuma.h"
 #include "desk/UrunKutulari.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/ActionGuard.h"
+#include "platform/ui/Errors.h"
 #include "platform/ui/ProgramEnd.h"
 
 TFGisemoKart* FGisemoKart = nullptr;
@@ -311,36 +313,80 @@ void TFGisemoKart::UpdateButtons() {
 
 Para TFGisemoKart::Tutar(const QString& text) { return Para::parse(text).value_or(Para()); }
 
-void TFGisemoKart::LoadCardInfo() {
-  BilgiTemizle();
-  const QString no = KartNoNormallestir(EKartNo->text());
-  const auto q = SQLSorguAc(
+namespace {
+
+// A field written only when its text changes: a line edit lays its text out again on every
+// setText, the same text too.
+template <class W>
+void metinYaz(W* w, const QString& text) {
+  if (w->text() != text) w->setText(text);
+}
+
+struct KartBilgisi {
+  QString id, ad, soyad, telefon, tur;
+  Para bakiye;
+  bool anlik = false;
+};
+
+// The card of the desk's stay carrying the number, with its balance; false without one.
+bool kartBilgisiOku(const QString& no, KartBilgisi* k) {
+  MasaOkuma m;
+  // The values in the order of their places.
+  const QString konaklama = m.konaklama();
+  const QString kartNo = m.deger(no);
+  const QString sql =
       QStringLiteral("SELECT REZKISIID,AD,SOYAD,TELEFON,KTIPI,(SELECT ROUND(ISNULL(SUM(BORC),0)*-1,2) FROM FOLYOISL "
                      "WHERE FOLYOISL.RECID=REZKISI.REZKISIID) AS BAKIYE, ISNULL(GIZLI,0) AS ANLIKKART FROM REZKISI "
                      "WHERE KNO IN(") +
-      GisemoKonaklamaSorgusu() + QStringLiteral(") AND  MKARTNO=") + SQLTirnak(no) +
-      QStringLiteral(" ORDER BY REZKISIID"));
-  if (q->IsEmpty()) return;
-  const QString id = q->FieldByName(QStringLiteral("REZKISIID"))->AsString();
-  if (id == LRezKisiId->text()) return;
-  LRezKisiId->setText(id);
-  EAd->setText(q->FieldByName(QStringLiteral("AD"))->AsString());
-  ESoyad->setText(q->FieldByName(QStringLiteral("SOYAD"))->AsString());
-  txtTel->setText(q->FieldByName(QStringLiteral("TELEFON"))->AsString());
-  CbKartTuru->setCurrentText(q->FieldByName(QStringLiteral("KTIPI"))->AsString());
-  LBakiye->setText(q->FieldByName(QStringLiteral("BAKIYE"))->AsPara().rounded(2).format(2));
-  LAnlikKart->setText(q->FieldByName(QStringLiteral("ANLIKKART"))->AsInteger() == 1
-                          ? QString::fromUtf8("Bu Bir ANLIK KARTtır.")
-                          : QString());
+      konaklama + QStringLiteral(") AND  MKARTNO=") + kartNo + QStringLiteral(" ORDER BY REZKISIID");
+  return m.ilkSatir(sql, [k](const TSqlCursor& q) {
+    k->id = TField::ToText(q.value(0));
+    k->ad = TField::ToText(q.value(1));
+    k->soyad = TField::ToText(q.value(2));
+    k->telefon = TField::ToText(q.value(3));
+    k->tur = TField::ToText(q.value(4));
+    k->bakiye = TField::ToPara(q.value(5));
+    k->anlik = TField::ToLargeInt(q.value(6)) == 1;
+  });
+}
+
+}  // namespace
+
+// The number is checked and the card read before the form changes; then every field is
+// written once with what it shows now (cleared when there is no card).
+void TFGisemoKart::LoadCardInfo() {
+  if (!KartNoOku(EKartNo->text())) BilgiTemizle();
+  const QString no = KartNoNormallestir(EKartNo->text());
+  KartBilgisi kart;
+  bool var = false;
+  try {
+    var = kartBilgisiOku(no, &kart);
+  } catch (...) {
+    BilgiTemizle();
+    throw;
+  }
+  if (!var || kart.id.isEmpty()) {
+    BilgiTemizle();
+    return;
+  }
+  metinYaz(LRezKisiId, kart.id);
+  metinYaz(EAd, kart.ad);
+  metinYaz(ESoyad, kart.soyad);
+  metinYaz(ETutar, QString());
+  metinYaz(txtTel, kart.telefon);
+  CbKartTuru->setCurrentText(kart.tur);
+  metinYaz(LBakiye, kart.bakiye.rounded(2).format(2));
+  metinYaz(LAnlikKart, kart.anlik ? QString::fromUtf8("Bu Bir ANLIK KARTtır.") : QString());
 }
 
 void TFGisemoKart::btnKontrolClick() {
   YetkiKontrol(this, QStringLiteral("1"));
-  BilgiTemizle();
   if (EKartNo->text().trimmed().isEmpty()) {
+    BilgiTemizle();
     UpdateButtons();
     return;
   }
+  // LoadCardInfo leaves the fields cleared or filled, also when it fails.
   try {
     LoadCardInfo();
   } catch (...) {

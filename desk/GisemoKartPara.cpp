@@ -1,7 +1,10 @@
 // The money side of the main form: loads with the one-time card fee and their receipt,
 // refunds that close a card.
 #include <QComboBox>
+#include <QStringList>
+#include <functional>
 #include <cstring>
+#include <limits>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 #include "core/data/Field.h"
 #include "core/data/NorvaneDB.h"
 #include "core/data/WriteScope.h"
+#include "core/counters/Counters.h"
 #include "core/dm/FSDM.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
@@ -22,6 +26,8 @@
 #include "desk/GisemoKart.h"
 #include "desk/GisemoTablolari.h"
 #include "desk/KartNo.h"
+#include "desk/MasaOkuma.h"
+#include "desk/ParaYukleme.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Errors.h"
 #include "reports/FileReports.h"
@@ -31,15 +37,21 @@ namespace {
 // Amounts are decided at the currency's two decimals.
 constexpr int kKurus = 2;
 
-QString saat() { return SQLTirnak(Clock::time().toString(QStringLiteral("HH:mm:ss"))); }
+QString saatMetni() { return Clock::time().toString(QStringLiteral("HH:mm:ss")); }
+QString saat() { return SQLTirnak(saatMetni()); }
 
 QString kullanici() { return SQLTirnak(FSDM ? FSDM->User : QString()); }
 
 // The card's sum of BORC on the fee department; a failing query raises.
 Para kartUcretiToplami(qint64 id) {
-  const auto q = SQLSorguAc(QStringLiteral("SELECT ISNULL(SUM(BORC),0) FROM FOLYOISL WHERE RECID=0") +
-                            QString::number(id) + QStringLiteral(" AND DEPT=") + SQLTirnak(KartUcretiDepartmanKodu));
-  return q->IsEmpty() ? Para() : q->Fields(0)->AsPara();
+  MasaOkuma m;
+  const QString recid = m.deger(id);
+  const QString dept = m.deger(KartUcretiDepartmanKodu);
+  Para toplam;
+  m.ilkSatir(QStringLiteral("SELECT ISNULL(SUM(BORC),0) FROM FOLYOISL WHERE RECID=") + recid +
+                 QStringLiteral(" AND DEPT=") + dept,
+             [&](const TSqlCursor& q) { toplam = TField::ToPara(q.value(0)); });
+  return toplam;
 }
 
 // The card's balance: minus the sum of its BORC.
@@ -50,9 +62,29 @@ Para kartBakiyesi(qint64 id) {
 }
 
 int konaklamaNo() {
-  const auto q = SQLSorguAc(GisemoKonaklamaSorgusu());
-  if (q->IsEmpty()) throw EError(QString::fromUtf8("Gisemo konaklaması bulunamadı (oda ") + OdaNo + QLatin1Char(')'));
-  return q->Fields(0)->AsInteger();
+  MasaOkuma m;
+  qint64 kno = 0;
+  if (!m.ilkSatir(m.konaklama(), [&](const TSqlCursor& q) { kno = TField::ToLargeInt(q.value(0)); }))
+    throw EError(QString::fromUtf8("Gisemo konaklaması bulunamadı (oda ") + OdaNo + QLatin1Char(')'));
+  if (kno > std::numeric_limits<int>::max() || kno < std::numeric_limits<int>::min())
+    throw EError(QStringLiteral("KNO %1 is out of the integer range").arg(kno));
+  return int(kno);
+}
+
+// One money row of a load with its values placed by values() in the order of the columns
+// (bound on SQLite, so the statement stays prepared); its key drawn where the engine does
+// not make it.
+void yuklemeSatiriYaz(const QString& columns, const std::function<QStringList(MasaOkuma&)>& values) {
+  MasaOkuma m;
+  QString anahtarSutunu, anahtar;
+  if (m.bagli()) {
+    anahtarSutunu = QStringLiteral("FOLYOISLID,");
+    anahtar = m.deger(qint64(SPREADID2Calistir(*FSDM->DB, QStringLiteral("FOLYOISL"), QStringLiteral("FOLYOISLID")))) +
+              QLatin1Char(',');
+  }
+  const QStringList v = values(m);
+  m.calistir(QStringLiteral("INSERT INTO FOLYOISL (") + anahtarSutunu + columns + QStringLiteral(") VALUES(") + anahtar +
+             v.join(QLatin1Char(',')) + QLatin1Char(')'));
 }
 
 // One money row; its key drawn where the engine does not make it.
@@ -67,6 +99,66 @@ QString kartKapatSQL(qint64 id) {
 
 }  // namespace
 
+std::optional<YuklenecekKart> YuklenecekKartiBul(const QString& no) {
+  MasaOkuma m;
+  const QString konaklama = m.konaklama();
+  const QString kartNo = m.deger(no);
+  YuklenecekKart k;
+  const bool var = m.ilkSatir(
+      QStringLiteral("SELECT REZKISIID,AD,SOYAD,ISNULL(GIZLI,0) AS ANLIKKART, ISNULL(CO,0) AS CIKMIS  FROM REZKISI "
+                     " WHERE KNO IN(") +
+          konaklama + QStringLiteral(") AND MKARTNO=") + kartNo + QStringLiteral(" ORDER BY REZKISIID"),
+      [&](const TSqlCursor& q) {
+        k.id = TField::ToLargeInt(q.value(0));
+        k.anlik = TField::ToLargeInt(q.value(3)) == 1;
+      });
+  if (!var) return std::nullopt;
+  return k;
+}
+
+bool ParaYuklemesiYaz(qint64 id, const QString& no, const QString& dept, const Para& tutar, const Para& ucret) {
+  WriteScope w(*FSDM->DB);
+  const qint64 kno = konaklamaNo();
+  const QDate tarih = ProgramTarihi();
+  const QString yetkili = FSDM ? FSDM->User : QString();
+  yuklemeSatiriYaz(QStringLiteral("FOLYONO,ILKKNO,DEPT,TARIH,SAAT,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE, YETKILI"),
+                   [&](MasaOkuma& m) {
+                     return QStringList{m.deger(kno),
+                                        m.deger(kno),
+                                        m.deger(dept),
+                                        m.tarih(tarih),
+                                        m.deger(saatMetni()),
+                                        m.deger(-tutar),
+                                        m.deger(-tutar),
+                                        m.deger(DovizKodu),
+                                        m.deger(id),
+                                        m.deger(no),
+                                        QStringLiteral("'Para Yukleme'"),
+                                        m.deger(yetkili)};
+                   });
+  const bool ucretli = ucret > Para() && kartUcretiToplami(id).rounded(kKurus).isZero();
+  if (ucretli)
+    yuklemeSatiriYaz(QStringLiteral("FOLYONO,ILKKNO,DEPT,GELIRGRUBU,TARIH,SAAT,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE,"
+                                    "YETKILI"),
+                     [&](MasaOkuma& m) {
+                       return QStringList{m.deger(kno),
+                                          m.deger(kno),
+                                          m.deger(KartUcretiDepartmanKodu),
+                                          m.deger(KartUcretiGelirGrupKodu),
+                                          m.tarih(tarih),
+                                          m.deger(saatMetni()),
+                                          m.deger(ucret),
+                                          m.deger(ucret),
+                                          m.deger(DovizKodu),
+                                          m.deger(id),
+                                          m.deger(no),
+                                          QStringLiteral("'Kart Ucreti'"),
+                                          m.deger(yetkili)};
+                     });
+  w.Commit();
+  return ucretli;
+}
+
 void TFGisemoKart::btnParaYukleClick() {
   YetkiKontrol(this, QStringLiteral("2"));
   const QString yazilan = ETutar->text();
@@ -76,50 +168,20 @@ void TFGisemoKart::btnParaYukleClick() {
   const QString no = KartNoNormallestir(EKartNo->text());
   const Para ucret = Tutar(txtDepozit->currentText());
 
-  qint64 id = 0;
-  {
-    const auto q = SQLSorguAc(
-        QStringLiteral("SELECT REZKISIID,AD,SOYAD,ISNULL(GIZLI,0) AS ANLIKKART, ISNULL(CO,0) AS CIKMIS  FROM REZKISI "
-                       " WHERE KNO IN(") +
-        GisemoKonaklamaSorgusu() + QStringLiteral(") AND MKARTNO=") + SQLTirnak(no) +
-        QStringLiteral(" ORDER BY REZKISIID"));
-    if (q->IsEmpty()) {
-      UpdateButtons();
-      throw EError(QString::fromUtf8("Kart Tanımlanmamış! Lütfen, Önce Kartı Tanımlayınız."));
-    }
-    if (q->FieldByName(QStringLiteral("ANLIKKART"))->AsInteger() == 1)
-      throw EError(QString::fromUtf8("Anlık Karta Para Yüklenemez!"));
-    id = q->FieldByName(QStringLiteral("REZKISIID"))->AsVariant().toLongLong();
+  const std::optional<YuklenecekKart> kart = YuklenecekKartiBul(no);
+  if (!kart) {
+    UpdateButtons();
+    throw EError(QString::fromUtf8("Kart Tanımlanmamış! Lütfen, Önce Kartı Tanımlayınız."));
   }
+  if (kart->anlik) throw EError(QString::fromUtf8("Anlık Karta Para Yüklenemez!"));
+  const qint64 id = kart->id;
   UpdateButtons();
   const QString dept =
       cbOdemeSekli->currentText() == QLatin1String("Kredi Karti") ? KrediKartiDepartmanKodu : NakitDepartmanKodu;
   if (!Onayla(no + QStringLiteral(" Nolu Karta #") + yazilan + QString::fromUtf8("# Yüklenecek, Onaylıyor musunuz?")))
     throw EError(QString::fromUtf8("Yükeleme İptal Edildi."));
 
-  {
-    // The load, the fee check and the fee in one unit under the writer lock: two desks
-    // loading a new card at once charge one fee, and a failure leaves nothing behind.
-    WriteScope w(*FSDM->DB);
-    const QString kno = QString::number(konaklamaNo());
-    const QString tarih = SQLPTarih();
-    hareketEkle(QStringLiteral("FOLYONO,ILKKNO,DEPT,TARIH,SAAT,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE, YETKILI"),
-                kno + QLatin1Char(',') + kno + QLatin1Char(',') + SQLTirnak(dept) + QLatin1Char(',') + tarih +
-                    QLatin1Char(',') + saat() + QLatin1Char(',') + SQLSayi(-tutar) + QLatin1Char(',') +
-                    SQLSayi(-tutar) + QLatin1Char(',') + SQLTirnak(DovizKodu) + QLatin1Char(',') +
-                    QString::number(id) + QLatin1Char(',') + SQLTirnak(no) + QStringLiteral(",'Para Yukleme', ") +
-                    kullanici());
-    if (ucret > Para() && kartUcretiToplami(id).rounded(kKurus).isZero())
-      hareketEkle(QStringLiteral("FOLYONO,ILKKNO,DEPT,GELIRGRUBU,TARIH,SAAT,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE,"
-                                 "YETKILI"),
-                  kno + QLatin1Char(',') + kno + QLatin1Char(',') + SQLTirnak(KartUcretiDepartmanKodu) +
-                      QLatin1Char(',') + SQLTirnak(KartUcretiGelirGrupKodu) + QLatin1Char(',') + tarih +
-                      QLatin1Char(',') + saat() + QLatin1Char(',') + SQLSayi(ucret) + QLatin1Char(',') +
-                      SQLSayi(ucret) + QLatin1Char(',') + SQLTirnak(DovizKodu) + QLatin1Char(',') +
-                      QString::number(id) + QLatin1Char(',') + SQLTirnak(no) + QStringLiteral(",'Kart Ucreti', ") +
-                      kullanici() + QLatin1Char(' '));
-    w.Commit();
-  }
+  ParaYuklemesiYaz(id, no, dept, tutar, ucret);
 
   // The money is booked; a receipt that fails must not look like a failed load.
   bool basildi = false;

@@ -39,6 +39,13 @@ void copyHome(const QString& from, const QString& to) {
     if (!QFile::copy(src, dst)) throw EError(QStringLiteral("cannot copy %1 to %2").arg(src, dst));
     QFile::setPermissions(dst, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   }
+  // The report designs of the home (the desk's receipt).
+  const QDir designs(from + QStringLiteral("/FR3"));
+  for (const QString& f : designs.entryList({QStringLiteral("*.fr3")}, QDir::Files)) {
+    QDir().mkpath(to + QStringLiteral("/FR3"));
+    const QString dst = to + QStringLiteral("/FR3/") + f;
+    if (!QFile::copy(designs.filePath(f), dst)) throw EError(QStringLiteral("cannot copy %1").arg(designs.filePath(f)));
+  }
 }
 
 }  // namespace

@@ -58,6 +58,22 @@ void RawStatement::Exec() {
   if (rc != SQLITE_DONE) RawCheck(sqlite3_db_handle(st_), rc == SQLITE_ROW ? SQLITE_MISUSE : rc, sqlite3_sql(st_));
 }
 
+void RawStatement::Bind(int i, const QVariant& v) {
+  sqlite3_reset(st_);
+  int rc;
+  if (!v.isValid() || v.isNull()) {
+    rc = sqlite3_bind_null(st_, i);
+  } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+    rc = sqlite3_bind_int64(st_, i, v.toLongLong());
+  } else if (v.typeId() == QMetaType::Double) {
+    rc = sqlite3_bind_double(st_, i, v.toDouble());
+  } else {
+    const QByteArray t = v.toString().toUtf8();
+    rc = sqlite3_bind_text(st_, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+  }
+  RawCheck(sqlite3_db_handle(st_), rc, sqlite3_sql(st_));
+}
+
 int RawStatement::ReadRowsC() {
   sqlite3_reset(st_);
   const int n = int(cells_.size());

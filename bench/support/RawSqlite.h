@@ -51,6 +51,9 @@ class RawStatement {
   std::vector<QVector<QVariant>> ReadRowsVariant();
   // Runs a command with the values bound now and resets it for the next ones.
   void Exec();
+  // A value for the i-th ? of the text (from 1), kept for the next runs: texts, integers,
+  // reals and NULL (an invalid QVariant).
+  void Bind(int i, const QVariant& v);
   const std::vector<RawCell>& cells() const { return cells_; }
 
  private:

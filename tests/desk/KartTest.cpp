@@ -8,6 +8,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
+#include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/login/LoginState.h"
 #include "core/msg/ConfirmMsgForm.h"
@@ -382,6 +383,61 @@ TEST_F(DeskCards, SearchNeedsBothNames) {
   Ok();
   Press(k->btnBul);
   EXPECT_EQ(Shown(), QStringList{QString::fromUtf8("Önce Aramak istediğiniz müşteribin SOYADINI giriniz")});
+}
+
+TEST_F(DeskCards, EachLookupShowsTheCardFoundAndNothingOfTheOneBefore) {
+  ASSERT_TRUE(Start());
+  SqlExec(Db(), "INSERT INTO REZKISI (KNO,AD,SOYAD,TELEFON,MKARTNO,CO,GIZLI,KTIPI) "
+                "VALUES(2,'Anlık','Kart','555 01 01','61',0,1,'Ücretsiz')");
+  SqlExec(Db(), "INSERT INTO REZKISI (KNO,AD,SOYAD,MKARTNO,CO,GIZLI,KTIPI) VALUES(2,'Deniz','Su','62',0,0,'Çocuk')");
+  KartNo("61");
+  EXPECT_EQ(k->txtTel->text(), "555 01 01");
+  EXPECT_FALSE(k->LAnlikKart->text().isEmpty());
+  const QString id61 = k->LRezKisiId->text();
+  KartNo("62");
+  EXPECT_EQ(k->EAd->text(), "Deniz");
+  EXPECT_EQ(k->ESoyad->text(), "Su");
+  EXPECT_TRUE(k->txtTel->text().isEmpty());
+  EXPECT_TRUE(k->LAnlikKart->text().isEmpty());
+  EXPECT_EQ(k->LBakiye->text(), "0,00");
+  EXPECT_NE(k->LRezKisiId->text(), id61);
+  EXPECT_EQ(k->CbKartTuru->currentText(), QString::fromUtf8("Çocuk"));
+  // An amount typed for a card goes with the next lookup, of the same card too.
+  Type(k->ETutar, "25", Qt::KeypadModifier);
+  KartNo("62");
+  EXPECT_TRUE(k->ETutar->text().isEmpty());
+  EXPECT_EQ(k->EAd->text(), "Deniz");
+  EXPECT_TRUE(k->btnParaYukle->isEnabled());
+
+  auto cleared = [this](const char* what) {
+    EXPECT_TRUE(k->LRezKisiId->text().isEmpty()) << what;
+    EXPECT_TRUE(k->EAd->text().isEmpty()) << what;
+    EXPECT_TRUE(k->ESoyad->text().isEmpty()) << what;
+    EXPECT_TRUE(k->LBakiye->text().isEmpty()) << what;
+    EXPECT_FALSE(k->btnParaYukle->isEnabled()) << what;
+    EXPECT_TRUE(k->btnKaydet->isEnabled()) << what;
+  };
+  // A lookup that fails raises and leaves no card on the form.
+  auto before = FSDM->DB->WillExecute;
+  FSDM->DB->WillExecute = [before](TNorvaneDB& db, const QString& sql) {
+    if (before) before(db, sql);
+    if (sql.contains("MKARTNO")) throw EDatabaseError(QStringLiteral("disk I/O error"), SqlErrorClass::Other, sql);
+  };
+  Clear();
+  KartNo("61");
+  FSDM->DB->WillExecute = before;
+  ASSERT_EQ(Shown().size(), 1);
+  EXPECT_TRUE(Shown()[0].contains("disk I/O error")) << Shown()[0].toStdString();
+  cleared("failed lookup");
+  // A refused number and an unknown card after a card.
+  for (const char* typed : {"4a2", "777"}) {
+    KartNo("62");
+    ASSERT_EQ(k->EAd->text(), "Deniz");
+    Clear();
+    KartNo(QString::fromLatin1(typed));
+    EXPECT_EQ(Shown().size(), 1) << typed;
+    cleared(typed);
+  }
 }
 
 // ---------------------------------------------------------------- tiles

@@ -1,0 +1,98 @@
+#include "desk/MasaOkuma.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+
+#include "core/data/NorvaneDB.h"
+#include "core/data/SqlCursor.h"
+#include "core/dm/FSDM.h"
+#include "core/sql/SqlLiterals.h"
+#include "core/sql/SqlRoutines.h"
+#include "core/util/Para.h"
+#include "desk/GisemoAyarlari.h"
+#include "platform/ui/Errors.h"
+
+namespace {
+
+// The wait cursor while a statement runs, as the SQL routines show it.
+class BeklemeImleci {
+ public:
+  BeklemeImleci() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (on_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~BeklemeImleci() {
+    if (on_) QGuiApplication::restoreOverrideCursor();
+  }
+  BeklemeImleci(const BeklemeImleci&) = delete;
+  BeklemeImleci& operator=(const BeklemeImleci&) = delete;
+
+ private:
+  bool on_;
+};
+
+}  // namespace
+
+MasaOkuma::MasaOkuma() : db_(*FSDM->DB) {
+  db_.EnsureConnected();
+  bagli_ = db_.engine() == SqlEngine::Sqlite;
+}
+
+QString MasaOkuma::deger(const QString& text) {
+  if (!bagli_) return SQLTirnak(text);
+  degerler_ << text;
+  return QStringLiteral("?");
+}
+
+QString MasaOkuma::deger(qint64 n) {
+  if (!bagli_) return QString::number(n);
+  degerler_ << QVariant(qlonglong(n));
+  return QStringLiteral("?");
+}
+
+// Bound as the literal's text: the column's affinity reads it as SQLite reads the literal.
+QString MasaOkuma::deger(const Para& p) {
+  if (!bagli_) return SQLSayi(p);
+  degerler_ << p.toSql();
+  return QStringLiteral("?");
+}
+
+QString MasaOkuma::tarih(const QDate& d) {
+  const QString literal = SQLTarih(d, db_.dialect());
+  if (!bagli_) return literal;
+  // SQLite's date literal is a plain quoted text.
+  degerler_ << literal.mid(1, literal.size() - 2);
+  return QStringLiteral("?");
+}
+
+QString MasaOkuma::konaklama() { return QStringLiteral("SELECT CIN.KNO FROM CIN WHERE ODANO=") + deger(OdaNo); }
+
+void MasaOkuma::calistir(const QString& sql) {
+  try {
+    BeklemeImleci bekle;
+    db_.Run(sql, degerler_, 3000);
+    degerler_.clear();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    if (BaglantiKoptuMu(e)) db_.Close();
+    throw;
+  }
+}
+
+bool MasaOkuma::ilkSatir(const QString& sql, const std::function<void(const TSqlCursor&)>& row) {
+  try {
+    BeklemeImleci bekle;
+    TSqlCursor q = db_.Query(sql, degerler_, 3000);
+    degerler_.clear();
+    if (!q.next()) return false;
+    row(q);
+    q.finish();
+    return true;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    if (BaglantiKoptuMu(e)) db_.Close();
+    throw;
+  }
+}
