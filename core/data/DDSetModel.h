@@ -39,6 +39,7 @@ class DDSetModel : public QAbstractTableModel {
 
  private:
   void rebuildColumns();
+  QVariant cell(const QModelIndex& index, int role) const;
 
   QPointer<TDDSet> ds_;
   std::vector<int> columns_;  // field index per column
