@@ -77,10 +77,13 @@ std::optional<Fetched> TDDSet::Impl::fetchWindowed() {
     return {};  // no single table, or its facts cannot be read: read whole
   }
   if (keys.isEmpty()) return {};
+  // The key runs the way the last sort column runs, so an index on that column (which holds
+  // the key after it) gives the whole order.
+  const bool keyDesc = !order.empty() && order.back().desc;
   for (const QString& k : keys) {
     bool there = false;
     for (const auto& o : order) there = there || sameName(o.column, k);
-    if (!there) order.push_back({k, false});
+    if (!there) order.push_back({k, keyDesc});
   }
   if (hasPersistent())
     for (const auto& o : order) {

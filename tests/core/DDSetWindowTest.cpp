@@ -95,22 +95,24 @@ TEST_F(DDSetWindow, ScrollsToTheEndAndBackHoldingAFewWindows) {
 
 TEST_F(DDSetWindow, OrderAndFilterAreAskedOfTheServer) {
   // A sort on a column with repeated values and NULLs: the key after it makes the order total.
+  // The key runs as the last sort column does.
   for (const QString& order : {QStringLiteral("GRUP DESC, AD"), QStringLiteral("GRUP, TARIH DESC"), QStringLiteral("AD")}) {
     TDDSet ds;
     open(ds, order);
-    EXPECT_EQ(forward(ds), expected({}, order + ", ID")) << order.toStdString();
+    const QString total = order + (order.endsWith("DESC") ? ", ID DESC" : ", ID");
+    EXPECT_EQ(forward(ds), expected({}, total)) << order.toStdString();
     ds.Last();
     QList<int> back;
     for (; !ds.Bof(); ds.Prior()) back << id(ds);
     std::reverse(back.begin(), back.end());
-    EXPECT_EQ(back, expected({}, order + ", ID")) << order.toStdString();
+    EXPECT_EQ(back, expected({}, total)) << order.toStdString();
   }
   TDDSet ds;
   open(ds, "AD DESC");
   ds.eFilter = "GRUP = 3 AND TARIH >= '2026-03-10'";
   ASSERT_TRUE(ds.CloseOpen());
   ASSERT_TRUE(ds.Windowed());
-  const QList<int> want = expected(ds.eFilter, "AD DESC, ID");
+  const QList<int> want = expected(ds.eFilter, "AD DESC, ID DESC");
   ASSERT_GT(want.size(), kWindow);
   EXPECT_EQ(ds.RecordCount(), want.size());
   EXPECT_EQ(ds.RowsHeld(), kWindow);
