@@ -1,9 +1,12 @@
 // Large datasets: the open of the 100,000 guest rows against raw sqlite3 reading into
 // QVariant rows (time and memory), the 1,000,000 money rows with two date columns read as
-// dates against the same columns as text, the first window of a list over them, and
+// dates against the same columns as text, the first window of a list over them (in key order
+// and sorted on an indexed column), and
 // GotoBookmark among them against the same call in a dataset of 1,000 rows (a
 // constant-time bookmark gives a ratio near 1, a scan one near 1000).
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <vector>
@@ -70,20 +73,76 @@ void Open1mDates(benchmark::State& st) {
   st.SetLabel("ours, the same columns read as text");
 }
 
-// The first window a list over all money rows shows. Our side waits for the dataset's
-// windowed mode: fill in `ours` with that open (the window, not the table) and report
-// its memory beside the raw fetch's.
+// The first window a list over all money rows shows: the dataset's windowed open (the count,
+// then the first 200 rows in the list's order with the key after it) against the same two
+// statements through sqlite3 into QVariant rows. Memory is what the open list holds, which
+// does not grow with the table: the rows held are reported beside it.
 constexpr int kWindow = 200;
 
-void WindowFirst(benchmark::State& st) {
+std::unique_ptr<TDDSet> openWindowed(const QString& order) {
+  auto ds = std::make_unique<TDDSet>();
+  ds->eTableName = QStringLiteral("FOLYOISL");
+  ds->eColumns = QStringLiteral("FOLYOISLID,RECID,DEPT,TARIH,SAAT,BORC");
+  ds->eOrder = order;
+  ds->eWindowRows = kWindow;
+  ds->Open();
+  if (!ds->Windowed()) throw EError(QStringLiteral("the list was read whole"));
+  expectRows(ds->RecordCount(), ScaledDatabase::kMoneyRows);
+  expectRows(ds->RowsHeld(), kWindow);
+  return ds;
+}
+
+// The raw connection's page cache as large as ours for the case (a count walks the whole
+// key index: with the engine's default 2 MiB it reads its pages again every time).
+class RawCacheSize {
+ public:
+  RawCacheSize(sqlite3* db, int kib) : db_(db) {
+    sqlite3_stmt* st = nullptr;
+    RawCheck(db_, sqlite3_prepare_v2(db_, "PRAGMA cache_size", -1, &st, nullptr), "cache_size");
+    if (sqlite3_step(st) == SQLITE_ROW) old_ = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    set(-kib);
+  }
+  ~RawCacheSize() { set(old_); }
+
+ private:
+  void set(int v) {
+    const QByteArray sql = QByteArray("PRAGMA cache_size = ") + QByteArray::number(v);
+    sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
+  }
+  sqlite3* db_;
+  int old_ = -2000;
+};
+
+void windowFirst(benchmark::State& st, const QString& order, const QString& rawOrder) {
   BenchEnv& env = BenchEnv::get();
-  RawStatement raw(env.raw().handle(),
-                   QStringLiteral("SELECT FOLYOISLID,RECID,DEPT,TARIH,SAAT,BORC FROM FOLYOISL ORDER BY FOLYOISLID "
-                                  "LIMIT %1")
-                       .arg(kWindow));
-  const Bench::Op ours;  // not built yet
-  Bench::Compare(st, ours, [&] { expectRows(int(raw.ReadRowsVariant().size()), kWindow); }, Bench::Batch(20));
-  st.SetLabel("sqlite3, first 200 of 1,000,000 rows into QVariant rows");
+  const RawCacheSize cache(env.raw().handle(), 65536);
+  RawStatement count(env.raw().handle(), QStringLiteral("SELECT COUNT(*) FROM FOLYOISL"));
+  RawStatement page(env.raw().handle(),
+                    QStringLiteral("SELECT FOLYOISLID,RECID,DEPT,TARIH,SAAT,BORC FROM FOLYOISL ORDER BY %1 LIMIT %2")
+                        .arg(rawOrder)
+                        .arg(kWindow));
+  auto raw = [&] {
+    auto n = count.ReadRowsVariant();
+    expectRows(n.front().front().toInt(), ScaledDatabase::kMoneyRows);
+    auto rows = page.ReadRowsVariant();
+    expectRows(int(rows.size()), kWindow);
+    return rows;
+  };
+  Bench::Compare(st, [&] { openWindowed(order); }, [&] { raw(); }, Bench::Batch(20));
+  const Bench::MemUse ours = Bench::MemoryOf([&] { return openWindowed(order); });
+  const Bench::MemUse r = Bench::MemoryOf(raw);
+  Bench::ReportMemory(st, ours, r);
+  st.counters["rows_held"] = double(openWindowed(order)->RowsHeld());
+  st.SetLabel(QStringLiteral("sqlite3: count, then the first %1 of 1,000,000 rows into QVariant rows; %1 rows held")
+                  .arg(kWindow)
+                  .toStdString());
+}
+
+void WindowFirst(benchmark::State& st) { windowFirst(st, QStringLiteral("FOLYOISLID"), QStringLiteral("FOLYOISLID")); }
+
+void WindowFirstSorted(benchmark::State& st) {
+  windowFirst(st, QStringLiteral("TARIH DESC"), QStringLiteral("TARIH DESC, FOLYOISLID DESC"));
 }
 
 constexpr int kSmall = 1000;
@@ -128,6 +187,7 @@ void GotoBookmark1m(benchmark::State& st) {
 // parsed at open; more turns once it is fast.
 [[maybe_unused]] const auto* r2 = Bench::Case("open of 1,000,000 rows, two date columns", Open1mDates, 1);
 [[maybe_unused]] const auto* r3 = Bench::Case("windowed list, first window", WindowFirst, 20);
+[[maybe_unused]] const auto* r3s = Bench::Case("windowed list, first window, sorted on an index", WindowFirstSorted, 20);
 [[maybe_unused]] const auto* r4 = Bench::Case("GotoBookmark at 1,000,000 rows", GotoBookmark1m, 10);
 
 }  // namespace

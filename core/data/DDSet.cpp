@@ -60,7 +60,7 @@ void TDDSet::Impl::checkActive() const {
 
 Row* TDDSet::Impl::currentRow() const {
   if (editing() && editRow) return editRow;
-  return pos >= 0 && pos < static_cast<int>(view.size()) ? view[static_cast<size_t>(pos)] : nullptr;
+  return pos >= 0 && pos < viewCount() ? viewAt(pos) : nullptr;
 }
 
 const QVector<QVariant>* TDDSet::Impl::currentValues() const {
@@ -118,6 +118,8 @@ void TDDSet::Impl::resync(TBookmark bm) {
 
 // ---- cursor ----
 void TDDSet::Impl::scrollTo(int newPos, bool newBof, bool newEof) {
+  // The row's window is read before the cursor moves: a failed read leaves it where it was.
+  if (win && newPos >= 0) win->At(newPos);
   const bool moved = newPos != pos;
   pos = newPos;
   bof = newBof;
@@ -209,6 +211,7 @@ void TDDSet::Open() {
     d->install(std::move(f));
     d->st = dsBrowse;
     d->rebuildView();  // a stored filter naming a missing field fails here
+    d->adoptFirstWindow();
   } catch (...) {
     d->st = dsInactive;
     d->clearRows();
@@ -239,6 +242,7 @@ void TDDSet::Close() {
   d->editRow = nullptr;
   d->modified = false;
   d->clearRows();
+  d->noWindows = false;
   d->pos = -1;
   d->bof = d->eof = true;
   d->parkFields();
@@ -262,7 +266,9 @@ void TDDSet::Requery() {
   try {
     d->install(std::move(f));
     d->rebuildView();
+    d->adoptFirstWindow();
   } catch (...) {
+    d->win.reset();
     d->view.clear();
     d->viewFrom(0);
     d->pos = -1;
@@ -284,14 +290,16 @@ void TDDSet::First() {
   d->checkActive();
   CheckBrowseMode();
   DoBeforeScroll();
-  d->scrollTo(d->view.empty() ? -1 : 0, true, d->view.empty());
+  const int n = d->viewCount();
+  d->scrollTo(n == 0 ? -1 : 0, true, n == 0);
 }
 
 void TDDSet::Last() {
   d->checkActive();
   CheckBrowseMode();
   DoBeforeScroll();
-  d->scrollTo(static_cast<int>(d->view.size()) - 1, d->view.empty(), true);
+  const int n = d->viewCount();
+  d->scrollTo(n - 1, n == 0, true);
 }
 
 int TDDSet::MoveBy(int distance) {
@@ -300,7 +308,7 @@ int TDDSet::MoveBy(int distance) {
   DoBeforeScroll();
   int target = d->pos;
   bool bof = d->bof, eof = d->eof;
-  const int size = static_cast<int>(d->view.size());
+  const int size = d->viewCount();
   if ((distance > 0 && !d->eof) || (distance < 0 && !d->bof)) {
     bof = eof = false;
     target = d->pos + distance;
@@ -326,7 +334,7 @@ bool TDDSet::Eof() const { return d->st == dsInactive || d->eof; }
 
 bool TDDSet::Bof() const { return d->st == dsInactive || d->bof; }
 
-int TDDSet::RecordCount() const { return Active() ? static_cast<int>(d->view.size()) : 0; }
+int TDDSet::RecordCount() const { return Active() ? d->viewCount() : 0; }
 
 bool TDDSet::IsEmpty() const { return RecordCount() == 0; }
 
@@ -354,7 +362,7 @@ bool TDDSet::Locate(const QString& fieldNames, const QVariant& values, TLocateOp
   const std::vector<int> idx = d->resolveFieldList(fieldNames);
   const QVariantList keys = d->keyList(values, idx.size());
   DoBeforeScroll();
-  const int found = d->findRow(idx, keys, options);
+  const int found = d->win ? d->locateOnServer(idx, keys, options) : d->findRow(idx, keys, options);
   if (found < 0) return false;
   d->scrollTo(found, false, false);
   return true;
@@ -364,7 +372,8 @@ QVariant TDDSet::Lookup(const QString& keyFields, const QVariant& keyValues, con
   d->checkActive();
   const std::vector<int> idx = d->resolveFieldList(keyFields);
   const std::vector<int> res = d->resolveFieldList(resultFields);
-  const int found = d->findRow(idx, d->keyList(keyValues, idx.size()), {});
+  const QVariantList keys = d->keyList(keyValues, idx.size());
+  const int found = d->win ? d->locateOnServer(idx, keys, {}) : d->findRow(idx, keys, {});
   if (found < 0) return {};
   if (res.size() == 1) return RowValue(found, res[0]);
   QVariantList out;
@@ -377,19 +386,23 @@ QVariant TDDSet::Lookup(const QString& keyFields, const QVariant& keyValues, con
 // ---- bookmarks ----
 TDDSet::TBookmark TDDSet::GetBookmark() const {
   Row* r = d->currentRow();
-  return r ? r->bm : 0;
+  return r ? d->handOut(r->bm) : 0;
 }
 
 void TDDSet::GotoBookmark(TBookmark bm) {
   d->checkActive();
   CheckBrowseMode();
-  const int i = d->viewIndexOf(bm);
+  int i = d->viewIndexOf(bm);
+  // A row whose window went is found again by its key.
+  if (i < 0 && bm != 0 && d->win) i = d->bookmarkOnServer(bm);
   if (bm == 0 || i < 0) d->error(QStringLiteral("Record not found"));
   DoBeforeScroll();
   d->scrollTo(i, false, false);
 }
 
-bool TDDSet::BookmarkValid(TBookmark bm) const { return bm != 0 && d->viewIndexOf(bm) >= 0; }
+bool TDDSet::BookmarkValid(TBookmark bm) const {
+  return bm != 0 && (d->viewIndexOf(bm) >= 0 || (d->win && d->parkedKeys.contains(bm)));
+}
 
 qint64 TDDSet::GetBookmarkValue() const { return GetBookmark(); }
 
@@ -407,6 +420,7 @@ void TDDSet::SetFiltered(bool on) {
   }
   if (on == d->filtered) return;
   if (Active()) CheckBrowseMode();
+  if (on && d->win) d->readWhole();
   d->filtered = on;
   if (Active()) {
     d->resync(0);
@@ -424,6 +438,7 @@ void TDDSet::SetFilterText(const QString& text) {
     CheckBrowseMode();
     // Unknown fields fail here, before anything changed.
     if (expr) d->resolveFilter(*expr);
+    if (d->win) d->readWhole();
   }
   d->filterText = text;
   d->filterExpr = expr;
@@ -531,15 +546,17 @@ void TDDSet::setValue(int fieldIndex, const QVariant& v) {
 }
 
 QVariant TDDSet::RowValue(int row, int fieldIndex) const {
-  if (row < 0 || row >= static_cast<int>(d->view.size()) || fieldIndex < 0 || fieldIndex >= FieldCount()) return {};
-  const Row* r = d->view[static_cast<size_t>(row)];
+  if (row < 0 || row >= d->viewCount() || fieldIndex < 0 || fieldIndex >= FieldCount()) return {};
+  const Row* r = d->viewAt(row);
+  if (!r) return {};
   if (d->editing() && r == d->editRow) return d->editBuf.at(fieldIndex);
   return r->cur.at(fieldIndex);
 }
 
 TDDSet::TBookmark TDDSet::RowBookmark(int row) const {
-  if (row < 0 || row >= static_cast<int>(d->view.size())) return 0;
-  return d->view[static_cast<size_t>(row)]->bm;
+  if (row < 0 || row >= d->viewCount()) return 0;
+  const Row* r = d->viewAt(row);
+  return r ? d->handOut(r->bm) : 0;
 }
 
 int TDDSet::CurrentRow() const { return Active() ? d->pos : -1; }

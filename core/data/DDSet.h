@@ -120,6 +120,19 @@ class TDDSet : public QObject {
 
   TLockType LockType = ltOptimistic;
 
+  // ---- Windows: a list of any length, read a window of rows at a time ----
+  // Rows per window; 0 reads the whole result at open. From the next open on, a SELECT
+  // composed from the properties over a table with a key is read in windows: the count
+  // first, then the windows the cursor and the grids reach, in the order of eOrder with
+  // the key after it. A client filter reads the list whole from then on, until it closes.
+  int eWindowRows = 0;
+  // Windows held at most; the one used longest ago goes (never the cursor's).
+  int eWindowsKept = 8;
+  bool Windowed() const;
+  // Rows the buffer holds now, and in how many windows (0 when not windowed).
+  int RowsHeld() const;
+  int WindowsHeld() const;
+
   // ---- Composition ----
   // The SELECT the properties give (what an open with an empty command text runs).
   QString ComposeSelect() const;

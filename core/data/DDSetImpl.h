@@ -5,6 +5,7 @@
 // and writing) and DDSetCached.cpp (cached updates). Nothing outside them includes it.
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -17,7 +18,9 @@
 #include "core/audit/AuditLog.h"
 #include "core/data/ClientFilter.h"
 #include "core/data/DDSet.h"
+#include "core/data/RowWindows.h"
 #include "core/data/RowWriter.h"
+#include "core/data/WindowQuery.h"
 #include "platform/ui/Errors.h"
 
 namespace ddset {
@@ -120,6 +123,10 @@ struct TDDSet::Impl {
   mutable size_t viewCounted = 0;
   void viewFrom(size_t k) { viewCounted = std::min(viewCounted, k); }
   void clearRows() {
+    win.reset();
+    handedOut.clear();
+    parkedKeys.clear();
+    bmOfKey.clear();
     view.clear();
     rows.clear();
     byBm.clear();
@@ -241,10 +248,18 @@ struct TDDSet::Impl {
 
   // ---- row source and buffer (DDSetRows.cpp) ----
   Fetched fetch();
+  // The rows of a statement whose ":NAME" markers take the parameters and master values,
+  // with extra values for the '?' placeholders after them.
+  Fetched fetchText(const QString& text, const QVariantList& extra);
+  QVariantList markerBinds(const QStringList& markers, QVariantList* masterVals) const;
   bool hasPersistent() const;
   // Installs fetched rows: fields (persistent ones matched by name, dynamic ones made
   // from the columns, reusing the objects of the last open where they agree), then rows.
   void install(Fetched&& f);
+  // Fetched rows made buffer rows (new bookmarks, values converted as install does), in the
+  // columns of the fields installed last.
+  void makeRows(std::vector<QVector<QVariant>>& src, std::vector<std::unique_ptr<Row>>& out);
+  std::vector<int> rowColumns;  // per field, its column of the result (-1: none)
   // A freshly installed result: unmodified, on its first row (none when empty).
   void atFirstOfFresh();
   void parkFields();
@@ -265,6 +280,46 @@ struct TDDSet::Impl {
   QVariant fromServer(int i, const QVariant& v) const;
   // A value set into field i: converted to its kind, money rounded to its column.
   QVariant toField(int i, const QVariant& v) const;
+
+  // ---- windows of a list (DDSetWindow.cpp) ----
+  // Open in windows: eWindowRows set, the SELECT composed from the properties over a
+  // table with a key, no client filter and no cached updates.
+  std::unique_ptr<TRowWindows> win;
+  std::unique_ptr<TWindowQuery> winQuery;
+  int winPendingCount = -1;       // the count of a windowed fetch, until adoptFirstWindow
+  std::vector<int> winOrderFields;  // field per key of the window order
+  std::vector<int> winKeyFields;    // fields of the table's key
+  QStringList winKeys;              // the table's key columns, read at the windowed fetch
+  bool noWindows = false;           // read whole (a client filter asked for it) until closed
+  // Bookmarks handed out, and the keys of those whose rows went with their window.
+  mutable QSet<TBookmark> handedOut;
+  QHash<TBookmark, QVariantList> parkedKeys;
+  QHash<QString, TBookmark> bmOfKey;
+
+  int viewCount() const { return win ? win->Count() : static_cast<int>(view.size()); }
+  Row* viewAt(int i) const { return win ? win->At(i) : view[static_cast<size_t>(i)]; }
+  TBookmark handOut(TBookmark bm) const {
+    if (win && bm) handedOut.insert(bm);
+    return bm;
+  }
+  std::optional<Fetched> fetchWindowed();
+  // After install: the rows read become the first window.
+  void adoptFirstWindow();
+  std::vector<std::unique_ptr<Row>> loadWindow(int offset, int rows, const Row* before);
+  void windowDropped(Row& r);
+  QVariantList orderValues(const Row& r) const;
+  QString keyText(const Row& r) const;
+  // The list's position of the row with these order values.
+  int serverPosition(const QVariantList& orderValues);
+  // The first row of the list matching keys on fields idx, found by the server; -1: none.
+  int locateOnServer(const std::vector<int>& idx, const QVariantList& keys, TLocateOptions opts);
+  // The position of a bookmark's row whose window went; -1 when it is gone.
+  int bookmarkOnServer(TBookmark bm);
+  // The position of a row read by the server (found again in its window by its key).
+  int positionOf(const Row& found);
+  // A client filter cannot sit on windows: the list is read whole from here on.
+  void readWhole();
+  qint64 scalar(const TWindowQuery::Statement& s);
 
   // ---- posting (DDSetPost.cpp) ----
   // A value the program sets while posting: read-only fields (audit columns shown in a

@@ -71,6 +71,16 @@ int DDSetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DDSetModel::data(const QModelIndex& index, int role) const {
+  // A window the view paints may have to be read; a failed read paints empty cells (the
+  // cursor's next move reports it) and never leaves the event loop's call.
+  try {
+    return cell(index, role);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+QVariant DDSetModel::cell(const QModelIndex& index, int role) const {
   if (!ds_ || !index.isValid()) return {};
   const int fi = fieldIndex(index.column());
   if (fi < 0 || fi >= ds_->FieldCount() || index.row() >= ds_->RecordCount()) return {};

@@ -1,6 +1,7 @@
 #pragma once
 // A dataset as a table model for grids: columns are the dataset's visible fields, rows its
-// (filtered) buffer rows. Edits go through the dataset: the row becomes current, the
+// (filtered) buffer rows; over a list read in windows the rows are its count, and a cell
+// outside the windows held reads its window. Edits go through the dataset: the row becomes current, the
 // dataset goes into edit state and the field takes the value; moving to another row posts.
 #include <QAbstractTableModel>
 #include <QPointer>
@@ -39,6 +40,7 @@ class DDSetModel : public QAbstractTableModel {
 
  private:
   void rebuildColumns();
+  QVariant cell(const QModelIndex& index, int role) const;
 
   QPointer<TDDSet> ds_;
   std::vector<int> columns_;  // field index per column

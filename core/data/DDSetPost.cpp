@@ -303,19 +303,26 @@ void TDDSet::InternalInsert(bool append) {
   row->orig = row->cur;
   row->status = usInserted;
   Row* r = row.get();
-  const bool atEnd = append || d->view.empty() || d->pos < 0;
-  const int vpos = atEnd ? static_cast<int>(d->view.size()) : d->pos;
+  const bool atEnd = append || d->viewCount() == 0 || d->pos < 0;
+  const int vpos = atEnd ? d->viewCount() : d->pos;
+  // The new row joins the window it stands in (the last one at the end).
+  if (d->win && atEnd && vpos > 0) d->win->At(vpos - 1);
   d->byBm.insert(r->bm, r);
-  if (atEnd) {
-    d->rows.push_back(std::move(row));
+  if (d->win) {
+    if (!d->quiet()) emit rowAboutToBeInserted(vpos);
+    d->win->Insert(vpos, std::move(row));
   } else {
-    Row* before = d->view[static_cast<size_t>(d->pos)];
-    auto it = std::find_if(d->rows.begin(), d->rows.end(), [before](const auto& p) { return p.get() == before; });
-    d->rows.insert(it, std::move(row));
+    if (atEnd) {
+      d->rows.push_back(std::move(row));
+    } else {
+      Row* before = d->view[static_cast<size_t>(d->pos)];
+      auto it = std::find_if(d->rows.begin(), d->rows.end(), [before](const auto& p) { return p.get() == before; });
+      d->rows.insert(it, std::move(row));
+    }
+    if (!d->quiet()) emit rowAboutToBeInserted(vpos);
+    d->view.insert(d->view.begin() + vpos, r);
+    d->viewFrom(static_cast<size_t>(vpos));
   }
-  if (!d->quiet()) emit rowAboutToBeInserted(vpos);
-  d->view.insert(d->view.begin() + vpos, r);
-  d->viewFrom(static_cast<size_t>(vpos));
   if (d->quiet()) d->pendingReset = true;
   else emit rowInserted(vpos);
   d->pos = vpos;
@@ -349,7 +356,7 @@ void TDDSet::Edit() {
   }
   if (!CanModify()) d->error(QStringLiteral("Cannot modify a read-only dataset"));
   DoBeforeEdit();
-  d->editRow = d->view[static_cast<size_t>(d->pos)];
+  d->editRow = d->viewAt(d->pos);
   d->editBuf = d->editRow->cur;
   d->st = dsEdit;
   d->modified = false;
@@ -424,14 +431,14 @@ void TDDSet::Delete() {
   DoBeforeDelete();
   DoBeforeScroll();
   WriteRow(TRowWrite::Delete);
-  Row* r = d->view[static_cast<size_t>(d->pos)];
+  Row* r = d->viewAt(d->pos);
   if (LockType == ltBatchOptimistic && d->onServer(*r)) {
     r->status = usDeleted;
     d->removeRowFromView(r);
   } else {
     d->eraseRow(r);
   }
-  const int size = static_cast<int>(d->view.size());
+  const int size = d->viewCount();
   d->pos = size == 0 ? -1 : std::min(d->pos, size - 1);
   d->bof = size == 0;
   d->eof = size == 0;

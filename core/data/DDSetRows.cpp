@@ -65,6 +65,7 @@ TFieldType typeFromValues(const std::vector<QVector<QVariant>>& rows, int col, Q
 int TDDSet::Impl::viewIndexOf(TBookmark bm) const {
   const Row* r = byBm.value(bm);
   if (!r) return -1;
+  if (win) return win->IndexOf(r);
   for (; viewCounted < view.size(); ++viewCounted) view[viewCounted]->viewPos = static_cast<int>(viewCounted);
   const int i = r->viewPos;
   return i >= 0 && i < static_cast<int>(view.size()) && view[static_cast<size_t>(i)] == r ? i : -1;
@@ -104,21 +105,34 @@ Fetched TDDSet::Impl::fetch() {
   TNorvaneDB* db = conn;
   if (!db) error(QStringLiteral("Missing Connection or ConnectionString"));
   if (q->CommandText.trimmed().isEmpty()) error(QStringLiteral("CommandText does not return a result set"));
-  const Scanned sc = scanMarkers(q->CommandText);
-  Fetched out;
+  if (std::optional<Fetched> w = fetchWindowed()) return std::move(*w);
+  return fetchText(q->CommandText, {});
+}
+
+QVariantList TDDSet::Impl::markerBinds(const QStringList& markers, QVariantList* masterVals) const {
   QVariantList binds;
-  for (const QString& m : sc.markers) {
+  for (const QString& m : markers) {
     bool bound = false;
     QVariant v = masterValue(m, &bound);
     if (bound) {
-      out.masterValues << v;
+      if (masterVals) *masterVals << v;
     } else {
       const TParameter* p = params.FindParam(m);
       if (!p) error(QStringLiteral("Parameter '%1' not found").arg(m));
       v = p->Value;
     }
-    binds << TRowWriter::BindValue(db->engine(), v);
+    binds << TRowWriter::BindValue(conn->engine(), v);
   }
+  return binds;
+}
+
+Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra) {
+  TNorvaneDB* db = conn;
+  if (!db) error(QStringLiteral("Missing Connection or ConnectionString"));
+  const Scanned sc = scanMarkers(text);
+  Fetched out;
+  QVariantList binds = markerBinds(sc.markers, &out.masterValues);
+  binds << extra;
   TSqlCursor cursor = db->Query(sc.sql, binds, q->CommandTimeout);
   if (!cursor.isSelect()) error(QStringLiteral("CommandText does not return a result set"));
   const bool sqlite = db->engine() == SqlEngine::Sqlite;
@@ -257,7 +271,16 @@ void TDDSet::Impl::install(Fetched&& f) {
   editRow = nullptr;
   pos = -1;
   bof = eof = true;
+  rowColumns = std::move(colOf);
   rows.reserve(f.rows.size());
+  makeRows(f.rows, rows);
+  indexRows();
+  for (auto& r : rows) calc(r->cur, r.get());
+  masterValues = f.masterValues;
+}
+
+void TDDSet::Impl::makeRows(std::vector<QVector<QVariant>>& fetched, std::vector<std::unique_ptr<Row>>& out) {
+  const std::vector<int>& colOf = rowColumns;
   const size_t fc = fields.size();
   std::vector<bool> coerce(fc, false);
   bool anyCoerced = false;
@@ -267,9 +290,9 @@ void TDDSet::Impl::install(Fetched&& f) {
   }
   // Fields in the result's order (no persistent or calculated ones between): the fetched
   // row becomes the buffer's row as it is.
-  bool sameOrder = !f.cols.empty() && fc == f.cols.size();
+  bool sameOrder = !fetched.empty() && fc == static_cast<size_t>(fetched.front().size());
   for (size_t i = 0; i < fc && sameOrder; ++i) sameOrder = colOf[i] == static_cast<int>(i);
-  for (auto& src : f.rows) {
+  for (auto& src : fetched) {
     auto r = std::make_unique<Row>();
     r->bm = nextBm++;
     if (sameOrder) {
@@ -284,7 +307,7 @@ void TDDSet::Impl::install(Fetched&& f) {
         }
       }
       r->orig = r->cur;
-      rows.push_back(std::move(r));
+      out.push_back(std::move(r));
       continue;
     }
     r->cur = QVector<QVariant>(static_cast<int>(fc));
@@ -299,19 +322,16 @@ void TDDSet::Impl::install(Fetched&& f) {
       r->cur[static_cast<int>(i)] = std::move(v);
     }
     r->orig = r->cur;
-    rows.push_back(std::move(r));
+    out.push_back(std::move(r));
   }
-  indexRows();
-  for (auto& r : rows) calc(r->cur, r.get());
-  masterValues = f.masterValues;
 }
 
 // A freshly installed result: unmodified, on its first row (none when empty).
 void TDDSet::Impl::atFirstOfFresh() {
   modified = false;
-  pos = view.empty() ? -1 : 0;
+  pos = viewCount() == 0 ? -1 : 0;
   bof = true;
-  eof = view.empty();
+  eof = viewCount() == 0;
 }
 
 void TDDSet::Impl::parkFields() {
@@ -332,6 +352,16 @@ void TDDSet::Impl::removeRowFromView(Row* r) {
 }
 
 void TDDSet::Impl::eraseRow(Row* r) {
+  if (win) {
+    const int i = win->IndexOf(r);
+    if (i < 0) return;
+    if (!quiet()) emit q->rowAboutToBeRemoved(i);
+    byBm.remove(r->bm);
+    const std::unique_ptr<Row> gone = win->Erase(i);
+    if (quiet()) pendingReset = true;
+    else emit q->rowRemoved(i);
+    return;
+  }
   removeRowFromView(r);
   byBm.remove(r->bm);
   const auto it = std::find_if(rows.begin(), rows.end(), [r](const auto& p) { return p.get() == r; });
@@ -345,8 +375,9 @@ void TDDSet::Impl::undoInsert() {
   modified = false;
   if (r) eraseRow(r);
   const int i = viewIndexOf(beforeInsertBm);
-  pos = view.empty() ? -1 : (i >= 0 ? i : std::clamp(pos, 0, static_cast<int>(view.size()) - 1));
-  if (view.empty()) bof = eof = true;
+  const int n = viewCount();
+  pos = n == 0 ? -1 : (i >= 0 ? i : std::clamp(pos, 0, n - 1));
+  if (n == 0) bof = eof = true;
   sigState();
   sigCurrent();
 }

@@ -46,6 +46,8 @@ TFStdDev::TFStdDev(QWidget* parent) : QWidget(parent) {
   tDBG = new TDDSet(this);
   tDBG->setObjectName(QStringLiteral("tDBG"));
   tDBG->CommandTimeout = 300;
+  // A list may hold a million rows: it reads the windows the grid shows, not the table.
+  tDBG->eWindowRows = 200;
   dsDBG = new DDSetModel(tDBG, this);
   dsDBG->setObjectName(QStringLiteral("dsDBG"));
   TDBD = new TDDSet(this);

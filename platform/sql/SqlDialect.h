@@ -96,6 +96,10 @@ class SqlDialect {
   // "TOP n " on SQL Server (placed after SELECT), "" on SQLite (see limitClause).
   virtual QString topClause(int n) const = 0;
   virtual QString limitClause(int n) const = 0;
+  // A page of an ordered SELECT, placed after its ORDER BY, with two '?' placeholders
+  // bound as the rows to skip, then the rows to return: " OFFSET ? ROWS FETCH NEXT ? ROWS
+  // ONLY" on SQL Server, " LIMIT ?, ?" on SQLite.
+  virtual QString pageClause() const = 0;
   // " WITH(NOLOCK)" on SQL Server, nothing on SQLite.
   virtual QString noLockHint() const = 0;
   virtual QString isNull(const QString& expr, const QString& fallback) const = 0;

@@ -98,6 +98,8 @@ QString SqlServerDialect::topClause(int n) const {
   return QStringLiteral("TOP %1 ").arg(n);
 }
 
+QString SqlServerDialect::pageClause() const { return QStringLiteral(" OFFSET ? ROWS FETCH NEXT ? ROWS ONLY"); }
+
 QString SqlServerDialect::limitClause(int) const { return {}; }
 
 QString SqlServerDialect::noLockHint() const { return QStringLiteral(" WITH(NOLOCK)"); }

@@ -112,6 +112,8 @@ QStringList SqliteDialect::createTableSql(const TableDef& def) const {
 
 QString SqliteDialect::topClause(int) const { return {}; }
 
+QString SqliteDialect::pageClause() const { return QStringLiteral(" LIMIT ?, ?"); }
+
 QString SqliteDialect::limitClause(int n) const {
   if (n < 0) return {};
   return QStringLiteral(" LIMIT %1").arg(n);

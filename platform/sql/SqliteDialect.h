@@ -19,6 +19,7 @@ class SqliteDialect : public SqlDialect {
 
   QString topClause(int n) const override;
   QString limitClause(int n) const override;
+  QString pageClause() const override;
   QString noLockHint() const override;
   QString isNull(const QString& expr, const QString& fallback) const override;
   QString dateLiteral(const QDate& d) const override;
