@@ -381,6 +381,30 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   return server;
 }
 
+QStringList TRowWriter::insertNames(const std::vector<Column>& cols, const std::vector<Column>& write,
+                                    const QVector<QVariant>& values, int* identity) const {
+  *identity = -1;
+  for (const Column& c : cols)
+    if (*identity < 0 && c.type == ftAutoInc) *identity = c.field;
+  QStringList names;
+  auto add = [&names](const Column& c) {
+    if (c.type != ftAutoInc && !names.contains(c.name, Qt::CaseInsensitive)) names << c.name;
+  };
+  for (const Column& c : write) add(c);
+  for (const Column& c : cols)
+    if (isNull(values[c.field]) && newidColumns_.contains(c.name, Qt::CaseInsensitive) && !byField(write, c.field))
+      add(c);
+  return names;
+}
+
+bool TRowWriter::InsertIsOneStatement(TNorvaneDB& db, const std::vector<Column>& cols,
+                                      const std::vector<Column>& write, const QVector<QVariant>& values) const {
+  if (db.engine() != SqlEngine::Sqlite) return false;
+  int identity;
+  const QStringList names = insertNames(cols, write, values, &identity);
+  return !serverMakesValues(cols, names, identity);
+}
+
 bool TRowWriter::serverMakesValues(const std::vector<Column>& cols, const QStringList& written, int identity) const {
   if (!factsKnown_ || triggers_ || generated_) return true;
   auto isWritten = [&written](const QString& name) { return written.contains(name, Qt::CaseInsensitive); };

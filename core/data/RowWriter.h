@@ -85,6 +85,10 @@ class TRowWriter {
   QHash<int, QVariant> Insert(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
                               std::vector<Column> write, QVector<QVariant>& values) const;
 
+  // Whether Insert with these arguments runs one statement only (SQLite, nothing read back).
+  bool InsertIsOneStatement(TNorvaneDB& db, const std::vector<Column>& cols, const std::vector<Column>& write,
+                            const QVector<QVariant>& values) const;
+
   // The row read again by its key (values in bind form); false when it cannot be found or
   // told apart. strict: a keyless row is read too, and must be the only one.
   bool Reread(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols, const QVector<QVariant>& asRead,
@@ -99,6 +103,9 @@ class TRowWriter {
   // An insert the server adds nothing to (no trigger, generated column, default or rowid
   // of an unnamed column) is not read back: the row is what was written.
   bool serverMakesValues(const std::vector<Column>& cols, const QStringList& written, int identity) const;
+  // The columns Insert names (a GUID it draws included) and the identity field (-1: none).
+  QStringList insertNames(const std::vector<Column>& cols, const std::vector<Column>& write,
+                          const QVector<QVariant>& values, int* identity) const;
 
   QString prefix_;
   QString factsFor_;
