@@ -353,8 +353,16 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   }
   QVariant rowid;
   {
-    const QString sql = identity >= 0 ? DDSetSql::InsertIdentity(db.dialect(), t.quoted, names)
-                                      : DDSetSql::Insert(db.dialect(), t.quoted, names);
+    if (insertSql_.isEmpty() || insertIdentity_ != (identity >= 0) || insertDialect_ != &db.dialect() ||
+        insertTable_ != t.quoted || insertNames_ != names) {
+      insertSql_ = identity >= 0 ? DDSetSql::InsertIdentity(db.dialect(), t.quoted, names)
+                                 : DDSetSql::Insert(db.dialect(), t.quoted, names);
+      insertNames_ = names;
+      insertIdentity_ = identity >= 0;
+      insertTable_ = t.quoted;
+      insertDialect_ = &db.dialect();
+    }
+    const QString sql = insertSql_;
     if (engine == SqlEngine::Sqlite) {
       TSqlCursor q = db.Query(sql, binds);
       rowid = q.lastInsertId();

@@ -58,7 +58,10 @@ class TRowWriter {
   // The table's facts: primary key, GUID columns with a newid() default, SQLite's rowid.
   // Read once per table, before any write and so outside the write's transaction.
   void ReadFacts(TNorvaneDB& db, const Table& t);
-  void Reset() { factsFor_.clear(); }
+  void Reset() {
+    factsFor_.clear();
+    insertSql_.clear();
+  }
   const QStringList& KeyColumns() const { return keyColumns_; }
   // The key among cols: the primary key; empty when a key column is not among them.
   std::vector<Column> KeyFields(const std::vector<Column>& cols) const;
@@ -108,6 +111,12 @@ class TRowWriter {
                           const QVector<QVariant>& values, int* identity) const;
 
   QString prefix_;
+  // The INSERT text of the last column list: rows of one table name the same columns.
+  mutable QStringList insertNames_;
+  mutable QString insertSql_;
+  mutable bool insertIdentity_ = false;
+  mutable QString insertTable_;
+  mutable const void* insertDialect_ = nullptr;
   QString factsFor_;
   QStringList keyColumns_;
   QStringList newidColumns_;
