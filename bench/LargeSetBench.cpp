@@ -69,7 +69,9 @@ std::unique_ptr<TDDSet> openMoneyRows(bool dates) {
 
 void Open1mDates(benchmark::State& st) {
   BenchEnv::get();
-  Bench::Compare(st, [] { openMoneyRows(true); }, [] { openMoneyRows(false); }, Bench::Batch(1, false));
+  // A warm-up turn each first: the side that ran first would pay for reading the file and
+  // for the fresh heap alone.
+  Bench::Compare(st, [] { openMoneyRows(true); }, [] { openMoneyRows(false); }, Bench::Batch(1, true));
   st.SetLabel("ours, the same columns read as text");
 }
 
@@ -183,9 +185,8 @@ void GotoBookmark1m(benchmark::State& st) {
 }
 
 [[maybe_unused]] const auto* r1 = Bench::Case("open of 100,000 rows", Open100k, 9);
-// One turn each: the open with dates takes a minute and a half as long as every date is
-// parsed at open; more turns once it is fast.
-[[maybe_unused]] const auto* r2 = Bench::Case("open of 1,000,000 rows, two date columns", Open1mDates, 1);
+// Dates are converted when read, not at open: two turns each, in both orders.
+[[maybe_unused]] const auto* r2 = Bench::Case("open of 1,000,000 rows, two date columns", Open1mDates, 2);
 [[maybe_unused]] const auto* r3 = Bench::Case("windowed list, first window", WindowFirst, 20);
 [[maybe_unused]] const auto* r3s = Bench::Case("windowed list, first window, sorted on an index", WindowFirstSorted, 20);
 [[maybe_unused]] const auto* r4 = Bench::Case("GotoBookmark at 1,000,000 rows", GotoBookmark1m, 10);

@@ -65,7 +65,37 @@ qint64 sqliteNextFromMax(TNorvaneDB& db, const QString& table, const QString& ke
   return n;
 }
 
-int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField) {
+// The commit of a draw whose row follows: without a disk flush of its own. In WAL mode
+// commits reach the log in order, so the row's flushed commit takes the draw with it (and
+// any other desk's flushed commit after it does too); the file is never left inconsistent
+// by a commit at NORMAL. The connection's own level comes back at once.
+class FlushWithRow {
+ public:
+  FlushWithRow(TNorvaneDB& db, bool on) : db_(db) {
+    if (!on) return;
+    TSqlCursor q = db_.Query(QStringLiteral("PRAGMA synchronous"));
+    level_ = q.next() ? q.value(0).toInt() : -1;
+    q.finish();
+    if (level_ > 1) db_.Run(QStringLiteral("PRAGMA synchronous = NORMAL"));
+  }
+  ~FlushWithRow() {
+    if (level_ <= 1 || !db_.Connected()) return;
+    try {
+      db_.Run(QStringLiteral("PRAGMA synchronous = %1").arg(level_));
+    } catch (...) {
+    }
+  }
+  FlushWithRow(const FlushWithRow&) = delete;
+  FlushWithRow& operator=(const FlushWithRow&) = delete;
+
+ private:
+  TNorvaneDB& db_;
+  int level_ = -1;
+};
+
+int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows) {
+  // The level is the connection's and is changed outside a transaction only.
+  const FlushWithRow flush(db, rowFollows && !db.InTransaction());
   ImmediateTx tx(db);
   {
     // Read and increment in one statement: no other connection can come between.
@@ -111,10 +141,11 @@ auto asCounterError(F&& f) {
   }
 }
 
-int draw(TNorvaneDB& db, const QString& table, const QString& keyField) {
+int draw(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows) {
   if (table.trimmed().isEmpty()) throw EError(SayacHataMetni(QStringLiteral("tablo adı boş")));
   return asCounterError([&] {
-    return db.engine() == SqlEngine::Sqlite ? sqliteDraw(db, table, keyField) : sqlServerDraw(db, table, keyField);
+    return db.engine() == SqlEngine::Sqlite ? sqliteDraw(db, table, keyField, rowFollows)
+                                            : sqlServerDraw(db, table, keyField);
   });
 }
 
@@ -126,11 +157,11 @@ QString SayacHataMetni(const QString& message) {
 }
 
 int SiradakiNo(const QString& table, TNorvaneDB* db, const QString& keyField) {
-  return draw(conn(db), table, keyField);
+  return draw(conn(db), table, keyField, false);
 }
 
-int SPREADID2Calistir(TNorvaneDB& db, const QString& table, const QString& keyField) {
-  return draw(db, table, keyField);
+int SPREADID2Calistir(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows) {
+  return draw(db, table, keyField, rowFollows);
 }
 
 void SayacOnar(TNorvaneDB& db, const QString& table, const QString& keyField) {

@@ -16,7 +16,11 @@ int SiradakiNo(const QString& table, TNorvaneDB* db = nullptr, const QString& ke
 // table.keyField; a missing counter row is rebuilt from the table's highest key (an empty
 // keyField or a name that is no table starts at 1). SQL Server runs the stored procedure;
 // SQLite runs the same steps in one immediate transaction (or inside the caller's).
-int SPREADID2Calistir(TNorvaneDB& db, const QString& table, const QString& keyField);
+// rowFollows: the number keys a row of table on db's own database that is written next
+// on the same connection. Drawn outside a transaction, the draw is then committed at once
+// (other desks see it) but put on disk with that row's commit, so a row costs one disk
+// flush; inside the caller's transaction the draw belongs to that transaction anyway.
+int SPREADID2Calistir(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows = false);
 
 // Brings the counter of table up to its highest keyField + 1. It never lowers a counter:
 // numbers handed out but not yet saved must not come round again.

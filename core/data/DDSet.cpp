@@ -99,6 +99,8 @@ void TDDSet::Impl::sigAboutToReset() {
 
 void TDDSet::Impl::calc(QVector<QVariant>& vals, Row* r) {
   if (!hasCalcFields()) return;
+  // OnCalcFields reads the row's values as fields give them.
+  if (r && r->pending && &vals == &r->cur) convertPending(*r);
   for (size_t i = 0; i < fields.size(); ++i)
     if (fields[i]->FieldKind != fkData) vals[static_cast<int>(i)] = QVariant();
   TempState guard(this, dsCalcFields, &vals, r);
@@ -164,7 +166,7 @@ QVariantList TDDSet::Impl::keyList(const QVariant& values, size_t count) const {
 int TDDSet::Impl::findRow(const std::vector<int>& idx, const QVariantList& keys, TLocateOptions opts) const {
   for (size_t r = 0; r < view.size(); ++r) {
     const QVector<QVariant>& vals =
-        (editing() && view[r] == editRow) ? editBuf : view[r]->cur;
+        (editing() && view[r] == editRow) ? editBuf : ready(view[r])->cur;
     bool all = true;
     for (size_t k = 0; k < idx.size() && all; ++k)
       all = keyMatches(vals[idx[k]], fields[static_cast<size_t>(idx[k])]->FieldType(), keys[static_cast<int>(k)], opts);
@@ -485,13 +487,16 @@ TField* TDDSet::AddField(const QString& name, TFieldType type, int size, TFieldK
       d->retired.push_back(std::move(f));
     }
     d->parked.clear();
+    d->parkedByName.clear();
   }
+  d->fieldsSource.reset();
   auto f = std::make_unique<TField>(this, FieldCount(), name, type, size);
   f->FieldKind = kind;
   f->persistent_ = true;
   TField* p = f.get();
   d->fields.push_back(std::move(f));
   d->rebuildIndex();
+  d->forgetTableColumns();
   return p;
 }
 
@@ -513,7 +518,7 @@ QVariant TDDSet::value(int fieldIndex) const {
 
 QVariant TDDSet::oldValue(int fieldIndex) const {
   d->fieldIndexChecked(fieldIndex);
-  Row* r = (d->st == dsCalcFields || d->st == dsFilter) ? d->tempRow : d->currentRow();
+  Row* r = d->ready((d->st == dsCalcFields || d->st == dsFilter) ? d->tempRow : d->currentRow());
   return r ? r->orig.at(fieldIndex) : QVariant();
 }
 

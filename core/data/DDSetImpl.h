@@ -21,6 +21,7 @@
 #include "core/data/RowWindows.h"
 #include "core/data/RowWriter.h"
 #include "core/data/WindowQuery.h"
+#include "core/data/SqlCursor.h"
 #include "platform/ui/Errors.h"
 
 namespace ddset {
@@ -51,6 +52,9 @@ struct Row {
   // Booleans, money): the form the row is found by again. Empty or invalid: bind orig.
   QVector<QVariant> raw;
   TUpdateStatus status = usUnmodified;
+  // Installed as fetched: the converted fields of cur and orig still hold the driver's
+  // values (cur equals orig); the first read converts them (TDDSet::Impl::ready).
+  bool pending = false;
   int viewPos = -1;  // where the row stood in the view when positions were last counted
 };
 
@@ -81,6 +85,9 @@ struct CachedDelete {
 };
 
 struct Fetched {
+  // The engine's column description the columns were derived from; null when their kinds
+  // came from the values (an expression on SQLite), which another run may change.
+  std::shared_ptr<const TSqlColumns> source;
   std::vector<ColumnInfo> cols;
   std::vector<QVector<QVariant>> rows;
   QVariantList masterValues;
@@ -114,6 +121,12 @@ struct TDDSet::Impl {
   std::vector<std::unique_ptr<TField>> parked;   // dynamic fields of the last open, while closed
   std::vector<std::unique_ptr<TField>> retired;  // detached; stale pointers to them stay harmless
   QHash<QString, int> byName;
+  // Opens of the same statement: the engine describes its columns with the same object,
+  // so the kinds derived from it and the fields made from them are kept for the next open.
+  std::shared_ptr<const TSqlColumns> keptSource;
+  std::vector<ddset::ColumnInfo> keptCols;
+  std::shared_ptr<const TSqlColumns> fieldsSource;  // what the (parked) dynamic fields were made from
+  QHash<QString, int> parkedByName;
 
   std::vector<std::unique_ptr<Row>> rows;
   std::vector<Row*> view;
@@ -171,6 +184,10 @@ struct TDDSet::Impl {
   // ---- posting ----
   std::vector<ColumnOrigin> origins;  // per field, from the last open
   std::vector<int> scale;             // per field: decimals of a money column (-1: none)
+  // tableColumns of the last table asked for, kept until the fields change (an open).
+  mutable QString tableColumnsFor;
+  mutable std::vector<WriteColumn> tableColumnsKept;
+  void forgetTableColumns() { tableColumnsFor.clear(); tableColumnsKept.clear(); }
   TRowWriter writer;
   // The row's new server values after a write (raw forms), taken over by Post.
   QHash<int, QVariant> writtenRaw;
@@ -197,6 +214,17 @@ struct TDDSet::Impl {
   void checkActive() const;
   bool editing() const { return st == dsEdit || st == dsInsert; }
   Row* currentRow() const;
+  // A fetched row's driver values converted where the buffer holds them converted (dates,
+  // Booleans, money), once, on its first read: an open of a million rows parses none.
+  void convertPending(const Row& r) const;
+  Row* ready(Row* r) const {
+    if (r && r->pending) convertPending(*r);
+    return r;
+  }
+  const Row& ready(const Row& r) const {
+    if (r.pending) convertPending(r);
+    return r;
+  }
   const QVector<QVariant>* currentValues() const;
   void rebuildIndex();
   bool hasCalcFields() const;
@@ -297,7 +325,7 @@ struct TDDSet::Impl {
   QHash<QString, TBookmark> bmOfKey;
 
   int viewCount() const { return win ? win->Count() : static_cast<int>(view.size()); }
-  Row* viewAt(int i) const { return win ? win->At(i) : view[static_cast<size_t>(i)]; }
+  Row* viewAt(int i) const { return ready(win ? win->At(i) : view[static_cast<size_t>(i)]); }
   TBookmark handOut(TBookmark bm) const {
     if (win && bm) handedOut.insert(bm);
     return bm;

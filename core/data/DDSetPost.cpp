@@ -42,9 +42,9 @@ bool valuesDiffer(TFieldType t, const QVariant& a, const QVariant& b) {
 }
 
 QDateTime nowToSeconds() {
-  const QDateTime now = QDateTime::currentDateTime();
-  const QTime t = now.time();
-  return QDateTime(now.date(), QTime(t.hour(), t.minute(), t.second()));
+  // From the clock's count rather than from a date and a time: a local time made of parts
+  // asks the system's zone rules again (a file check on every call).
+  return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() / 1000 * 1000);
 }
 
 bool byFieldIn(const std::vector<WriteColumn>& cols, int field) {
@@ -149,6 +149,7 @@ const TDDSet::Impl::ServerRow* TDDSet::Impl::writtenRow(TBookmark bm) const {
 
 // Per field, the values of row r as the server has them, in bind form.
 QVector<QVariant> TDDSet::Impl::asRead(const Row& r, TNorvaneDB& db) const {
+  ready(r);
   const QVector<QVariant>& orig = writtenRow(r.bm) ? writtenRow(r.bm)->written : r.orig;
   QVector<QVariant> out(orig.size());
   for (int i = 0; i < orig.size(); ++i) {
@@ -174,6 +175,9 @@ void TDDSet::Impl::keepRaw(Row& r, const QHash<int, QVariant>& raw) const {
 // columns or expressions); a result none of whose columns comes from it (a view) is
 // written by field names.
 std::vector<WriteColumn> TDDSet::Impl::tableColumns(const QString& table) const {
+  // Every write of a row asks again; the answer changes only with the fields (an open).
+  const QString k = fieldKey(table);
+  if (!k.isEmpty() && k == tableColumnsFor) return tableColumnsKept;
   bool anyFromTable = false;
   for (size_t i = 0; i < fields.size() && i < origins.size(); ++i)
     if (fields[i]->FieldKind == fkData && origins[i].known && sameName(origins[i].table, table)) anyFromTable = true;
@@ -192,6 +196,8 @@ std::vector<WriteColumn> TDDSet::Impl::tableColumns(const QString& table) const 
     seen.insert(fieldKey(col));
     out.push_back({static_cast<int>(i), col, fields[i]->FieldType()});
   }
+  tableColumnsFor = k;
+  tableColumnsKept = out;
   return out;
 }
 
@@ -227,6 +233,7 @@ TRowWriter::Table TDDSet::Impl::writeTable() const {
 
 // The columns whose values changed between the row as read and vals (identity aside).
 std::vector<WriteColumn> TDDSet::Impl::changedColumns(const std::vector<WriteColumn>& cols, const Row& r, const QVector<QVariant>& vals) const {
+  ready(r);
   std::vector<WriteColumn> out;
   for (const WriteColumn& c : cols)
     if (c.type != ftAutoInc && valuesDiffer(c.type, r.orig[c.field], vals[c.field])) out.push_back(c);
@@ -578,13 +585,14 @@ bool TDDSet::WriteRow(TRowWrite kind) {
     deleteWhere = w.DeleteCondition(db, cols, read);
   }
 
+  // Columns left NULL are not named, so the server's defaults apply.
+  std::vector<WriteColumn> write;
+  if (kind == TRowWrite::Insert)
+    for (const WriteColumn& c : cols)
+      if (c.type != ftAutoInc && !isNull(vals[c.field])) write.push_back(c);
   {
-    WriteScope scope(db);
+    WriteScope scope(db, kind == TRowWrite::Insert && w.InsertIsOneStatement(db, cols, write, vals));
     if (kind == TRowWrite::Insert) {
-      // Columns left NULL are not named, so the server's defaults apply.
-      std::vector<WriteColumn> write;
-      for (const WriteColumn& c : cols)
-        if (c.type != ftAutoInc && !isNull(vals[c.field])) write.push_back(c);
       const QHash<int, QVariant> server = w.Insert(db, t, cols, write, vals);
       for (const WriteColumn& c : cols)
         if (!isNull(vals[c.field]) && !byFieldIn(write, c.field)) write.push_back(c);  // drawn or made
@@ -611,8 +619,10 @@ int TDDSet::SayacBul() {
   TNorvaneDB& db = ConnectionOrDefault();
   QString schema, table;
   // The counter row is named after the table itself, not after how a statement wrote it.
-  const QString name = WriteTable(&schema, &table, nullptr) && schema.isEmpty() ? table : TableNameFind();
-  return SPREADID2Calistir(db, name, FieldCount() > 0 ? Fields(0)->FieldName() : QString());
+  const bool ownDatabase = WriteTable(&schema, &table, nullptr) && schema.isEmpty();
+  const QString name = ownDatabase ? table : TableNameFind();
+  // The key is this dataset's next row, written on the same connection and database.
+  return SPREADID2Calistir(db, name, FieldCount() > 0 ? Fields(0)->FieldName() : QString(), ownDatabase);
 }
 
 void TDDSet::InitDefaultValues() {

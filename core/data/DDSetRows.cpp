@@ -81,6 +81,7 @@ void TDDSet::Impl::resolveFilter(const TClientFilter& f) const {
 
 bool TDDSet::Impl::accepts(Row* r) {
   if (!filtered) return true;
+  ready(r);
   if (filterExpr && !filterExpr->Accepts([r](int i) { return r->cur[i]; },
                                           [this](int i) { return fields[static_cast<size_t>(i)]->FieldType(); }))
     return false;
@@ -136,25 +137,32 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra) 
   TSqlCursor cursor = db->Query(sc.sql, binds, q->CommandTimeout);
   if (!cursor.isSelect()) error(QStringLiteral("CommandText does not return a result set"));
   const bool sqlite = db->engine() == SqlEngine::Sqlite;
-  const TSqlColumns& cols = *cursor.columns();
+  const std::shared_ptr<const TSqlColumns>& source = cursor.columns();
+  const TSqlColumns& cols = *source;
   const int n = static_cast<int>(cols.size());
-  out.cols.resize(static_cast<size_t>(n));
+  // The same statement as the last open: its columns are known already.
+  const bool known = source && source == keptSource && keptCols.size() == cols.size();
   QStringList declared;
   std::vector<bool> autoInc(static_cast<size_t>(n), false);
-  for (int i = 0; i < n; ++i) {
-    const TSqlColumn& f = cols[static_cast<size_t>(i)];
-    ColumnInfo& c = out.cols[static_cast<size_t>(i)];
-    c.name = f.name;
-    c.meta = f.meta;
-    autoInc[static_cast<size_t>(i)] = f.autoValue;
-    c.origin.known = f.originKnown;
-    c.origin.table = f.table;
-    c.origin.column = f.column;
-    if (!sqlite) {
-      if (f.length > 0) c.size = f.length;
-      if (f.precision > 0) c.precision = f.precision;
+  if (known) {
+    out.cols = keptCols;
+  } else {
+    out.cols.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const TSqlColumn& f = cols[static_cast<size_t>(i)];
+      ColumnInfo& c = out.cols[static_cast<size_t>(i)];
+      c.name = f.name;
+      c.meta = f.meta;
+      autoInc[static_cast<size_t>(i)] = f.autoValue;
+      c.origin.known = f.originKnown;
+      c.origin.table = f.table;
+      c.origin.column = f.column;
+      if (!sqlite) {
+        if (f.length > 0) c.size = f.length;
+        if (f.precision > 0) c.precision = f.precision;
+      }
+      declared << f.declared;
     }
-    declared << f.declared;
   }
   while (cursor.next()) {
     QVector<QVariant> r(n);
@@ -162,6 +170,11 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra) 
     out.rows.push_back(std::move(r));
   }
   cursor.finish();
+  if (known) {
+    out.source = source;
+    return out;
+  }
+  bool fromValues = false;
   static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
   for (int i = 0; i < n; ++i) {
     ColumnInfo& c = out.cols[static_cast<size_t>(i)];
@@ -178,6 +191,7 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra) 
       }
     } else if (sqlite) {
       c.type = typeFromValues(out.rows, i, c.meta);
+      fromValues = true;
     } else {
       c.type = FieldTypeFromMetaType(c.meta);
       if (c.type == ftFloat && c.precision > 0) {
@@ -188,10 +202,21 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra) 
         c.size = scale;
         c.scale = scale;
       }
-      if (c.type == ftUnknown) c.type = typeFromValues(out.rows, i, c.meta);
+      if (c.type == ftUnknown) {
+        c.type = typeFromValues(out.rows, i, c.meta);
+        fromValues = true;
+      }
     }
     if (autoInc[static_cast<size_t>(i)] && IsIntegerFieldType(c.type)) c.type = ftAutoInc;
     if (!IsStringFieldType(c.type) && !IsBcdFieldType(c.type)) c.size = 0;
+  }
+  if (fromValues) {
+    keptSource.reset();
+    keptCols.clear();
+  } else {
+    keptSource = source;
+    keptCols = out.cols;
+    out.source = source;
   }
   return out;
 }
@@ -207,6 +232,7 @@ bool TDDSet::Impl::hasPersistent() const {
 void TDDSet::Impl::install(Fetched&& f) {
   const int n = static_cast<int>(f.cols.size());
   std::vector<int> colOf;
+  bool sameFields = false;
   if (hasPersistent()) {
     QHash<QString, int> colByName;
     for (int i = n - 1; i >= 0; --i) colByName.insert(fieldKey(f.cols[static_cast<size_t>(i)].name), i);
@@ -219,6 +245,19 @@ void TDDSet::Impl::install(Fetched&& f) {
         throw EDatabaseError(prefix() + QStringLiteral("Field '%1' not found").arg(fields[i]->FieldName()),
                              SqlErrorClass::MissingColumn);
       colOf[i] = it.value();
+    }
+  } else if (f.source && f.source == fieldsSource && fields.empty() && parked.size() == f.cols.size() &&
+             std::all_of(parked.begin(), parked.end(), [](const auto& p) { return p != nullptr; })) {
+    // The fields the last open made from the same columns, as they were.
+    fields = std::move(parked);
+    parked.clear();
+    byName = std::move(parkedByName);
+    parkedByName.clear();
+    sameFields = true;
+    for (int i = 0; i < n; ++i) {
+      fields[static_cast<size_t>(i)]->Size = f.cols[static_cast<size_t>(i)].size;
+      fields[static_cast<size_t>(i)]->Precision = f.cols[static_cast<size_t>(i)].precision;
+      colOf.push_back(i);
     }
   } else {
     std::vector<std::unique_ptr<TField>> old = std::move(parked);
@@ -252,14 +291,18 @@ void TDDSet::Impl::install(Fetched&& f) {
         retired.push_back(std::move(o));
       }
   }
-  rebuildIndex();
-  origins.assign(fields.size(), ColumnOrigin());
-  scale.assign(fields.size(), -1);
-  for (size_t i = 0; i < fields.size(); ++i)
-    if (i < colOf.size() && colOf[i] >= 0) {
-      origins[i] = f.cols[static_cast<size_t>(colOf[i])].origin;
-      scale[i] = f.cols[static_cast<size_t>(colOf[i])].scale;
-    }
+  if (!sameFields) {
+    fieldsSource = hasPersistent() ? nullptr : f.source;
+    rebuildIndex();
+    forgetTableColumns();
+    origins.assign(fields.size(), ColumnOrigin());
+    scale.assign(fields.size(), -1);
+    for (size_t i = 0; i < fields.size(); ++i)
+      if (i < colOf.size() && colOf[i] >= 0) {
+        origins[i] = f.cols[static_cast<size_t>(colOf[i])].origin;
+        scale[i] = f.cols[static_cast<size_t>(colOf[i])].scale;
+      }
+  }
   writer.Reset();
   try {
     markForeignFields();
@@ -282,44 +325,22 @@ void TDDSet::Impl::install(Fetched&& f) {
 void TDDSet::Impl::makeRows(std::vector<QVector<QVariant>>& fetched, std::vector<std::unique_ptr<Row>>& out) {
   const std::vector<int>& colOf = rowColumns;
   const size_t fc = fields.size();
-  std::vector<bool> coerce(fc, false);
-  bool anyCoerced = false;
-  for (size_t i = 0; i < fc; ++i) {
-    coerce[i] = colOf[i] >= 0 && converted(static_cast<int>(i));
-    anyCoerced = anyCoerced || coerce[i];
-  }
+  bool anyConverted = false;
+  for (size_t i = 0; i < fc && !anyConverted; ++i) anyConverted = colOf[i] >= 0 && converted(static_cast<int>(i));
   // Fields in the result's order (no persistent or calculated ones between): the fetched
-  // row becomes the buffer's row as it is.
+  // row becomes the buffer's row as it is. Conversions wait for the first read.
   bool sameOrder = !fetched.empty() && fc == static_cast<size_t>(fetched.front().size());
   for (size_t i = 0; i < fc && sameOrder; ++i) sameOrder = colOf[i] == static_cast<int>(i);
   for (auto& src : fetched) {
     auto r = std::make_unique<Row>();
     r->bm = nextBm++;
+    r->pending = anyConverted;
     if (sameOrder) {
       r->cur = std::move(src);
-      if (anyCoerced) {
-        r->raw = QVector<QVariant>(static_cast<int>(fc));
-        for (size_t i = 0; i < fc; ++i) {
-          QVariant& v = r->cur[static_cast<int>(i)];
-          if (!coerce[i] || TField::VariantIsNull(v)) continue;
-          r->raw[static_cast<int>(i)] = v;
-          v = fromServer(static_cast<int>(i), v);
-        }
-      }
-      r->orig = r->cur;
-      out.push_back(std::move(r));
-      continue;
-    }
-    r->cur = QVector<QVariant>(static_cast<int>(fc));
-    if (anyCoerced) r->raw = QVector<QVariant>(static_cast<int>(fc));
-    for (size_t i = 0; i < fc; ++i) {
-      if (colOf[i] < 0) continue;
-      QVariant v = std::move(src[colOf[i]]);
-      if (coerce[i] && !TField::VariantIsNull(v)) {
-        r->raw[static_cast<int>(i)] = v;
-        v = fromServer(static_cast<int>(i), v);
-      }
-      r->cur[static_cast<int>(i)] = std::move(v);
+    } else {
+      r->cur = QVector<QVariant>(static_cast<int>(fc));
+      for (size_t i = 0; i < fc; ++i)
+        if (colOf[i] >= 0) r->cur[static_cast<int>(i)] = std::move(src[colOf[i]]);
     }
     r->orig = r->cur;
     out.push_back(std::move(r));
@@ -336,8 +357,10 @@ void TDDSet::Impl::atFirstOfFresh() {
 
 void TDDSet::Impl::parkFields() {
   if (hasPersistent()) return;
+  // Kept with their index and the table's columns for an open of the same statement.
   for (auto& fld : fields) parked.push_back(std::move(fld));
   fields.clear();
+  parkedByName = std::move(byName);
   byName.clear();
 }
 
@@ -385,10 +408,26 @@ void TDDSet::Impl::undoInsert() {
 // ---- posting ----
 Row* TDDSet::Impl::viewRow(TBookmark bm) const {
   const int i = viewIndexOf(bm);
-  return i >= 0 ? view[static_cast<size_t>(i)] : nullptr;
+  return i >= 0 ? ready(view[static_cast<size_t>(i)]) : nullptr;
 }
 
-Row* TDDSet::Impl::anyRow(TBookmark bm) const { return byBm.value(bm); }
+Row* TDDSet::Impl::anyRow(TBookmark bm) const { return ready(byBm.value(bm)); }
+
+void TDDSet::Impl::convertPending(const Row& row) const {
+  // Rows are owned by the buffer, never const themselves: the conversion only settles
+  // what they hold already.
+  Row& r = const_cast<Row&>(row);
+  r.pending = false;
+  const int fc = std::min(static_cast<int>(fields.size()), static_cast<int>(r.cur.size()));
+  for (int i = 0; i < fc; ++i) {
+    QVariant& v = r.cur[i];
+    if (!converted(i) || TField::VariantIsNull(v)) continue;
+    if (r.raw.isEmpty()) r.raw = QVector<QVariant>(static_cast<int>(fields.size()));
+    r.raw[i] = v;
+    v = fromServer(i, v);
+  }
+  r.orig = r.cur;
+}
 
 // Fields whose buffer value is a conversion of what the driver returned.
 bool TDDSet::Impl::converted(int i) const {

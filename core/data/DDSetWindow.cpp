@@ -263,6 +263,7 @@ int TDDSet::Impl::locateOnServer(const std::vector<int>& idx, const QVariantList
     std::vector<std::unique_ptr<Row>> cand;
     makeRows(f.rows, cand);
     for (auto& r : cand) {
+      ready(r.get());
       calc(r->cur, r.get());
       bool all = true;
       for (size_t k = 0; k < idx.size() && all; ++k)

@@ -100,6 +100,8 @@ void TRowWriter::ReadFacts(TNorvaneDB& db, const Table& t) {
     const QString d = dflt.toLower();
     return d.contains(QLatin1String("newid")) || d.contains(QLatin1String("newsequentialid"));
   };
+  // Connect before taking the dialect: connecting replaces it.
+  db.EnsureConnected();
   const SqlDialect& dl = db.dialect();
   factsKnown_ = false;
   triggers_ = generated_ = false;
@@ -353,8 +355,16 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   }
   QVariant rowid;
   {
-    const QString sql = identity >= 0 ? DDSetSql::InsertIdentity(db.dialect(), t.quoted, names)
-                                      : DDSetSql::Insert(db.dialect(), t.quoted, names);
+    if (insertSql_.isEmpty() || insertIdentity_ != (identity >= 0) || insertDialect_ != &db.dialect() ||
+        insertTable_ != t.quoted || insertNames_ != names) {
+      insertSql_ = identity >= 0 ? DDSetSql::InsertIdentity(db.dialect(), t.quoted, names)
+                                 : DDSetSql::Insert(db.dialect(), t.quoted, names);
+      insertNames_ = names;
+      insertIdentity_ = identity >= 0;
+      insertTable_ = t.quoted;
+      insertDialect_ = &db.dialect();
+    }
+    const QString sql = insertSql_;
     if (engine == SqlEngine::Sqlite) {
       TSqlCursor q = db.Query(sql, binds);
       rowid = q.lastInsertId();
@@ -379,6 +389,30 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   for (int i = 0; i < values.size(); ++i) asWritten[i] = BindValue(engine, values[i]);
   Reread(db, t, cols, asWritten, &server, false);
   return server;
+}
+
+QStringList TRowWriter::insertNames(const std::vector<Column>& cols, const std::vector<Column>& write,
+                                    const QVector<QVariant>& values, int* identity) const {
+  *identity = -1;
+  for (const Column& c : cols)
+    if (*identity < 0 && c.type == ftAutoInc) *identity = c.field;
+  QStringList names;
+  auto add = [&names](const Column& c) {
+    if (c.type != ftAutoInc && !names.contains(c.name, Qt::CaseInsensitive)) names << c.name;
+  };
+  for (const Column& c : write) add(c);
+  for (const Column& c : cols)
+    if (isNull(values[c.field]) && newidColumns_.contains(c.name, Qt::CaseInsensitive) && !byField(write, c.field))
+      add(c);
+  return names;
+}
+
+bool TRowWriter::InsertIsOneStatement(TNorvaneDB& db, const std::vector<Column>& cols,
+                                      const std::vector<Column>& write, const QVector<QVariant>& values) const {
+  if (db.engine() != SqlEngine::Sqlite) return false;
+  int identity;
+  const QStringList names = insertNames(cols, write, values, &identity);
+  return !serverMakesValues(cols, names, identity);
 }
 
 bool TRowWriter::serverMakesValues(const std::vector<Column>& cols, const QStringList& written, int identity) const {

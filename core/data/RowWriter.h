@@ -58,7 +58,10 @@ class TRowWriter {
   // The table's facts: primary key, GUID columns with a newid() default, SQLite's rowid.
   // Read once per table, before any write and so outside the write's transaction.
   void ReadFacts(TNorvaneDB& db, const Table& t);
-  void Reset() { factsFor_.clear(); }
+  void Reset() {
+    factsFor_.clear();
+    insertSql_.clear();
+  }
   const QStringList& KeyColumns() const { return keyColumns_; }
   // The key among cols: the primary key; empty when a key column is not among them.
   std::vector<Column> KeyFields(const std::vector<Column>& cols) const;
@@ -85,6 +88,10 @@ class TRowWriter {
   QHash<int, QVariant> Insert(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
                               std::vector<Column> write, QVector<QVariant>& values) const;
 
+  // Whether Insert with these arguments runs one statement only (SQLite, nothing read back).
+  bool InsertIsOneStatement(TNorvaneDB& db, const std::vector<Column>& cols, const std::vector<Column>& write,
+                            const QVector<QVariant>& values) const;
+
   // The row read again by its key (values in bind form); false when it cannot be found or
   // told apart. strict: a keyless row is read too, and must be the only one.
   bool Reread(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols, const QVector<QVariant>& asRead,
@@ -99,8 +106,17 @@ class TRowWriter {
   // An insert the server adds nothing to (no trigger, generated column, default or rowid
   // of an unnamed column) is not read back: the row is what was written.
   bool serverMakesValues(const std::vector<Column>& cols, const QStringList& written, int identity) const;
+  // The columns Insert names (a GUID it draws included) and the identity field (-1: none).
+  QStringList insertNames(const std::vector<Column>& cols, const std::vector<Column>& write,
+                          const QVector<QVariant>& values, int* identity) const;
 
   QString prefix_;
+  // The INSERT text of the last column list: rows of one table name the same columns.
+  mutable QStringList insertNames_;
+  mutable QString insertSql_;
+  mutable bool insertIdentity_ = false;
+  mutable QString insertTable_;
+  mutable const void* insertDialect_ = nullptr;
   QString factsFor_;
   QStringList keyColumns_;
   QStringList newidColumns_;

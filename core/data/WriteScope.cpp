@@ -1,9 +1,13 @@
 #include "core/data/WriteScope.h"
 
 #include "core/data/NorvaneDB.h"
+#include "platform/sql/SqlDialect.h"
 
-WriteScope::WriteScope(TNorvaneDB& db) : db_(db) {
+WriteScope::WriteScope(TNorvaneDB& db) : WriteScope(db, false) {}
+
+WriteScope::WriteScope(TNorvaneDB& db, bool oneStatement) : db_(db) {
   if (db_.InTransaction()) {
+    if (oneStatement && db_.engine() == SqlEngine::Sqlite) return;
     savePoint_ = db_.SavePoint();
   } else {
     db_.BeginTrans();
@@ -15,7 +19,8 @@ WriteScope::~WriteScope() {
   if (done_) return;
   try {
     if (own_) db_.RollbackTrans();
-    else if (db_.InTransaction() && !db_.TransactionLost()) db_.RollbackToSavePoint(savePoint_);
+    else if (!savePoint_.isEmpty() && db_.InTransaction() && !db_.TransactionLost())
+      db_.RollbackToSavePoint(savePoint_);
   } catch (...) {
     // Unwinding already; the caller's own rollback is what remains.
   }
@@ -28,6 +33,6 @@ void WriteScope::Commit() {
     db_.CommitTrans();
     return;
   }
-  db_.ReleaseSavePoint(savePoint_);
+  if (!savePoint_.isEmpty()) db_.ReleaseSavePoint(savePoint_);
   done_ = true;
 }

@@ -10,6 +10,9 @@ class TNorvaneDB;
 class WriteScope {
  public:
   explicit WriteScope(TNorvaneDB& db);
+  // oneStatement: the unit is a single statement on SQLite, which the engine undoes by
+  // itself when it fails; inside the caller's transaction no savepoint is needed then.
+  WriteScope(TNorvaneDB& db, bool oneStatement);
   ~WriteScope();
   WriteScope(const WriteScope&) = delete;
   WriteScope& operator=(const WriteScope&) = delete;

@@ -300,15 +300,16 @@ namespace {
 // an answer: with the error box on its box has ended the operation already (the abort goes
 // on to the caller, one box in all); with it off ESorguHatasi does. A text that ran as a
 // command leaves nothing to read: that is reported the same way.
-template <class T, class Read>
-T lookupFirst(TNorvaneDB& db, const QString& sql, const QString& context, Read read) {
+// context gives the text that leads a failure's message (made only when one is reported).
+template <class T, class Context, class Read>
+T lookupFirst(TNorvaneDB& db, const QString& sql, Context context, Read read) {
   TDDSet* qL = dm().qL;
   qL->Close();
   qL->SetConnection(&db);
   QString failure;
-  if (!calistirL(sql, db, &failure)) throw ESorguHatasi(context + sql + QLatin1Char(' ') + failure);
+  if (!calistirL(sql, db, &failure)) throw ESorguHatasi(context() + sql + QLatin1Char(' ') + failure);
   if (!qL->Active()) {
-    const QString text = context + sql + QLatin1Char(' ') +
+    const QString text = context() + sql + QLatin1Char(' ') +
                          DilCevir(QStringLiteral("Kapalı veri kümesinde bu işlem yapılamaz"), false) +
                          QStringLiteral(": ") + qL->objectName();
     HataIsle(text);
@@ -327,19 +328,19 @@ QString lookupContext(TNorvaneDB& db) {
 template <class T, class Read>
 T lookupNumber(const QString& sql, Read read) {
   TNorvaneDB& db = *dm().DB;
-  return lookupFirst<T>(db, sql, lookupContext(db),
+  return lookupFirst<T>(db, sql, [&db] { return lookupContext(db); },
                         [&](TDDSet* qL) { return qL->RecordCount() <= 0 ? T(0) : read(qL->Fields(0)); });
 }
 }  // namespace
 
 QString SQLLookup(const QString& sql, TNorvaneDB* dbIn) {
   TNorvaneDB& db = conn(dbIn);
-  return lookupFirst<QString>(db, sql, lookupContext(db),
+  return lookupFirst<QString>(db, sql, [&db] { return lookupContext(db); },
                               [](TDDSet* qL) { return hasRow(qL) ? qL->Fields(0)->AsString() : QString(); });
 }
 
 QDateTime SQLLookupTarih(const QString& sql, TNorvaneDB* dbIn) {
-  return lookupFirst<QDateTime>(conn(dbIn), sql, QStringLiteral("SQLLookup: "),
+  return lookupFirst<QDateTime>(conn(dbIn), sql, [] { return QStringLiteral("SQLLookup: "); },
                                 [](TDDSet* qL) { return hasRow(qL) ? fieldDateTime(qL->Fields(0)) : QDateTime(); });
 }
 

@@ -78,6 +78,9 @@ TEST_F(DDSetWindow, ScrollsToTheEndAndBackHoldingAFewWindows) {
   EXPECT_EQ(id(ds), kRows);
   EXPECT_EQ(ds.RecNo(), kRows);
   EXPECT_TRUE(ds.Eof());
+  // A row of a later window reads converted, as a row of a whole result does.
+  EXPECT_EQ(ds.FieldByName("TARIH")->AsDateTime(), QDateTime(QDate(2026, 3, 1 + kRows % 28), QTime(10, 0)));
+  EXPECT_EQ(ds.RowValue(kRows - 2, ds.FieldByName("TARIH")->Index()).typeId(), QMetaType::QDateTime);
   EXPECT_EQ(ds.RowsHeld(), 2 * kWindow);
   QList<int> back;
   for (; !ds.Bof(); ds.Prior()) {
