@@ -61,18 +61,7 @@ std::shared_ptr<rpt::PreparedReport> TAnalizBaski::Hazirla(const PivotGrid& g, c
   rpt::PreparedPage* page = nullptr;
   double y = 0;
   auto text = [&](const QRectF& rect, const QString& s, int font, rpt::HAlign h, bool framed) {
-    rpt::PreparedItem it;
-    it.kind = rpt::PreparedItem::Kind::Text;
-    it.rect = rect;
-    it.text = s;
-    it.font = font;
-    it.hAlign = h;
-    it.vAlign = rpt::VAlign::Center;
-    if (framed) {
-      it.frame.left = it.frame.top = it.frame.right = it.frame.bottom = true;
-      it.frame.width = 0.5;
-    }
-    page->items.push_back(std::move(it));
+    page->items.push_back(rpt::cellText(rect, s, font, h, framed));
   };
   // Row r at the current y; first: the first body row of a page (cells of a span begun
   // above it are written again).

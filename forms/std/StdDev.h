@@ -358,6 +358,7 @@ class TFStdDev : public QWidget, public IStdForm {
   void aksiyonlariKur();
   void tarihCubuguKur();
   void listeGridiniBagla();
+  // A form-wide action run through the guard; a caption's mnemonic becomes its key.
   QAction* aksiyon(const char* name, const QString& caption, void (TFStdDev::*fn)());
   void ApplyTableDesign();
   void ApplyDetailLink();

@@ -74,37 +74,30 @@ QString komutMetni(const TDDSet* ds) {
 }  // namespace
 
 void TFStdDev::araclariKur() {
-  auto make = [this](const char* name, const QString& caption, void (TFStdDev::*fn)()) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-    connect(a, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
-    return a;
-  };
-  AFormTasAc = make("AFormTasAc", QString::fromUtf8("Form Tasarımı"), &TFStdDev::AFormTasAcExecute);
-  AFormSil = make("AFormSil", QString::fromUtf8("Form Tasarımını Sil"), &TFStdDev::AFormSilExecute);
-  AShowSQL = make("AShowSQL", QStringLiteral("SQL"), &TFStdDev::AShowSQLExecute);
-  ACopyClip = make("ACopyClip", QString::fromUtf8("Seçili Olanları Clipboarda Kopyala"), &TFStdDev::ACopyClipExecute);
-  AExceldenOku = make("AExceldenOku", QString::fromUtf8("Excelden Kopyala ve Yapıştır"), &TFStdDev::AExceldenOkuExecute);
-  ABelgeler = make("ABelgeler", QStringLiteral("&Belgeler"), &TFStdDev::ABelgelerExecute);
-  ARaporlama = make("ARaporlama", QString::fromUtf8("Rapor Tasarım"), &TFStdDev::ARaporlamaExecute);
-  ADilTablo = make("ADilTablo", QStringLiteral("Language Conversion Table"), &TFStdDev::ADilTabloExecute);
-  AHepsiniSec = make("HepsiniSe1", QString::fromUtf8("Hepsini Seç"), &TFStdDev::HepsiniSe1Click);
-  ADetayHazirla = make("cxBtnHazirla", QStringLiteral("Hazirla"), &TFStdDev::cxBtnHazirlaClick);
-  auto* boyut = make("btnFormBoyutlariniKaydet", QString::fromUtf8("Form Boyutlarını Kaydet"),
-                     &TFStdDev::btnFormBoyutlariniKaydetClick);
-  auto* param = make("btnFormCalismaParametreleri", QString::fromUtf8("Form Çalışma Parametreleri"),
-                     &TFStdDev::btnFormCalismaParametreleriClick);
-  auto* dosya = make("BBDosyadanOku", QStringLiteral("Dosyadan Oku"), &TFStdDev::BBDosyadanOkuClick);
-  auto* rehber = make("elefonRehberi1", QStringLiteral("Telefon Rehberi"), &TFStdDev::elefonRehberi1Click);
-  auto* hesap = make("HesapMakinesi1", QStringLiteral("Hesap Makinesi"), &TFStdDev::HesapMakinesi1Click);
-  auto* manual = make("Manual1", QStringLiteral("Manual"), &TFStdDev::Manual1Click);
-  auto* dil = make("LanguageDesign1", QStringLiteral("Language Design"), &TFStdDev::LanguageDesign1Click);
-  auto* rf = make("RaporFormat1", QStringLiteral("Rapor Format"), &TFStdDev::RaporFormat1Click);
-  auto* yf = make("YazdrFormat1", QString::fromUtf8("Yazdır Format"), &TFStdDev::YazdrFormat1Click);
-  auto* drf = make("DetayRaporFormu1", QStringLiteral("Detay Rapor Formu"), &TFStdDev::DetayRaporFormu1Click);
-  auto* dyf = make("DetayYazdrFormu1", QString::fromUtf8("Detay Yazdır Formu"), &TFStdDev::DetayYazdrFormu1Click);
+  AFormTasAc = aksiyon("AFormTasAc", QString::fromUtf8("Form Tasarımı"), &TFStdDev::AFormTasAcExecute);
+  AFormSil = aksiyon("AFormSil", QString::fromUtf8("Form Tasarımını Sil"), &TFStdDev::AFormSilExecute);
+  AShowSQL = aksiyon("AShowSQL", QStringLiteral("SQL"), &TFStdDev::AShowSQLExecute);
+  ACopyClip = aksiyon("ACopyClip", QString::fromUtf8("Seçili Olanları Clipboarda Kopyala"), &TFStdDev::ACopyClipExecute);
+  AExceldenOku = aksiyon("AExceldenOku", QString::fromUtf8("Excelden Kopyala ve Yapıştır"), &TFStdDev::AExceldenOkuExecute);
+  ABelgeler = aksiyon("ABelgeler", QStringLiteral("&Belgeler"), &TFStdDev::ABelgelerExecute);
+  ABelgeler->setShortcut(QKeySequence());  // the &B is the menu's key, not the form's
+  ARaporlama = aksiyon("ARaporlama", QString::fromUtf8("Rapor Tasarım"), &TFStdDev::ARaporlamaExecute);
+  ADilTablo = aksiyon("ADilTablo", QStringLiteral("Language Conversion Table"), &TFStdDev::ADilTabloExecute);
+  AHepsiniSec = aksiyon("HepsiniSe1", QString::fromUtf8("Hepsini Seç"), &TFStdDev::HepsiniSe1Click);
+  ADetayHazirla = aksiyon("cxBtnHazirla", QStringLiteral("Hazirla"), &TFStdDev::cxBtnHazirlaClick);
+  auto* boyut = aksiyon("btnFormBoyutlariniKaydet", QString::fromUtf8("Form Boyutlarını Kaydet"),
+                        &TFStdDev::btnFormBoyutlariniKaydetClick);
+  auto* param = aksiyon("btnFormCalismaParametreleri", QString::fromUtf8("Form Çalışma Parametreleri"),
+                        &TFStdDev::btnFormCalismaParametreleriClick);
+  auto* dosya = aksiyon("BBDosyadanOku", QStringLiteral("Dosyadan Oku"), &TFStdDev::BBDosyadanOkuClick);
+  auto* rehber = aksiyon("elefonRehberi1", QStringLiteral("Telefon Rehberi"), &TFStdDev::elefonRehberi1Click);
+  auto* hesap = aksiyon("HesapMakinesi1", QStringLiteral("Hesap Makinesi"), &TFStdDev::HesapMakinesi1Click);
+  auto* manual = aksiyon("Manual1", QStringLiteral("Manual"), &TFStdDev::Manual1Click);
+  auto* dil = aksiyon("LanguageDesign1", QStringLiteral("Language Design"), &TFStdDev::LanguageDesign1Click);
+  auto* rf = aksiyon("RaporFormat1", QStringLiteral("Rapor Format"), &TFStdDev::RaporFormat1Click);
+  auto* yf = aksiyon("YazdrFormat1", QString::fromUtf8("Yazdır Format"), &TFStdDev::YazdrFormat1Click);
+  auto* drf = aksiyon("DetayRaporFormu1", QStringLiteral("Detay Rapor Formu"), &TFStdDev::DetayRaporFormu1Click);
+  auto* dyf = aksiyon("DetayYazdrFormu1", QString::fromUtf8("Detay Yazdır Formu"), &TFStdDev::DetayYazdrFormu1Click);
   ADetayHazirla->setVisible(false);
 
   bbislem = findChild<QMenu*>(QStringLiteral("bbislem"));

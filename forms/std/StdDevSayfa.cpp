@@ -60,29 +60,21 @@ class CikisFiltresi : public QObject {
 }  // namespace
 
 void TFStdDev::sayfaAksiyonlariKur() {
-  auto make = [this](const char* name, const QString& caption, void (TFStdDev::*fn)()) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QString::fromLatin1(name));
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-    connect(a, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(); }); });
-    return a;
-  };
-  ADgeri = make("ADgeri", QStringLiteral("Geri"), &TFStdDev::ADgeriExecute);
-  ADYenile = make("ADYenile", QStringLiteral("Yenile"), &TFStdDev::ADYenileExecute);
-  AIlkKayit = make("AIlkKayit", QStringLiteral("Ilk Kayit"), &TFStdDev::AIlkKayitExecute);
-  AOnceki = make("AOnceki", QString::fromUtf8("Önceki"), &TFStdDev::AOncekiExecute);
-  ASonraki = make("ASonraki", QStringLiteral("Sonraki"), &TFStdDev::ASonrakiExecute);
-  ASonKayit = make("ASonKayit", QStringLiteral("Son Kayit"), &TFStdDev::ASonKayitExecute);
-  AGruplama = make("AGruplama", QStringLiteral("Gruplama"), &TFStdDev::AGruplamaExecute);
-  AAltBilgi = make("AAltBilgi", QStringLiteral("Liste Alt Bilgi"), &TFStdDev::AAltBilgiExecute);
-  AGrupAltBilgi = make("AGrupAltBilgi", QStringLiteral("Grup AltBilgi"), &TFStdDev::AGrupAltBilgiExecute);
-  AGFilitre = make("AGFilitre", QStringLiteral("Ek Filitre"), &TFStdDev::AGFilitreExecute);
-  AOtoKolonGenis = make("AOtoKolonGenis", QString::fromUtf8("Otomatik Kolon Genişliği Ver"), &TFStdDev::AOtoKolonGenisExecute);
-  AEkranaSig = make("AEkranaSig", QString::fromUtf8("Tüm Kolonları Ekrana Sığdır"), &TFStdDev::AEkranaSigExecute);
-  ATumunuSec = make("ATumunuSec", QString::fromUtf8("Listedeki Tüm Kayıtları Seç"), &TFStdDev::ATumunuSecExecute);
+  ADgeri = aksiyon("ADgeri", QStringLiteral("Geri"), &TFStdDev::ADgeriExecute);
+  ADYenile = aksiyon("ADYenile", QStringLiteral("Yenile"), &TFStdDev::ADYenileExecute);
+  AIlkKayit = aksiyon("AIlkKayit", QStringLiteral("Ilk Kayit"), &TFStdDev::AIlkKayitExecute);
+  AOnceki = aksiyon("AOnceki", QString::fromUtf8("Önceki"), &TFStdDev::AOncekiExecute);
+  ASonraki = aksiyon("ASonraki", QStringLiteral("Sonraki"), &TFStdDev::ASonrakiExecute);
+  ASonKayit = aksiyon("ASonKayit", QStringLiteral("Son Kayit"), &TFStdDev::ASonKayitExecute);
+  AGruplama = aksiyon("AGruplama", QStringLiteral("Gruplama"), &TFStdDev::AGruplamaExecute);
+  AAltBilgi = aksiyon("AAltBilgi", QStringLiteral("Liste Alt Bilgi"), &TFStdDev::AAltBilgiExecute);
+  AGrupAltBilgi = aksiyon("AGrupAltBilgi", QStringLiteral("Grup AltBilgi"), &TFStdDev::AGrupAltBilgiExecute);
+  AGFilitre = aksiyon("AGFilitre", QStringLiteral("Ek Filitre"), &TFStdDev::AGFilitreExecute);
+  AOtoKolonGenis = aksiyon("AOtoKolonGenis", QString::fromUtf8("Otomatik Kolon Genişliği Ver"), &TFStdDev::AOtoKolonGenisExecute);
+  AEkranaSig = aksiyon("AEkranaSig", QString::fromUtf8("Tüm Kolonları Ekrana Sığdır"), &TFStdDev::AEkranaSigExecute);
+  ATumunuSec = aksiyon("ATumunuSec", QString::fromUtf8("Listedeki Tüm Kayıtları Seç"), &TFStdDev::ATumunuSecExecute);
   ATumunuSec->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-  ATumBirak = make("ATumBirak", QString::fromUtf8("Tüm Seçimleri Kaldır"), &TFStdDev::ATumBirakExecute);
+  ATumBirak = aksiyon("ATumBirak", QString::fromUtf8("Tüm Seçimleri Kaldır"), &TFStdDev::ATumBirakExecute);
 
   for (QAction* a : {AIlkKayit, AOnceki, ASonraki, ASonKayit}) BMBarDBNav->addAction(a);
   BMBarDBNav->addSeparator();

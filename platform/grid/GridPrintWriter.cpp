@@ -27,17 +27,7 @@ GridPrintWriter::GridPrintWriter(const GridPrintOptions& print) : print_(print) 
 GridPrintWriter::~GridPrintWriter() = default;
 
 void GridPrintWriter::text(const QRectF& rect, const QString& s, int font, rpt::HAlign h, bool framed, bool fill) {
-  rpt::PreparedItem it;
-  it.kind = rpt::PreparedItem::Kind::Text;
-  it.rect = rect;
-  it.text = s;
-  it.font = font;
-  it.hAlign = h;
-  it.vAlign = rpt::VAlign::Center;
-  if (framed) {
-    it.frame.left = it.frame.top = it.frame.right = it.frame.bottom = true;
-    it.frame.width = 0.5;
-  }
+  rpt::PreparedItem it = rpt::cellText(rect, s, font, h, framed);
   if (fill) it.fill = QColor(230, 230, 230);
   report_->pages.back().items.push_back(std::move(it));
 }

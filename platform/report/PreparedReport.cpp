@@ -49,6 +49,21 @@ void drawFrame(QPainter* p, const QRectF& r, const Frame& f) {
 
 }  // namespace
 
+PreparedItem cellText(const QRectF& rect, const QString& s, int font, HAlign h, bool framed) {
+  PreparedItem it;
+  it.kind = PreparedItem::Kind::Text;
+  it.rect = rect;
+  it.text = s;
+  it.font = font;
+  it.hAlign = h;
+  it.vAlign = VAlign::Center;
+  if (framed) {
+    it.frame.left = it.frame.top = it.frame.right = it.frame.bottom = true;
+    it.frame.width = 0.5;
+  }
+  return it;
+}
+
 int PreparedReport::fontIndex(const Font& f) {
   const QString k = fontKey(f);
   auto it = fontIndex_.constFind(k);

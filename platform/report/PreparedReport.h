@@ -75,4 +75,8 @@ class PreparedReport {
   QHash<QString, int> fontIndex_;
 };
 
+// A text item centred on its rectangle's height, with a thin frame all round if framed:
+// the cell of a printed table.
+PreparedItem cellText(const QRectF& rect, const QString& s, int font, HAlign h, bool framed);
+
 }  // namespace rpt

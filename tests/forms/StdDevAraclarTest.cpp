@@ -33,6 +33,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogHost.h"
+#include "tests/forms/StdDevFixture.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -66,66 +67,21 @@ class TFKartAraclar : public TFStdDev {
   FieldBinder* binder;
 };
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-class StdDevAraclar : public ::testing::Test {
+class StdDevAraclar : public StdDevFixture {
  protected:
   void SetUp() override {
-    sdm->DataModuleCreate();
-    YetkiHafizaTemizle();
-    sdm->UserG = QStringLiteral("KASA");
-    sdm->User = QStringLiteral("KASA");
-    KullaniciSeviyesi = 4;
-    MDISistemAktif = true;
-    Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-    SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
-    SqlExec(db(), QStringLiteral("CREATE TABLE KART (KARTID INTEGER PRIMARY KEY, KODU TEXT COLLATE TURKISH_CI_AS, "
-                                 "ADI TEXT COLLATE TURKISH_CI_AS, TUTAR NUMERIC(18,2), TARIH DATETIME)"));
+    StdDevFixture::SetUp();
     SqlExec(db(), QStringLiteral("CREATE TABLE HAREKET (HAREKETID INTEGER PRIMARY KEY, KARTID INTEGER)"));
     SqlExec(db(), QString::fromUtf8("INSERT INTO KART VALUES (1,'K1','Işık',10,'2026-03-15 14:30:00'),"
                                     "(2,'K2','Çınar',20.5,'2026-03-01 00:00:00'),(3,'K3','Ayşe',12.99,NULL)"));
     FormKaydet<TFKartAraclar>();
   }
-  void TearDown() override {
-    QList<QPointer<TFStdDev>> forms;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TFStdDev*>(w)) forms << f;
-    for (const auto& f : forms) {
-      if (!f) continue;
-      if (TFormML* ml = f->ML) ml->OnCloseQuery = nullptr;
-      delete f.data();
-    }
-    flushDeletes();
-    YetkiHafizaTemizle();
-    KullaniciSeviyesi = 0;
-    Clock::set(QDateTime());
-  }
-  QString db() const { return home.companyDb(); }
+  // Each grant replaces the rights rows before it.
   void grant(const QString& form, const QString& flags) {
     SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
-    QString cols, vals;
-    for (const QString& f : flags.split(',')) {
-      cols += QLatin1Char(',') + f;
-      vals += QStringLiteral(",1");
-    }
-    SqlExec(db(), QStringLiteral("INSERT INTO USERD (KODU,FORM%1) VALUES ('KASA','%2'%3)").arg(cols, form, vals));
-    YetkiHafizaTemizle();
+    StdDevFixture::grant(form, flags);
   }
-  TFKartAraclar* ac() {
-    QPointer<TFKartAraclar> ref;
-    FormAc(ref);
-    EXPECT_TRUE(ref) << host.texts().join(" | ").toStdString();
-    if (!ref) return nullptr;
-    ref->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(ref));
-    return ref;
-  }
-  static void tus(QWidget* form, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget())
-                          ? QApplication::focusWidget()
-                          : form;
-    QTest::keyClick(target, key, mods);
-  }
+  TFKartAraclar* ac() { return StdDevFixture::ac<TFKartAraclar>(); }
   // The password dialog: the cashier types and presses Enter.
   void sifreYaz(const QString& text) {
     host.answer([text](QDialog* d) {
@@ -142,10 +98,6 @@ class StdDevAraclar : public ::testing::Test {
     });
   }
   int satir(const QString& where) { return SqlCount(db(), QStringLiteral("SELECT COUNT(*) FROM ") + where); }
-
-  TempHome home;
-  std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
-  ScriptedDialogHost host;
 };
 
 // ---------------------------------------------------------------- form design rows

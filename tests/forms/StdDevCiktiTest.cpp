@@ -39,6 +39,7 @@
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
+#include "tests/forms/StdDevFixture.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -80,54 +81,27 @@ QByteArray dosya(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class StdDevCikti : public ::testing::Test {
+class StdDevCikti : public StdDevFixture {
  protected:
+  StdDevCikti() : StdDevFixture(QDateTime(QDate(2021, 3, 5), QTime(10, 0))) {}
   void SetUp() override {
-    sdm->DataModuleCreate();
-    YetkiHafizaTemizle();
-    sdm->UserG = QStringLiteral("KASA");
-    sdm->User = QStringLiteral("KASA");
-    KullaniciSeviyesi = 4;
-    MDISistemAktif = true;
-    Clock::set(QDateTime(QDate(2021, 3, 5), QTime(10, 0)));
-    SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
-    SqlExec(db(), QStringLiteral("CREATE TABLE KART (KARTID INTEGER PRIMARY KEY, KODU TEXT COLLATE TURKISH_CI_AS, "
-                                 "ADI TEXT COLLATE TURKISH_CI_AS, TUTAR NUMERIC(18,2), TARIH DATETIME)"));
+    StdDevFixture::SetUp();
     FormKaydet<TFCiktiListe>();
     kept_ = Later();
   }
   void TearDown() override {
-    QList<QPointer<TFStdDev>> forms;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TFStdDev*>(w)) forms << f;
-    for (const auto& f : forms) delete f.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StdDevFixture::TearDown();
     Later() = kept_;
     TFStdDev::Cikti() = {};
-    YetkiHafizaTemizle();
-    KullaniciSeviyesi = 0;
-    Clock::set(QDateTime());
   }
-  QString db() const { return home.companyDb(); }
   void satirlar(int n) {
     SqlExec(db(), QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < %1) "
                                  "INSERT INTO KART SELECT n, 'K' || n, 'Işık Çınar Şöğüş ' || n, n * 1.25, "
                                  "'2021-03-05 10:00:00' FROM c")
                       .arg(n));
   }
-  TFCiktiListe* ac() {
-    QPointer<TFCiktiListe> ref;
-    FormAc(ref);
-    EXPECT_TRUE(ref) << host.texts().join(" | ").toStdString();
-    if (!ref) return nullptr;
-    ref->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(ref));
-    return ref;
-  }
+  TFCiktiListe* ac() { return StdDevFixture::ac<TFCiktiListe>(); }
 
-  TempHome home;
-  std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
-  ScriptedDialogHost host;
   RecordingFileOpener opener;
   LaterServices kept_;
 };

@@ -32,6 +32,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
+#include "tests/forms/StdDevFixture.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -77,21 +78,10 @@ class TFDuzListe : public TFStdDev {
   }
 };
 
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-class StdDev : public ::testing::Test {
+class StdDev : public StdDevFixture {
  protected:
   void SetUp() override {
-    sdm->DataModuleCreate();
-    YetkiHafizaTemizle();
-    sdm->UserG = QStringLiteral("KASA");
-    sdm->User = QStringLiteral("KASA");
-    KullaniciSeviyesi = 4;
-    MDISistemAktif = true;
-    Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-    SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
-    SqlExec(db(), QStringLiteral("CREATE TABLE KART (KARTID INTEGER PRIMARY KEY, KODU TEXT COLLATE TURKISH_CI_AS, "
-                                 "ADI TEXT COLLATE TURKISH_CI_AS, TUTAR NUMERIC(18,2), TARIH DATETIME)"));
+    StdDevFixture::SetUp();
     SqlExec(db(), QStringLiteral("CREATE TABLE HAREKET (HAREKETID INTEGER PRIMARY KEY, KARTID INTEGER REFERENCES KART(KARTID))"));
     SqlExec(db(), QString::fromUtf8("INSERT INTO KART VALUES (1,'K1','Işık',10,'2026-03-15 14:30:00'),"
                                     "(2,'K2','Çınar',20.5,'2026-03-01 00:00:00'),(3,'K3','Ayşe',12.99,'2026-02-10 09:00:00'),"
@@ -101,41 +91,8 @@ class StdDev : public ::testing::Test {
     FormKaydet<TFDuzListe>();
   }
   void TearDown() override {
-    QList<QPointer<TFStdDev>> forms;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TFStdDev*>(w)) forms << f;
-    for (const auto& f : forms) delete f.data();
-    flushDeletes();
-    YetkiHafizaTemizle();
-    KullaniciSeviyesi = 0;
-    Clock::set(QDateTime());
+    StdDevFixture::TearDown();
     SecimSonucu.clear();
-  }
-  QString db() const { return home.companyDb(); }
-  void grant(const QString& form, const QString& flags) {
-    QString cols, vals;
-    for (const QString& f : flags.split(',')) {
-      cols += QLatin1Char(',') + f;
-      vals += QStringLiteral(",1");
-    }
-    SqlExec(db(), QStringLiteral("INSERT INTO USERD (KODU,FORM%1) VALUES ('KASA','%2'%3)").arg(cols, form, vals));
-    YetkiHafizaTemizle();
-  }
-  template <class T>
-  T* ac() {
-    QPointer<T> ref;
-    FormAc(ref);
-    EXPECT_TRUE(ref) << host.texts().join(" | ").toStdString();
-    if (!ref) return nullptr;
-    ref->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(ref));
-    return ref;
-  }
-  static void tus(QWidget* form, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget())
-                          ? QApplication::focusWidget()
-                          : form;
-    QTest::keyClick(target, key, mods);
   }
   static QStringList kodlar(TFStdDev* f) {
     QStringList out;
@@ -143,10 +100,6 @@ class StdDev : public ::testing::Test {
     for (int r = 0; r < ds->RecordCount(); ++r) out << ds->RowValue(r, ds->FieldByName("KODU")->Index()).toString();
     return out;
   }
-
-  TempHome home;
-  std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
-  ScriptedDialogHost host;
 };
 
 // ---------------------------------------------------------------- definition row
