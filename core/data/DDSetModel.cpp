@@ -1,5 +1,8 @@
 #include "core/data/DDSetModel.h"
 
+#include <QTimer>
+#include <exception>
+
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
 #include "platform/ui/ActionGuard.h"
@@ -71,11 +74,19 @@ int DDSetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DDSetModel::data(const QModelIndex& index, int role) const {
-  // A window the view paints may have to be read; a failed read paints empty cells (the
-  // cursor's next move reports it) and never leaves the event loop's call.
+  // A window the view paints may have to be read. A failed read paints empty cells and never
+  // leaves the event loop's call; the user is told once, from the event loop, so blank rows
+  // are never taken for data. A cell read again clears the failure.
   try {
-    return cell(index, role);
+    QVariant v = cell(index, role);
+    readFailing_ = false;
+    return v;
   } catch (const std::exception&) {
+    if (!readFailing_) {
+      readFailing_ = true;
+      const std::exception_ptr error = std::current_exception();
+      QTimer::singleShot(0, const_cast<DDSetModel*>(this), [error] { Guarded([error] { std::rethrow_exception(error); }); });
+    }
     return {};
   }
 }

@@ -44,4 +44,5 @@ class DDSetModel : public QAbstractTableModel {
 
   QPointer<TDDSet> ds_;
   std::vector<int> columns_;  // field index per column
+  mutable bool readFailing_ = false;  // a cell's read failed and the user was told
 };

@@ -4,6 +4,7 @@
 // statements of the windows on SQL Server as golden texts.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 
 #include "core/data/DDSet.h"
@@ -12,6 +13,7 @@
 #include "core/data/WindowQuery.h"
 #include "core/dm/FSDM.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/SqliteTestDb.h"
@@ -208,6 +210,21 @@ TEST_F(DDSetWindow, TheCounterAndTheRowLimitComeFromTheCount) {
   EXPECT_EQ(model.data(model.index(kRows - 1, col), DDSetModel::ValueRole).toInt(), kRows);
   EXPECT_EQ(model.data(model.index(kRows / 2, col), DDSetModel::ValueRole).toInt(), kRows / 2 + 1);
   EXPECT_EQ(big.RowsHeld(), 3 * kWindow);
+
+  // A window that cannot be read paints empty cells, and the user is told once, not per cell.
+  QStringList shown;
+  SetErrorBox([&](const QString& t) { shown << t; });
+  {
+    SqliteTestDb other(db());
+    QSqlQuery drop(other.db());
+    ASSERT_TRUE(drop.exec("DROP TABLE LISTE"));
+  }
+  EXPECT_FALSE(model.data(model.index(kRows / 4, col), DDSetModel::ValueRole).isValid());
+  EXPECT_FALSE(model.data(model.index(kRows / 4 + 1, col), DDSetModel::ValueRole).isValid());
+  QCoreApplication::processEvents();
+  SetErrorBox({});
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown.front().contains("LISTE")) << shown.front().toStdString();
 }
 
 TEST_F(DDSetWindow, EditsInsertsAndDeletesPostAsInTheWholeBuffer) {
