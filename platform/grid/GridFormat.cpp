@@ -117,6 +117,14 @@ QTime parseTime(const QString& t) {
 
 }  // namespace
 
+QString oneLine(QString s) {
+  s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+  return s;
+}
+
 QString decimalText(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return {};
   switch (v.typeId()) {

@@ -14,6 +14,8 @@ namespace GridFormat {
 
 // The text a cell shows for a raw value (the model's edit-role value).
 QString displayText(const QVariant& raw, GridColumnKind kind, const QString& format);
+// A cell's text on one line: tabs and line breaks become blanks (text and printed rows).
+QString oneLine(QString s);
 
 // Exact decimal text ("-1234.5") of a numeric value (integer, double, or a decimal text
 // as a driver returns it); empty when the value is not a number.

@@ -12,14 +12,6 @@ constexpr double kUnitsPerMm = 96.0 / 25.4;
 constexpr double kBaseFont = 8;  // points, before shrinking to the paper's width
 constexpr double kFooter = 16;   // units kept for the page number
 
-QString flat(QString s) {
-  s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  s.replace(QLatin1Char('\t'), QLatin1Char(' '));
-  return s;
-}
-
 }  // namespace
 
 GridPrintWriter::GridPrintWriter(const GridPrintOptions& print) : print_(print) {}
@@ -93,7 +85,7 @@ bool GridPrintWriter::row(const QVariantList& values, QString* error) {
   if (y_ + rowHeight_ > bottom_ + 0.01) newPage();
   for (int i = 0; i < columns_.size(); ++i) {
     const GridColumn& c = columns_[i];
-    text(QRectF(xs_[i], y_, xs_[i + 1] - xs_[i], rowHeight_), flat(GridFormat::displayText(values.value(i), c.kind, c.displayFormat)),
+    text(QRectF(xs_[i], y_, xs_[i + 1] - xs_[i], rowHeight_), GridFormat::oneLine(GridFormat::displayText(values.value(i), c.kind, c.displayFormat)),
          fPlain_, gridColumnKindIsNumeric(c.kind) ? rpt::HAlign::Right : rpt::HAlign::Left, true);
   }
   y_ += rowHeight_;

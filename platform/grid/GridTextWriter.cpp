@@ -2,16 +2,6 @@
 
 #include "platform/grid/GridFormat.h"
 
-namespace {
-QString flat(QString s) {
-  s.replace(QLatin1Char('\t'), QLatin1Char(' '));
-  s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  s.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  return s;
-}
-}  // namespace
-
 int GridTextWriter::charWidth(const GridColumn& c) {
   return qBound(1, qMax(int(c.displayCaption().size()), (c.width + 6) / 7), 200);
 }
@@ -37,13 +27,13 @@ bool GridTextWriter::begin(const QList<GridColumn>& columns, const GridExportOpt
 QString GridTextWriter::line(const QStringList& cells) const {
   if (mode_ == Tab) {
     QStringList flatCells;
-    for (const QString& c : cells) flatCells << flat(c);
+    for (const QString& c : cells) flatCells << GridFormat::oneLine(c);
     return flatCells.join(QLatin1Char('\t')) + QStringLiteral("\r\n");
   }
   QStringList out;
   for (int i = 0; i < cells.size(); ++i) {
     const int w = widths_.value(i, 10);
-    const QString s = flat(cells[i]).left(w);
+    const QString s = GridFormat::oneLine(cells[i]).left(w);
     const bool right = i < columns_.size() && gridColumnKindIsNumeric(columns_[i].kind);
     out << (right ? s.rightJustified(w) : s.leftJustified(w));
   }

@@ -18,6 +18,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogHost.h"
+#include "tests/forms/StdDevFixture.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -34,16 +35,10 @@ class TFBuyukListe : public TFStdDev {
   }
 };
 
-class StdDevWindow : public ::testing::Test {
+class StdDevWindow : public StdDevFixture {
  protected:
   void SetUp() override {
-    sdm->DataModuleCreate();
-    YetkiHafizaTemizle();
-    sdm->UserG = QStringLiteral("KASA");
-    sdm->User = QStringLiteral("KASA");
-    KullaniciSeviyesi = 4;
-    MDISistemAktif = true;
-    Clock::set(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    StdDevFixture::SetUp();
     SqlExec(db(), "CREATE TABLE BUYUK (BUYUKID INTEGER PRIMARY KEY, ADI TEXT COLLATE TURKISH_CI_AS, TUTAR NUMERIC(18,2))");
     // One statement, one transaction: a second or two for the million rows.
     SqlExec(db(), QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
@@ -54,21 +49,8 @@ class StdDevWindow : public ::testing::Test {
     SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, MAXKAYIT, LBASLIK) VALUES ('FBUYUKLISTE', 0, 'Büyük Liste')");
     FormKaydet<TFBuyukListe>();
   }
-  void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = qobject_cast<TFStdDev*>(w)) delete f;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    YetkiHafizaTemizle();
-    KullaniciSeviyesi = 0;
-    Clock::set(QDateTime());
-  }
-  QString db() const { return home.companyDb(); }
   // The most rows the list's dataset may hold.
   static int bound(TDDSet* ds) { return ds->eWindowRows * ds->eWindowsKept; }
-
-  TempHome home;
-  std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
-  ScriptedDialogHost host;
 };
 
 TEST_F(StdDevWindow, AMillionRowListScrollsToItsEndHoldingOnlyItsWindows) {
