@@ -41,7 +41,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(TSRSablonuYarat, "reports"),
       LATER_KANCA(FtpDosyaIndir, ""),     // services: FTP transfer of report files
       LATER_KANCA(YetkiEditoruAc, ""),   // forms: form rights editor
-      LATER_KANCA(SemsiTarihSecici, ""),  // forms: solar date formatting
+      LATER_KANCA(SemsiTarihSecici, "forms"),
       LATER_KANCA(YardimGoster, ""),      // forms: form help
       LATER_KANCA(KodSecimFormu, ""),     // forms: check-list chooser
       LATER_KANCA(RaporSecDBGoster, ""),  // reports: stored report designs
