@@ -3,6 +3,8 @@
 #include "core/dm/LaterServices.h"
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
+#include "forms/choosers/LCSecim.h"
+#include "forms/log/Log.h"
 #include "forms/options/Sabitler.h"
 #include "forms/rights/YetkiTDev.h"
 #include "forms/std/StdDev.h"
@@ -30,6 +32,8 @@ void FormlarKur() {
   FormKaydet<TFStdDev>();
   FormKaydet<TFSabitler>();
   FormKaydet<TFYetkiTDev>();
+  FormKaydet<TFLog>();
   Later().YetkiEditoruAc = yetkiEditoruAc;
+  Later().KodSecimFormu = [](const QStringList& items, QList<bool>& ticked) { return KodSecimFormu(items, ticked); };
   LaterKuruldu(QStringLiteral("forms"));
 }

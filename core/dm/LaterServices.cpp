@@ -43,7 +43,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(YetkiEditoruAc, "forms"),
       LATER_KANCA(SemsiTarihSecici, ""),  // forms: solar date formatting
       LATER_KANCA(YardimGoster, ""),      // forms: form help
-      LATER_KANCA(KodSecimFormu, ""),     // forms: check-list chooser
+      LATER_KANCA(KodSecimFormu, "forms"),
       LATER_KANCA(RaporSecDBGoster, ""),  // reports: stored report designs
       LATER_KANCA(RaporSecGoster, ""),    // reports: file report chooser
       LATER_KANCA(RaporSecBirak, ""),     // reports: file report chooser
