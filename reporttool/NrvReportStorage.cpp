@@ -27,9 +27,7 @@ const char* const kSelectPreview =
 // The database part of a three-part name comes from the program, never from data; it is
 // still checked before it becomes SQL.
 QString dbPart(const QString& name) {
-  bool plain = !name.isEmpty() && !name.front().isDigit();
-  for (const QChar c : name) plain = plain && ((c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_'));
-  if (!plain) throw EError(QStringLiteral("Geçersiz veritabanı adı: %1").arg(name));
+  if (!IsPlainIdentifier(name)) throw EError(QStringLiteral("Geçersiz veritabanı adı: %1").arg(name));
   return name;
 }
 

@@ -122,14 +122,16 @@ void WrapSqlWithFilter(const QString& SQL, TNrvFilterWhere* frame, QString& resu
   result = QStringLiteral("SELECT TOP 100 PERCENT * FROM (%1) T WHERE %2 ").arg(inner(SQL), where);
 }
 
-namespace {
-bool plainIdentifier(const QString& s) {
+bool IsPlainIdentifier(const QString& s) {
   if (s.isEmpty() || s.front().isDigit()) return false;
   for (const QChar c : s)
     if (!((c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_'))) return false;
   return true;
 }
-}  // namespace
+
+QString SqlFieldName(const QString& field, const SqlDialect& dialect) {
+  return IsPlainIdentifier(field) ? field : dialect.quoteIdentifier(field);
+}
 
 void GetGridOrderBy(const TNrvGridView* view, QString& order, const SqlDialect* dialect) {
   order.clear();
@@ -137,7 +139,7 @@ void GetGridOrderBy(const TNrvGridView* view, QString& order, const SqlDialect* 
   const SqlDialect& d = dialect ? *dialect
                                 : LiteralDialect(view->DataSet() ? view->DataSet()->Connection() : nullptr);
   for (const GridSortKey& k : view->SortKeys()) {
-    order += plainIdentifier(k.field) ? k.field : d.quoteIdentifier(k.field);
+    order += SqlFieldName(k.field, d);
     if (k.order == Qt::DescendingOrder) order += QStringLiteral(" DESC ");
     order += QLatin1Char(',');
   }

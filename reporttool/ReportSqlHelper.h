@@ -67,5 +67,10 @@ void PrettifyColumnCaptions(TNrvGridView* view);
 // ends the comment at the carriage return the tool writes; SQLite only at a line feed.
 QString WithCommentHead(const QString& head, const QString& SQL, const TNorvaneDB& db);
 
+// Letters A-Z, digits and '_', not starting with a digit: a name SQL takes as written.
+bool IsPlainIdentifier(const QString& name);
+// A field name as SQL text: plain names as written, others quoted through the dialect.
+QString SqlFieldName(const QString& field, const SqlDialect& dialect);
+
 // The SQL ends inside a "--" comment (no line break after it).
 bool EndsInLineComment(const QString& SQL);
