@@ -40,7 +40,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(MenuRaporuAc, "reports"),
       LATER_KANCA(TSRSablonuYarat, "reports"),
       LATER_KANCA(FtpDosyaIndir, ""),     // services: FTP transfer of report files
-      LATER_KANCA(YetkiEditoruAc, ""),   // forms: form rights editor
+      LATER_KANCA(YetkiEditoruAc, "forms"),
       LATER_KANCA(SemsiTarihSecici, ""),  // forms: solar date formatting
       LATER_KANCA(YardimGoster, ""),      // forms: form help
       LATER_KANCA(KodSecimFormu, ""),     // forms: check-list chooser
