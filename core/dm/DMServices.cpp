@@ -388,36 +388,48 @@ bool FormBoyutlariniYukle(QWidget* form) {
 
 // ---------------------------------------------------------------- balances
 
-double SQLBakiyeHesapla(const QString& TableName, const QString& BorcField, const QString& AlacakField,
-                        const QString& WhereStr) {
-  auto sum = [&](const QString& column) -> double {
-    if (column.isEmpty()) return 0;
+Para SQLBakiyeHesapla(const QString& TableName, const QString& BorcField, const QString& AlacakField,
+                      const QString& WhereStr) {
+  auto sum = [&](const QString& column) -> Para {
+    if (column.isEmpty()) return Para();
     SQLCalistir5(QStringLiteral("SELECT SUM(") + column + QStringLiteral(") AS TUTAR FROM ") + TableName +
                  QLatin1Char(' ') + WhereStr);
     TDDSet* q5 = FSDM->q5;
-    const double v = (q5->Active() && !q5->IsEmpty()) ? q5->FieldByName(QStringLiteral("TUTAR"))->AsFloat() : 0.0;
+    const Para v = (q5->Active() && !q5->IsEmpty()) ? q5->FieldByName(QStringLiteral("TUTAR"))->AsPara() : Para();
     q5->Close();
     return v;
   };
-  const double borc = sum(BorcField);
-  const double alacak = sum(AlacakField);
+  const Para borc = sum(BorcField);
+  const Para alacak = sum(AlacakField);
   return borc - alacak;
 }
 
-QString BakiyeMetni(double balance) {
-  // The sign is taken from the amount as shown, so float noise never reads as a balance.
-  const qint64 cents = qRound64(balance * 100.0);
-  QLocale loc;
-  loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
-  const QString digits = loc.toString(static_cast<double>(qAbs(cents)) / 100.0, 'f', 2);
-  if (cents > 0) return digits + QStringLiteral(" (B)");
-  if (cents < 0) return digits + QStringLiteral(" (A)");
+QString YerelTutarMetni(const Para& amount, int decimals) {
+  // Exact digits from the amount, separators from the locale.
+  const QLocale loc;
+  const QString turkish = amount.format(decimals, true);
+  QString out;
+  out.reserve(turkish.size());
+  for (const QChar c : turkish) {
+    if (c == QLatin1Char('.')) out += loc.groupSeparator();
+    else if (c == QLatin1Char(',')) out += loc.decimalPoint();
+    else if (c == QLatin1Char('-')) out += loc.negativeSign();
+    else out += c;
+  }
+  return out;
+}
+
+QString SQLBakiyeMetni(const Para& balance) {
+  const Para shown = balance.rounded(2);
+  const QString digits = YerelTutarMetni(shown.abs(), 2);
+  if (shown > Para()) return digits + QStringLiteral(" (B)");
+  if (shown < Para()) return digits + QStringLiteral(" (A)");
   return digits + QLatin1Char(' ');
 }
 
 QString SQLBakiyeHesaplaBA(const QString& TableName, const QString& BorcField, const QString& AlacakField,
                            const QString& WhereStr) {
-  return BakiyeMetni(SQLBakiyeHesapla(TableName, BorcField, AlacakField, WhereStr));
+  return SQLBakiyeMetni(SQLBakiyeHesapla(TableName, BorcField, AlacakField, WhereStr));
 }
 
 // ---------------------------------------------------------------- MDI tabs

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/util/Para.h"
+
 class QComboBox;
 class QTabBar;
 class QTimer;
@@ -67,13 +69,15 @@ void FormBoyutlariniKaydet(QWidget* form);
 bool FormBoyutlariniYukle(QWidget* form);
 
 // Sum of the debit column minus sum of the credit column (an empty name counts 0).
-double SQLBakiyeHesapla(const QString& TableName, const QString& BorcField, const QString& AlacakField,
-                        const QString& WhereStr);
+Para SQLBakiyeHesapla(const QString& TableName, const QString& BorcField, const QString& AlacakField,
+                      const QString& WhereStr);
 // The balance's absolute value with thousands separators and two decimals, then " (B)",
 // " (A)" or " " for zero.
 QString SQLBakiyeHesaplaBA(const QString& TableName, const QString& BorcField, const QString& AlacakField,
                            const QString& WhereStr);
-QString BakiyeMetni(double balance);
+QString SQLBakiyeMetni(const Para& balance);
+// An amount grouped with the locale's separators, exact to the given decimals (0..4).
+QString YerelTutarMetni(const Para& amount, int decimals);
 
 // MDI tab bar "PCForms": each tab's data holds its form (QObject*). The close request
 // closes the form (its destruction removes the tab); the hint is the form's caption.

@@ -9,6 +9,7 @@
 class TNorvaneDB;
 class TDDSet;
 class TDataSource;
+class Para;
 
 class TFSDM : public QObject {
   Q_OBJECT
@@ -123,6 +124,26 @@ class TFSDM : public QObject {
   QString MenuSahibi;
   QString YerelParaKodu;
 
+  // Balances over the rows of a dataset (exact money, NULL as 0). A closed dataset is
+  // opened and closed again; the cursor comes back to its row and the controls are on
+  // again in every case. While DeletingItems is set the totals are 0 and the texts empty.
+  // B minus A over every row (A may be empty).
+  Para BakiyeHesapla(TDDSet* T, const QString& B, const QString& A = {});
+  // Borc over the rows whose "DeptTur" is not "A", minus Alacak over every row.
+  Para BorcHesapla(TDDSet* T, const QString& Borc, const QString& Alacak = {});
+  // "Bakiye : " and the balance with two decimals.
+  QString BorcHesapla2(TDDSet* T, const QString& B, const QString& A);
+  // "Borç :" ΣB "  Alacak :" ΣA "  Bakiye :" Σ(B − A), two decimals each.
+  QString BABHesapla(TDDSet* T, const QString& B, const QString& A);
+  // Whether the detail dataset holds rows; without a master it warns and answers true.
+  bool DetailVar(TDDSet* D);
+  // Deletes every row of the detail dataset, all or none: in one transaction when none is
+  // open; a row that cannot be deleted (or stays) undoes the others and is named.
+  void DeleteDetails(TDDSet* D);
+  void DeleteDetailsSQL(TDDSet* D, const QString& unused = {});
+  // The number typed on the number pad; 0 when cancelled or not a number.
+  Para GirilenRakamiGetir(const QString& message = {});
+
   // Connection handlers.
   void DBBeforeConnect(TNorvaneDB& db);
   void DBAfterConnect(TNorvaneDB& db);
@@ -160,6 +181,10 @@ class TFSDM : public QObject {
 };
 
 extern TFSDM* FSDM;
+
+// The absolute amount grouped with the given decimals and " (B)" (debit), " (A)" (credit)
+// or " (-)" (zero); text receives the same.
+QString BakiyeMetni(int Decimals, QString& Text, const Para& Amount);
 
 // Skin: the theme for a configured value and a Delphi day number (days since 1899-12-30).
 QString TemaSec(const QString& configured, qint64 dayNumber);

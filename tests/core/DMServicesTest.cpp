@@ -303,7 +303,7 @@ TEST_F(DataModuleServices, BalanceSumsAndTheirText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
-    EXPECT_NEAR(SQLBakiyeHesapla("HAREKET", c.borc, c.alacak, c.where), c.balance, 1e-9);
+    EXPECT_EQ(SQLBakiyeHesapla("HAREKET", c.borc, c.alacak, c.where), Para::fromDouble(c.balance));
     EXPECT_EQ(SQLBakiyeHesaplaBA("HAREKET", c.borc, c.alacak, c.where), c.text);
   }
   EXPECT_FALSE(sdm->q5->Active());
@@ -312,12 +312,12 @@ TEST_F(DataModuleServices, BalanceSumsAndTheirText) {
 TEST(Balance, GroupSeparatorsInText) {
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-  EXPECT_EQ(BakiyeMetni(-1234567.5), "1.234.567,50 (A)");
+  EXPECT_EQ(SQLBakiyeMetni(Para::fromDouble(-1234567.5)), "1.234.567,50 (A)");
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  EXPECT_EQ(BakiyeMetni(1234.5), "1,234.50 (B)");
+  EXPECT_EQ(SQLBakiyeMetni(Para::fromDouble(1234.5)), "1,234.50 (B)");
   // The C locale leaves group separators out by default; a balance keeps them.
   QLocale::setDefault(QLocale::c());
-  EXPECT_EQ(BakiyeMetni(1234.5), "1,234.50 (B)");
+  EXPECT_EQ(SQLBakiyeMetni(Para::fromDouble(1234.5)), "1,234.50 (B)");
   QLocale::setDefault(saved);
 }
 

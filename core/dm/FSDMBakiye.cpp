@@ -1,0 +1,169 @@
+// The data module's balance routines: totals over the rows of a dataset, the balance
+// texts, and the check and deletion of detail rows.
+#include <QPointer>
+
+#include "core/data/DDSet.h"
+#include "core/data/Field.h"
+#include "core/data/NorvaneDB.h"
+#include "core/dialogs/FRakamGir.h"
+#include "core/dm/DMServices.h"
+#include "core/dm/FSDM.h"
+#include "core/msg/Messages.h"
+#include "core/rights/Rights.h"
+#include "core/util/Para.h"
+#include "platform/ui/DialogHost.h"
+#include "platform/ui/Errors.h"
+
+namespace {
+
+Para deger(TDDSet* T, const QString& field) {
+  if (field.isEmpty()) return Para();
+  return T->FieldByName(field)->AsPara();  // NULL reads as 0
+}
+
+// Walks every row of T with fn; the dataset is opened for the walk when closed (and
+// closed again), the controls are off meanwhile, and the cursor returns to its row.
+void tumSatirlar(TDDSet* T, const std::function<void()>& fn) {
+  const bool opened = !T->Active();
+  if (opened) T->Open();
+  const TDDSet::TBookmark bm = T->GetBookmark();
+  T->DisableControls();
+  auto restore = [&] {
+    if (!opened && bm && T->Active() && T->BookmarkValid(bm)) T->GotoBookmark(bm);
+    T->EnableControls();
+    if (opened) T->Close();
+  };
+  try {
+    for (T->First(); !T->Eof(); T->Next()) fn();
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+}
+
+TNorvaneDB* baglanti(TDDSet* ds) {
+  TNorvaneDB* db = ds->Connection();
+  if (!db && FSDM) db = FSDM->DB;
+  return db;
+}
+
+// The row a detail deletion stopped at, for the message: its first field.
+QString satirAdi(TDDSet* D) {
+  if (!D->Active() || D->IsEmpty() || D->FieldCount() == 0) return QString();
+  TField* f = D->Fields(0);
+  return f->FieldName() + QStringLiteral(" = ") + f->AsString();
+}
+
+}  // namespace
+
+Para TFSDM::BakiyeHesapla(TDDSet* T, const QString& B, const QString& A) {
+  if (!T || DeletingItems) return Para();
+  Para total;
+  tumSatirlar(T, [&] { total += deger(T, B) - deger(T, A); });
+  return total;
+}
+
+Para TFSDM::BorcHesapla(TDDSet* T, const QString& Borc, const QString& Alacak) {
+  if (!T || DeletingItems) return Para();
+  Para total;
+  tumSatirlar(T, [&] {
+    if (T->FieldByName(QStringLiteral("DeptTur"))->AsString() != QLatin1String("A")) total += deger(T, Borc);
+    total -= deger(T, Alacak);
+  });
+  return total;
+}
+
+QString TFSDM::BorcHesapla2(TDDSet* T, const QString& B, const QString& A) {
+  if (!T || DeletingItems) return QString();
+  return QStringLiteral("Bakiye : ") + YerelTutarMetni(BakiyeHesapla(T, B, A), 2);
+}
+
+QString TFSDM::BABHesapla(TDDSet* T, const QString& B, const QString& A) {
+  if (!T || DeletingItems) return QString();
+  Para borc, alacak;
+  tumSatirlar(T, [&] {
+    borc += deger(T, B);
+    alacak += deger(T, A);
+  });
+  return QStringLiteral("Borç :") + YerelTutarMetni(borc, 2) + QStringLiteral("  Alacak :") + YerelTutarMetni(alacak, 2) +
+         QStringLiteral("  Bakiye :") + YerelTutarMetni(borc - alacak, 2);
+}
+
+QString BakiyeMetni(int Decimals, QString& Text, const Para& Amount) {
+  const int d = qBound(0, Decimals, Para::kDecimals);
+  const Para shown = Amount.rounded(d);
+  QString marker = QStringLiteral(" (-)");
+  if (shown > Para()) marker = QStringLiteral(" (B)");
+  else if (shown < Para()) marker = QStringLiteral(" (A)");
+  Text = YerelTutarMetni(shown.abs(), d) + marker;
+  return Text;
+}
+
+bool TFSDM::DetailVar(TDDSet* D) {
+  if (!D) return false;
+  const bool opened = !D->Active();
+  if (opened) D->Open();
+  bool result = true;
+  if (D->MasterSource()) result = D->RecordCount() != 0;
+  else MesajGoster(QStringLiteral("Master Source Yok, Detail Varmi Kontrol Edilemedi"));
+  if (opened) D->Close();
+  return result;
+}
+
+void TFSDM::DeleteDetails(TDDSet* D) {
+  if (!D) return;
+  struct Bayrak {
+    bool& b;
+    explicit Bayrak(bool& x) : b(x) { b = true; }
+    ~Bayrak() { b = false; }
+  } bayrak(DeletingItems);
+  const bool opened = !D->Active();
+  if (opened) D->Open();
+  if (!D->MasterSource()) {
+    MesajGoster(QStringLiteral("Master Source Yok, Detail Silinemez"));
+    if (opened) D->Close();
+    return;
+  }
+  // Cached rows are only marked here; the caller's batch writes them.
+  const bool cached = D->eTransaction() != nullptr;
+  TNorvaneDB* db = cached ? nullptr : baglanti(D);
+  const bool began = db && db->StartTrans();
+  try {
+    D->First();
+    while (!D->IsEmpty()) {
+      const int before = D->RecordCount();
+      const QString row = satirAdi(D);
+      try {
+        D->Delete();
+      } catch (const EAbort&) {
+        throw;
+      } catch (const std::exception& e) {
+        throw EError(QStringLiteral("Detay satırı silinemedi (%1): %2").arg(row, HataMetni(e)));
+      }
+      // A delete that leaves the row (a handler refusing it quietly) would loop for ever.
+      if (D->RecordCount() >= before) throw EError(QStringLiteral("Detay satırı silinemedi (%1)").arg(row));
+    }
+    if (began) db->CommitTrans();
+  } catch (...) {
+    if (began && db->InTransaction()) {
+      db->RollbackTrans();
+      // The buffer let the deleted rows go; they come back with the rows the database kept.
+      if (D->Active()) D->Requery();
+    }
+    if (opened) D->Close();
+    throw;
+  }
+  if (opened) D->Close();
+}
+
+void TFSDM::DeleteDetailsSQL(TDDSet* D, const QString&) { DeleteDetails(D); }
+
+Para TFSDM::GirilenRakamiGetir(const QString&) {
+  QPointer<TFRakamGir> form = new TFRakamGir();
+  Para result;
+  if (DialogHost::instance().exec(form) == QDialog::Accepted && form)
+    result = Para::parse(form->Tutar()).value_or(Para());
+  delete form.data();
+  return result;
+}

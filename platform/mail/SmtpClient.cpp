@@ -1,0 +1,182 @@
+#include "platform/mail/SmtpClient.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+CURL* handle(void* p) { return static_cast<CURL*>(p); }
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool droppedConnection(CURLcode c) {
+  return c == CURLE_SEND_ERROR || c == CURLE_RECV_ERROR || c == CURLE_GOT_NOTHING;
+}
+
+}  // namespace
+
+SmtpSettings::Tls SmtpSettings::effectiveTls() const {
+  if (!user.isEmpty() && (tls == Tls::None || tls == Tls::WhenOffered)) return Tls::Required;
+  return tls;
+}
+
+SmtpClient::SmtpClient() {
+  globalInit();
+  curl_ = curl_easy_init();
+}
+
+SmtpClient::~SmtpClient() {
+  if (rcpt_) curl_slist_free_all(static_cast<curl_slist*>(rcpt_));
+  if (curl_) curl_easy_cleanup(handle(curl_));
+  password_.fill('\0');
+}
+
+void SmtpClient::configure(const SmtpSettings& s) {
+  settings_ = s;
+  const bool implicit = s.effectiveTls() == SmtpSettings::Tls::Implicit;
+  url_ = (implicit ? QByteArray("smtps://") : QByteArray("smtp://")) + s.host.toUtf8() + ':' + QByteArray::number(s.port);
+  user_ = s.user.toUtf8();
+  password_.fill('\0');
+  password_ = s.password.toUtf8();
+  caFile_ = s.caFile.toLocal8Bit();
+  connected_ = false;
+  freshNext_ = true;
+}
+
+void SmtpClient::disconnect() {
+  // A reset handle forgets its connections: the next call connects again.
+  if (curl_) curl_easy_cleanup(handle(curl_));
+  curl_ = curl_easy_init();
+  connected_ = false;
+  freshNext_ = true;
+}
+
+void SmtpClient::setCommonOptions(bool fresh) {
+  CURL* h = handle(curl_);
+  curl_easy_reset(h);
+  curl_easy_setopt(h, CURLOPT_URL, url_.constData());
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf_);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeoutMs));
+  curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  if (!user_.isEmpty()) {
+    curl_easy_setopt(h, CURLOPT_USERNAME, user_.constData());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, password_.constData());
+  }
+  long useSsl = CURLUSESSL_NONE;
+  switch (settings_.effectiveTls()) {
+    case SmtpSettings::Tls::None: useSsl = CURLUSESSL_NONE; break;
+    case SmtpSettings::Tls::Implicit: useSsl = CURLUSESSL_ALL; break;
+    case SmtpSettings::Tls::Required: useSsl = CURLUSESSL_ALL; break;
+    case SmtpSettings::Tls::WhenOffered: useSsl = CURLUSESSL_TRY; break;
+  }
+  curl_easy_setopt(h, CURLOPT_USE_SSL, useSsl);
+  curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!caFile_.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile_.constData());
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &SmtpClient::writeCallback);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, this);
+  // Only the server's replies are kept (for the error text); what we sent, the login
+  // included, is never looked at.
+  curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &SmtpClient::debugCallback);
+  curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
+  curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+}
+
+bool SmtpClient::perform(bool fresh, QString* error, bool* reused) {
+  errbuf_[0] = '\0';
+  lastReply_.clear();
+  const CURLcode c = curl_easy_perform(handle(curl_));
+  lastCode_ = c;
+  long connects = 0;
+  curl_easy_getinfo(handle(curl_), CURLINFO_NUM_CONNECTS, &connects);
+  if (reused) *reused = !fresh && connects == 0;
+  if (c == CURLE_OK) return true;
+  if (error) *error = errorText(c);
+  return false;
+}
+
+bool SmtpClient::connect(QString* error) {
+  if (!curl_) {
+    if (error) *error = QStringLiteral("SMTP istemcisi başlatılamadı");
+    return false;
+  }
+  setCommonOptions(true);
+  curl_easy_setopt(handle(curl_), CURLOPT_CUSTOMREQUEST, "NOOP");
+  connected_ = perform(true, error, nullptr);
+  freshNext_ = !connected_;
+  return connected_;
+}
+
+bool SmtpClient::send(const QString& from, const QStringList& recipients, const QByteArray& message, QString* error) {
+  if (!curl_) {
+    if (error) *error = QStringLiteral("SMTP istemcisi başlatılamadı");
+    return false;
+  }
+  if (rcpt_) curl_slist_free_all(static_cast<curl_slist*>(rcpt_));
+  curl_slist* list = nullptr;
+  for (const QString& r : recipients) list = curl_slist_append(list, ('<' + r.toUtf8() + '>').constData());
+  rcpt_ = list;
+  from_ = '<' + from.toUtf8() + '>';
+
+  auto attempt = [&](bool fresh, bool* reused) {
+    setCommonOptions(fresh);
+    CURL* h = handle(curl_);
+    curl_easy_setopt(h, CURLOPT_MAIL_FROM, from_.constData());
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, list);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, &SmtpClient::readCallback);
+    curl_easy_setopt(h, CURLOPT_READDATA, this);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    upload_ = message;
+    uploadPos_ = 0;
+    return perform(fresh, error, reused);
+  };
+  const bool fresh = freshNext_;
+  bool reused = false;
+  bool ok = attempt(fresh, &reused);
+  // A connection that died while it lay idle: the mail goes out once more on a new one.
+  if (!ok && reused && droppedConnection(static_cast<CURLcode>(lastCode_))) ok = attempt(true, nullptr);
+  upload_.clear();
+  connected_ = ok;
+  freshNext_ = !ok;
+  return ok;
+}
+
+QString SmtpClient::errorText(int code) const {
+  QString text = QString::fromUtf8(errbuf_).trimmed();
+  if (text.isEmpty()) text = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
+  const QString reply = QString::fromUtf8(lastReply_).trimmed();
+  if (!reply.isEmpty() && !text.contains(reply)) text += QStringLiteral(" (Sunucu: %1)").arg(reply);
+  // Belt and braces: the texts come from curl and the server, neither of which has the
+  // password, but it must never reach a box or a log even if one echoed it.
+  if (settings_.password.size() >= 3) text.replace(settings_.password, QStringLiteral("*****"));
+  return text;
+}
+
+size_t SmtpClient::readCallback(char* buffer, size_t size, size_t n, void* self) {
+  auto* c = static_cast<SmtpClient*>(self);
+  const qsizetype left = c->upload_.size() - c->uploadPos_;
+  const qsizetype chunk = qMin<qsizetype>(left, static_cast<qsizetype>(size * n));
+  if (chunk > 0) std::memcpy(buffer, c->upload_.constData() + c->uploadPos_, static_cast<size_t>(chunk));
+  c->uploadPos_ += chunk;
+  return static_cast<size_t>(chunk);
+}
+
+size_t SmtpClient::writeCallback(char*, size_t size, size_t n, void*) { return size * n; }
+
+int SmtpClient::debugCallback(void*, int type, char* data, size_t size, void* self) {
+  if (type != CURLINFO_HEADER_IN) return 0;
+  QByteArray line(data, static_cast<qsizetype>(size));
+  line = line.trimmed();
+  if (!line.isEmpty()) static_cast<SmtpClient*>(self)->lastReply_ = line.left(200);
+  return 0;
+}
