@@ -2,9 +2,32 @@
 
 #include "core/dm/LaterServices.h"
 #include "core/forms/FormOpeners.h"
+#include "core/rights/Rights.h"
+#include "forms/choosers/LCSecim.h"
+#include "forms/log/Log.h"
+#include "forms/options/Sabitler.h"
+#include "forms/rights/YetkiTDev.h"
 #include "forms/solar/SemsiTarihSecici.h"
 #include "forms/std/StdDev.h"
 #include "forms/tools/YTLCevir.h"
+
+namespace {
+
+// The rights editor of a form, modal; the rights cache is emptied once more when it
+// closes, so every form opened afterwards reads the rights anew.
+void yetkiEditoruAc(const QString& caption, const QString& filter) {
+  YetkiFormBasligi = caption;
+  QPointer<QWidget> ref;
+  try {
+    FormAc(QStringLiteral("TFYetkiTDev"), ref, 0, filter, true);
+  } catch (...) {
+    YetkiHafizaTemizle();
+    throw;
+  }
+  YetkiHafizaTemizle();
+}
+
+}  // namespace
 
 void FormlarKur() {
   // The standard list: ListeGoster and the forms that name it open in it.
@@ -12,5 +35,10 @@ void FormlarKur() {
   // Solar dates and the lira converter.
   Later().SemsiTarihSecici = [](QWidget* dateEditor) { return SemsiTarihSeciciYarat(dateEditor); };
   FormKaydet<TFYTLCevir>();
+  FormKaydet<TFSabitler>();
+  FormKaydet<TFYetkiTDev>();
+  FormKaydet<TFLog>();
+  Later().YetkiEditoruAc = yetkiEditoruAc;
+  Later().KodSecimFormu = [](const QStringList& items, QList<bool>& ticked) { return KodSecimFormu(items, ticked); };
   LaterKuruldu(QStringLiteral("forms"));
 }

@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 
+#include "core/data/DBLookupComboBox.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
 #include "platform/ui/ActionGuard.h"
@@ -133,6 +134,28 @@ void FieldBinder::bind(QComboBox* combo, const QString& fieldName) {
   }
 }
 
+void FieldBinder::bind(TDBLookupComboBox* box, const QString& fieldName) {
+  if (!box) return;
+  add({Kind::Lookup, box, fieldName, {}, {}, false});
+  connect(box, &QComboBox::activated, this, [this, box] { choose(box); });
+}
+
+bool FieldBinder::SetValue(QWidget* control, const QVariant& v) {
+  Binding* b = find(control);
+  if (!b) return false;
+  if (!beginEdit()) {
+    if ((b = find(control))) show(*b);
+    return false;
+  }
+  if (!(b = find(control))) return false;
+  if (!Guarded([&] { assign(*b, v); })) {
+    if ((b = find(control))) show(*b);
+    return false;
+  }
+  if ((b = find(control))) show(*b);
+  return true;
+}
+
 void FieldBinder::bind(QCheckBox* box, const QString& fieldName, const QVariant& checked, const QVariant& unchecked) {
   if (!box) return;
   add({Kind::Check, box, fieldName, checked, unchecked, false});
@@ -198,6 +221,9 @@ void FieldBinder::show(Binding& b) {
       x->setChecked(on);
       break;
     }
+    case Kind::Lookup:
+      static_cast<TDBLookupComboBox*>(w)->SetKeyValue(f ? f->Value() : QVariant());
+      break;
     case Kind::DateTime: {
       auto* e = static_cast<QDateTimeEdit*>(w);
       const QDateTime dt = f ? f->AsDateTime() : QDateTime();
@@ -232,6 +258,8 @@ QVariant FieldBinder::valueOf(const Binding& b) const {
       if (f->FieldType() == ftBoolean) return on;
       return on ? 1 : 0;
     }
+    case Kind::Lookup:
+      return static_cast<TDBLookupComboBox*>(w)->KeyValue();
     case Kind::DateTime: {
       auto* e = static_cast<QDateTimeEdit*>(w);
       if (!e->specialValueText().isEmpty() && e->dateTime() == e->minimumDateTime()) return {};

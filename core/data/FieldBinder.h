@@ -14,6 +14,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QWidget;
+class TDBLookupComboBox;
 class TDDSet;
 class TField;
 
@@ -33,7 +34,14 @@ class FieldBinder : public QObject {
   void bind(QCheckBox* box, const QString& fieldName, const QVariant& checked = {}, const QVariant& unchecked = {});
   // QDateEdit included. With a special value text, the minimum date stands for NULL.
   void bind(QDateTimeEdit* edit, const QString& fieldName);
+  // A lookup box: the key of the chosen list row.
+  void bind(TDBLookupComboBox* box, const QString& fieldName);
   void unbind(QWidget* control);
+
+  // Writes v into the control's field as a choice of the user would: the dataset goes
+  // into edit state through its checks, and a refusal shows the row's value again. True
+  // when the value was written.
+  bool SetValue(QWidget* control, const QVariant& v);
 
   // The binder a control is bound to (nullptr when none) and the name of its field, for
   // code that acts on the focused control (the form's keys).
@@ -46,7 +54,7 @@ class FieldBinder : public QObject {
   void flush();
 
  private:
-  enum class Kind { Line, Combo, Check, DateTime };
+  enum class Kind { Line, Combo, Check, DateTime, Lookup };
   struct Binding {
     Kind kind;
     QPointer<QWidget> widget;

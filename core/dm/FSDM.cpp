@@ -19,6 +19,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/ConnectionSettings.h"
+#include "core/dm/RaporSunucusu.h"
 #include "core/dm/DMServices.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
@@ -225,10 +226,7 @@ void TFSDM::DBEntAfterConnect(TNorvaneDB& db) {
     quietly([&] { db.Exec(QString::fromLatin1(sql)); });
 }
 
-void TFSDM::dbNORVANEBeforeConnect(TNorvaneDB& db) {
-  db.Close();
-  db.ConnectionString = NorvaneRaporSunucusuBaglantiCumlesi();
-}
+void TFSDM::dbNORVANEBeforeConnect(TNorvaneDB& db) { NorvaneRaporSunucusuAyarla(db); }
 
 namespace {
 // On SQLite the company transaction holds the writer lock of the attached setup file too,

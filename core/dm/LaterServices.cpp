@@ -40,10 +40,10 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(MenuRaporuAc, "reports"),
       LATER_KANCA(TSRSablonuYarat, "reports"),
       LATER_KANCA(FtpDosyaIndir, ""),     // services: FTP transfer of report files
-      LATER_KANCA(YetkiEditoruAc, ""),   // forms: form rights editor
+      LATER_KANCA(YetkiEditoruAc, "forms"),
       LATER_KANCA(SemsiTarihSecici, "forms"),
       LATER_KANCA(YardimGoster, ""),      // forms: form help
-      LATER_KANCA(KodSecimFormu, ""),     // forms: check-list chooser
+      LATER_KANCA(KodSecimFormu, "forms"),
       LATER_KANCA(RaporSecDBGoster, ""),  // reports: stored report designs
       LATER_KANCA(RaporSecGoster, ""),    // reports: file report chooser
       LATER_KANCA(RaporSecBirak, ""),     // reports: file report chooser

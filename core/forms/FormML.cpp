@@ -1,4 +1,5 @@
 #include "core/forms/FormML.h"
+#include "core/rights/Rights.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -143,7 +144,18 @@ bool TFormML::SinifMi(const QObject* form, const char* className) {
 }
 
 QString TFormML::YetkiFiltresi(const QString& caption) {
-  return QStringLiteral("(FORM LIKE ") + SQLTirnak(caption + QLatin1Char('%')) + QStringLiteral(" OR FORM=") +
+  // The caption is a prefix, not a pattern: its own wildcards match only themselves.
+  QString prefix;
+  bool escaped = false;
+  for (const QChar c : caption) {
+    if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == QLatin1Char('\\')) {
+      prefix += QLatin1Char('\\');
+      escaped = true;
+    }
+    prefix += c;
+  }
+  return QStringLiteral("(FORM LIKE ") + SQLTirnak(prefix + QLatin1Char('%')) +
+         (escaped ? QStringLiteral(" ESCAPE '\\'") : QString()) + QStringLiteral(" OR FORM=") +
          SQLTirnak(caption + QStringLiteral(" Menu")) + QLatin1Char(')');
 }
 
@@ -298,6 +310,7 @@ bool TFormML::FormKeyUp(QKeyEvent* e) {
     // Without the password check nothing opens.
     if (!SistemSifresiSor()) return true;
     const QString caption = form_->windowTitle();
+    YetkiFormBasligi = caption;
     if (Later().YetkiEditoruAc) Later().YetkiEditoruAc(caption, YetkiFiltresi(caption));
     return true;
   }

@@ -156,6 +156,8 @@ bool ListeYetkisiVar(const QString& code, const QString& form) { return YetkiVar
 bool YenileYetkisiVar(const QString& code, const QString& form) { return YetkiVar(code, form, QStringLiteral("3")); }
 bool SecYetkisiVar(const QString& code, const QString& form) { return YetkiVar(code, form, QStringLiteral("5")); }
 
+QString YetkiFormBasligi;
+
 bool YetkiHafizaTemizle() {
   const bool existed = g_cache != nullptr;
   g_cache.reset();

@@ -31,6 +31,9 @@ bool SecYetkisiVar(const QString& code, const QString& form);     // "5"
 // YetkiOkunamadi.
 void YetkiHaneleriYukle(const QString& code, const QString& form, const QString& digit);
 
+// The caption of the form whose rights the rights editor edits; its openers set it.
+extern QString YetkiFormBasligi;
+
 // Empties the cache; true when it existed.
 bool YetkiHafizaTemizle();
 

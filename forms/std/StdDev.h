@@ -239,6 +239,9 @@ class TFStdDev : public QWidget, public IStdForm {
   void AddCloneIgnore(const QString& fieldName) { FIgnoreList << fieldName; }
   // The enabled state of the record actions (their update handlers).
   void AksiyonlariGuncelle();
+  // Whether the user may change the field of the dataset's current row from a control
+  // (the add or change right, a writable field); says why not.
+  bool AlanDegistirilebilir(TDDSet* ds, TField* f);
 
   // ---- output: file exports, list preview and printing, column layouts (StdDevCikti.cpp) ----
   QAction *AExceleGonder = nullptr, *ATextGonder = nullptr, *AHTMLGonder = nullptr, *AXMLGonder = nullptr,

@@ -430,13 +430,15 @@ void TFStdDev::AZorunluExecute() {
   }
   if (!Later().KodSecimFormu(items, ticked)) return;
   QString L;
-  for (int i = 0; i < items.size(); ++i) {
-    const bool on = i < ticked.size() && ticked[i];
-    tGrid->Fields(i)->Required = on;
-    if (on) L += items[i] + QLatin1Char(',');
-  }
-  SQLCalistir(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN=") + SQLTirnak(L.left(100)) + QStringLiteral(" WHERE FORMADI=") +
+  for (int i = 0; i < items.size(); ++i)
+    if (i < ticked.size() && ticked[i]) L += items[i] + QLatin1Char(',');
+  // A list cut inside a field name would name another field: it must fit the column whole.
+  if (L.size() > 100)
+    HataGoster(QString::fromUtf8("Seçilen zorunlu alanlar 100 karakteri aşıyor (%1 karakter); daha az alan seçiniz.")
+                   .arg(L.size()));
+  SQLCalistir(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN=") + SQLTirnak(L) + QStringLiteral(" WHERE FORMADI=") +
               SQLTirnak(objectName().toUpper()));
+  for (int i = 0; i < items.size(); ++i) tGrid->Fields(i)->Required = i < ticked.size() && ticked[i];
 }
 
 // ---------------------------------------------------------------- older routines and the grids

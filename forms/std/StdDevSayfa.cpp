@@ -359,7 +359,7 @@ bool TFStdDev::FormCloseQuery() {
 
 // Emptying a field is a change like any other: the change right (the add right on a new
 // row), a writable field and no mandatory field.
-bool TFStdDev::alanBosaltilabilir(TDDSet* ds, TField* f) {
+bool TFStdDev::AlanDegistirilebilir(TDDSet* ds, TField* f) {
   const bool yeni = ds->state() == TDDSet::dsInsert;
   if (yeni ? !YetkiEkle : !YetkiYenile) {
     HataMesaji(QStringLiteral("Yetkiniz Yok"));
@@ -369,6 +369,11 @@ bool TFStdDev::alanBosaltilabilir(TDDSet* ds, TField* f) {
     HataMesaji(QStringLiteral("Sadece Okuma Modu"));
     return false;
   }
+  return true;
+}
+
+bool TFStdDev::alanBosaltilabilir(TDDSet* ds, TField* f) {
+  if (!AlanDegistirilebilir(ds, f)) return false;
   const QStringList zorunlu = ZorunluAlan.split(QLatin1Char(','), Qt::SkipEmptyParts);
   bool mecburi = f->Required;
   for (const QString& z : zorunlu) mecburi = mecburi || z.trimmed().compare(f->FieldName(), Qt::CaseInsensitive) == 0;

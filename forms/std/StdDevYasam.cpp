@@ -28,6 +28,7 @@
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
+#include "forms/options/SabitlerLookup.h"
 #include "forms/std/DDSetGridOwner.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -78,7 +79,7 @@ void TFStdDev::FormCreate() {
   BuildTabStrip();
   iz(QStringLiteral("FormCreate_8 "));
   for (QAction* a : {AEkle, AYenile, AYazdir, ASil, ASec, ACogalt, ADetay, AKaydet}) KisayolAta(a);
-  // Hook of the option-list lookups: filled by the option lists when they come.
+  HookSabitlerLookups(this);
   if (ConfigOku(QStringLiteral("Genel"), QStringLiteral("Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor"),
                 QStringLiteral("0")) == QLatin1String("1")) {
     const int i = RastgeleSayi;
@@ -408,13 +409,9 @@ void TFStdDev::AYetkilerExecute() {
   const QString caption = windowTitle();
   const QString filter = QStringLiteral("(FORM=") + SQLTirnak(caption) + QStringLiteral(" OR FORM=") +
                          SQLTirnak(caption + QStringLiteral(" Menu")) + QLatin1Char(')');
-  if (FormKayitli(QStringLiteral("TFYetkiTDev"))) {
-    QPointer<QWidget> ref;
-    FormAc(QStringLiteral("TFYetkiTDev"), ref, 0, filter);
-  } else if (Later().YetkiEditoruAc) {
-    Later().YetkiEditoruAc(caption, filter);
-  }
-  YetkiHafizaTemizle();
+  YetkiFormBasligi = caption;
+  // The editor runs modally and empties the rights cache after each of its changes.
+  if (Later().YetkiEditoruAc) Later().YetkiEditoruAc(caption, filter);
 }
 
 // ---------------------------------------------------------------- pages

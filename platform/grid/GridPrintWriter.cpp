@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <algorithm>
+#include <tuple>
 
 #include "platform/grid/GridFormat.h"
 #include "platform/report/PreparedReport.h"
@@ -38,11 +39,13 @@ bool GridPrintWriter::begin(const QList<GridColumn>& columns, const GridExportOp
   if (paper.width() <= 0 || paper.height() <= 0) paper = QSizeF(210, 297);
   if (print_.landscape) paper.transpose();
   print_.paperMm = paper;
-  const double margin = std::clamp(print_.marginMm, 0.0, std::min(paper.width(), paper.height()) / 4) * kUnitsPerMm;
-  left_ = margin;
-  top_ = margin;
-  width_ = paper.width() * kUnitsPerMm - 2 * margin;
-  bottom_ = paper.height() * kUnitsPerMm - margin - kFooter;
+  const auto edge = [&](double mm) {
+    return std::clamp(mm < 0 ? print_.marginMm : mm, 0.0, std::min(paper.width(), paper.height()) / 4) * kUnitsPerMm;
+  };
+  left_ = edge(print_.marginLeftMm);
+  top_ = edge(print_.marginTopMm);
+  width_ = paper.width() * kUnitsPerMm - left_ - edge(print_.marginRightMm);
+  bottom_ = paper.height() * kUnitsPerMm - edge(print_.marginBottomMm) - kFooter;
 
   double total = 0;
   for (const GridColumn& c : columns_) total += std::max(c.width, 10);
@@ -70,9 +73,20 @@ void GridPrintWriter::newPage() {
   y_ = top_;
   const double titleHeight = QFontMetricsF(rpt::PreparedReport::measureFont(print_.titleFont)).height() + 4;
   if (!title_.isEmpty()) text(QRectF(left_, y_, width_, titleHeight), title_, fTitle_, rpt::HAlign::Center, false);
+  if (!print_.headerLeft.isEmpty())
+    text(QRectF(left_, y_, width_ / 3, titleHeight), print_.headerLeft, fSmall_, rpt::HAlign::Left, false);
+  if (!print_.headerCenter.isEmpty() && title_.isEmpty())
+    text(QRectF(left_ + width_ / 3, y_, width_ / 3, titleHeight), print_.headerCenter, fSmall_, rpt::HAlign::Center, false);
   if (!print_.headerRight.isEmpty())
     text(QRectF(left_ + width_ * 2 / 3, y_, width_ / 3, titleHeight), print_.headerRight, fSmall_, rpt::HAlign::Right, false);
-  if (!title_.isEmpty() || !print_.headerRight.isEmpty()) y_ += titleHeight + 4;
+  const bool headerLine = !print_.headerLeft.isEmpty() || !print_.headerRight.isEmpty() ||
+                          (!print_.headerCenter.isEmpty() && title_.isEmpty());
+  if (!title_.isEmpty() || headerLine) y_ += titleHeight + 4;
+  if (!print_.headerCenter.isEmpty() && !title_.isEmpty()) {
+    // Below the title, which holds the centre of the first line.
+    text(QRectF(left_, y_, width_, titleHeight), print_.headerCenter, fSmall_, rpt::HAlign::Center, false);
+    y_ += titleHeight;
+  }
   if (!header_) return;
   for (int i = 0; i < columns_.size(); ++i)
     text(QRectF(xs_[i], y_, xs_[i + 1] - xs_[i], rowHeight_), columns_[i].displayCaption(), fBold_,
@@ -95,8 +109,20 @@ bool GridPrintWriter::row(const QVariantList& values, QString* error) {
 bool GridPrintWriter::finish(QString* error) {
   Q_UNUSED(error)
   const int n = report_->pageCount();
-  const double footTop = print_.paperMm.height() * kUnitsPerMm - top_ - kFooter + 2;
+  const double footTop = bottom_ + 2;
   for (int p = 0; p < n; ++p) {
+    for (const auto& [t, h, x] : {std::tuple{print_.footerLeft, rpt::HAlign::Left, 0.0},
+                                  std::tuple{print_.footerCenter, rpt::HAlign::Center, 1.0}}) {
+      if (t.isEmpty()) continue;
+      rpt::PreparedItem side;
+      side.kind = rpt::PreparedItem::Kind::Text;
+      side.font = fSmall_;
+      side.vAlign = rpt::VAlign::Center;
+      side.hAlign = h;
+      side.rect = QRectF(left_ + x * width_ / 3, footTop, width_ / 3, kFooter - 2);
+      side.text = t;
+      report_->pages[size_t(p)].items.push_back(std::move(side));
+    }
     rpt::PreparedItem it;
     it.kind = rpt::PreparedItem::Kind::Text;
     it.font = fSmall_;

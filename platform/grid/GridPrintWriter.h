@@ -17,8 +17,12 @@ struct GridPrintOptions {
   QSizeF paperMm{210, 297};  // portrait size of the paper
   bool landscape = false;
   double marginMm = 10;
+  // Margins of each edge in mm; a negative one takes marginMm.
+  double marginLeftMm = -1, marginTopMm = -1, marginRightMm = -1, marginBottomMm = -1;
   rpt::Font titleFont{QStringLiteral("Arial"), 14};
+  QString headerLeft, headerCenter;
   QString headerRight;  // right-hand text of every page's header
+  QString footerLeft, footerCenter;
   QString footerRight;  // put before the page number ("n / N") at the foot's right
 };
 

@@ -290,6 +290,20 @@ bool callBuiltin(const QString& f, const QVariantList& a, const TextSettings& s,
     } else if (is("INCDAY")) {
       needArgs(f, a, 2, 2);
       *out = dateValue(f, a[0]).toDateTime().addDays(toInt(a[1]));
+    } else if (is("INCMONTH")) {
+      needArgs(f, a, 1, 2);
+      const QDateTime d = dateValue(f, a[0]).toDateTime();
+      *out = d.addMonths(a.size() > 1 ? static_cast<int>(toInt(a[1])) : 1);
+    } else if (is("STARTOFTHEMONTH") || is("ENDOFTHEMONTH") || is("STARTOFTHEYEAR") || is("ENDOFTHEYEAR") ||
+               is("STARTOFTHEWEEK")) {
+      needArgs(f, a, 1, 1);
+      const QDate d = dateValue(f, a[0]).toDateTime().date();
+      // The week starts on Monday; an end is its last millisecond.
+      if (is("STARTOFTHEMONTH")) *out = QDateTime(QDate(d.year(), d.month(), 1), QTime(0, 0));
+      else if (is("ENDOFTHEMONTH")) *out = QDateTime(QDate(d.year(), d.month(), d.daysInMonth()), QTime(23, 59, 59, 999));
+      else if (is("STARTOFTHEYEAR")) *out = QDateTime(QDate(d.year(), 1, 1), QTime(0, 0));
+      else if (is("ENDOFTHEYEAR")) *out = QDateTime(QDate(d.year(), 12, 31), QTime(23, 59, 59, 999));
+      else *out = QDateTime(d.addDays(1 - d.dayOfWeek()), QTime(0, 0));
     } else if (is("ENCODEDATE")) {
       needArgs(f, a, 3, 3);
       const QDate d(static_cast<int>(toInt(a[0])), static_cast<int>(toInt(a[1])), static_cast<int>(toInt(a[2])));
@@ -318,6 +332,12 @@ QStringList builtinDeclarations() {
       QStringLiteral("Format(Fmt: String; Args: array): String"),
       QStringLiteral("FormatFloat(Fmt: String; Value: Extended): String"),
       QStringLiteral("FormatDateTime(Fmt: String; Value: TDateTime): String"),
+      QStringLiteral("IncMonth(Date: TDateTime; Months: Integer): TDateTime"),
+      QStringLiteral("StartOfTheMonth(Date: TDateTime): TDateTime"),
+      QStringLiteral("EndOfTheMonth(Date: TDateTime): TDateTime"),
+      QStringLiteral("StartOfTheYear(Date: TDateTime): TDateTime"),
+      QStringLiteral("EndOfTheYear(Date: TDateTime): TDateTime"),
+      QStringLiteral("StartOfTheWeek(Date: TDateTime): TDateTime"),
       QStringLiteral("DateToStr(Value: TDateTime): String"),
       QStringLiteral("TimeToStr(Value: TDateTime): String"),
       QStringLiteral("DateTimeToStr(Value: TDateTime): String"),

@@ -1,0 +1,10 @@
+#pragma once
+// What the report SQL wrappers ask of a report's filter frame: the condition its rows
+// make, empty when none. Owned through this interface by the definition.
+#include <QString>
+
+class TNrvFilterWhere {
+ public:
+  virtual ~TNrvFilterWhere() = default;
+  virtual QString GetWhere() = 0;
+};

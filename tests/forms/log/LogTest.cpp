@@ -1,0 +1,257 @@
+// The change-log viewer: a record deleted through the dataset comes back from its log row,
+// value for value; what cannot be restored is refused before anything is written.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/data/DDSet.h"
+#include "core/data/Field.h"
+#include "core/data/NorvaneDB.h"
+#include "core/dialogs/FSifreGir.h"
+#include "core/dm/FSDM.h"
+#include "core/forms/FormOpeners.h"
+#include "core/security/OperationPasswords.h"
+#include "forms/log/Log.h"
+#include "forms/log/LogGeriAl.h"
+#include "forms/std/StdDev.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridView.h"
+#include "tests/forms/StdDevFixture.h"
+
+namespace {
+
+class TFUrunListe : public TFStdDev {
+  Q_OBJECT
+ public:
+  TFUrunListe() {
+    setWindowTitle(QString::fromUtf8("Ürün Listesi"));
+    tDBG->eTableName = QStringLiteral("URUN");
+    tDBG->eOrder = QStringLiteral("URUNID");
+  }
+};
+
+const char* const kTablo =
+    "CREATE TABLE URUN (URUNID INTEGER PRIMARY KEY, ADI TEXT COLLATE TURKISH_CI_AS, FIYAT NUMERIC(18,2), ADET INTEGER, "
+    "KAYITZAMANI DATETIME, GUN DATE, SAAT TIME, AKTIF BOOLEAN, SIFRESI TEXT, PAROLA TEXT, SILINECEK TEXT)";
+
+class LogListesi : public StdDevFixture {
+ protected:
+  void SetUp() override {
+    StdDevFixture::SetUp();
+    SifreAyariYaz(QString::fromUtf8(SistemSifresiAyari), QStringLiteral("Sys!9"));
+    SqlExec(db(), QString::fromLatin1(kTablo));
+    SqlExec(db(), QString::fromUtf8("INSERT INTO URUN VALUES (7,'Çağrı Şükür İğde',98765.43,12,'2026-03-05 14:20:30',"
+                                    "'2026-03-06 00:00:00','10:15:00',1,'gizli','p4ss','x')"));
+    FSDM->DB->eUserCode = QStringLiteral("KASA");
+    FormKaydet<TFUrunListe>();
+    FormKaydet<TFLog>();
+  }
+  // Deletes the product through the dataset: its LOG row is the one the dataset writes.
+  void sil() {
+    TDDSet ds;
+    ds.eTableName = QStringLiteral("URUN");
+    ds.Open();
+    ASSERT_TRUE(ds.Locate("URUNID", 7));
+    ds.Delete();
+    ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 0);
+    ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM LOG WHERE ISLEM='SIL' AND [TABLE]='URUN'"), 1);
+  }
+  void sifreYaz(const QString& text) {
+    host.answer([text](QDialog* d) {
+      auto* f = qobject_cast<TFSifreGir*>(d);
+      EXPECT_NE(f, nullptr);
+      if (!f) return int(QDialog::Rejected);
+      d->show();
+      d->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      f->ESifre->setFocus();
+      QTest::keyClicks(f->ESifre, text);
+      QTest::keyClick(f->ESifre, Qt::Key_Return);
+      return d->result();
+    });
+  }
+  // The log, from the menu (the deleted product's list has no row to ask for its history).
+  TFLog* gecmis() {
+    QPointer<TFLog> ref;
+    FormAc(ref);
+    EXPECT_TRUE(ref);
+    if (!ref) return nullptr;
+    ref->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ref));
+    return ref;
+  }
+  void geriAl(TFLog* f, const QString& password = QStringLiteral("Sys!9")) {
+    sifreYaz(password);
+    host.clear();
+    f->SpeedButton1->setFocus();
+    QTest::keyClick(f->SpeedButton1, Qt::Key_Space);
+  }
+  // Fills the log row by hand (older logs, broken rows).
+  void logSatiri(const QString& islem, const QString& tablo, const QString& icerik) {
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("logyaz"));
+    {
+      c.setDatabaseName(db());
+      ASSERT_TRUE(c.open());
+      QSqlQuery q(c);
+      q.prepare(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) "
+                               "VALUES ('2026-03-15 09:00:00','09:00:00','KASA',?,?,'7','BD',?)"));
+      q.addBindValue(islem);
+      q.addBindValue(tablo);
+      q.addBindValue(icerik);
+      ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+      c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("logyaz"));
+  }
+  QString urun(const QString& cols) {
+    return SqlValue(db(), QStringLiteral("SELECT ") + cols + QStringLiteral(" FROM URUN")).toString();
+  }
+};
+
+TEST_F(LogListesi, ADeletedRecordComesBackValueForValue) {
+  sil();
+  SqlExec(db(), "ALTER TABLE URUN DROP COLUMN SILINECEK");
+  auto* f = gecmis();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->tGrid->Locate("ISLEM", "SIL"));
+  f->cxStdGrid->setCurrentRow(f->tGrid->CurrentRow());
+  EXPECT_EQ(f->edTABLOADI->text(), "URUN");
+  EXPECT_TRUE(f->mmICERIK1->toPlainText().contains(QString::fromUtf8("Çağrı")));
+  geriAl(f);
+  ASSERT_FALSE(host.texts().isEmpty());
+  const QString msg = host.texts().last();
+  EXPECT_TRUE(msg.startsWith(QString::fromUtf8("Silinen kayıt tabloya tekrar eklendi."))) << msg.toStdString();
+  EXPECT_TRUE(msg.contains("SIFRESI"));
+  EXPECT_TRUE(msg.contains("PAROLA"));
+  ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 1);
+  EXPECT_EQ(urun("ADI"), QString::fromUtf8("Çağrı Şükür İğde"));
+  EXPECT_EQ(urun("FIYAT"), "98765.43");
+  EXPECT_EQ(urun("ADET || '/' || typeof(ADET)"), "12/integer");
+  EXPECT_EQ(urun("KAYITZAMANI"), "2026-03-05 14:20:30");
+  EXPECT_EQ(urun("GUN"), "2026-03-06 00:00:00");
+  EXPECT_EQ(urun("SAAT"), "10:15:00");
+  EXPECT_EQ(urun("AKTIF"), "1");
+  EXPECT_EQ(urun("IFNULL(SIFRESI,'-') || '/' || IFNULL(PAROLA,'-')"), "-/-");
+  EXPECT_NE(urun("URUNID"), "");
+}
+
+TEST_F(LogListesi, RefusalsLeaveTheTableUnchanged) {
+  SqlExec(db(), "DELETE FROM URUN");
+  const struct {
+    const char* islem;
+    const char* tablo;
+    const char* icerik;
+    const char* sifre;
+    const char* message;  // part of the message shown
+  } cases[] = {
+      {"DEG", "URUN", "ADI : Kalem\r", "Sys!9", "Sadece Silinen LOG"},
+      {"SIL", "URUN", "ADI : Kalem\r", "yanlis", ""},
+      {"SIL", "X; DROP TABLE USERD", "ADI : Kalem\r", "Sys!9", "bulunamadı"},
+      {"SIL", "YOKTABLO", "ADI : Kalem\r", "Sys!9", "bulunamadı"},
+      {"SIL", "URUN", "ADI : Kalem\rADET : abc\r", "Sys!9", "ADET"},
+      {"SIL", "URUN", "ADI : Kalem\rFIYAT : 12x\r", "Sys!9", "FIYAT"},
+      {"SIL", "URUN", "ADI : Kalem\rGUN : 31.02.2026\r", "Sys!9", "GUN"},
+  };
+  for (const auto& c : cases) {
+    SqlExec(db(), "DELETE FROM LOG");
+    logSatiri(QString::fromLatin1(c.islem), QString::fromLatin1(c.tablo), QString::fromUtf8(c.icerik));
+    QPointer<TFLog> ref;
+    FormAc(ref);
+    ASSERT_TRUE(ref);
+    ref->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ref));
+    geriAl(ref, QString::fromLatin1(c.sifre));
+    EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 0) << c.tablo;
+    EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM sqlite_master WHERE name='USERD'"), 1);
+    const QString shown = host.texts().join(" | ");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(c.message))) << shown.toStdString();
+    if (qstrcmp(c.sifre, "Sys!9") == 0 && qstrcmp(c.islem, "SIL") == 0) {
+      EXPECT_TRUE(shown.contains(QString::fromUtf8("eklenemedi. Nedeni : "))) << shown.toStdString();
+    }
+    delete ref.data();
+  }
+}
+
+TEST_F(LogListesi, OlderLogsAndZeroDateTimes) {
+  SqlExec(db(), "DELETE FROM URUN");
+  SqlExec(db(), "DELETE FROM LOG");
+  logSatiri("SIL", "URUN",
+            QString::fromUtf8("ADI         : Kalem\rFIYAT       : 1234,5\rKAYITZAMANI : 30.12.1899 10:15:00\r"
+                              "GUN         : 05.03.2021 14:20\rAKTIF       : FALSE\rSILINECEK   : \r"));
+  QPointer<TFLog> ref;
+  FormAc(ref);
+  ASSERT_TRUE(ref);
+  ref->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ref));
+  geriAl(ref);
+  ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 1) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(urun("FIYAT"), "1234.5");
+  EXPECT_EQ(urun("KAYITZAMANI"), "10:15:00");
+  EXPECT_EQ(urun("GUN"), "2021-03-05 00:00:00");
+  EXPECT_EQ(urun("AKTIF"), "0");
+  EXPECT_EQ(urun("IFNULL(SILINECEK,'-')"), "-");
+}
+
+TEST_F(LogListesi, TheLogIsReadOnlyOnEveryPath) {
+  sil();
+  QPointer<TFLog> ref;
+  FormAc(ref);
+  ASSERT_TRUE(ref);
+  ref->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(ref));
+  const int n = SqlCount(db(), "SELECT COUNT(*) FROM LOG");
+  ref->cxStdGrid->view()->setFocus();
+  host.clear();
+  for (Qt::Key k : {Qt::Key_E, Qt::Key_S, Qt::Key_O}) QTest::keyClick(ref->cxStdGrid->view(), k, Qt::AltModifier);
+  QTest::keyClick(ref->cxStdGrid->view(), Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_FALSE(ref->cxStdGrid->editable());
+  EXPECT_FALSE(ref->AEkle->isEnabled());
+  EXPECT_FALSE(ref->ASil->isEnabled());
+  EXPECT_EQ(ref->tGrid->state(), TDDSet::dsBrowse);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM LOG"), n);
+}
+
+TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
+  SqlExec(db(), "DELETE FROM URUN");
+  // Another desk (a thread with its own connection) holds the write lock for a while.
+  std::atomic<bool> locked{false};
+  const QString file = db();
+  std::thread other([&] {
+    {
+      QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("digermasa"));
+      c.setDatabaseName(file);
+      if (c.open()) {
+        QSqlQuery q(c);
+        q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        q.exec(QString::fromUtf8("INSERT INTO URUN (ADI) VALUES ('Diğer')"));
+        locked = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        q.exec(QStringLiteral("COMMIT"));
+      }
+      locked = true;
+      c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("digermasa"));
+  });
+  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  QStringList rest;
+  EXPECT_NO_THROW(rest = TLogGeriAl::GeriYaz(*FSDM->DB, "URUN", "ADI         : Kalem\r"));
+  other.join();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 2);
+  EXPECT_TRUE(rest.contains("FIYAT"));
+}
+
+}  // namespace
+
+#include "LogTest.moc"
