@@ -51,7 +51,8 @@ void runScripts(TNorvaneDB& db, const QStringList& scripts, QString* error) {
   }
 }
 
-bool buildCompany(const QString& file, const QString& feePassword, bool withCards, QString* error) {
+bool buildCompany(const QString& file, const QString& feePassword, const QString& systemPassword, bool withCards,
+                  QString* error) {
   TNorvaneDB db(QStringLiteral("DemoDB"));
   db.AllowCreate = true;
   db.ConnectionString = QStringLiteral("Provider=SQLite;Data Source=") + file;
@@ -63,6 +64,8 @@ bool buildCompany(const QString& file, const QString& feePassword, bool withCard
     runScripts(db, scripts, error);
     db.Exec(VarsayilanEkleSQL(db.engine(), QStringLiteral("GISEMO"), QStringLiteral("Sistem"),
                               QStringLiteral("Kart Ucreti Iptal Sifresi"), SifreOzeti(feePassword)));
+    db.Exec(VarsayilanEkleSQL(db.engine(), QStringLiteral("GISEMO"), QStringLiteral("Sistem"),
+                              QString::fromUtf8(SistemSifresiAyari), SifreOzeti(systemPassword)));
   } catch (const EError& e) {
     if (db.InTransaction()) db.RollbackTrans();
     if (error) *error = e.message();
@@ -112,11 +115,11 @@ bool defaultSettings(const QString& file) {
   return true;
 }
 
-QString choosePassword() {
-  const QString env = qEnvironmentVariable("GISEMO_KART_UCRETI_IPTAL_SIFRESI").trimmed();
+QString choosePassword(const char* variable, int letters) {
+  const QString env = qEnvironmentVariable(variable).trimmed();
   if (!env.isEmpty()) return env;
   QString pw;
-  for (int i = 0; i < 3; ++i) pw += QLatin1Char(char('A' + QRandomGenerator::system()->bounded(26)));
+  for (int i = 0; i < letters; ++i) pw += QLatin1Char(char('A' + QRandomGenerator::system()->bounded(26)));
   return pw;
 }
 
@@ -143,7 +146,8 @@ QStringList Found(const QString& home) {
   return found;
 }
 
-bool Make(const QString& home, QString* error, bool* refused, QString* chosenPassword, bool withCards) {
+bool Make(const QString& home, QString* error, bool* refused, QString* chosenPassword, bool withCards,
+          QString* chosenSystemPassword) {
   if (refused) *refused = false;
   const QStringList found = Found(home);
   if (!found.isEmpty()) {
@@ -178,8 +182,10 @@ bool Make(const QString& home, QString* error, bool* refused, QString* chosenPas
     QFile::remove(setupTmp + QStringLiteral("-wal"));
     QFile::remove(setupTmp + QStringLiteral("-shm"));
   };
-  const QString feePassword = choosePassword();
-  if (!buildCompany(companyTmp, feePassword, withCards, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
+  const QString feePassword = choosePassword("GISEMO_KART_UCRETI_IPTAL_SIFRESI", 3);
+  // The settings table opens with the system password only: never empty in a new home.
+  const QString systemPassword = choosePassword("GISEMO_SISTEM_SIFRESI", 6);
+  if (!buildCompany(companyTmp, feePassword, systemPassword, withCards, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
     cleanup();
     return false;
   }
@@ -200,6 +206,7 @@ bool Make(const QString& home, QString* error, bool* refused, QString* chosenPas
   // Connection settings may carry passwords: owner only.
   QFile::setPermissions(ini.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (chosenPassword) *chosenPassword = feePassword;
+  if (chosenSystemPassword) *chosenSystemPassword = systemPassword;
   return true;
 }
 

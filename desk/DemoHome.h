@@ -16,8 +16,11 @@ QStringList Found(const QString& home);
 // as a digest: $GISEMO_KART_UCRETI_IPTAL_SIFRESI when set, else three random letters,
 // handed back in chosenPassword so the installer can tell the operators.
 // withCards adds the demo stays, cards and money rows (democards.sql).
+// The system password ([Sistem] "Sistem Şifresi", which opens the settings table) is
+// chosen the same way: $GISEMO_SISTEM_SIFRESI, else six random letters handed back in
+// chosenSystemPassword; only its digest is stored.
 bool Make(const QString& home, QString* error, bool* refused = nullptr, QString* chosenPassword = nullptr,
-          bool withCards = false);
+          bool withCards = false, QString* chosenSystemPassword = nullptr);
 // Loads the demo stays, cards and money rows into a demo company database.
 bool AddCards(const QString& companyFile, QString* error);
 // Runs a script whose statements are separated by lines holding only ";;".

@@ -307,11 +307,17 @@ void TFGisemoKart::UpdateButtons() {
   btnKaydet->setEnabled(!yuklu);
   btnAnlik->setEnabled(!yuklu);
   btnIade->setEnabled(yuklu);
-  btnParaYukle->setEnabled(yuklu);
+  // An instant card takes no money (the load refuses it too).
+  btnParaYukle->setEnabled(yuklu && LAnlikKart->text().isEmpty());
   btnHarcamalar->setEnabled(yuklu);
 }
 
-Para TFGisemoKart::Tutar(const QString& text) { return Para::parse(text).value_or(Para()); }
+Para TFGisemoKart::Tutar(const QString& text) { return Para::parseTyped(text).value_or(Para()); }
+
+Para TFGisemoKart::KartUcreti(const QString& text) {
+  if (auto p = Para::parseTyped(text)) return *p;
+  return Para::parse(text).value_or(Para());
+}
 
 namespace {
 
@@ -380,6 +386,14 @@ void TFGisemoKart::LoadCardInfo() {
 }
 
 void TFGisemoKart::btnKontrolClick() {
+  // Found, unknown or refused: the whole number is selected, so the next scan replaces it.
+  struct Secili {
+    QLineEdit* e;
+    ~Secili() {
+      e->setFocus();
+      e->selectAll();
+    }
+  } secili{EKartNo};
   YetkiKontrol(this, QStringLiteral("1"));
   if (EKartNo->text().trimmed().isEmpty()) {
     BilgiTemizle();
@@ -438,6 +452,7 @@ void TFGisemoKart::KartYap(bool anlik) {
     MesajGoster(QString::fromUtf8("Hesap Oluşturuldu. Para Yükleyebilirsiniz."));
     EKartNo->setText(no);
     LoadCardInfo();
+    EKartNo->selectAll();
   }
   UpdateButtons();
 }
@@ -466,7 +481,7 @@ void TFGisemoKart::btnBulClick() {
 void TFGisemoKart::DBGClick() {
   if (!TUrunler->Active() || TUrunler->IsEmpty()) return;
   const Para fiyat = TUrunler->FieldByName(QStringLiteral("SFIYAT1"))->AsPara();
-  const Para toplam = Tutar(ETutar->text()) + Tutar(txtDepozit->currentText()) + fiyat;
+  const Para toplam = Tutar(ETutar->text()) + KartUcreti(txtDepozit->currentText()) + fiyat;
   ETutar->setText(toplam.format(2, false));
 }
 

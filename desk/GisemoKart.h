@@ -3,6 +3,7 @@
 // product tiles that fill the amount, loads with the one-time card fee and their receipt,
 // refunds that close a card, spendings, the cash report and the menus.
 #include <QMainWindow>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -86,10 +87,19 @@ class TFGisemoKart : public QMainWindow {
   void LoadCardInfo();
   void UpdateButtons();
   void KartYap(bool anlik);
+  void ParaYukle();
+  void KartIade();
   void KartTurleriniKur();
   void TUrunlerBeforeOpen(TDDSet& ds);
-  // A money amount of the screen: Para of the text, 0 when it is none.
+  // A money amount typed on the screen (the Turkish way), 0 when it is none.
   static Para Tutar(const QString& text);
+  // The card fee of the list or the setting: typed the Turkish way, else in the SQL form.
+  static Para KartUcreti(const QString& text);
+  // The loaded card's balance read again from the database.
+  void BakiyeYenile();
+  // A money operation; afterwards, however it ended, the loaded card shows the balance the
+  // database holds.
+  void ParaIslemi(const std::function<void()>& islem);
   bool shownOnce_ = false;
 };
 

@@ -159,14 +159,37 @@ bool ParaYuklemesiYaz(qint64 id, const QString& no, const QString& dept, const P
   return ucretli;
 }
 
+void TFGisemoKart::BakiyeYenile() {
+  bool ok = false;
+  const qint64 id = LRezKisiId->text().toLongLong(&ok);
+  if (ok) LBakiye->setText(kartBakiyesi(id).rounded(kKurus).format(2));
+}
+
+void TFGisemoKart::ParaIslemi(const std::function<void()>& islem) {
+  try {
+    islem();
+  } catch (...) {
+    // The operation's own error is the one to show.
+    try {
+      BakiyeYenile();
+    } catch (...) {
+    }
+    throw;
+  }
+  BakiyeYenile();
+}
+
 void TFGisemoKart::btnParaYukleClick() {
+  ParaIslemi([this] { ParaYukle(); });
+}
+
+void TFGisemoKart::ParaYukle() {
   YetkiKontrol(this, QStringLiteral("2"));
-  const QString yazilan = ETutar->text();
-  const Para tutar = Tutar(yazilan);
+  const Para tutar = Tutar(ETutar->text());
   if (tutar.isZero()) throw EError(QString::fromUtf8("Yüklenecek Rakamı Giriniz!"));
   if (cbOdemeSekli->currentText().isEmpty()) throw EError(QString::fromUtf8("Ödeme Türü Seçiniz!"));
   const QString no = KartNoNormallestir(EKartNo->text());
-  const Para ucret = Tutar(txtDepozit->currentText());
+  const Para ucret = KartUcreti(txtDepozit->currentText());
 
   const std::optional<YuklenecekKart> kart = YuklenecekKartiBul(no);
   if (!kart) {
@@ -178,10 +201,14 @@ void TFGisemoKart::btnParaYukleClick() {
   UpdateButtons();
   const QString dept =
       cbOdemeSekli->currentText() == QLatin1String("Kredi Karti") ? KrediKartiDepartmanKodu : NakitDepartmanKodu;
-  if (!Onayla(no + QStringLiteral(" Nolu Karta #") + yazilan + QString::fromUtf8("# Yüklenecek, Onaylıyor musunuz?")))
+  // The amount as it will be booked, not as typed: "1.000" reads "1.000,00".
+  if (!Onayla(no + QStringLiteral(" Nolu Karta #") + tutar.format(kKurus) +
+              QString::fromUtf8("# Yüklenecek, Onaylıyor musunuz?")))
     throw EError(QString::fromUtf8("Yükeleme İptal Edildi."));
 
   ParaYuklemesiYaz(id, no, dept, tutar, ucret);
+  // Booked: a second Enter must not book the same load again.
+  ETutar->clear();
 
   // The money is booked; a receipt that fails must not look like a failed load.
   bool basildi = false;
@@ -197,7 +224,7 @@ void TFGisemoKart::btnParaYukleClick() {
     hata = HataMetni(e);
   }
   if (!basildi) {
-    if (LRezKisiId->text() == QString::number(id)) LBakiye->setText(kartBakiyesi(id).rounded(kKurus).format(2));
+    BakiyeYenile();
     MesajGoster(QString::fromUtf8("Para yüklemesi kaydedildi, yalnızca dekont yazdırılamadı. Yeniden yüklemeyiniz; "
                                   "dekontu \"Ayarlar / Dekont Dizayn\" ile yeniden yazdırabilirsiniz.") +
                 (hata.isEmpty() ? QString() : QLatin1Char('\n') + hata));
@@ -207,6 +234,10 @@ void TFGisemoKart::btnParaYukleClick() {
 }
 
 void TFGisemoKart::btnIadeClick() {
+  ParaIslemi([this] { KartIade(); });
+}
+
+void TFGisemoKart::KartIade() {
   YetkiKontrol(this, QStringLiteral("3"));
   const QString no = KartNoNormallestir(EKartNo->text());
   qint64 id = 0;
@@ -320,6 +351,9 @@ void TFGisemoKart::btnIadeClick() {
     SQLSorguCalistir(kartKapatSQL(id));
     w.Commit();
   }
-  MesajGoster(QString::fromUtf8("Kart İade Edildi!"));
+  // The card is closed: the form lets it go as after a lookup of an unknown number.
+  BilgiTemizle();
   UpdateButtons();
+  EKartNo->selectAll();
+  MesajGoster(QString::fromUtf8("Kart İade Edildi!"));
 }

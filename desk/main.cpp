@@ -18,8 +18,8 @@ int makeDemoHome(int argc, char** argv) {
   const QString home = Paths::resolveHome(QCoreApplication::arguments());
   QString error;
   bool refused = false;
-  QString feePassword;
-  if (!DemoHome::Make(home, &error, &refused, &feePassword, true)) {
+  QString feePassword, systemPassword;
+  if (!DemoHome::Make(home, &error, &refused, &feePassword, true, &systemPassword)) {
     fprintf(stderr, "gisemo: %s\n", qPrintable(error));
     return refused ? 3 : 1;
   }
@@ -27,6 +27,9 @@ int makeDemoHome(int argc, char** argv) {
   // Told once, to the one who installs; only its digest is stored.
   if (qEnvironmentVariable("GISEMO_KART_UCRETI_IPTAL_SIFRESI").trimmed().isEmpty())
     fprintf(stdout, "gisemo: card fee cancel password (Kart Ucreti Iptal Sifresi): %s\n", qPrintable(feePassword));
+  if (qEnvironmentVariable("GISEMO_SISTEM_SIFRESI").trimmed().isEmpty())
+    fprintf(stdout, "gisemo: system password (Sistem Sifresi, opens Ayarlar / Parametreler): %s\n",
+            qPrintable(systemPassword));
   return 0;
 }
 

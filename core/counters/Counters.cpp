@@ -93,6 +93,20 @@ class FlushWithRow {
   int level_ = -1;
 };
 
+// True when the table already holds key n: another program of the front office inserted
+// rows without the counter (SQLite then gives the next rowid). No table or no key named:
+// nothing to collide with.
+bool sqliteKeyTaken(TNorvaneDB& db, const QString& table, const QString& keyField, qint64 n) {
+  if (keyField.isEmpty() || !sqliteObjectExists(db, table)) return false;
+  const SqlDialect& d = db.dialect();
+  TSqlCursor q = db.Query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                              .arg(d.quoteIdentifier(table), d.quoteIdentifier(keyField)),
+                          {n});
+  const bool taken = q.next();
+  q.finish();
+  return taken;
+}
+
 int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows) {
   // The level is the connection's and is changed outside a transaction only.
   const FlushWithRow flush(db, rowFollows && !db.InTransaction());
@@ -103,10 +117,16 @@ int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField, bo
                                            "WHERE TABLENAME = ? AND SIRANO IS NOT NULL RETURNING SIRANO - 1"),
                             {table});
     if (q.next()) {
-      const int n = q.value(0).toInt();
+      qint64 n = q.value(0).toLongLong();
       q.finish();
+      // A key the table holds is never handed out: the counter moves past the table's
+      // largest key under the same lock.
+      if (sqliteKeyTaken(db, table, keyField, n)) {
+        n = sqliteNextFromMax(db, table, keyField);
+        db.Run(QStringLiteral("UPDATE SAYACLAR SET SIRANO = ? WHERE TABLENAME = ?"), {n + 1, table});
+      }
       tx.commit();
-      return n;
+      return static_cast<int>(n);
     }
   }
   // No row (or a NULL one): rebuilt while this connection holds the writer lock.

@@ -142,6 +142,28 @@ std::optional<Para> Para::parse(QStringView text) {
   return out;
 }
 
+std::optional<Para> Para::parseTyped(QStringView text, int decimals) {
+  QStringView s = text.trimmed();
+  bool negative = false;
+  if (!s.isEmpty() && (s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+'))) {
+    negative = s.front() == QLatin1Char('-');
+    s = s.mid(1).trimmed();
+  }
+  const qsizetype comma = s.indexOf(QLatin1Char(','));
+  QStringView head = comma < 0 ? s : s.left(comma);
+  const QStringView frac = comma < 0 ? QStringView() : s.mid(comma + 1);
+  if (comma >= 0 && (frac.isEmpty() || frac.size() > clampDecimals(decimals))) return std::nullopt;
+  QString whole;
+  if (head.contains(QLatin1Char('.'))) {
+    if (!ungroup(head, QLatin1Char('.'), &whole)) return std::nullopt;
+  } else {
+    whole = head.toString();
+  }
+  Para out;
+  if (!plainDecimal(whole, frac, negative, &out)) return std::nullopt;
+  return out;
+}
+
 std::optional<Para> Para::fromVariant(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return std::nullopt;
   if (isPara(v)) return v.value<Para>();

@@ -39,6 +39,10 @@ class Para {
   // group thousands by three). Blanks around are ignored; more than four decimals are
   // rounded. Anything else (exponents, letters, "1,234,567", empty) gives nullopt.
   static std::optional<Para> parse(QStringView text);
+  // An amount as a Turkish user types it: '.' only groups thousands by three and ',' is
+  // the decimal comma with at most `decimals` digits: "1.000" = 1000, "1.000,50",
+  // "-12,5". "12.34", "1,005", "1.00.0" and anything else give nullopt.
+  static std::optional<Para> parseTyped(QStringView text, int decimals = 2);
   // A Para, an integer, a double (fromDouble) or a text (parse); nullopt for NULL or a
   // value that is no amount.
   static std::optional<Para> fromVariant(const QVariant& v);

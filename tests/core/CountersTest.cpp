@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QProcess>
 #include <QSet>
 #include <atomic>
 #include <memory>
@@ -163,6 +164,34 @@ TEST(Counters, RepairRaisesButNeverLowersACounter) {
   SqlExec(home.companyDb(), "UPDATE SAYACLAR SET SIRANO=100 WHERE TABLENAME='KASAHAR'");
   SayacOnar(*db, QStringLiteral("KASAHAR"), QStringLiteral("KASAHARID"));
   EXPECT_EQ(sirano(home, "KASAHAR").toInt(), 100);
+}
+
+// Another program inserting rows without naming the key (SQLite gives them the next rowid)
+// between our draws: a draw never hands out a key the table holds, through either routine.
+TEST(Counters, RowsOfAnotherWriterAreNeverDrawnAgain) {
+  TempHome home;
+  SqlExec(home.companyDb(), "CREATE TABLE KASAHAR (KASAHARID INTEGER PRIMARY KEY, N INTEGER)");
+  auto db = openDb(home.companyDb(), "DB");
+  auto foreign = [&](int rows) {
+    QStringList sql;
+    for (int i = 0; i < rows; ++i) sql << QStringLiteral("INSERT INTO KASAHAR (N) VALUES (%1);").arg(i);
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {home.companyDb(), sql.join(QLatin1Char(' '))});
+    ASSERT_TRUE(p.waitForFinished(15000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  };
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    foreign(round + 1);
+    for (const bool dataset : {false, true}) {
+      const int key = dataset ? SPREADID2Calistir(*db, QStringLiteral("KASAHAR"), QStringLiteral("KASAHARID"))
+                              : SiradakiNo(QStringLiteral("KASAHAR"), db.get(), QStringLiteral("KASAHARID"));
+      EXPECT_EQ(SqlCount(home.companyDb(), QStringLiteral("SELECT COUNT(*) FROM KASAHAR WHERE KASAHARID=%1").arg(key)), 0)
+          << key;
+      db->Run(QStringLiteral("INSERT INTO KASAHAR (KASAHARID, N) VALUES (?, -1)"), {key});
+    }
+  }
+  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM KASAHAR"), 1 + 2 + 3 + 6);
 }
 
 TEST(Counters, SqliteNeedsNoProcedureAndSetsNoGate) {

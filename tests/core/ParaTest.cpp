@@ -42,6 +42,31 @@ TEST(Para, ParsesTheScreenAndTheSqlForms) {
   }
 }
 
+// Typed by a person: '.' only groups thousands, ',' is the decimal comma with at most the
+// currency's two decimals.
+TEST(Para, ReadsTypedAmountsTheTurkishWay) {
+  const struct {
+    const char* text;
+    qint64 raw;
+  } good[] = {{"1.000", 10000000},   {"1.000,50", 10005000}, {"12.500", 125000000}, {"1000", 10000000},
+              {"1000,5", 10005000},  {"-10", -100000},       {" 25 ", 250000},      {"+3,25", 32500},
+              {"1.234.567,89", 12345678900}, {",5", 5000},   {"-1.000", -10000000}, {"0,05", 500}};
+  for (const auto& c : good) {
+    SCOPED_TRACE(c.text);
+    const auto p = Para::parseTyped(QString::fromUtf8(c.text));
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->raw(), c.raw);
+  }
+  for (const char* bad : {"12.34", "1,005", "1.00.0", "1.0000", ".5", "1.000.", "5,", "", "-", "1e3", "12,3,4",
+                          "1.000,5.0", "abc", "12a", "1 000"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(Para::parseTyped(QString::fromUtf8(bad)).has_value());
+  }
+  // The scale of the field decides how many decimals may be typed.
+  EXPECT_EQ(Para::parseTyped(u"1,2345", 4)->raw(), 12345);
+  EXPECT_FALSE(Para::parseTyped(u"1,5", 0).has_value());
+}
+
 TEST(Para, WritesTheTurkishScreenFormAndTheSqlForm) {
   EXPECT_EQ(P("1234567.891").format(), "1.234.567,89");
   EXPECT_EQ(P("1234567.891").format(2, false), "1234567,89");

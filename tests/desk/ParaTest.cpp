@@ -58,11 +58,11 @@ class DeskMoney : public DeskFixture {
 TEST_F(DeskMoney, LoadFeeReceiptRefundAndTheNumberAgain) {
   ASSERT_TRUE(Start());
   MakeCard("555");
-  Yes();  // "555 Nolu Karta #25# Yüklenecek, Onaylıyor musunuz?"
+  Yes();  // "555 Nolu Karta #25,00# Yüklenecek, Onaylıyor musunuz?"
   Ok();
   Load("25");
   ASSERT_EQ(Shown().size(), 2) << Shown().join("|").toStdString();
-  EXPECT_EQ(Shown()[0], QString::fromUtf8("555 Nolu Karta #25# Yüklenecek, Onaylıyor musunuz?"));
+  EXPECT_EQ(Shown()[0], QString::fromUtf8("555 Nolu Karta #25,00# Yüklenecek, Onaylıyor musunuz?"));
   EXPECT_EQ(Shown()[1], kTamam);
   EXPECT_EQ(Rows("555"), 2);
   EXPECT_EQ(Sum("555", "NOTE='Para Yukleme' AND DEPT='90'"), "-25.00");

@@ -88,7 +88,11 @@ TEST_F(Templates, CashReportTotalsTheBusinessDay) {
                         "90 - Nakit 2 140,00", "91 - Kredi Kartı 1 250,50", "Yüklemeler Toplamı 3 390,50",
                         "07 - Kart Ücreti 1 5,00", "Kart Ücretleri Toplamı 1 5,00", "İadeler Toplamı 1 40,00",
                         "Toplam Yükleme 390,50", "Toplam Kart Ücreti 5,00", "Toplam İade 40,00",
-                        "NET TAHSİLAT (Yükleme - İade) 350,50", "Yetkili: Kasiyer Bir", "Sayfa 1/1"})
+                        "NET TAHSİLAT (Yükleme - İade) 350,50", "Yetkili: Kasiyer Bir", "Sayfa 1/1",
+                        // The cash in the drawer apart from card payments.
+                        "Nakit Yükleme 140,00", "Nakit İade 40,00",
+                        "Kasadaki Nakit (Nakit Yükleme - Nakit İade) 100,00", "Kredi Kartı Yükleme 250,50",
+                        "Kredi Kartı İade 0,00", "Kredi Kartı Toplamı 250,50"})
     EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << "\n" << t.toStdString();
   // The day before is not counted.
   EXPECT_FALSE(t.contains(QStringLiteral("999")));

@@ -25,6 +25,8 @@ TempHome::TempHome(bool withDemo) {
   if (withDemo) {
     QString err;
     if (!DemoHome::Make(dir_.path(), &err)) ADD_FAILURE() << "demo home: " << err.toStdString();
+    // Tests start from an open system password, as a company before the demo home's own.
+    SqlExec(companyDb(), QString::fromUtf8("DELETE FROM CONFIG WHERE SECTIONSTR='Sistem' AND KEYNAME='Sistem Şifresi'"));
   }
 }
 
