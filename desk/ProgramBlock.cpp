@@ -2,12 +2,12 @@
 #include "platform/ui/ProgramEnd.h"
 
 #include <QApplication>
-#include <cstdio>
 
 #include "core/dialogs/QtCevirisi.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/VeriKaynagi.h"
 #include "core/msg/ErrorRoute.h"
 #include "desk/DM.h"
 #include "desk/GisemoIzin.h"
@@ -22,10 +22,7 @@ namespace {
 // A failed start-up is printed on stderr, appended to the error log and shown once.
 void BaslangicHatasi(const std::exception& e) {
   const auto* ee = dynamic_cast<const EError*>(&e);
-  const QString text = ee ? ee->message() : QString::fromUtf8(e.what());
-  fprintf(stderr, "gisemo: %s\n", qPrintable(text));
-  HataKaydet(text);
-  Guarded([&] { ShowException(e); });
+  Guarded([&] { BaslangicHatasiniBildir(ee ? ee->message() : QString::fromUtf8(e.what())); });
 }
 
 }  // namespace
@@ -60,6 +57,8 @@ void ProgramBlock::Create() {
   } catch (const std::exception& e) {
     BaslangicHatasi(e);
   }
+  // The program ends without a company database: no form is made on nothing.
+  if (ProgramEnd::requested()) return;
 
   dm = std::make_unique<TFDM>();
   order_ << dm->objectName();
@@ -72,8 +71,9 @@ void ProgramBlock::Create() {
 }
 
 int ProgramBlock::Run() {
-  if (ProgramEnd::requested()) return 0;
+  if (ProgramEnd::requested() || !kart) return ProgramEnd::exitCode();
   kart->show();
-  if (ProgramEnd::requested()) return 0;  // the main form's first show ended the program
+  // The main form's first show ended the program.
+  if (ProgramEnd::requested()) return ProgramEnd::exitCode();
   return QApplication::exec();
 }

@@ -16,9 +16,11 @@ class ProgramBlock {
   ~ProgramBlock();
 
   // Steps 2 to 7 of the start-up; an exception from the data module's start-up is shown
-  // once and creation goes on.
+  // once and creation goes on. When the start-up ended the program (no data source was
+  // chosen) no form is made.
   void Create();
-  // Shows the main form and runs the message loop; returns the exit code.
+  // Shows the main form and runs the message loop; returns the exit code (that of the
+  // program's end when it was requested).
   int Run();
 
   // Names of the objects in the order they were created.

@@ -119,7 +119,15 @@ void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
   if (QSqlDatabase::contains(qtName_)) QSqlDatabase::removeDatabase(qtName_);
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), qtName_);
   db.setDatabaseName(file);
-  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  // How long another connection's lock is waited for: "Busy Timeout" (ms), else 5 s.
+  int busyMs = 5000;
+  {
+    bool ok = false;
+    const int ms =
+        ConnectionString::value(ConnectionString::parse(ConnectionString), QStringLiteral("Busy Timeout")).trimmed().toInt(&ok);
+    if (ok && ms >= 0) busyMs = ms;
+  }
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyMs));
   engine_ = SqlEngine::Sqlite;
   dialect_ = SqlDialect::create(engine_);
   auto fail = [&](const QString& why) {
@@ -141,6 +149,7 @@ void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
   }
   QString err;
   if (!SqliteExtensions::install(db, &err)) fail(err);
+  if (sqlite3* h = sqliteHandle(db)) sqlite3_busy_timeout(h, busyMs);  // the extensions set their own
   // The command time-out: the engine asks every thousand steps whether to stop.
   disarmTimeout();
   if (sqlite3* h = sqliteHandle(db)) sqlite3_progress_handler(h, 1000, &TNorvaneDB::sqliteProgress, this);

@@ -140,9 +140,13 @@ QString BaglantiCumlesi(const QString& database) {
   BaglantiAyarlariOku();
   const QString db = database.isEmpty() ? VeritabaniAdi : database;
   if (LoginAdi.isEmpty() || db.isEmpty() || SunucuAdi.isEmpty()) return {};
-  return QStringLiteral("Provider=SQLOLEDB;User ID=") + ConnectionString::quote(LoginAdi) + SifreBolumu +
-         QStringLiteral("Initial Catalog=") + ConnectionString::quote(db) + QStringLiteral(";Data Source=") +
-         ConnectionString::quote(SunucuAdi);
+  QString cs = QStringLiteral("Provider=SQLOLEDB;User ID=") + ConnectionString::quote(LoginAdi) + SifreBolumu +
+               QStringLiteral("Initial Catalog=") + ConnectionString::quote(db) + QStringLiteral(";Data Source=") +
+               ConnectionString::quote(SunucuAdi);
+  // The login time-out of the site (s); without the key the connection's own.
+  const QString timeout = okuYazmadan(kSS, QStringLiteral("Connect Timeout")).trimmed();
+  if (!timeout.isEmpty()) cs += QStringLiteral(";Connect Timeout=") + ConnectionString::quote(timeout);
+  return cs;
 }
 
 bool BaglantiKur(TNorvaneDB& db, const QString& name) {
@@ -158,6 +162,9 @@ bool BaglantiKur(TNorvaneDB& db, const QString& name) {
     // The engine's page cache in KiB; without the setting the connection's default holds.
     const QString cache = DatabaseIniOku(kDb, QStringLiteral("SQLite Cache KB"), QString()).trimmed();
     if (!cache.isEmpty()) db.ConnectionString += QStringLiteral(";Cache Size=") + ConnectionString::quote(cache);
+    // How long another desk's lock is waited for (ms); without the key the connection's 5 s.
+    const QString busy = okuYazmadan(kDb, QStringLiteral("SQLite Busy Timeout MS")).trimmed();
+    if (!busy.isEmpty()) db.ConnectionString += QStringLiteral(";Busy Timeout=") + ConnectionString::quote(busy);
   }
   return !db.ConnectionString.isEmpty();
 }

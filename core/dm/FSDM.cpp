@@ -30,6 +30,7 @@
 #include "core/login/LoginState.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/security/OperationPasswords.h"
+#include "core/setup/OnBuroTablolari.h"
 #include "core/util/Utils.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/Messages.h"
@@ -109,9 +110,6 @@ TFSDM::~TFSDM() {
 
 namespace {
 
-// The data-source dialog opens DB itself; while it runs, DB's handler must not open it again.
-bool g_veriKaynagiAcik = false;
-
 // The monotonic clock of the slow-statement log.
 QElapsedTimer& uzunSqlSaati() {
   static QElapsedTimer t;
@@ -137,35 +135,47 @@ void yerellestirmeDosyasiYukle(const QString&) {}
 
 }  // namespace
 
+namespace {
+
+// An SQLite file named for the company database is judged before the engine opens it: a
+// file that is no company database is refused and nothing is written into it.
+void sirketDosyasiniDenetle(const TNorvaneDB& db) {
+  const DriverSettings ds = ConnectionString::translate(db.ConnectionString);
+  if (ds.kind == DriverSettings::Sqlite && ds.databaseName != QLatin1String(":memory:"))
+    SqliteSirketDosyasiniDenetle(ds.databaseName);
+}
+
+// Settings the data-source dialog left behind without opening DB itself.
+bool birakilanAyarlar(TNorvaneDB& db) {
+  if (!SecilenBaglantiCumlesi.isEmpty()) {
+    db.ConnectionString = SecilenBaglantiCumlesi;
+  } else {
+    BaglantiAyarlariOku();
+    if (!BaglantiKur(db, SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani)) return false;
+  }
+  sirketDosyasiniDenetle(db);
+  return true;
+}
+
+}  // namespace
+
 void TFSDM::DBBeforeConnect(TNorvaneDB& db) {
   if (!SecilenBaglantiCumlesi.isEmpty()) {
     db.Close();
     db.ConnectionString = SecilenBaglantiCumlesi;
+    sirketDosyasiniDenetle(db);
     return;
   }
   BaglantiAyarlariOku();
-  QString name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
-  if (BaglantiKur(db, name)) return;
-  if (!g_veriKaynagiAcik) {
-    g_veriKaynagiAcik = true;
-    try {
-      VeriKaynagiSec();
-    } catch (...) {
-      g_veriKaynagiAcik = false;
-      throw;
-    }
-    g_veriKaynagiAcik = false;
-    if (db.Connected()) return;
-    // The dialog may have left settings without opening.
-    if (!SecilenBaglantiCumlesi.isEmpty()) {
-      db.ConnectionString = SecilenBaglantiCumlesi;
-      return;
-    }
-    BaglantiAyarlariOku();
-    name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
-    if (BaglantiKur(db, name)) return;
+  const QString name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
+  if (BaglantiKur(db, name)) {
+    sirketDosyasiniDenetle(db);
+    return;
   }
-  throw EError(eksikAyarlar(name));
+  // Inside the dialog its own choice is incomplete: it says so and stays open.
+  if (VeriKaynagiAcik()) throw EError(eksikAyarlar(name));
+  // No settings: the data-source dialog, until a source is chosen or the program ends.
+  VeriKaynagiSecVeyaCik(db, eksikAyarlar(name), &birakilanAyarlar);
 }
 
 void TFSDM::DBAfterConnect(TNorvaneDB& db) {
@@ -379,11 +389,10 @@ void TFSDM::DataModuleCreate() {
   // 3. first database access: the company database connects here; the framework's
   // settings, change-log and form tables are made when the database lacks them, then the
   // audit view.
-  DB->EnsureConnected();
   // The writes of the start-up (first-run defaults, missing tables, the family rows) go in
   // short transactions that take the writer lock at once; the language tables of the setup
   // database are prepared between them, never while the attached setup file is locked.
-  BaslangicIsleminde([&] {
+  const auto ilkAdimlar = [&] {
     StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log(), StdTables::Formlar(), StdTables::FormDetay()});
     LogListesiYarat(*DB);
 
@@ -521,7 +530,24 @@ void TFSDM::DataModuleCreate() {
     }
     // 28
     ErisimVeOtelTablolariniYarat();
-  });
+  };
+  // A company database that cannot be used (missing, damaged, locked, silent, not one) is
+  // told once; then another data source can be chosen, or leaving the dialog ends the
+  // program (exit code 1) with the silent abort.
+  for (;;) {
+    QString hata;
+    try {
+      DB->EnsureConnected();
+      BaslangicIsleminde(ilkAdimlar);
+      break;
+    } catch (const EDatabaseError& e) {
+      if (!SirketVeritabaniKullanilamaz(e)) throw;
+      hata = e.message();
+    }
+    DB->Close();
+    BaslangicHatasiniBildir(hata);
+    VeriKaynagiSecVeyaCik(*DB, hata);
+  }
   // 29: its error box ends the start-up here
   DilDeposunuHazirla();
   BaslangicIsleminde([&] {

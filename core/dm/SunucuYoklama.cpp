@@ -24,8 +24,15 @@ QByteArray preLogin() {
 
 }  // namespace
 
+// A server answers its first packet at once; it is not given the whole connection time-out
+// before the user hears of it.
+int BeklemeSuresi(int timeoutSec) {
+  constexpr int kLoginTimeout = 15;
+  return timeoutSec > 0 ? qMin(timeoutSec, kLoginTimeout) : kLoginTimeout;
+}
+
 bool TdsYanitVeriyor(const QString& host, int port, int timeoutSec, QString* why) {
-  const int ms = (timeoutSec > 0 ? timeoutSec : 15) * 1000;
+  const int ms = BeklemeSuresi(timeoutSec) * 1000;
   QDeadlineTimer deadline(ms);
   QTcpSocket s;
   s.connectToHost(host, quint16(port));

@@ -1,13 +1,25 @@
 #include "core/dm/VeriKaynagi.h"
 
+#include <QDialog>
 #include <QWidget>
+#include <cstdio>
 #include <memory>
 
+#include "core/data/NorvaneDB.h"
+#include "core/dm/VeritabaniHatasi.h"
+#include "core/setup/OnBuroTablolari.h"
 #include "core/forms/FormOpeners.h"
+#include "core/msg/ErrorRoute.h"
+#include "core/msg/Messages.h"
 #include "core/setup/DYSec.h"
 #include "platform/ui/Errors.h"
+#include "platform/ui/ProgramEnd.h"
 
-void VeriKaynagiSec() {
+namespace {
+bool g_acik = false;
+}  // namespace
+
+int VeriKaynagiSec() {
   // A form registered under the class name stands in for the dialog (tests, another
   // program's own dialog); otherwise ours.
   const QString cls = QStringLiteral("TFDYSec");
@@ -21,5 +33,39 @@ void VeriKaynagiSec() {
   }
   if (!form) form = std::make_unique<TFDYSec>();
   form->setObjectName(FormBilesenAdi(cls));
-  FormuModalGoster(form.get());
+  struct Flag {
+    bool before = g_acik;
+    Flag() { g_acik = true; }
+    ~Flag() { g_acik = before; }
+  } flag;
+  return FormuModalGoster(form.get());
+}
+
+bool VeriKaynagiAcik() { return g_acik; }
+
+void VeriKaynagiSecVeyaCik(TNorvaneDB& db, const QString& neden, bool (*tryAgain)(TNorvaneDB&)) {
+  for (;;) {
+    VeriKaynagiSec();
+    if (db.Connected() || (tryAgain && tryAgain(db))) return;
+    // No data source: the program cannot work, and the user may still choose one.
+    if (!Onayla(QStringLiteral("Program Kapanacaktır ; Emin misiniz ?"))) continue;
+    const QString karar = QStringLiteral("Veri kaynağı seçilmedi; program kapatıldı.");
+    fprintf(stderr, "gisemo: %s\n", qPrintable(karar));
+    // One entry: a second one in the same second would replace the failure's.
+    HataKaydet(neden + QStringLiteral("\r\n") + karar);
+    ProgramEnd::request(QStringLiteral("data source"), 1);
+    throw EAbort();
+  }
+}
+
+bool SirketVeritabaniKullanilamaz(const EDatabaseError& e) {
+  if (dynamic_cast<const ESirketVeritabaniDegil*>(&e)) return true;
+  const SqlErrorClass c = e.errorClass();
+  return c == SqlErrorClass::LostConnection || VeritabaniHatasi::Kalici(c);
+}
+
+void BaslangicHatasiniBildir(const QString& text) {
+  fprintf(stderr, "gisemo: %s\n", qPrintable(text));
+  HataKaydet(text);
+  HataMesaji(text);
 }

@@ -27,6 +27,7 @@
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/VeritabaniHatasi.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/login/FLogin2.h"
@@ -78,6 +79,14 @@ bool kardesVeritabani(const QString& fileName) {
   const QString base = QFileInfo(fileName).completeBaseName();
   return base.compare(QLatin1String("DUDEREVIDO"), Qt::CaseInsensitive) == 0 ||
          base.compare(QLatin1String("AUTOLOG"), Qt::CaseInsensitive) == 0;
+}
+
+// A file that cannot be the company database is refused before the settings name it.
+void secilecekDosyayiDenetle(const QString& file) {
+  const QString damage = VeritabaniHatasi::SqliteBaslikDenetle(file);
+  if (!damage.isEmpty()) HataGoster(VeritabaniHatasi::Metin(SqlErrorClass::Damaged, damage, file));
+  const QStringList missing = SqliteSirketDosyasiEksikleri(file);
+  if (!missing.isEmpty()) HataGoster(SirketVeritabaniDegilMesaji(file, missing));
 }
 
 }  // namespace
@@ -319,6 +328,7 @@ void TFDYSec::secimYap() {
     name = FLB->currentItem()->text();
   }
   if (name.isEmpty()) HataGoster(DilCevir(QStringLiteral("Önce Databaseleri Seçiniz")));
+  if (page == 0) secilecekDosyayiDenetle(Paths::local(QStringLiteral("DB/") + name));
   // A password the scrambler cannot write is refused before anything is written.
   QString scrambled;
   if (page == 1 && !MetinKaristir(ESQLServerPsd->text(), scrambled))

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class TNorvaneDB;
+#include "core/data/NorvaneDB.h"
 
 // REZKISI, RES, CIN, FOLYOISL, STOK, PTARIH and the views QFOLYOISL, QFO4_FOLYOISL.
 QStringList OnBuroNesneleri();
@@ -16,3 +16,20 @@ QStringList EksikOnBuroNesneleri(TNorvaneDB* db = nullptr);
 QString EksikOnBuroMesaji(const QStringList& missing, const QString& database);
 // The error box with that message (silent abort) when any is missing; nothing otherwise.
 void OnBuroTablolariniDenetle(TNorvaneDB* db = nullptr);
+
+// An SQLite file that is not a company database: it has neither the framework's settings
+// table (an earlier start on it, or the data-source dialog's "new" path made it) nor the
+// front office's tables. Read without the engine writing (no side files, nothing into an
+// empty file): the missing front-office tables and views; empty when the file is a
+// company database or is not to be judged here (missing, damaged, in use right now).
+QStringList SqliteSirketDosyasiEksikleri(const QString& file);
+QString SirketVeritabaniDegilMesaji(const QString& file, const QStringList& missing);
+
+// The refusal of such a file: told once like a damaged database, nothing written into it.
+class ESirketVeritabaniDegil : public EDatabaseError {
+ public:
+  ESirketVeritabaniDegil(const QString& file, const QStringList& missing)
+      : EDatabaseError(SirketVeritabaniDegilMesaji(file, missing), SqlErrorClass::Other) {}
+};
+// Raises ESirketVeritabaniDegil for such a file; nothing otherwise.
+void SqliteSirketDosyasiniDenetle(const QString& file);

@@ -8,8 +8,12 @@
 
 namespace ProgramEnd {
 void request(const QString& reason = {});
+// The same with the code the process ends with (non-zero: the program could not work).
+void request(const QString& reason, int exitCode);
 bool requested();
 QString reason();
+// The code of the first request; 0 when none was given.
+int exitCode();
 // Clears the request (a test's fresh start).
 void reset();
 }  // namespace ProgramEnd

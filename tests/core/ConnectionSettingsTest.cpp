@@ -20,10 +20,12 @@
 #include "core/forms/FormOpeners.h"
 #include "platform/ui/DialogHost.h"
 #include "core/dm/SDMState.h"
+#include "core/msg/ConfirmMsgForm.h"
 #include "core/msg/ErrorRoute.h"
 #include "core/util/Scrambler.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Errors.h"
+#include "platform/ui/ProgramEnd.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -269,17 +271,27 @@ TEST_F(DataSourceDialog, SettingsLeftByTheDialogAreUsed) {
   EXPECT_TRUE(sdm.DB->Connected());
 }
 
-TEST_F(DataSourceDialog, CancelledDialogNamesTheMissingSettings) {
+// Leaving the dialog without a source asks whether the program is to end: no brings the
+// dialog back, yes ends the program with a code that says it could not work, the missing
+// settings named in the error log.
+TEST_F(DataSourceDialog, LeftWithoutASourceTheProgramEndsOrTheDialogComesBack) {
   TFSDM sdm;
   onShow([] {});
-  try {
-    sdm.DB->EnsureConnected();
-    ADD_FAILURE() << "connected";
-  } catch (const EError& e) {
-    EXPECT_TRUE(e.message().contains("Server Name")) << e.message().toStdString();
-    EXPECT_TRUE(e.message().contains("Database Name")) << e.message().toStdString();
-  }
-  EXPECT_EQ(shown, 1);
+  host.answer(TFConfirmMsgForm::mrNo);  // "Program Kapanacaktır ; Emin misiniz ?"
+  onShow([] {});
+  host.answer(TFConfirmMsgForm::mrYes);
+  EXPECT_THROW(sdm.DB->EnsureConnected(), EAbort);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(host.pending(), 0u);
+  EXPECT_EQ(host.texts().filter(QString::fromUtf8("Program Kapanacaktır")).size(), 2);
+  EXPECT_TRUE(ProgramEnd::requested());
+  EXPECT_EQ(ProgramEnd::exitCode(), 1);
+  QFile log(home.file("Errors/ErrorLog.Txt"));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains("Server Name")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Database Name")) << text.toStdString();
+  EXPECT_FALSE(sdm.DB->Connected());
 }
 
 QByteArray fileBytes(const QString& f) {

@@ -11,6 +11,9 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "platform/ui/DialogHost.h"
+#include "core/msg/ConfirmMsgForm.h"
+#include "platform/ui/ProgramEnd.h"
+#include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -92,19 +95,31 @@ struct BadGround {
 
 class DataModuleBadGround : public ::testing::TestWithParam<BadGround> {};
 
-TEST_P(DataModuleBadGround, RaisesClearMessage) {
+// The data-source dialog that follows the message is left, and the end confirmed.
+void leaveTheDataSource(ScriptedDialogHost& host) {
+  for (int i = 0; i < 6; ++i)
+    host.answer([](QDialog* d) {
+      return d->objectName() == QLatin1String("FDYSEC") ? int(QDialog::Rejected) : int(TFConfirmMsgForm::mrYes);
+    });
+}
+
+QString errorLog(const TempHome& home) {
+  QFile f(home.file("Errors/ErrorLog.Txt"));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST_P(DataModuleBadGround, ToldOnceThenTheProgramEndsWithoutASource) {
   TempHome home;
   GetParam().spoil(home);
-  // Without settings the data-source dialog comes up; here it is cancelled.
   ScriptedDialogHost host;
-  host.setDefaultResult(QDialog::Rejected);
+  leaveTheDataSource(host);
   TFSDM sdm;
-  try {
-    sdm.DataModuleCreate();
-    FAIL() << "no error";
-  } catch (const EError& e) {
-    EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().messagePart))) << e.message().toStdString();
-  }
+  EXPECT_THROW(sdm.DataModuleCreate(), EAbort);
+  EXPECT_TRUE(ProgramEnd::requested());
+  EXPECT_EQ(ProgramEnd::exitCode(), 1);
+  const QString part = QString::fromUtf8(GetParam().messagePart);
+  EXPECT_LE(host.texts().filter(part).size(), 1) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(errorLog(home).contains(part)) << errorLog(home).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,8 +147,11 @@ TEST(DataModuleBadGround, NotSqliteFileIsLeftUntouched) {
   f.write(QByteArray(4096, 'x'));
   f.close();
   home.setIni("", "Veri Tabanı Dosyası", "DB\\metin.sqlite");
+  ScriptedDialogHost host;
+  leaveTheDataSource(host);
   TFSDM sdm;
-  EXPECT_THROW(sdm.DataModuleCreate(), EError);
+  EXPECT_THROW(sdm.DataModuleCreate(), EAbort);
+  EXPECT_EQ(host.texts().filter(QString::fromUtf8("Veritabanı dosyası bozuk")).size(), 1);
   QFile g(home.file("DB/metin.sqlite"));
   g.open(QIODevice::ReadOnly);
   EXPECT_EQ(g.readAll(), QByteArray(4096, 'x'));
@@ -152,13 +170,11 @@ TEST(DataModuleBadGround, LockedDatabaseEndsStartupWithMessage) {
     ASSERT_TRUE(q.exec("UPDATE CONFIG SET VALUESTR=VALUESTR"));
   }
   {
+    ScriptedDialogHost host;
+    leaveTheDataSource(host);
     TFSDM sdm;
-    try {
-      sdm.DataModuleCreate();
-      ADD_FAILURE() << "no error";
-    } catch (const EError& e) {
-      EXPECT_TRUE(e.message().contains("locked")) << e.message().toStdString();
-    }
+    EXPECT_THROW(sdm.DataModuleCreate(), EAbort);
+    EXPECT_EQ(host.texts().filter("database is locked").size(), 1) << host.texts().join(" | ").toStdString();
   }
   {
     QSqlQuery q(other);

@@ -171,12 +171,19 @@ TEST_F(DataSource, ChoosingTheDemoFileGivesAWorkingConnection) {
 }
 
 // A file without the front-office tables is named when it is chosen.
-TEST_F(DataSource, ChoosingAFileWithoutFrontOfficeNamesTheMissingTables) {
+// A file that is no company database (no front office, never a desk's) is refused before
+// the settings name it: one message naming the missing tables, the dialog stays open, the
+// file keeps its bytes.
+TEST_F(DataSource, ChoosingAFileWithoutFrontOfficeIsRefusedNamingTheMissingTables) {
   TempHome home;
   QFile::copy(home.file("DB/DUDEREVIDO.sqlite"), home.file("DB/BOS.sqlite"));
+  auto bytes = [&] {
+    QFile b(home.file("DB/BOS.sqlite"));
+    return b.open(QIODevice::ReadOnly) ? b.readAll() : QByteArray();
+  };
+  const QByteArray before = bytes();
   TFSDM sdm;
   sdm.DataModuleCreate();
-  host.answer(QMessageBox::Yes);
   TFDYSec f;
   f.show();
   toPage(f, 0);
@@ -184,11 +191,16 @@ TEST_F(DataSource, ChoosingAFileWithoutFrontOfficeNamesTheMissingTables) {
   ASSERT_EQ(items.size(), 1);
   f.FLB->setCurrentItem(items.first());
   QTest::keyClick(f.FLB, Qt::Key_Return);
-  EXPECT_EQ(f.result(), QDialog::Accepted) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_NE(f.result(), QDialog::Accepted);
   int named = 0;
   for (const QString& t : host.texts())
-    if (t.contains("REZKISI") && t.contains("FOLYOISL") && t.contains("QFO4_FOLYOISL")) ++named;
-  EXPECT_EQ(named, 1);
+    if (t.contains("BOS.sqlite") && t.contains("REZKISI") && t.contains("FOLYOISL") && t.contains("QFO4_FOLYOISL")) ++named;
+  EXPECT_EQ(named, 1) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(bytes(), before);
+  EXPECT_FALSE(QFile::exists(home.file("DB/BOS.sqlite-wal")));
+  EXPECT_EQ(iniValue(home, QString(), QString::fromUtf8("Veri Tabanı Dosyası")), "DB\\GISEMO.sqlite");
+  EXPECT_TRUE(sdm.DB->ConnectionString.contains("GISEMO.sqlite"));
 }
 
 // An SQL Server choice: the list comes from the server (a stand-in here), the settings and

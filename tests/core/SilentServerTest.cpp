@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <atomic>
@@ -13,7 +14,10 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "core/dm/SunucuYoklama.h"
+#include "core/msg/ConfirmMsgForm.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/Errors.h"
+#include "platform/ui/ProgramEnd.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -48,7 +52,8 @@ TEST(SilentServer, ConnectionEndsWithItsMessageWithinTheLoginTimeout) {
   EXPECT_FALSE(db.Connected());
 }
 
-TEST(SilentServer, StartupEndsWithTheConnectionMessage) {
+// The data module tells it once and offers another data source; left, the program ends.
+TEST(SilentServer, StartupTellsItOnceAndOffersAnotherSource) {
   TempHome home;
   SilentServer silent;
   home.setIni("Database", "SQL Server 2000", "1");
@@ -56,13 +61,30 @@ TEST(SilentServer, StartupEndsWithTheConnectionMessage) {
   home.setIni("SQL Server Params", "Database Name", "OTEL");
   home.setIni("SQL Server Params", "Login Name", "sa");
   ScriptedDialogHost host;
+  host.answer(TFConfirmMsgForm::mrOk);      // the message
+  host.answer(QDialog::Rejected);           // the data-source dialog
+  host.answer(TFConfirmMsgForm::mrYes);     // "Program Kapanacaktır ; Emin misiniz ?"
   TFSDM sdm;
   sdm.DB->ConnectionTimeout = 2;
   QElapsedTimer t;
   t.start();
-  EXPECT_THROW(sdm.DataModuleCreate(), EDatabaseError);
+  EXPECT_THROW(sdm.DataModuleCreate(), EAbort);
   EXPECT_LT(t.elapsed(), 2000 + 3000);
+  ASSERT_EQ(host.shown().size(), 3u);
+  EXPECT_TRUE(host.shown()[0].text.startsWith(QString::fromUtf8("SQL Server bağlantısı kurulamadı")))
+      << host.shown()[0].text.toStdString();
+  EXPECT_EQ(host.shown()[1].objectName, "FDYSEC");
+  EXPECT_TRUE(ProgramEnd::requested());
+  EXPECT_EQ(ProgramEnd::exitCode(), 1);
   SQLServerModu = false;
+}
+
+// The first answer is waited for within the login time-out, never the whole connection
+// time-out of the company connection (45 s).
+TEST(SilentServer, FirstAnswerIsWaitedForAtMostTheLoginTimeout) {
+  EXPECT_EQ(SunucuYoklama::BeklemeSuresi(45), 15);
+  EXPECT_EQ(SunucuYoklama::BeklemeSuresi(0), 15);
+  EXPECT_EQ(SunucuYoklama::BeklemeSuresi(2), 2);
 }
 
 TEST(SilentServer, ProbeTellsASilentServerFromAnAnsweringOne) {

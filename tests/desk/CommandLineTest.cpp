@@ -2,6 +2,8 @@
 // --home, and the demo home that never replaces a home holding a database.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include "desk/KomutSatiri.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/ProgramEnd.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
 
@@ -176,9 +179,12 @@ TEST(DemoHomeRefusal, AHomeWithADatabaseOrItsSettingsIsLeftAsItWas) {
 TEST(DemoHomeRefusal, APlainStartOnAnEmptyHomeLeavesItEmptyForTheDemo) {
   TempHome home(false);
   {
+    // The data-source dialog is left and the end confirmed: the program ends.
     ScriptedDialogHost host;
+    host.answer(QDialog::Rejected);
     TFSDM sdm;
-    EXPECT_THROW(sdm.DataModuleCreate(), EError);
+    EXPECT_THROW(sdm.DataModuleCreate(), EAbort);
+    EXPECT_TRUE(ProgramEnd::requested());
   }
   ASSERT_TRUE(QFileInfo::exists(home.file("Database.ini"))) << "the plain start wrote its default settings";
   EXPECT_TRUE(DemoHome::Found(home.path()).isEmpty()) << DemoHome::Found(home.path()).join(", ").toStdString();

@@ -56,16 +56,17 @@ TEST(ProgramBlock, CreatesInFixedOrderWithHiddenDefinitionForms) {
   EXPECT_FALSE(FGisemoKartTuru->isVisible());
 }
 
+// An error of the data module's start-up on a company database that works is shown once,
+// and the main form still opens with its login.
 TEST(ProgramBlock, StartupErrorIsShownOnceAndMainFormStillOpens) {
   TempHome home;
-  home.setIni("", "Veri Tabanı Dosyası", "DB\\YOK.sqlite");
+  SqlExec(home.file("DB/DUDEREVIDO.sqlite"), "DROP TABLE LANGCODE");
   ScriptedDialogHost host;
   ProgramBlock p;
   p.Create();
-  ASSERT_EQ(host.shown().size(), 1u);
-  EXPECT_TRUE(host.shown()[0].text.contains("Veritabanı dosyası bulunamadı"));
+  ASSERT_EQ(host.shown().size(), 1u) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(host.shown()[0].text.contains(QString::fromUtf8("Tablo bulunamadı önce genel bakımı çalıştırınız.")));
   ASSERT_TRUE(p.kart);
-  // Without a database nobody logs in: the login opens, says why it cannot, and is left.
   QueueLogin(host, {}, LoginEnd::Escape);
   host.setDefaultResult(TFConfirmMsgForm::mrYes);
   p.kart->show();
