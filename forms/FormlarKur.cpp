@@ -7,7 +7,9 @@
 #include "forms/log/Log.h"
 #include "forms/options/Sabitler.h"
 #include "forms/rights/YetkiTDev.h"
+#include "core/textreport/TextReport.h"
 #include "forms/solar/SemsiTarihSecici.h"
+#include "forms/textreport/Cikti.h"
 #include "forms/std/StdDev.h"
 #include "forms/tools/YTLCevir.h"
 
@@ -40,5 +42,10 @@ void FormlarKur() {
   FormKaydet<TFLog>();
   Later().YetkiEditoruAc = yetkiEditoruAc;
   Later().KodSecimFormu = [](const QStringList& items, QList<bool>& ticked) { return KodSecimFormu(items, ticked); };
+  // Text reports: the viewer, and the list form's text report output.
+  Later().MetinRaporuGoster = [](const QString& caption, const QStringList& lines) { TFCikti::Goster(caption, lines); };
+  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* master, TDDSet* detail) {
+    ListeCiktisiAl(layout, master, detail);
+  };
   LaterKuruldu(QStringLiteral("forms"));
 }

@@ -1,4 +1,5 @@
 #include "core/dm/SDMState.h"
+#include "core/dm/SayfaBasliklari.h"
 
 QString ProgramKodu;
 int RastgeleSayi = 0;
@@ -42,4 +43,5 @@ bool SemsiTakvimAktif = false;
 QString SubeID, SubeKodu, SubeAdi;
 QString KullaniciSubeleri;
 QString RaporKosullari, RaporBasligi, AktifRaporDosyasi;
+QString SayfaBasligi1, SayfaBasligi2;
 QString AktifTema;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
+#include "core/textreport/TextReport.h"
 #include "forms/std/DDSetRowSource.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -474,6 +476,48 @@ TEST_F(StdDevCikti, TextReportOutputAsksTheKindThenConfirms) {
   EXPECT_EQ(host.texts().value(1), QString::fromUtf8("Yazdırılacak Kayıt Yok ! "));
   EXPECT_EQ(runs.size(), 1);
   FormKaydet(QStringLiteral("TFLCTuru"), {});
+}
+
+TEST_F(StdDevCikti, TextReportShowsTheListLayoutFilledInTheViewer) {
+  satirlar(2);
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  QDir().mkpath(home.file("TSR"));
+  QFile lst(home.file("TSR/FCIKTILI.Lst"));
+  ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
+  lst.write("KODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n");
+  lst.close();
+  PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  EkranCiktisiKilitli = true;
+  ListeCiktiTuru = 0;
+  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* m, TDDSet* d) { ListeCiktisiAl(layout, m, d); };
+  FormKaydet<TFLCTuru>();
+  host.clear();
+  host.answer(1);
+  host.answer(QMessageBox::Yes);
+  QString text, title;
+  bool readOnly = false;
+  host.answer([&](QDialog* d) {
+    d->show();
+    auto* m = d->findChild<QPlainTextEdit*>(QStringLiteral("M"));
+    EXPECT_NE(m, nullptr);
+    if (m) {
+      text = m->toPlainText();
+      readOnly = m->isReadOnly();
+    }
+    title = d->windowTitle();
+    QTest::keyClick(d, Qt::Key_Escape);
+    return d->result();
+  });
+  Guarded([&] { f->ReportClick(); });
+  FormKaydet(QStringLiteral("TFLCTuru"), {});
+  EXPECT_EQ(title, "FCIKTILI.Lst");
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(text, QString::fromUtf8("KODU ADI\n---- ---\n"
+                                    " K1    Işık Çınar        1 \n"
+                                    " K2    Işık Çınar        2 \n") +
+                      " " + QString(25, '=') + "\n" + QString(27, ' ') + "\n ");
+  EXPECT_EQ(host.pending(), 0u);
 }
 
 TEST_F(StdDevCikti, AnEmptyDetailIsNotSent) {

@@ -1,0 +1,214 @@
+// The outputs of a text report and the public routines.
+#include <QFileInfo>
+
+#include "core/config/Config.h"
+#include "core/data/DDSet.h"
+#include "core/data/Field.h"
+#include "core/dm/LaterServices.h"
+#include "core/dm/SDMState.h"
+#include "core/msg/Messages.h"
+#include "core/security/OperationPasswords.h"
+#include "core/sql/TextRoutines.h"
+#include "core/textreport/ListeCiktisi.h"
+#include "core/textreport/TextReport.h"
+#include "core/util/Utils.h"
+#include "platform/grid/GridXmlWriter.h"
+#include "platform/os/Paths.h"
+#include "platform/os/SafeFile.h"
+#include "platform/ui/Errors.h"
+
+namespace {
+
+const QString kTasarimSifresi = QStringLiteral("Bmfuc Emhpo Bmqgehat");
+
+void yok(const QString& what) { MesajGoster(what + QString::fromUtf8(" bu sürümde henüz kullanılamıyor.")); }
+
+GridColumnKind kindOf(TFieldType t) {
+  if (IsBcdFieldType(t) || t == ftCurrency) return GridColumnKind::Money;
+  if (IsIntegerFieldType(t) || IsFloatFieldType(t)) return GridColumnKind::Number;
+  if (t == ftDate) return GridColumnKind::Date;
+  if (t == ftTime) return GridColumnKind::Time;
+  if (IsDateTimeFieldType(t)) return GridColumnKind::DateTime;
+  if (t == ftBoolean) return GridColumnKind::Bool;
+  return GridColumnKind::Text;
+}
+
+}  // namespace
+
+bool TListeCiktisi::Calistir() {
+  K_ = ListeCiktiTuru;
+  if (K_ != 9 && U_.contains(QLatin1String(".RPF"))) ListeCiktiTuru = K_ = 0;
+  if ((U_.contains(QLatin1String(".RPF")) || U_.contains(QLatin1String(".LST"))) && K_ == 4) {
+    if (!SifreSor(kTasarimSifresi)) return true;
+    NotePadAc(Paths::local(TSRKlasoru() + N_));
+    return false;
+  }
+  if (U_.contains(QLatin1String(".RPR"))) {
+    if (K_ == 2) {
+      excelCiktisi();
+      return true;
+    }
+    if (K_ == 1) {
+      ekranIICiktisi();
+      return true;
+    }
+  }
+  Doldur();
+  cikti();
+  return true;
+}
+
+void TListeCiktisi::cikti() {
+  const bool rpf = U_.contains(QLatin1String(".RPF"));
+  if (U_.contains(QLatin1String("TCIN.RPF")) || U_.contains(QLatin1String("FFATURA.RPF")) ||
+      U_.contains(QLatin1String("OZFAT.RPF"))) {
+    const int k = PCConfigOku(QStringLiteral("Printer"),
+                              QString::fromUtf8("Folyo ve Fatura Çıktısı (0:Ekran 1:DOS 2:Windows 3:Excel 4 :Dosya)"),
+                              QStringLiteral("0"))
+                      .trimmed()
+                      .toInt();
+    switch (k) {
+      case 1: return dosCiktisi();
+      case 3: return excelCiktisi();
+      case 4: return dosyaCiktisi();
+      default: return ekranCiktisi();
+    }
+  }
+  if (rpf) return K_ == 9 ? dosCiktisi() : ekranCiktisi();
+  if (!U_.contains(QLatin1String(".LST"))) {
+    switch (K_) {
+      case 0: return ekranCiktisi();
+      case 1: return ekranIICiktisi();
+      case 2: return excelCiktisi();
+      case 3: return dosyaCiktisi();
+      case 5: return xmlCiktisi();
+      case 9: return dosCiktisi();
+      default: return;
+    }
+  }
+  switch (K_) {
+    case 0: return ekranCiktisi();
+    case 1: return ekranIICiktisi();
+    case 2: return excelCiktisi();
+    case 3: return dosyaCiktisi();
+    case 5: {
+      QString fr3 = N_;
+      const qsizetype at = fr3.toUpper().lastIndexOf(QLatin1String(".LST"));
+      fr3.replace(at, 4, QStringLiteral(".FR3"));
+      fr3 = fr3.toUpper();
+      if (!Later().FR3RaporAl) return yok(QStringLiteral("Dosya raporu"));
+      Later().FR3RaporAl(fr3, D2_);
+      return;
+    }
+    case 9:
+      MesajGoster(QString::fromUtf8("Liste tasarımları (%1) yazıcıya gönderilmez; ekran, dosya veya Excel çıktısı "
+                                    "seçiniz.")
+                      .arg(N_));
+      return;
+    default: return;
+  }
+}
+
+void TListeCiktisi::ekranCiktisi() {
+  if (!Later().MetinRaporuGoster) return yok(QString::fromUtf8("Ekran çıktısı"));
+  Later().MetinRaporuGoster(N_, out_);
+}
+
+void TListeCiktisi::dosCiktisi() {
+  if (!Later().DosCiktiYaziciSec || !Later().DosCiktisiYazdir) return yok(QString::fromUtf8("Yazıcı çıktısı"));
+  QString printer;
+  if (!Later().DosCiktiYaziciSec(P_, printer)) return;
+  Later().DosCiktisiYazdir(out_, printer);
+}
+
+void TListeCiktisi::dosyaCiktisi() {
+  QString name = ProgramKlasoru(QStringLiteral("Text")) + QFileInfo(N_).completeBaseName() + QStringLiteral(".Txt");
+  KaydetDosyasiSor(QStringLiteral("Text|*.txt"), DilCevir(QStringLiteral("Kaydet")), name);
+  if (name.isEmpty()) return;
+  if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".Txt");
+  QString out;
+  for (const QString& l : out_) out += l + QLatin1Char('\n');
+  QString reason;
+  if (!SafeFile::replace(name, out.toUtf8(), &reason)) HataGoster(SafeFile::message(name, reason));
+}
+
+void TListeCiktisi::xmlCiktisi() {
+  if (!D2_ || !D2_->Active()) return MesajGoster(QString::fromUtf8("XML çıktısı için veri yok."));
+  const QString path = ExportKlasoru() + QStringLiteral("XMLDosya.XML");
+  QList<GridColumn> cols;
+  for (int k = 0; k < D2_->FieldCount(); ++k) {
+    GridColumn c;
+    c.fieldName = D2_->Fields(k)->FieldName();
+    c.caption = c.fieldName;
+    c.kind = kindOf(D2_->Fields(k)->FieldType());
+    cols << c;
+  }
+  GridExportOptions opt;
+  opt.title = N_;
+  GridXmlWriter w(path);
+  QString err;
+  bool ok = w.begin(cols, opt, &err);
+  D2_->DisableControls();
+  const TDDSet::TBookmark bm = D2_->GetBookmark();
+  try {
+    for (D2_->First(); ok && !D2_->Eof(); D2_->Next()) {
+      QVariantList row;
+      row.reserve(cols.size());
+      for (int k = 0; k < cols.size(); ++k) row << D2_->value(k);
+      ok = w.row(row, &err);
+    }
+    if (ok) ok = w.finish(&err);
+  } catch (...) {
+    w.abort();
+    if (bm && D2_->BookmarkValid(bm)) D2_->GotoBookmark(bm);
+    D2_->EnableControls();
+    throw;
+  }
+  if (bm && D2_->BookmarkValid(bm)) D2_->GotoBookmark(bm);
+  D2_->EnableControls();
+  if (!ok) {
+    w.abort();
+    HataGoster(SafeFile::message(path, err));
+  }
+  MesajGoster(QString::fromUtf8("XML dosyası yazıldı: %1").arg(path));
+}
+
+void TListeCiktisi::ekranIICiktisi() {
+  if (!Later().EkranIICiktisi) return yok(QString::fromUtf8("Ekran II çıktısı"));
+  Later().EkranIICiktisi(N_, D1_);
+}
+
+void TListeCiktisi::excelCiktisi() {
+  if (!Later().ListeExceleAktar) return yok(QString::fromUtf8("Excel çıktısı"));
+  Later().ListeExceleAktar(D2_, N_);
+}
+
+// ---------------------------------------------------------------- public routines
+
+bool ListeCiktisiAl(const QString& layoutName, TDDSet* d1, TDDSet* d2, const QString& printer) {
+  TListeCiktisi run(layoutName, d1, d2, printer);
+  return run.Calistir();
+}
+
+QStringList ListeDoldur(const QString& layoutName, TDDSet* d1, TDDSet* d2) {
+  TListeCiktisi run(layoutName, d1, d2, QString());
+  return run.Doldur();
+}
+
+void RPFSablonuYarat(TDDSet* ds, const QString& formName) {
+  if (!ds) return;
+  try {
+    const QString path = Paths::local(TSRKlasoru() + formName.left(8) + QStringLiteral(".Rpf"));
+    if (QFileInfo::exists(path)) return;
+    QString text;
+    for (int k = 0; k < ds->FieldCount(); ++k) {
+      const QString f = ds->Fields(k)->FieldName();
+      text += f + QStringLiteral("       :        [") + f + QStringLiteral("]\n");
+    }
+    QString reason;
+    if (!SafeFile::makeFolder(QFileInfo(path).absolutePath(), &reason) || !SafeFile::replace(path, text.toUtf8(), &reason))
+      throw EError(SafeFile::message(path, reason));
+  } catch (const EError& e) {
+    MesajGoster(e.message());
+  }
+}
