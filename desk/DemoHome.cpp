@@ -179,7 +179,7 @@ bool Make(const QString& home, QString* error, bool* refused, QString* chosenPas
     QFile::remove(setupTmp + QStringLiteral("-shm"));
   };
   const QString feePassword = choosePassword();
-  if (!buildCompany(companyTmp, feePassword, withCards, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
+  if (!buildCompany(companyTmp, feePassword, withCards, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error, withCards)) {
     cleanup();
     return false;
   }
