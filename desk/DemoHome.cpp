@@ -185,7 +185,7 @@ bool Make(const QString& home, QString* error, bool* refused, QString* chosenPas
   const QString feePassword = choosePassword("GISEMO_KART_UCRETI_IPTAL_SIFRESI", 3);
   // The settings table opens with the system password only: never empty in a new home.
   const QString systemPassword = choosePassword("GISEMO_SISTEM_SIFRESI", 6);
-  if (!buildCompany(companyTmp, feePassword, systemPassword, withCards, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error)) {
+  if (!buildCompany(companyTmp, feePassword, systemPassword, withCards, error) || !buildSetup(setupTmp, error) || !DemoRaporlari::Kur(companyTmp, error, withCards)) {
     cleanup();
     return false;
   }

@@ -24,7 +24,9 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Errors.h"
 #include "reports/BranchTable.h"
+#include "platform/ui/DialogHost.h"
 #include "reports/FastReport3.h"
+#include "reports/Filitre.h"
 #include "reports/RSor.h"
 
 namespace {
@@ -347,9 +349,11 @@ bool RaporFtpGuncelle(const QString& files, const QString& folder, const QString
 
 namespace {
 
-// The text report runner comes with a later step; until then the user is told.
+// The text report runner, modally.
 void MetinRaporuCalistir(const QString& file) {
-  MesajGoster(QStringLiteral("Metin raporları (%1) bu sürümde henüz çalıştırılamıyor.").arg(file));
+  TFFilitre runner;
+  runner.RaporAdi = file;
+  DialogHost::instance().exec(&runner);
 }
 
 QString ListeYetkisiKodu() {

@@ -2,6 +2,7 @@
 
 #include "core/dm/LaterServices.h"
 #include "reports/FileReports.h"
+#include "reports/Filitre.h"
 
 void RaporlarKur() {
   LaterServices& l = Later();
@@ -15,5 +16,7 @@ void RaporlarKur() {
   l.MenuRaporuCalistir = [](const QString& f, const QString& v) { MenuRaporuCalistir(f, v); };
   l.MenuRaporuAc = [](const QString& f) { MenuRaporuAc(f); };
   l.TSRSablonuYarat = [](const QList<TSRKolon>& c, const QString& f, const QString& t) { TSRSablonuYarat(c, f, t); };
+  // The text report runner: the engine reads the open runner's extra conditions.
+  l.FiltreEkSQL = [] { return FFilitre ? FFilitre->EkSQL : QString(); };
   LaterKuruldu(QStringLiteral("reports"));
 }

@@ -54,7 +54,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(DosCiktiYaziciSec, ""),  // forms: raw printer chooser
       LATER_KANCA(DosCiktisiYazdir, ""),   // core: raw printer output
       LATER_KANCA(EkranIICiktisi, ""),     // reports: layout-to-report builder
-      LATER_KANCA(FiltreEkSQL, ""),        // reports: text report runner
+      LATER_KANCA(FiltreEkSQL, "reports"),
       LATER_KANCA(FtpDosyaYukle, ""),      // services: FTP transfer of report files
       LATER_KANCA(YeniRaporFormati, ""),   // reporttool: report definitions from .RPR files
   };

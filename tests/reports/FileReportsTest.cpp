@@ -349,18 +349,16 @@ TEST_F(FileReports, LanguageCopiesOfDesigns) {
   CeviriAktif = false;
 }
 
-TEST_F(FileReports, MenuReportsSayTextReportsAreNotAvailableYet) {
-  Guarded([&] { MenuRaporuCalistir(QStringLiteral("GunlukGisemo.Rpr"), QStringLiteral("1.0")); });
+TEST_F(FileReports, MenuReportsOpenTheTextReportRunner) {
+  Guarded([&] { MenuRaporuCalistir(QStringLiteral("YOK.Rpr"), QStringLiteral("1.0")); });
   ASSERT_EQ(host.texts().size(), 1);
-  EXPECT_TRUE(host.texts()[0].endsWith(QStringLiteral("GunlukGisemo.Rpr Dosyası Bulunamadı"))) << host.texts()[0].toStdString();
-  QDir().mkpath(home.file(QStringLiteral("RPR")));
-  QFile f(home.file(QStringLiteral("RPR/GunlukGisemo.Rpr")));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.close();
+  EXPECT_TRUE(host.texts()[0].endsWith(QStringLiteral("YOK.Rpr Dosyası Bulunamadı"))) << host.texts()[0].toStdString();
+  // The demo home has the desk's daily reports; the runner opens on them, modally.
   host.clear();
   Guarded([&] { MenuRaporuAc(QStringLiteral("GunlukGisemo.Rpr")); });
-  ASSERT_EQ(host.texts().size(), 1);
-  EXPECT_TRUE(host.texts()[0].contains(QStringLiteral("henüz çalıştırılamıyor")));
+  ASSERT_EQ(host.shown().size(), 1u) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(host.shown()[0].className, "TFFilitre");
+  EXPECT_EQ(host.shown()[0].objectName, "FFilitre");
 }
 
 TEST_F(FileReports, DefaultTextLayoutOfAGrid) {

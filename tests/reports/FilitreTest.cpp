@@ -1,0 +1,231 @@
+// The text report runner on a demo home with its cards, worked by keys through the
+// scripted host: reading a ".RPR" file, the criteria rows and their stepping, the run into
+// the viewer (rows, group totals, conditions), the other outputs, the branch lock, the menu
+// and the upload code.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/config/Config.h"
+#include "core/data/NorvaneDB.h"
+#include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
+#include "core/dm/SDMState.h"
+#include "core/security/UploadErisimKodu.h"
+#include "desk/DemoHome.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/ActionGuard.h"
+#include "platform/ui/DialogHost.h"
+#include "platform/ui/Errors.h"
+#include "reports/FileReports.h"
+#include "reports/Filitre.h"
+#include "tests/support/TempHome.h"
+
+namespace {
+
+constexpr int mrYes = 6;  // the confirmation form's Evet
+
+class Filitre : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QString err;
+    ASSERT_TRUE(DemoHome::AddCards(home.companyDb(), &err)) << err.toStdString();
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    Clock::set(QDateTime(QDate(2026, 1, 10), QTime(9, 0)));
+    sdm->DataModuleCreate();
+    sdm->UserG = sdm->User = QStringLiteral("KASA");
+    kept_ = Later();
+    Later().MetinRaporuGoster = [this](const QString& caption, const QStringList& lines) {
+      captions << caption;
+      shown = lines;
+    };
+    PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+    // The folio reports need the folio list right.
+    SqlExec(home.companyDb(), "INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('KASA', 'Folyo Islem Listesi', 1)");
+  }
+  void TearDown() override {
+    Later() = kept_;
+    Clock::set(QDateTime());
+    SQLServerModu = false;
+    RaporKosullari.clear();
+  }
+  void file(const QString& rel, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(home.file(rel)).absolutePath());
+    QFile f(home.file(rel));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray read(const QString& rel) {
+    QFile f(Paths::local(rel));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // Opens the runner on the file and works it through fn.
+  void run(const QString& name, const std::function<void(TFFilitre*)>& fn) {
+    host.answer([fn](QDialog* d) {
+      auto* f = qobject_cast<TFFilitre*>(d);
+      EXPECT_NE(f, nullptr);
+      if (!f) return int(QDialog::Rejected);
+      d->show();
+      d->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      fn(f);
+      return int(QDialog::Rejected);
+    });
+    Guarded([&] { MenuRaporuAc(name); });
+  }
+  static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w, k, m); }
+
+  TempHome home;
+  std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
+  ScriptedDialogHost host;
+  QStringList shown, captions;
+  LaterServices kept_;
+};
+
+TEST_F(Filitre, DailyCollectionsForATypedDayByKeys) {
+  QString stepped, dayName, back;
+  run(QStringLiteral("GunlukTahsilatlar.Rpr"), [&](TFFilitre* f) {
+    EXPECT_EQ(f->objectName(), "FFilitre");
+    EXPECT_EQ(f->LBaslik->text(), QString::fromUtf8("GÜNLÜK TAHSİLATLAR RAPORU"));
+    EXPECT_TRUE(f->Alanlar().contains("TARIH"));
+    EXPECT_TRUE(f->Alanlar().contains("BORC"));
+    f->TableCB[0]->setFocus();
+    f->TableCB[0]->setCurrentIndex(f->TableCB[0]->findText("TARIH"));
+    key(f->TableCB[0], Qt::Key_Return);  // Enter moves on to the first value
+    EXPECT_EQ(QApplication::focusWidget(), f->EDeger[0]);
+    QTest::keyClicks(f->EDeger[0], "10.01.2026");
+    key(f->EDeger[0], Qt::Key_Down);
+    stepped = f->EDeger[0]->text();
+    dayName = f->EDegeradi[0]->text();
+    key(f->EDeger[0], Qt::Key_Up);
+    back = f->EDegeradi[0]->text();
+    f->EDegers[0]->setText("10.01.2026");
+    // The mnemonic clicks its button a moment later.
+    auto kindAfter = [f](Qt::Key k) {
+      QTest::keyClick(f, k, Qt::AltModifier);
+      const int want = k - Qt::Key_1;
+      for (int n = 0; n < 100 && f->CiktiTuru() != want; ++n) QTest::qWait(20);
+      return f->CiktiTuru();
+    };
+    EXPECT_EQ(kindAfter(Qt::Key_2), 1);
+    EXPECT_EQ(kindAfter(Qt::Key_1), 0);
+    f->ESS->setFocus();
+    key(f->ESS, Qt::Key_Return);  // Enter in the last field runs the report
+  });
+  EXPECT_EQ(stepped, "11.01.2026");
+  EXPECT_EQ(dayName, "11.01.2026 Pazar");
+  EXPECT_EQ(back, "10.01.2026 Cumartesi");
+  ASSERT_FALSE(shown.isEmpty()) << host.texts().join(" | ").toStdString();
+  const QString text = shown.join('\n');
+  EXPECT_TRUE(text.contains(QString::fromUtf8(" Koşullar : TARIH: 10.01.2026 .. 10.01.2026"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(" Grup : ")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Para Yukleme")) << text.toStdString();
+  EXPECT_TRUE(text.contains("-200,00")) << text.toStdString();
+  EXPECT_TRUE(text.contains(" Adet :    1")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Para Iade Edildi")) << text.toStdString();  // 11 January
+  EXPECT_TRUE(text.contains("-195,00")) << text.toStdString();             // the day's total
+  EXPECT_TRUE(RaporKosullari.isEmpty());  // closing the runner clears it
+}
+
+TEST_F(Filitre, ReadingKindTitleFieldsAndTheSqlServerVariant) {
+  const QByteArray body = "SELECT ADI, TUTAR FROM T\r\n  7  \r\n KART LISTESI\r\nADI\r\n---\r\n{[ADI  ] [$TUTAR:N ] [>#]}\r\n";
+  file("RPR/K7.Rpr", body);
+  int kind = -1;
+  QStringList fields;
+  QString title;
+  run("K7.Rpr", [&](TFFilitre* f) {
+    kind = f->CiktiTuru();
+    fields = f->Alanlar();
+    title = f->LBaslik->text();
+  });
+  EXPECT_EQ(kind, 2);  // no ".FR3" twin: shown as "&3 Excele Gönder"
+  EXPECT_EQ(fields, QStringList({"ADI", "TUTAR"}));
+  EXPECT_EQ(title, "KART LISTESI");
+  EXPECT_EQ(read("TSR/K7.Rpr"), QByteArray(" KART LISTESI\r\nADI\r\n---\r\n{[ADI  ] [$TUTAR:N ] [>#]}\r\n"));
+  EXPECT_EQ(read("Rprs/K7.Rpr"), body);
+  file("FR3/K7.FR3", "<report/>");
+  run("K7.Rpr", [&](TFFilitre* f) { kind = f->CiktiTuru(); });
+  EXPECT_EQ(kind, 7);
+  // A second line that is no number stays in the layout.
+  file("RPR/Y.Rpr", "SELECT 1 AS A\r\nYAZI RAPORU\r\n{[A]}\r\n");
+  run("Y.Rpr", [&](TFFilitre* f) { title = f->LBaslik->text(); });
+  EXPECT_EQ(title, "YAZI RAPORU");
+  // The SQL Server variant is read in that mode.
+  file("RprSS/Y.Rpr", "SELECT 2 AS A\r\nSS RAPORU\r\n{[A]}\r\n");
+  SQLServerModu = true;
+  QString path;
+  run("Y.Rpr", [&](TFFilitre* f) { path = f->TamYol(); });
+  SQLServerModu = false;
+  EXPECT_TRUE(path.endsWith("/RprSS/Y.Rpr")) << path.toStdString();
+  // A missing file names its path.
+  TFFilitre runner;
+  runner.RaporAdi = "YOK.Rpr";
+  try {
+    runner.RaporuOku();
+    ADD_FAILURE() << "no error";
+  } catch (const EError& e) {
+    EXPECT_TRUE(e.message().endsWith("/RPR/YOK.Rpr Rapor Dosyasi Bulunamadi")) << e.message().toStdString();
+  }
+}
+
+TEST_F(Filitre, BranchRowMenuLineUploadCodeAndStatements) {
+  sdm->DB->eSUBEID = QStringLiteral("3");
+  file("RPR/S.Rpr", "SELECT * FROM FOLYOISL WHERE SUBEID IS NULL OR SUBEID = SUBEID\r\n0\r\nSUBE RAPORU\r\n{[NOTE   ]}\r\n");
+  MenuDosyasi = QStringLiteral("MNU/KASA.MNU");
+  QStringList uploads;
+  Later().FtpDosyaYukle = [&](const QString& files, const QString&) {
+    uploads << files;
+    return true;
+  };
+  UploadErisimKoduYaz("4321");
+  auto typeCode = [&](const char* code) {
+    host.answer([code](QDialog* d) {
+      d->show();
+      auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
+      if (!e) return int(QDialog::Rejected);
+      e->setText(QString::fromLatin1(code));
+      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BtnPost")), Qt::LeftButton);
+      return d->result();
+    });
+  };
+  bool locked = false;
+  QString lockedValue;
+  run("S.Rpr", [&](TFFilitre* f) {
+    locked = !f->TableCB[0]->isEnabled() && f->TableCB[0]->currentText() == "SUBEID";
+    lockedValue = f->EDeger[0]->text();
+    host.answer(mrYes);
+    f->BtnMenuyeEkle->click();
+    typeCode("1111");
+    f->BtnUpload->click();
+    typeCode("4321");
+    f->BtnUpload->click();
+  });
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(lockedValue, "3");
+  EXPECT_EQ(QString::fromUtf8(read("MNU/KASA.MNU")), "SUBE RAPORU=S.Rpr\r\n");
+  EXPECT_EQ(uploads, QStringList({"RPR\\S.Rpr"}));
+
+  // A file whose statement is no query asks before it runs.
+  file("RPR/D.Rpr", "DELETE FROM GELIRGRUP\r\n0\r\nSILME RAPORU\r\n{[X]}\r\n");
+  const int before = SqlCount(home.companyDb(), "SELECT COUNT(*) FROM GELIRGRUP");
+  run("D.Rpr", [&](TFFilitre* f) {
+    host.answer(QMessageBox::No);
+    f->BtnRaporla->click();
+  });
+  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM GELIRGRUP"), before);
+  EXPECT_TRUE(host.texts().join(" | ").contains("DELETE FROM GELIRGRUP")) << host.texts().join(" | ").toStdString();
+}
+
+}  // namespace
