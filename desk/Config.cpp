@@ -27,46 +27,6 @@ const QString kSection = QStringLiteral("SECTIONSTR");
 const QString kKey = QStringLiteral("KEYNAME");
 const QString kValue = QStringLiteral("VALUESTR");
 
-// The list as the grid sees it: a secret setting's value is masked wherever the grid
-// could show or export it, and is changed on the record page only.
-class ConfigListeModeli : public DDSetModel {
- public:
-  using DDSetModel::DDSetModel;
-
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (gizliHucre(index)) {
-      switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-        case Qt::ToolTipRole:
-        case ValueRole: {
-          const QVariant v = DDSetModel::data(index, ValueRole);
-          return TField::VariantIsNull(v) || v.toString().isEmpty() ? QString() : QString::fromUtf8(GizliAyarMaskesi);
-        }
-        default:
-          break;
-      }
-    }
-    return DDSetModel::data(index, role);
-  }
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    const Qt::ItemFlags f = DDSetModel::flags(index);
-    return gizliHucre(index) ? f & ~Qt::ItemIsEditable : f;
-  }
-
- private:
-  bool gizliHucre(const QModelIndex& index) const {
-    TDDSet* ds = dataSet();
-    if (!ds || !index.isValid() || index.row() >= ds->RecordCount()) return false;
-    const int fi = fieldIndex(index.column());
-    if (fi < 0 || ds->Fields(fi)->FieldName().compare(kValue, Qt::CaseInsensitive) != 0) return false;
-    TField* s = ds->FindField(kSection);
-    TField* k = ds->FindField(kKey);
-    if (!s || !k) return true;  // no way to tell: keep it hidden
-    return GizliAyarMi(ds->RowValue(index.row(), s->Index()).toString(), ds->RowValue(index.row(), k->Index()).toString());
-  }
-};
-
 TNorvaneDB& baglanti(TDDSet* ds) { return ds->Connection() ? *ds->Connection() : *FSDM->DB; }
 
 QLineEdit* duzenleyici(QWidget* parent, const char* name) {
@@ -84,13 +44,7 @@ TFConfig::TFConfig(QWidget* parent) : TFStdDev(parent) {
   tDBG->eColumns = QStringLiteral("CONFIGID,PROGNAME,SECTIONSTR,KEYNAME,VALUESTR");
   tDBG->eOrder = QStringLiteral("SECTIONSTR,KEYNAME,CONFIGID");
 
-  // The masking model in place of the plain one.
-  DDSetModel* plain = dsDBG;
-  dsDBG = new ConfigListeModeli(tDBG, this);
-  dsDBG->setObjectName(QStringLiteral("dsDBG"));
-  cxStdGrid->setModel(dsDBG);
-  plain->setObjectName(QString());
-  plain->deleteLater();
+  // The standard list masks secret values on screen and in every output.
 
   auto* alt = qobject_cast<QHBoxLayout*>(GBAlt->layout());
   LDB = new QLabel(GBAlt);

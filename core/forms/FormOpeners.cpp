@@ -145,10 +145,24 @@ int tabOf(QTabBar* bar, const QObject* form) {
   return -1;
 }
 
+// The strip takes room only while it holds a tab: the main form's controls stay where
+// they were when the last form closes.
+void showStrip(QTabBar* bar) {
+  if (!bar) return;
+  QWidget* holder = qobject_cast<QToolBar*>(bar->parentWidget()) ? bar->parentWidget() : bar;
+  if (auto* tb = qobject_cast<QToolBar*>(holder)) {
+    tb->toggleViewAction()->setVisible(false);
+    tb->setVisible(bar->count() > 0);
+  } else {
+    holder->setVisible(bar->count() > 0);
+  }
+}
+
 void removeTabsOf(QTabBar* bar, const QObject* form) {
   if (!bar) return;
   for (int i = bar->count() - 1; i >= 0; --i)
     if (bar->tabData(i).value<QObject*>() == form) bar->removeTab(i);
+  showStrip(bar);
 }
 
 class TabHints : public QObject {
@@ -660,6 +674,7 @@ void SekmeEkle(const QString& caption, QWidget* form) {
     });
   }
   bar->setCurrentIndex(0);
+  showStrip(bar);
 }
 
 void SekmeSec(QWidget* form) {
@@ -686,6 +701,7 @@ void FormSekmesiniSil(QWidget* form) {
         break;
       }
     }
+    showStrip(bar);
   } catch (const std::exception& e) {
     MesajGoster(QString::fromUtf8(e.what()));
   }

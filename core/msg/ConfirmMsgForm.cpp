@@ -320,7 +320,13 @@ void TFConfirmMsgForm::arrange() {
   const int ch = innerVRange_ > 0 ? lblmsg->y() + innerVRange_ : 0;
   cxScrollBox2Content->resize(qMax(innerW, cw), qMax(innerH, ch));
 
-  for (QLabel* img : {Image1, Image2, Image3, Image4}) img->setGeometry(kImageLeft, kImageTop, imageW_, imageH_);
+  for (QLabel* img : {Image1, Image2, Image3, Image4}) {
+    img->setGeometry(kImageLeft, kImageTop, imageW_, imageH_);
+    img->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  // The picture's place grows with the box; the icon itself stays left of the text box,
+  // which would cover its right part.
+  const int room = kInnerLeft - kImageLeft - 1;
   if (QLabel* img = picture()) {
     QStyle::StandardPixmap sp = QStyle::SP_MessageBoxInformation;
     switch (kind_) {
@@ -329,7 +335,7 @@ void TFConfirmMsgForm::arrange() {
       case Kind::Error: sp = QStyle::SP_MessageBoxCritical; break;
       case Kind::Warning: sp = QStyle::SP_MessageBoxWarning; break;
     }
-    const int side = qMax(1, qMin(imageW_, imageH_));
+    const int side = qMax(1, qMin(room, qMin(imageW_, imageH_)));
     img->setPixmap(style()->standardIcon(sp).pixmap(side, side));
   }
 

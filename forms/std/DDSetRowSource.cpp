@@ -8,6 +8,7 @@
 #include "core/data/SqlCursor.h"
 #include "core/dm/FSDM.h"
 #include "core/util/Para.h"
+#include "forms/std/GizliDegerModeli.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -16,7 +17,20 @@ struct Kolon {
   int index = -1;  // in the result
   TFieldType type = ftUnknown;
   int scale = 0;
+  // A settings value: masked when its row's section and key (in the result, -1: not there)
+  // name a secret.
+  bool gizli = false;
+  int section = -1, key = -1;
 };
+
+// The value as an output writes it, a secret setting masked by the list's one rule.
+template <class Oku>
+QVariant cikti(const Kolon& k, const QVariant& v, Oku oku) {
+  if (!k.gizli) return v;
+  if (k.section < 0 || k.key < 0) return TGizliDegerModeli::Maskele(v, nullptr, nullptr);
+  const QString section = oku(k.section).toString(), key = oku(k.key).toString();
+  return TGizliDegerModeli::Maskele(v, &section, &key);
+}
 
 QVariant deger(const Kolon& k, const QVariant& v) {
   if (TField::VariantIsNull(v)) return {};
@@ -55,7 +69,7 @@ class CursorSource : public GridRowSource {
   }
   QVariant value(int i) const override {
     const Kolon& k = cols_.at(size_t(i));
-    return deger(k, cursor_.value(k.index));
+    return cikti(k, deger(k, cursor_.value(k.index)), [this](int c) { return cursor_.value(c); });
   }
   QString errorString() const override { return error_; }
 
@@ -75,7 +89,7 @@ class CopySource : public GridRowSource {
   bool next() override { return ++row_ < ds_->RecordCount(); }
   QVariant value(int i) const override {
     const Kolon& k = cols_.at(size_t(i));
-    return deger(k, ds_->RowValue(row_, k.index));
+    return cikti(k, deger(k, ds_->RowValue(row_, k.index)), [this](int c) { return ds_->RowValue(row_, c); });
   }
 
  private:
@@ -95,6 +109,7 @@ std::unique_ptr<GridRowSource> DDSetRowSource::create(TDDSet* ds, const QStringL
     Kolon k;
     k.type = f->FieldType();
     k.scale = f->Size;
+    k.gizli = TGizliDegerModeli::DegerSutunu(name);
     cols.push_back(k);
   }
   TNorvaneDB* db = ds->Connection();
@@ -115,10 +130,14 @@ std::unique_ptr<GridRowSource> DDSetRowSource::create(TDDSet* ds, const QStringL
     }
     copy->SetMasterSource(ds->MasterSource());
     copy->Open();  // keeps its master link until it goes
+    const TField* fs = copy->FindField(QStringLiteral("SECTIONSTR"));
+    const TField* fk = copy->FindField(QStringLiteral("KEYNAME"));
     for (size_t i = 0; i < cols.size(); ++i) {
       const TField* f = copy->FindField(fields[int(i)]);
       if (!f) return nullptr;
       cols[i].index = f->Index();
+      cols[i].section = fs ? fs->Index() : -1;
+      cols[i].key = fk ? fk->Index() : -1;
     }
     return std::make_unique<CopySource>(std::move(copy), std::move(cols));
   }
@@ -143,6 +162,16 @@ std::unique_ptr<GridRowSource> DDSetRowSource::create(TDDSet* ds, const QStringL
   }
   TSqlCursor cursor = db->Query(sql, {}, ds->CommandTimeout);
   const TSqlColumns& rc = *cursor.columns();
+  auto sutun = [&](const QString& name) {
+    const QString key = TField::NameKey(name);
+    for (size_t c = 0; c < rc.size(); ++c)
+      if (TField::NameKey(rc[c].name) == key) return int(c);
+    return -1;
+  };
+  for (Kolon& k : cols) {
+    k.section = sutun(QStringLiteral("SECTIONSTR"));
+    k.key = sutun(QStringLiteral("KEYNAME"));
+  }
   for (size_t i = 0; i < cols.size(); ++i) {
     const QString key = TField::NameKey(fields[int(i)]);
     for (size_t c = 0; c < rc.size(); ++c)

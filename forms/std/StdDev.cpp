@@ -1,13 +1,18 @@
 // TFStdDev: components, actions and the list grid's binding.
 #include "forms/std/StdDev.h"
 
+#include "forms/std/GizliDegerModeli.h"
+#include "platform/grid/GridFormat.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -48,11 +53,12 @@ TFStdDev::TFStdDev(QWidget* parent) : QWidget(parent) {
   tDBG->CommandTimeout = 300;
   // A list may hold a million rows: it reads the windows the grid shows, not the table.
   tDBG->eWindowRows = 200;
-  dsDBG = new DDSetModel(tDBG, this);
+  // Secret setting values stay masked in any list over the settings table.
+  dsDBG = new TGizliDegerModeli(tDBG, this);
   dsDBG->setObjectName(QStringLiteral("dsDBG"));
   TDBD = new TDDSet(this);
   TDBD->setObjectName(QStringLiteral("TDBD"));
-  dsDBD = new DDSetModel(TDBD, this);
+  dsDBD = new TGizliDegerModeli(TDBD, this);
   dsDBD->setObjectName(QStringLiteral("dsDBD"));
 
   bilesenleriKur();
@@ -66,6 +72,8 @@ TFStdDev::TFStdDev(QWidget* parent) : QWidget(parent) {
   ML->OnShow = [this] { FormShow(); };
   ML->OnClose = [this] { FormClose(); };
   connect(tDBG, &TDDSet::stateChanged, this, [this] { dsDBGStateChange(); });
+  connect(qApp, &QApplication::focusChanged, this,
+          [this](QWidget* old, QWidget* now) { Guarded([&] { odakDegisti(old, now); }); });
 }
 
 TFStdDev::~TFStdDev() {
@@ -354,6 +362,49 @@ void TFStdDev::listeGridiniBagla() {
   connect(TabG, &QTabBar::currentChanged, this, [this](int i) { Guarded([&] { TabGChange(i); }); });
 }
 
+namespace {
+
+// The rows a column's kind is judged by: those read first.
+constexpr int kOrnekSatir = 50;
+
+// Dates on SQLite are stored as text ('yyyy-MM-dd HH:mm:ss'): a text column whose values
+// read so far are all such dates is a date column.
+bool isoTarihMetni(const QString& t) {
+  static const QRegularExpression re(
+      QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,3})?)?)?$"));
+  return re.match(t).hasMatch();
+}
+
+GridColumnKind metinTarihTuru(TDDSet* ds, int field) {
+  if (!ds->Active()) return GridColumnKind::Text;
+  const int n = qMin(ds->RecordCount(), kOrnekSatir);
+  bool any = false;
+  for (int r = 0; r < n; ++r) {
+    const QVariant v = ds->RowValue(r, field);
+    if (TField::VariantIsNull(v)) continue;
+    if (!isoTarihMetni(v.toString().trimmed())) return GridColumnKind::Text;
+    any = true;
+  }
+  return any ? GridColumnKind::DateTime : GridColumnKind::Text;
+}
+
+// True when a value read so far carries a time of day other than midnight.
+bool saatliTarih(TDDSet* ds, int field) {
+  if (!ds->Active()) return true;
+  const int n = qMin(ds->RecordCount(), kOrnekSatir);
+  bool any = false;
+  for (int r = 0; r < n; ++r) {
+    const QVariant v = ds->RowValue(r, field);
+    if (TField::VariantIsNull(v)) continue;
+    any = true;
+    const QDateTime dt = GridFormat::toDateTime(v);
+    if (dt.isValid() && dt.time() != QTime(0, 0)) return true;
+  }
+  return !any;
+}
+
+}  // namespace
+
 void TFStdDev::kolonlariYarat(DataGrid* grid, TDDSet* ds) {
   QList<GridColumn> cols;
   for (int i = 0; i < ds->FieldCount(); ++i) {
@@ -370,6 +421,11 @@ void TFStdDev::kolonlariYarat(DataGrid* grid, TDDSet* ds) {
     else if (t == ftDate) c.kind = GridColumnKind::Date;
     else if (t == ftTime) c.kind = GridColumnKind::Time;
     else if (IsDateTimeFieldType(t)) c.kind = GridColumnKind::DateTime;
+    else if (IsStringFieldType(t) && f->FieldKind == fkData) c.kind = metinTarihTuru(ds, i);
+    // Decimals the Turkish way with two places ("1.000,50"); whole numbers as they are.
+    if (IsFloatFieldType(t) && f->FieldKind != fkLookup) c.displayFormat = QStringLiteral("#,##0.00");
+    // A date without a time of day shows the day only.
+    if (c.kind == GridColumnKind::DateTime && !saatliTarih(ds, i)) c.kind = GridColumnKind::Date;
     c.readOnly = f->ReadOnly || f->FieldKind != fkData;
     c.width = qBound(60, (f->Size > 0 ? f->Size : 12) * 8, 240);
     cols << c;

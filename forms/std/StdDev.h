@@ -237,6 +237,11 @@ class TFStdDev : public QWidget, public IStdForm {
   void mnuTarihEsitleClick();
   void mnuilktarihesitleClick();
   void AddCloneIgnore(const QString& fieldName) { FIgnoreList << fieldName; }
+  // Leaving the detail grid with a changed detail row asks whether to save it (Yes posts,
+  // No lets the change go). Entering the record grid while the list row is new saves the
+  // list row first, so detail rows can follow (StdDevDetay.cpp).
+  void DBDExit();
+  void RDBDEnter();
   // The enabled state of the record actions (their update handlers).
   void AksiyonlariGuncelle();
   // Whether the user may change the field of the dataset's current row from a control
@@ -373,6 +378,12 @@ class TFStdDev : public QWidget, public IStdForm {
   void GridTasarimiOku(DataGrid* grid, const QString& view);
   void kolonlariYarat(DataGrid* grid, TDDSet* ds);
   void kayitSiniriNotu();
+  void odakDegisti(QWidget* old, QWidget* now);
+  bool detaySoruluyor_ = false;
+  // A list whose rows come from no table it could write (a view, or a statement whose
+  // key is no column of the table it names) is made read-only once it is open: no add,
+  // change or delete is offered.
+  void yazilamayanListeyiKilitle();
   bool formunAdiVerildi() const;
   void ilkGosterim();
   // The checks the list dataset runs on every post and delete, whoever asks for them.

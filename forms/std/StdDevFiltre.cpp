@@ -130,6 +130,7 @@ void TFStdDev::Filitrele() {
     tGrid->CloseOpen();
   }
   if (!tGrid->Active()) tGrid->Open();
+  yazilamayanListeyiKilitle();
   if (cxStdGrid->columns().isEmpty()) kolonlariYarat(cxStdGrid, tGrid);
   kayitSiniriNotu();
   RecordNoShow();

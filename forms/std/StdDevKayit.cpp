@@ -3,6 +3,7 @@
 // the list dataset's own post and delete path, so keys, menus and code meet the same rules.
 #include <QAction>
 #include <QApplication>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTabWidget>
 
@@ -10,6 +11,8 @@
 #include "core/data/DDSetModel.h"
 #include "core/data/Field.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/SqlCursor.h"
+#include "core/data/TableName.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
@@ -350,10 +353,52 @@ void TFStdDev::secilenleriSil() {
     tGrid->Open();
     if (dynamic_cast<const EAbort*>(&e)) throw;
     if (!fk.isEmpty()) HataGosterFmt(QStringLiteral("%s"), {fk});
+    if (HataMetni(e).contains(QLatin1String("Row cannot be located for deleting")))
+      HataGoster(QString::fromUtf8("Silinecek kayıt bulunamadı: başka bir kullanıcı onu bu arada silmiş ya da "
+                                   "değiştirmiş. Liste yeniden okundu; hiçbir kayıt silinmedi."));
     HataGoster(HataMetni(e));
   }
   DeletingItems = false;
   tGrid->EnableControls();
+}
+
+void TFStdDev::yazilamayanListeyiKilitle() {
+  if (!tGrid || !tGrid->Active() || saltOkunur(tGrid)) return;
+  TField* key = nullptr;
+  for (int i = 0; i < tGrid->FieldCount() && !key; ++i)
+    if (tGrid->Fields(i)->FieldKind == fkData) key = tGrid->Fields(i);
+  if (!key) return;
+  bool yazilir = false;
+  try {
+    const QString written = tGrid->TableNameFind().trimmed();
+    const QString table = TableName::Bare(written);
+    if (!table.isEmpty()) {
+      TNorvaneDB& db = baglantisi(tGrid);
+      TSqlCursor v = db.Query(db.dialect().viewExistsSql(table));
+      const bool view = v.next();
+      v.finish();
+      if (!view) {
+        // The list's key must be a column of the table the writes would go to; a statement
+        // of its own (not composed from the table) must read nothing but that table's columns.
+        TSqlCursor c = db.Query(QStringLiteral("SELECT * FROM ") + written + QStringLiteral(" WHERE 1=0"));
+        QSet<QString> names;
+        if (const auto cols = c.columns())
+          for (const auto& col : *cols) names.insert(TField::NameKey(col.name));
+        c.finish();
+        const bool kendi = !tGrid->CommandText.trimmed().isEmpty() && tGrid->eTableName.isEmpty();
+        yazilir = names.contains(TField::NameKey(key->FieldName()));
+        for (int i = 0; yazilir && kendi && i < tGrid->FieldCount(); ++i)
+          if (tGrid->Fields(i)->FieldKind == fkData && !names.contains(TField::NameKey(tGrid->Fields(i)->FieldName())))
+            yazilir = false;
+      }
+    }
+  } catch (const std::exception&) {
+    yazilir = false;  // a table that cannot be read is no table to write
+  }
+  if (yazilir) return;
+  tGrid->LockType = ltReadOnly;
+  tGrid->eAllowedUpdateKinds = {};
+  AksiyonlariGuncelle();
 }
 
 void TFStdDev::ASilExecute() {
@@ -362,6 +407,8 @@ void TFStdDev::ASilExecute() {
     if (FtRec->Active() && !FtRec->IsEmpty()) FtRec->Delete();
     return;
   }
+  if (Sayfa() == 0 && tGrid && tGrid->Active() && saltOkunur(tGrid))
+    HataGoster(QString::fromUtf8("Bu listeden kayıt silinemez: liste yalnızca okunur."));
   if (Sayfa() != 0 || !tGrid || !tGrid->Active() || saltOkunur(tGrid)) return;
   if (!tGrid->eAllowedUpdateKinds.testFlag(ukDelete)) yetkiYok();
   if (tGrid->state() != TDDSet::dsBrowse) return;

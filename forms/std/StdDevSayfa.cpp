@@ -247,6 +247,12 @@ bool TFStdDev::FormKeyDown(QKeyEvent* e) {
     combo->showPopup();
     return true;
   }
+  // A read-only list offers no add, change, copy or delete; their keys say why.
+  if (mods == Qt::AltModifier && Sayfa() == 0 && tGrid && tGrid->Active() &&
+      (tGrid->LockType == ltReadOnly || tGrid->eAllowedUpdateKinds == TUpdateKinds()) &&
+      (key == Qt::Key_E || key == Qt::Key_S || key == Qt::Key_Y || key == Qt::Key_O || key == Qt::Key_K))
+    HataGoster(QString::fromUtf8("Bu liste yalnızca okunur: kayıt eklenemez, değiştirilemez, kopyalanamaz ve "
+                                 "silinemez."));
   if (key == Qt::Key_Delete && mods == Qt::NoModifier) return aramaAlaniniBosalt(e);
   // An editor takes Ctrl+Insert as copy before the shortcut sees it: save and new on the
   // record page whatever holds the focus.

@@ -91,6 +91,7 @@ void TFStdDev::ReadFormValues() {
 
   const QString lb = s("LBASLIK"), kb = s("KBASLIK"), db = s("DBASLIK");
   CTSG = DilCevir(lb);
+  if (const QString hizli = property("hizliListeBasligi").toString(); !hizli.isEmpty()) CTSG = hizli;
   CTSR = kb != lb ? DilCevir(kb) : CTSG;
   // The detail caption names a field of the list: it stays as stored.
   CTSD = db != lb ? db : CTSG;

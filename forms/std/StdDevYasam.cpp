@@ -289,6 +289,9 @@ void TFStdDev::EksikAlanlariEkle() {
 }
 
 void TFStdDev::HizliListeHazirla(const QString& caption) {
+  // A quick list is captioned by its caller each time (a search names what it looks for),
+  // not by the caption stored with the first one.
+  setProperty("hizliListeBasligi", caption);
   CTSG = caption;
   mnuFormCaption->setText(caption);
 }
@@ -418,6 +421,8 @@ void TFStdDev::AYetkilerExecute() {
 
 void TFStdDev::PCChange() {
   const int p = Sayfa();
+  // A detail page left with a changed row asks before the detail list closes.
+  if (p != 2) DBDExit();
   for (QAction* a : {AGruplama, AAltBilgi, AGrupAltBilgi, AGFilitre}) a->setVisible(p == 0);
   ADgeri->setVisible(p == 2);
   ADYenile->setVisible(p == 2);
@@ -508,6 +513,15 @@ void TFStdDev::KapatExecute() {
 }
 
 void TFStdDev::FormClose() {
+  // A changed detail row is asked about before anything closes.
+  if (TSD && tDetay) {
+    try {
+      DBDExit();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+      MesajGoster(HataMetni(e) + QString::fromUtf8(" : Form Kapanacaktır ! Kayıt Yapılamadı."));
+    }
+  }
   if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) {
     try {
       if (Onayla(QString::fromUtf8("Yaptığınız değişiklik kaydedilecektir emin misiniz?"))) {

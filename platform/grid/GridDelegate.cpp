@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTimeEdit>
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
@@ -13,6 +15,22 @@
 #include "platform/ui/ActionGuard.h"
 
 GridDelegate::GridDelegate(GridRowModel* rows, QObject* parent) : QStyledItemDelegate(parent), rows_(rows) {}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+  auto* editor = qobject_cast<QWidget*>(object);
+  if (editor && event->type() == QEvent::KeyPress) {
+    const auto* ke = static_cast<const QKeyEvent*>(event);
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    const bool choosing = combo && combo->view() && combo->view()->isVisible();
+    if (enter && !choosing && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
 
 const GridColumn* GridDelegate::columnOf(const QModelIndex& index) const {
   if (!index.isValid() || index.column() >= rows_->columns().size()) return nullptr;
@@ -105,6 +123,12 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
       value = e->date();
     } else {
       value = e->dateTime();
+    }
+    // A date stored as text (SQLite) is written back in the stored form.
+    const QVariant was = index.data(Qt::EditRole);
+    if (c->kind != GridColumnKind::Time && was.typeId() == QMetaType::QString) {
+      const QDateTime dt = c->kind == GridColumnKind::Date ? QDateTime(e->date(), QTime(0, 0)) : e->dateTime();
+      value = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
   } else if (auto* e = qobject_cast<QComboBox*>(editor)) {
     value = e->currentData();

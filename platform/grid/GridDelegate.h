@@ -20,6 +20,11 @@ class GridDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+ protected:
+  // Enter stores the typed value at once, before the key goes on (Qt would store it later,
+  // from the event loop).
+  bool eventFilter(QObject* object, QEvent* event) override;
+
  private:
   const GridColumn* columnOf(const QModelIndex& index) const;
   GridRowModel* rows_;

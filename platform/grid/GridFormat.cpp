@@ -402,17 +402,20 @@ QVariant parseInput(const QString& text, GridColumnKind kind, bool* ok, bool exa
     case GridColumnKind::Money: {
       QString s = t;
       s.remove(QLatin1Char(' '));
-      if (s.contains(QLatin1Char(','))) {
-        s.remove(QLatin1Char('.'));
-        s.replace(QLatin1Char(','), QLatin1Char('.'));
-      } else if (s.count(QLatin1Char('.')) > 1) {
-        s.remove(QLatin1Char('.'));
-      }
-      static const QRegularExpression re(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-      if (!re.match(s).hasMatch()) {
+      // Typed the Turkish way: '.' only groups thousands by three, ',' is the decimal comma
+      // (money with at most the currency's two decimals): "1.000" is a thousand, "12.34" no
+      // number at all.
+      static const QRegularExpression number(
+          QStringLiteral("^[+-]?(\\d+|\\d{1,3}(\\.\\d{3})+)?(,\\d+)?$"));
+      static const QRegularExpression money(
+          QStringLiteral("^[+-]?(\\d+|\\d{1,3}(\\.\\d{3})+)?(,\\d{1,2})?$"));
+      if (!(kind == GridColumnKind::Money ? money : number).match(s).hasMatch() ||
+          !s.contains(QRegularExpression(QStringLiteral("\\d")))) {
         good = false;
         break;
       }
+      s.remove(QLatin1Char('.'));
+      s.replace(QLatin1Char(','), QLatin1Char('.'));
       if (s.startsWith(QLatin1Char('+'))) s.remove(0, 1);
       if (kind == GridColumnKind::Money && exactMoney) {
         out = decimalText(QVariant(s));

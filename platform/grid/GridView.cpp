@@ -1,5 +1,7 @@
 #include "platform/grid/GridView.h"
 
+#include <QWheelEvent>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -118,6 +120,22 @@ void GridView::keyPressEvent(QKeyEvent* e) {
       break;
   }
   QTableView::keyPressEvent(e);
+}
+
+void GridView::wheelEvent(QWheelEvent* e) {
+  const int dy = e->angleDelta().y();
+  if (dy == 0 || state() == EditingState || e->modifiers() != Qt::NoModifier) {
+    QTableView::wheelEvent(e);
+    return;
+  }
+  wheelRest_ += dy;
+  while (wheelRest_ >= 120 || wheelRest_ <= -120) {
+    const bool up = wheelRest_ > 0;
+    wheelRest_ += up ? -120 : 120;
+    QKeyEvent step(QEvent::KeyPress, up ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+    keyPressEvent(&step);
+  }
+  e->accept();
 }
 
 bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

@@ -29,6 +29,8 @@ class GridView : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // A wheel step moves the current row one row, as the Up and Down keys do.
+  void wheelEvent(QWheelEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
@@ -36,5 +38,6 @@ class GridView : public QTableView {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:
+  int wheelRest_ = 0;  // angle not yet turned into a step
   bool toggleGroup(int row, int expand);  // expand: 1, 0 collapse, -1 toggle
 };

@@ -371,6 +371,27 @@ TEST_F(Sizing, LineWiderThanTheScreenScrollsInsideTheBox) {
   });
 }
 
+// However wide the box, its icon is whole: left of the text box that would cover it.
+TEST_F(Sizing, TheIconIsWholeInAWideBox) {
+  for (const QString& text : {QString("Tamam"), lineOfWidth(450), QString(400, 'W')}) {
+    box(text, [&](F* f) {
+      QLabel* img = nullptr;
+      for (QLabel* l : {f->Image1, f->Image2, f->Image3, f->Image4})
+        if (!l->isHidden()) img = l;
+      ASSERT_TRUE(img);
+      const QPixmap pm = img->pixmap();
+      ASSERT_FALSE(pm.isNull());
+      const int w = qRound(pm.width() / pm.devicePixelRatio());
+      const int h = qRound(pm.height() / pm.devicePixelRatio());
+      EXPECT_GT(w, 16);
+      EXPECT_EQ(w, h);
+      EXPECT_LE(img->x() + w, f->cxScrollBox2->x()) << f->width();
+      EXPECT_LE(w, img->width());
+      EXPECT_LE(h, img->height());
+    });
+  }
+}
+
 TEST_F(Sizing, EachLineAddsOneLineHeight) {
   QStringList lines;
   for (int i = 1; i <= 10; ++i) lines << QString("Satır %1").arg(i);

@@ -28,6 +28,7 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
+#include "core/security/OperationPasswords.h"
 #include "core/textreport/TextReport.h"
 #include "forms/std/DDSetRowSource.h"
 #include "forms/std/StdDev.h"
@@ -62,6 +63,17 @@ class TFCiktiListe : public TFStdDev {
   }
   QLineEdit* edADI;
   FieldBinder* binder;
+};
+
+// Any list over the settings table, not only the settings editor.
+class TFAyarListe : public TFStdDev {
+  Q_OBJECT
+ public:
+  TFAyarListe() {
+    setWindowTitle(QStringLiteral("Ayar Listesi"));
+    tDBG->eTableName = QStringLiteral("CONFIG");
+    tDBG->eOrder = QStringLiteral("CONFIGID");
+  }
 };
 
 QString pythonOut(const QString& script, const QStringList& args) {
@@ -166,6 +178,49 @@ TEST_F(StdDevCikti, AHundredThousandRowListGoesWholeToEveryFormat) {
 
   // Each export opened once, no file written twice.
   EXPECT_EQ(opener.opened(), QStringList({xlsx, txt, folder + "Kart Listesi.html", folder + "Kart Listesi.xml"}));
+}
+
+// A secret setting's value, stored in the clear before or as a digest, is masked in every
+// file an export writes and in the printout, as it is on screen.
+TEST_F(StdDevCikti, SecretSettingsAreMaskedInEveryExportAndThePrintout) {
+  FormKaydet<TFAyarListe>();
+  SifreAyariYaz(QString::fromUtf8("Raporlama Şifresi"), QStringLiteral("eski12"));
+  SqlExec(db(), QString::fromUtf8("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES "
+                                  "('GISEMO','Sistem','Çocuk Kart Sifresi','acik7'),"
+                                  "('GISEMO','Gisemo','Gisemo Oda No','ODA101')"));
+  auto* f = StdDevFixture::ac<TFAyarListe>();
+  ASSERT_TRUE(f);
+  // Every file of a spreadsheet, unzipped; the others as written.
+  const QString unzip = QStringLiteral(
+      "import zipfile, sys\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "print(''.join(z.read(n).decode('utf-8', 'replace') for n in z.namelist()))\n");
+  auto check = [](const QString& what, const QString& text) {
+    SCOPED_TRACE(what.toStdString());
+    EXPECT_TRUE(text.contains("ODA101"));  // an open setting is written as it is
+    EXPECT_TRUE(text.contains("*****"));
+    EXPECT_FALSE(text.contains("acik7"));
+    EXPECT_FALSE(text.contains("pbkdf2"));
+    EXPECT_FALSE(text.contains("eski12"));
+  };
+  f->AExceleGonder->trigger();
+  ASSERT_FALSE(f->SonDisaAktarim.isEmpty()) << host.texts().join(" | ").toStdString();
+  check("xlsx", pythonOut(unzip, {f->SonDisaAktarim}));
+  for (QAction* a : {f->ATextGonder, f->AHTMLGonder, f->AXMLGonder}) {
+    f->SonDisaAktarim.clear();
+    a->trigger();
+    ASSERT_FALSE(f->SonDisaAktarim.isEmpty()) << a->objectName().toStdString();
+    check(f->SonDisaAktarim, QString::fromUtf8(dosya(f->SonDisaAktarim)));
+  }
+  QTemporaryDir out;
+  PdfFilePrinterBackend printer(out.path());
+  host.answer([&](QDialog* d) {
+    if (auto* preview = qobject_cast<rpt::ReportPreview*>(d)) preview->printWithDialog();
+    return 0;
+  });
+  f->AListele->trigger();
+  ASSERT_EQ(printer.files().size(), 1u) << host.texts().join(" | ").toStdString();
+  check("printout", pdfText(printer.files()[0]));
 }
 
 TEST_F(StdDevCikti, ExportNamesAreSafeAndNeverReused) {

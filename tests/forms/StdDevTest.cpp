@@ -12,7 +12,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
@@ -791,14 +793,149 @@ TEST_F(StdDev, ASmallWindowGrowsOncePerShowAndStaysOnScreen) {
   EXPECT_EQ(f->height(), qMin(int(ekran.height() * 0.7), ekran.height() - 110));
   EXPECT_EQ(f->width(), int(ekran.width() * 0.7));
   EXPECT_TRUE(ekran.contains(f->geometry())) << f->geometry().x() << "," << f->geometry().y();
-  // A resize by the user is left alone until the next show.
-  f->resize(310, 210);
+  // A resize by the user is left alone until the next show (a size the form can take
+  // with the fonts of any machine).
+  const QSize user = QSize(310, 210).expandedTo(f->minimumSizeHint()).expandedTo(f->minimumSize());
+  f->resize(user);
   QCoreApplication::processEvents();
-  EXPECT_EQ(f->size(), QSize(310, 210));
+  EXPECT_EQ(f->size(), user);
   ConfigYaz("Sistem", "Standart Ekran Boyutu %70 den kucukse buyut", "0");
   f->hide();
   f->show();
   EXPECT_EQ(f->size(), QSize(300, 200).expandedTo(f->minimumSizeHint()));
+}
+
+
+// ---------------------------------------------------------------- detail grid and keys
+
+class StdDevDetay : public StdDev {
+ protected:
+  void SetUp() override {
+    StdDev::SetUp();
+    SqlExec(db(), "ALTER TABLE HAREKET ADD COLUMN NOTU TEXT");
+    SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, DBASLIK, DETAYTABLO, DETAYKEY, MASTERKEY, DGIRIS) VALUES "
+                  "('FKARTLISTE', 'Kart Listesi', 'KODU', 'HAREKET', 'KARTID', 'KARTID', 1)");
+  }
+  // The detail page of K2 with its row's note typed into the cell editor and Enter.
+  TFKartListe* notYaz(const QString& text) {
+    auto* f = ac<TFKartListe>();
+    if (!f) return nullptr;
+    f->cxStdGrid->setCurrentRow(1);
+    tus(f, Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(f->Sayfa(), 2);
+    GridView* v = f->cxStdDGrid->view();
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(0, f->cxStdDGrid->columnIndex("NOTU")));
+    tus(f, Qt::Key_Return);
+    EXPECT_TRUE(v->isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    tus(f, Qt::Key_Return);
+    return f;
+  }
+};
+
+TEST_F(StdDevDetay, EnterStoresTheTypedCellAtOnce) {
+  auto* f = notYaz("ilk not");
+  ASSERT_TRUE(f);
+  EXPECT_FALSE(f->cxStdDGrid->view()->isEditing());
+  EXPECT_EQ(f->tDetay->FieldByName("NOTU")->AsString(), "ilk not");
+  f->tDetay->Post();
+  EXPECT_EQ(SqlValue(db(), "SELECT NOTU FROM HAREKET WHERE HAREKETID=1").toString(), "ilk not");
+}
+
+TEST_F(StdDevDetay, LeavingTheDetailWithAChangedRowAsks) {
+  const QString soru = QString::fromUtf8("Yaptığınız Değişiklikler Kaydedilmedi; Kaydetmek İster misiniz ?");
+  for (const bool evet : {true, false}) {
+    SCOPED_TRACE(evet);
+    auto* f = notYaz(evet ? "kayitli" : "vazgecildi");
+    ASSERT_TRUE(f);
+    host.clear();
+    host.answer(evet ? mrYes : mrNo);
+    tus(f, Qt::Key_Escape);  // back to the list: the detail closes
+    EXPECT_EQ(host.texts(), QStringList{soru});
+    EXPECT_EQ(f->Sayfa(), 0);
+    EXPECT_EQ(SqlValue(db(), "SELECT IFNULL(NOTU,'') FROM HAREKET WHERE HAREKETID=1").toString(),
+              "kayitli");
+    delete f;
+    flushDeletes();
+  }
+  // Closing the form with a changed detail row asks the same.
+  auto* f = notYaz("kapanirken");
+  ASSERT_TRUE(f);
+  host.clear();
+  host.setDefaultResult(mrYes);
+  f->close();
+  EXPECT_TRUE(host.texts().contains(soru)) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT NOTU FROM HAREKET WHERE HAREKETID=1").toString(), "kapanirken");
+}
+
+TEST_F(StdDev, AWheelStepMovesTheListOneRow) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  GridView* v = f->cxStdGrid->view();
+  f->cxStdGrid->setCurrentRow(1);
+  auto wheel = [&](int dy) {
+    QWheelEvent e(QPointF(10, 10), v->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, dy), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(v->viewport(), &e);
+  };
+  wheel(-120);
+  EXPECT_EQ(f->cxStdGrid->currentRow(), 2);
+  wheel(-120);
+  EXPECT_EQ(f->cxStdGrid->currentRow(), 3);
+  wheel(120);
+  EXPECT_EQ(f->cxStdGrid->currentRow(), 2);
+  EXPECT_EQ(f->mnuRecInfo->text(), "3 / 5");
+}
+
+// A list shows dates as days (with the time where the values have one) and decimals with
+// Turkish grouping and two places; a typed amount is read the Turkish way.
+TEST_F(StdDev, DatesAndDecimalsShowTheTurkishWay) {
+  SqlExec(db(), "CREATE TABLE HARCAMA (HARCAMAID INTEGER PRIMARY KEY, TARIH TEXT, SAATLI TEXT, MIKTAR REAL, ADET INTEGER)");
+  SqlExec(db(), "INSERT INTO HARCAMA VALUES (1,'2026-01-10 00:00:00','2026-01-10 14:30:00',1000.5,1200),"
+                "(2,'2026-01-11 00:00:00','2026-01-11 09:05:00',-5,3)");
+  FormKaydet(QStringLiteral("TFHarcama"), [] {
+    auto* f = new TFDuzListe;
+    f->tDBG->eTableName = QStringLiteral("HARCAMA");
+    f->tDBG->eOrder = QStringLiteral("HARCAMAID");
+    return static_cast<QWidget*>(f);
+  });
+  QPointer<QWidget> w;
+  FormAc(QStringLiteral("TFHarcama"), w);
+  auto* f = qobject_cast<TFStdDev*>(w.data());
+  ASSERT_TRUE(f);
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  QAbstractItemModel* m = f->cxStdGrid->view()->model();
+  auto text = [&](int row, const char* field) {
+    return m->index(row, f->cxStdGrid->columnIndex(QString::fromLatin1(field))).data().toString();
+  };
+  EXPECT_EQ(text(0, "TARIH"), "10.01.2026");
+  EXPECT_EQ(text(0, "SAATLI"), "10.01.2026 14:30");
+  EXPECT_EQ(text(0, "MIKTAR"), "1.000,50");
+  EXPECT_EQ(text(1, "MIKTAR"), "-5,00");
+  EXPECT_EQ(text(0, "ADET"), "1200");  // whole numbers stay as they are
+  EXPECT_TRUE(m->index(0, f->cxStdGrid->columnIndex("MIKTAR")).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+  // Typed in the cell the Turkish way: "1.250" is a thousand two hundred and fifty.
+  GridView* v = f->cxStdGrid->view();
+  v->setFocus();
+  v->setCurrentIndex(m->index(1, f->cxStdGrid->columnIndex("MIKTAR")));
+  tus(f, Qt::Key_Return);
+  ASSERT_TRUE(v->isEditing());
+  QWidget* e = QApplication::focusWidget();
+  QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(e, "1.250");
+  tus(f, Qt::Key_Return);
+  EXPECT_EQ(text(1, "MIKTAR"), "1.250,00");
+  // A date typed into a text-stored date keeps the stored form.
+  v->setCurrentIndex(m->index(1, f->cxStdGrid->columnIndex("TARIH")));
+  tus(f, Qt::Key_Return);
+  ASSERT_TRUE(v->isEditing());
+  tus(f, Qt::Key_Return);
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(SqlValue(db(), "SELECT MIKTAR FROM HARCAMA WHERE HARCAMAID=2").toDouble(), 1250.0);
+  EXPECT_EQ(SqlValue(db(), "SELECT TARIH FROM HARCAMA WHERE HARCAMAID=2").toString(), "2026-01-11 00:00:00");
+  delete w.data();
 }
 
 }  // namespace

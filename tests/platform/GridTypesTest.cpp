@@ -98,6 +98,20 @@ TEST(GridFormat, TypedInputReadsTurkishNumbersDatesAndTimes) {
   EXPECT_FALSE(ok);
   GridFormat::parseInput("32.01.2024", GridColumnKind::Date, &ok);
   EXPECT_FALSE(ok);
+  // '.' only groups thousands by three: "1.000" is a thousand, "12.34" no number; money
+  // takes at most the currency's two decimals.
+  EXPECT_EQ(GridFormat::parseInput("1.000", GridColumnKind::Money, &ok, true), QVariant(QStringLiteral("1000")));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(GridFormat::parseInput("12.500", GridColumnKind::Number, &ok), QVariant(qlonglong(12500)));
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(GridFormat::parseInput("-1.000,5", GridColumnKind::Number, &ok), QVariant(-1000.5));
+  EXPECT_TRUE(ok);
+  for (const char* bad : {"12.34", "1.00.0", "1,005", ",", "-", "1.0000"}) {
+    GridFormat::parseInput(QString::fromLatin1(bad), GridColumnKind::Money, &ok, true);
+    EXPECT_FALSE(ok) << bad;
+  }
+  GridFormat::parseInput("12.34", GridColumnKind::Number, &ok);
+  EXPECT_FALSE(ok);
 }
 
 TEST(FilterRowSyntax, CellTextsBecomeConditionsAndBack) {
