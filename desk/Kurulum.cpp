@@ -4,11 +4,13 @@
 #include "desk/GisemoAnaliz.h"
 #include "forms/FormlarKur.h"
 #include "reports/RaporlarKur.h"
+#include "services/ServislerKur.h"
 
 void KutuphaneleriKur() {
   // In layer order, one line per library the desk links.
   FormlarKur();
   RaporlarKur();
+  ServislerKur();
   // The desk's forms its menu opens by class name.
   GisemoAnalizKaydet();
   ConfigFormuKaydet();

@@ -2,6 +2,7 @@
 
 #include "core/dm/LaterServices.h"
 #include "reports/FileReports.h"
+#include "reports/RaporSecDB.h"
 
 void RaporlarKur() {
   LaterServices& l = Later();
@@ -15,5 +16,8 @@ void RaporlarKur() {
   l.MenuRaporuCalistir = [](const QString& f, const QString& v) { MenuRaporuCalistir(f, v); };
   l.MenuRaporuAc = [](const QString& f) { MenuRaporuAc(f); };
   l.TSRSablonuYarat = [](const QList<TSRKolon>& c, const QString& f, const QString& t) { TSRSablonuYarat(c, f, t); };
+  l.RaporSecDBGoster = [](const QString& cls, QWidget* form, TDDSet* ds1, TDDSet* ds2, TDDSet* ds3) {
+    TFRaporSecDB::Show(cls, form, ds1, ds2, ds3);
+  };
   LaterKuruldu(QStringLiteral("reports"));
 }

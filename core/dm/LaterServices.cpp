@@ -44,11 +44,13 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(SemsiTarihSecici, ""),  // forms: solar date formatting
       LATER_KANCA(YardimGoster, ""),      // forms: form help
       LATER_KANCA(KodSecimFormu, ""),     // forms: check-list chooser
-      LATER_KANCA(RaporSecDBGoster, ""),  // reports: stored report designs
+      LATER_KANCA(RaporSecDBGoster, "reports"),
       LATER_KANCA(RaporSecGoster, ""),    // reports: file report chooser
       LATER_KANCA(RaporSecBirak, ""),     // reports: file report chooser
       LATER_KANCA(TimingTraceSQL, ""),    // reports: output dialogs' timing trace
       LATER_KANCA(TimingTrace, ""),       // reports: output dialogs' timing trace
+      LATER_KANCA(KavroStdReportsSet, "services"),
+      LATER_KANCA(KavroStdReportsGet, "services"),
   };
   return table;
 }

@@ -28,6 +28,7 @@ const Anahtar kIslemSifreleri[] = {
     {"Sistem", "Anlik Kart Yapma Sifresi"},
     {"Sistem", "Kart Ucreti Iptal Sifresi"},
     {"Sistem", "Personel Kart Sifresi"},
+    {"Sistem", "Upload Erisim Kodu"},
 };
 // Every card type has its own: the type's name and this ending.
 const char* const kKartSifresiSonu = " Kart Sifresi";
