@@ -18,27 +18,8 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 
 // Positions of a keyword at parenthesis depth 0, outside quotes and comments.
 qsizetype ustDuzey(const QString& sql, const QString& word) {
-  const QList<qsizetype> at = SQLKelimeYerleri(sql, word);
-  if (at.isEmpty()) return -1;
-  int depth = 0;
-  qsizetype next = 0;
-  QChar quote;
-  for (qsizetype i = 0; i < sql.size() && next < at.size(); ++i) {
-    const QChar c = sql.at(i);
-    if (!quote.isNull()) {
-      if (c == quote) quote = QChar();
-      continue;
-    }
-    if (i == at[next]) {
-      if (depth == 0) return i;
-      ++next;
-    }
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"') ) quote = c;
-    else if (c == QLatin1Char('[')) quote = QLatin1Char(']');
-    else if (c == QLatin1Char('(')) ++depth;
-    else if (c == QLatin1Char(')')) --depth;
-  }
-  return -1;
+  const QList<qsizetype> at = SQLUstDuzeyKelimeYerleri(sql, word);
+  return at.isEmpty() ? -1 : at.first();
 }
 
 // A number typed the Turkish way ("1.000", "12,5") or the SQL way ("12.5"); empty when it

@@ -3,6 +3,8 @@
 #include "core/dm/LaterServices.h"
 #include "reports/FileReports.h"
 #include "reports/Filitre.h"
+#include "reports/Grafik.h"
+#include "core/forms/FormOpeners.h"
 
 void RaporlarKur() {
   LaterServices& l = Later();
@@ -18,5 +20,6 @@ void RaporlarKur() {
   l.TSRSablonuYarat = [](const QList<TSRKolon>& c, const QString& f, const QString& t) { TSRSablonuYarat(c, f, t); };
   // The text report runner: the engine reads the open runner's extra conditions.
   l.FiltreEkSQL = [] { return FFilitre ? FFilitre->EkSQL : QString(); };
+  FormKaydet<TFGrafik>();
   LaterKuruldu(QStringLiteral("reports"));
 }

@@ -9,10 +9,10 @@ bool isWordChar(QChar c) {
          c == QLatin1Char('$');
 }
 
-}  // namespace
-
-QList<qsizetype> SQLKelimeYerleri(const QString& sql, const QString& word) {
+// Positions of the whole word; with topLevel only those outside every parenthesis.
+QList<qsizetype> kelimeYerleri(const QString& sql, const QString& word, bool topLevel) {
   QList<qsizetype> at;
+  int depth = 0;
   const qsizetype n = sql.size(), w = word.size();
   if (w == 0) return at;
   qsizetype i = 0;
@@ -52,13 +52,25 @@ QList<qsizetype> SQLKelimeYerleri(const QString& sql, const QString& word) {
     if (isWordChar(c)) {
       qsizetype e = i;
       while (e < n && isWordChar(sql.at(e))) ++e;
-      if (e - i == w && QStringView(sql).mid(i, w).compare(word, Qt::CaseInsensitive) == 0) at << i;
+      if (e - i == w && (!topLevel || depth == 0) &&
+          QStringView(sql).mid(i, w).compare(word, Qt::CaseInsensitive) == 0)
+        at << i;
       i = e;
       continue;
     }
+    if (c == QLatin1Char('(')) ++depth;
+    else if (c == QLatin1Char(')') && depth > 0) --depth;
     ++i;
   }
   return at;
+}
+
+}  // namespace
+
+QList<qsizetype> SQLKelimeYerleri(const QString& sql, const QString& word) { return kelimeYerleri(sql, word, false); }
+
+QList<qsizetype> SQLUstDuzeyKelimeYerleri(const QString& sql, const QString& word) {
+  return kelimeYerleri(sql, word, true);
 }
 
 QString SQLKelimeDegistir(const QString& sql, const QString& word, const QString& with) {

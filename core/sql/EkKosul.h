@@ -16,3 +16,5 @@ QString SQLKelimeDegistir(const QString& sql, const QString& word, const QString
 
 // Index of each whole word `word` (without case) outside quotes and comments.
 QList<qsizetype> SQLKelimeYerleri(const QString& sql, const QString& word);
+// The same, only outside every parenthesis (the statement's own clauses, no sub-query's).
+QList<qsizetype> SQLUstDuzeyKelimeYerleri(const QString& sql, const QString& word);
