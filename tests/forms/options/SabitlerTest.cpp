@@ -254,9 +254,15 @@ TEST_F(SabitlerFormu, EditingKeepsTheCreationTimeAndSetsTheModification) {
   s->edVALUE->selectAll();
   QTest::keyClicks(s->edVALUE, "DR");
   tus(s, Qt::Key_K, Qt::AltModifier);
-  EXPECT_EQ(SqlValue(setup(), "SELECT VALUE || '|' || SECTION || '|' || CREATED || '|' || MODIFIED FROM OPTIONS WHERE NAME='Doktor'")
+  EXPECT_EQ(SqlValue(setup(), "SELECT VALUE || '|' || SECTION || '|' || CREATED FROM OPTIONS WHERE NAME='Doktor'")
                 .toString(),
-            "DR|TKISI.MESLEK|2020-01-01 10:00:00|2026-03-15 10:00:00");
+            "DR|TKISI.MESLEK|2020-01-01 10:00:00");
+  // The pinned clock goes on with real time: the save's moment is a few seconds after it at most.
+  const QDateTime modified = QDateTime::fromString(
+      SqlValue(setup(), "SELECT MODIFIED FROM OPTIONS WHERE NAME='Doktor'").toString(), "yyyy-MM-dd HH:mm:ss");
+  const QDateTime pinned(QDate(2026, 3, 15), QTime(10, 0));  // the fixture's moment
+  EXPECT_GE(modified, pinned);
+  EXPECT_LT(modified, pinned.addSecs(60));
 }
 
 TEST_F(SabitlerFormu, FromAMenuTheSectionIsTypedAndRequired) {
