@@ -138,7 +138,9 @@ TEST_F(TranPrnTest, MissingPrinterReportsThroughEventOrMessageAndLeavesTheFile) 
     EXPECT_EQ(t.LastError(), QStringLiteral("Error:OpenPrinter!"));
     EXPECT_EQ(calls, c.calls);
     ASSERT_EQ(int(host.shown().size()), c.boxes);
-    if (c.boxes) EXPECT_EQ(host.shown()[0].text, QStringLiteral("Error:OpenPrinter!"));
+    if (c.boxes) {
+      EXPECT_EQ(host.shown()[0].text, QStringLiteral("Error:OpenPrinter!"));
+    }
   }
   EXPECT_EQ(readAll(file), bytes);
   EXPECT_EQ(backend.opened(), 0);

@@ -20,6 +20,11 @@ class PrivateCups {
   static QString rawQueue() { return QStringLiteral("GISEMO_RAW"); }
   static QString pdfQueue() { return QStringLiteral("GISEMO_PDF"); }
 
+  // Makes queue the scheduler's default destination.
+  bool setDefault(const QString& queue) {
+    QString err;
+    return run({QStringLiteral("-d"), queue}, &err);
+  }
   // Waits (bounded) until the queue has no unfinished job, then returns what its device
   // received since the last call and empties it. Empty with *error on time-out.
   QByteArray take(const QString& queue, QString* error = nullptr);

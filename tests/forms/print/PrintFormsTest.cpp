@@ -1,7 +1,11 @@
 // The raw printer list and chooser, and the output settings form, driven from the keyboard.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -15,6 +19,7 @@
 #include "forms/print/PrnSetup.h"
 #include "forms/textreport/Cikti.h"
 #include "platform/print/RawPrinter.h"
+#include "platform/print/TranPrn.h"
 #include "tests/forms/StdDevFixture.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // pdftotext), the orientation questions, saving and opening reports, e-mail and the keys.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 
 #include "core/config/Config.h"
@@ -22,7 +24,9 @@
 #include "platform/print/PrinterBackend.h"
 #include "platform/print/RawPrinter.h"
 #include "tests/forms/StdDevFixture.h"
+#include "forms/print/YaziciAyar.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/PrivateCups.h"
 
 namespace {
 
@@ -173,8 +177,9 @@ TEST_F(Viewer, WideReportAsksForLandscapeWithFewerLines) {
   EXPECT_GT(sizes[0].width(), sizes[0].height());
   const QStringList pages = pdftest::pages(pdftest::text(file));
   ASSERT_EQ(pages.size(), 2);
-  EXPECT_TRUE(pages[0].contains(QStringLiteral("Satir 051")));  // 75 * 210 / 297 = 52 lines
-  EXPECT_FALSE(pages[0].contains(QStringLiteral("Satir 052")));
+  // 75 * 210 div 297 = 53 lines on the first page (15750 / 297 = 53.03).
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("Satir 052")));
+  EXPECT_FALSE(pages[0].contains(QStringLiteral("Satir 053"))) << pages[0].toStdString();
   EXPECT_TRUE(pages[0].contains(QStringLiteral("Sayfa : 1")));
 }
 
@@ -255,7 +260,7 @@ TEST_F(Viewer, F7MailsTheTextOrAttachesAVeryLongOne) {
   EXPECT_EQ(mail.sent[0].body, v.M->toPlainText());
   EXPECT_TRUE(mail.sent[0].attachments.isEmpty());
 
-  const QStringList big = report(3000, true);
+  const QStringList big = report(5000, true);
   v.setLines(big);
   ASSERT_GT(v.M->toPlainText().toUtf8().size(), TFCikti::kMailGovdeSiniri);
   v.ToolButton11->click();
@@ -297,6 +302,39 @@ TEST_F(Viewer, PageEstimateAndCloseKeys) {
   EXPECT_EQ(host.texts().value(0), QString::fromUtf8("Satir Sayisi:106  Yaklaşık Sayfa Sayısı:2"));
   QTest::keyClick(&v, Qt::Key_F9);
   EXPECT_FALSE(v.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// F4 through Qt's printing and CUPS: the private scheduler's PDF queue gets the pages.
+class ViewerCups : public StdDevFixture {};
+
+TEST_F(ViewerCups, F4PrintsToTheCupsPdfQueue) {
+  PrivateCups cups;
+  ASSERT_TRUE(cups.ok()) << cups.why().toStdString();
+  PrinterSetup::current() = PrinterSetup();
+  TFCikti v;
+  v.setLines(report(100, true));
+  v.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+  v.ESS->setText(QStringLiteral("60"));
+  host.answer([](QDialog* d) {
+    auto* a = qobject_cast<TFYaziciAyar*>(d);
+    EXPECT_TRUE(a);
+    if (a) a->Yazici->setCurrentText(PrivateCups::pdfQueue());
+    return int(QDialog::Accepted);
+  });
+  QTest::keyClick(&v, Qt::Key_F4);
+  EXPECT_EQ(PrinterSetup::current().printer, PrivateCups::pdfQueue()) << host.texts().join(" | ").toStdString();
+  QString err;
+  const QByteArray pdf = cups.take(PrivateCups::pdfQueue(), &err);
+  ASSERT_TRUE(err.isEmpty()) << err.toStdString();
+  const QStringList pages = pdftest::pages(pdftest::textOf(pdf));
+  ASSERT_EQ(pages.size(), 2) << cups.log().toStdString();
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("Sayfa : 1")));
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("Sayfa : 2")));
 }
 
 }  // namespace
