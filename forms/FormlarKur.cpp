@@ -6,6 +6,8 @@
 #include "forms/choosers/LCSecim.h"
 #include "forms/log/Log.h"
 #include "forms/options/Sabitler.h"
+#include "forms/print/DosCikti.h"
+#include "forms/print/PrnSetup.h"
 #include "forms/rights/YetkiTDev.h"
 #include "core/textreport/TextReport.h"
 #include "forms/solar/SemsiTarihSecici.h"
@@ -44,6 +46,9 @@ void FormlarKur() {
   Later().KodSecimFormu = [](const QStringList& items, QList<bool>& ticked) { return KodSecimFormu(items, ticked); };
   // Text reports: the viewer, and the list form's text report output.
   Later().MetinRaporuGoster = [](const QString& caption, const QStringList& lines) { TFCikti::Goster(caption, lines); };
+  // The raw printer chooser of the raw output, and the output settings.
+  Later().DosCiktiYaziciSec = [](const QString& printer, QString& chosen) { return TFDosCikti::Sec(printer, chosen); };
+  FormKaydet<TFPrnSetup>();
   TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* master, TDDSet* detail) {
     ListeCiktisiAl(layout, master, detail);
   };

@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include "core/audit/AuditLog.h"
+#include "platform/print/TranPrn.h"
 #include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
 #include "core/data/DDSet.h"
@@ -81,6 +82,8 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
   DBS = makeDb(this, "DBS", 150, 600);
   DBD = makeDb(this, "DBD", 45);
   VeriSetleriniYarat();
+  // The raw printer component; DMTranPrn1() finds it.
+  (new TTranPrn(this))->setObjectName(QStringLiteral("TranPrn1"));
 
   DB->BeforeConnect = [this](TNorvaneDB& db) { DBBeforeConnect(db); };
   DB->AfterConnect = [this](TNorvaneDB& db) { DBAfterConnect(db); };

@@ -51,7 +51,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(TimingTrace, ""),       // reports: output dialogs' timing trace
       LATER_KANCA(MetinRaporuGoster, "forms"),
       LATER_KANCA(ListeExceleAktar, ""),   // core: spreadsheet exports
-      LATER_KANCA(DosCiktiYaziciSec, ""),  // forms: raw printer chooser
+      LATER_KANCA(DosCiktiYaziciSec, "forms"),
       LATER_KANCA(DosCiktisiYazdir, ""),   // core: raw printer output
       LATER_KANCA(EkranIICiktisi, ""),     // reports: layout-to-report builder
       LATER_KANCA(FiltreEkSQL, "reports"),

@@ -19,6 +19,8 @@
 #include "reports/RSor.h"
 #include "platform/ui/ActionGuard.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/PrivateCups.h"
 
 namespace {
 
@@ -457,4 +459,22 @@ TEST(DesignSql, OnlyOneSelect) {
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(TekSelectMi(QString::fromLatin1(c.sql)), c.ok) << c.sql;
+}
+
+// A band report printed through Qt's printing and CUPS: the private scheduler's PDF queue
+// receives its pages.
+TEST_F(FileReports, PrintsThroughCupsToThePdfQueue) {
+  PrivateCups cups;
+  ASSERT_TRUE(cups.ok()) << cups.why().toStdString();
+  loadCard(7);
+  writeDesign(QStringLiteral("Iyi.fr3"), smallDesign());
+  PrinterBackend::install(nullptr);  // the system's printers, here the private scheduler's
+  Guarded([&] { FR3RaporYazdir(QStringLiteral("Iyi.fr3"), {sdm->q, sdm->q2}, false, PrivateCups::pdfQueue()); });
+  PrinterBackend::install(&printer);
+  EXPECT_TRUE(printer.files().isEmpty());
+  QString err;
+  const QByteArray pdf = cups.take(PrivateCups::pdfQueue(), &err);
+  ASSERT_TRUE(err.isEmpty()) << err.toStdString();
+  ASSERT_TRUE(pdf.startsWith("%PDF")) << host.texts().join(" | ").toStdString() << cups.log().toStdString();
+  EXPECT_TRUE(pdftest::textOf(pdf).contains(QString::fromUtf8("Kart sahibi: Ayşe")));
 }

@@ -1,0 +1,275 @@
+#include "platform/print/RawPrinter.h"
+
+#include <cups/cups.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QHostAddress>
+#include <QSaveFile>
+#include <QTcpSocket>
+
+namespace {
+
+RawPrinterBackend* g_installed = nullptr;
+
+QString cupsError() { return QString::fromUtf8(cupsLastErrorString()); }
+
+// A raw CUPS job on its own connection, so an abort can drop the unfinished request
+// without disturbing the process-wide default connection.
+class CupsRawJob : public RawPrintJob {
+ public:
+  CupsRawJob(const QString& printer, const QString& title) : printer_(printer.toUtf8()), title_(title.toUtf8()) {}
+  ~CupsRawJob() override {
+    if (!done_) abort();
+    if (http_) httpClose(http_);
+  }
+
+  bool start(QString* error) override {
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    if (!http_) return fail(error, QStringLiteral("CUPS sunucusuna bağlanılamadı: %1").arg(QString::fromUtf8(cupsServer())));
+    id_ = cupsCreateJob(http_, printer_.constData(), title_.constData(), 0, nullptr);
+    if (id_ <= 0) return fail(error, cupsError());
+    if (cupsStartDocument(http_, printer_.constData(), id_, title_.constData(), CUPS_FORMAT_RAW, 1) !=
+        HTTP_STATUS_CONTINUE)
+      return fail(error, cupsError());
+    open_ = true;
+    return true;
+  }
+
+  bool write(const QByteArray& bytes, QString* error) override {
+    if (!open_) return fail(error, QStringLiteral("Yazdırma işi başlamadı."));
+    if (bytes.isEmpty()) return true;
+    if (cupsWriteRequestData(http_, bytes.constData(), size_t(bytes.size())) != HTTP_STATUS_CONTINUE)
+      return fail(error, cupsError());
+    return true;
+  }
+
+  bool finish(QString* error) override {
+    if (!open_) return fail(error, QStringLiteral("Yazdırma işi başlamadı."));
+    open_ = false;
+    const ipp_status_t st = cupsFinishDocument(http_, printer_.constData());
+    if (st > IPP_STATUS_OK_CONFLICTING) {
+      const QString why = cupsError();
+      abort();
+      return fail(error, why);
+    }
+    done_ = true;
+    return true;
+  }
+
+  void abort() override {
+    done_ = true;
+    open_ = false;
+    // Closing the connection ends the half-sent document; the job itself is then cancelled.
+    if (http_) {
+      httpClose(http_);
+      http_ = nullptr;
+    }
+    if (id_ > 0) {
+      cupsCancelJob2(CUPS_HTTP_DEFAULT, printer_.constData(), id_, 1);
+      id_ = 0;
+    }
+  }
+
+ private:
+  bool fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+  }
+  QByteArray printer_, title_;
+  http_t* http_ = nullptr;
+  int id_ = 0;
+  bool open_ = false, done_ = false;
+};
+
+class SocketRawJob : public RawPrintJob {
+ public:
+  SocketRawJob(const QHostAddress& host, quint16 port) : host_(host), port_(port) {}
+  ~SocketRawJob() override {
+    if (!done_) abort();
+  }
+  bool start(QString* error) override {
+    socket_.connectToHost(host_, port_);
+    if (!socket_.waitForConnected(10000)) return fail(error);
+    return true;
+  }
+  bool write(const QByteArray& bytes, QString* error) override {
+    qint64 at = 0;
+    while (at < bytes.size()) {
+      const qint64 n = socket_.write(bytes.constData() + at, bytes.size() - at);
+      if (n < 0) return fail(error);
+      at += n;
+      while (socket_.bytesToWrite() > 0)
+        if (!socket_.waitForBytesWritten(10000)) return fail(error);
+    }
+    return true;
+  }
+  bool finish(QString* error) override {
+    done_ = true;
+    socket_.disconnectFromHost();
+    if (socket_.state() != QAbstractSocket::UnconnectedState && !socket_.waitForDisconnected(10000))
+      return fail(error);
+    return true;
+  }
+  void abort() override {
+    done_ = true;
+    socket_.abort();
+  }
+
+ private:
+  bool fail(QString* error) {
+    if (error) *error = socket_.errorString();
+    return false;
+  }
+  QHostAddress host_;
+  quint16 port_;
+  QTcpSocket socket_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+class FileRawJob : public RawPrintJob {
+ public:
+  FileRawJob(FileRawPrinterBackend* owner, const QString& file, const QString& name)
+      : owner_(owner), out_(file), name_(name) {}
+  ~FileRawJob() override {
+    if (!done_) abort();
+  }
+  bool start(QString* error) override {
+    if (owner_->failStart_) {
+      owner_->failStart_ = false;
+      return fail(error, QStringLiteral("Belge başlatılamadı (deneme)."));
+    }
+    out_.setDirectWriteFallback(false);
+    if (!out_.open(QIODevice::WriteOnly)) return fail(error, out_.errorString());
+    ++owner_->started_;
+    return true;
+  }
+  bool write(const QByteArray& bytes, QString* error) override {
+    ++owner_->writes_;
+    if (++writes_ == owner_->failWrite_) {
+      owner_->failWrite_ = 0;
+      return fail(error, QStringLiteral("Yazıcıya yazılamadı (deneme)."));
+    }
+    if (out_.write(bytes) != bytes.size()) return fail(error, out_.errorString());
+    return true;
+  }
+  bool finish(QString* error) override {
+    if (owner_->failFinish_) {
+      owner_->failFinish_ = false;
+      abort();
+      return fail(error, QStringLiteral("Belge bitirilemedi (deneme)."));
+    }
+    done_ = true;
+    if (!out_.commit()) return fail(error, out_.errorString());
+    owner_->files_ << out_.fileName();
+    owner_->names_ << name_;
+    return true;
+  }
+  void abort() override {
+    if (done_) return;
+    done_ = true;
+    if (!out_.isOpen()) return;  // never started: nothing to drop
+    out_.cancelWriting();
+    ++owner_->aborted_;
+  }
+
+ private:
+  bool fail(QString* error, const QString& text) {
+    if (error) *error = text;
+    return false;
+  }
+  FileRawPrinterBackend* owner_;
+  QSaveFile out_;
+  QString name_;
+  int writes_ = 0;
+  bool done_ = false;
+};
+
+RawPrinterBackend& RawPrinterBackend::instance() {
+  static CupsRawPrinterBackend cups;
+  return g_installed ? *g_installed : cups;
+}
+
+void RawPrinterBackend::install(RawPrinterBackend* backend) { g_installed = backend; }
+
+// ---------------------------------------------------------------- CUPS
+
+QStringList CupsRawPrinterBackend::printers() const {
+  cups_dest_t* dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  QStringList out;
+  for (int k = 0; k < n; ++k)
+    if (!dests[k].instance) out << QString::fromUtf8(dests[k].name);
+  cupsFreeDests(n, dests);
+  out.removeDuplicates();
+  return out;
+}
+
+QString CupsRawPrinterBackend::defaultPrinter() const {
+  cups_dest_t* dests = nullptr;
+  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+  QString out;
+  if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests)) out = QString::fromUtf8(d->name);
+  cupsFreeDests(n, dests);
+  return out;
+}
+
+std::unique_ptr<RawPrintJob> CupsRawPrinterBackend::open(const QString& printer, const QString& jobName,
+                                                         QString* error) {
+  if (printer.isEmpty() || !printers().contains(printer)) {
+    if (error) *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printer);
+    return nullptr;
+  }
+  return std::make_unique<CupsRawJob>(printer, jobName);
+}
+
+// ---------------------------------------------------------------- file
+
+FileRawPrinterBackend::FileRawPrinterBackend(const QString& folder, const QStringList& printers,
+                                             const QString& defaultPrinter)
+    : folder_(folder), printers_(printers), default_(defaultPrinter), previous_(g_installed) {
+  QDir().mkpath(folder_);
+  install(this);
+}
+
+FileRawPrinterBackend::~FileRawPrinterBackend() { install(previous_); }
+
+std::unique_ptr<RawPrintJob> FileRawPrinterBackend::open(const QString& printer, const QString& jobName,
+                                                         QString* error) {
+  if (failOpen_ || !printers_.contains(printer)) {
+    failOpen_ = false;
+    if (error) *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printer);
+    return nullptr;
+  }
+  ++opened_;
+  QString safe = printer;
+  for (QChar& c : safe)
+    if (!c.isLetterOrNumber()) c = u'_';
+  const QString file = QDir(folder_).filePath(QStringLiteral("%1-%2.prn").arg(opened_).arg(safe));
+  return std::make_unique<FileRawJob>(this, file, jobName);
+}
+
+// ---------------------------------------------------------------- socket
+
+SocketRawPrinterBackend::SocketRawPrinterBackend(const QStringList& printers)
+    : printers_(printers), previous_(g_installed) {
+  install(this);
+}
+
+SocketRawPrinterBackend::~SocketRawPrinterBackend() { install(previous_); }
+
+std::unique_ptr<RawPrintJob> SocketRawPrinterBackend::open(const QString& printer, const QString&, QString* error) {
+  const qsizetype colon = printer.lastIndexOf(QLatin1Char(':'));
+  bool ok = false;
+  const uint port = colon > 0 ? printer.mid(colon + 1).toUInt(&ok) : 0;
+  QString host = printer.left(colon);
+  if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) host = host.mid(1, host.size() - 2);
+  const QHostAddress addr(host);
+  if (!printers_.contains(printer) || !ok || port == 0 || port > 65535 || !addr.isLoopback()) {
+    if (error) *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printer);
+    return nullptr;
+  }
+  return std::make_unique<SocketRawJob>(addr, quint16(port));
+}
