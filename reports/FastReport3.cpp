@@ -19,6 +19,7 @@
 #include "platform/ui/Errors.h"
 #include "reports/BranchTable.h"
 #include "reports/DDSetDataSource.h"
+#include "reports/RaporSablonu.h"
 
 TFFastReport3* FFastReport3 = nullptr;
 
@@ -147,7 +148,7 @@ TFFastReport3::TFFastReport3(QWidget* owner)
     for (TDDSet* q : {qFRD, QFRD2, QFRD3}) q->SetConnection(FSDM->DB);
   }
   frDBSube.SetDataSet(SubeTablosu(false));
-  fr.makeEmpty();
+  VarsayilanRaporSablonu(fr);
   registerFunctions();
   engine.onGetValue = [this](const QString& name, QVariant* v) { return frGetValue(name, v); };
   engine.openQuery = [this](const rpt::Query& q, const QVariantMap& p, QString* e) { return openQuery(q, p, e); };
@@ -272,7 +273,7 @@ bool TFFastReport3::SaveToFile(const QString& path, QString* error) {
 }
 
 void TFFastReport3::NewReport() {
-  fr.makeEmpty();
+  VarsayilanRaporSablonu(fr);
   fr.name = QFileInfo(FileName).fileName();
 }
 
