@@ -148,7 +148,7 @@ TFFastReport3::TFFastReport3(QWidget* owner)
     for (TDDSet* q : {qFRD, QFRD2, QFRD3}) q->SetConnection(FSDM->DB);
   }
   frDBSube.SetDataSet(SubeTablosu(false));
-  VarsayilanRaporSablonu(fr);
+  fr.makeEmpty();
   registerFunctions();
   engine.onGetValue = [this](const QString& name, QVariant* v) { return frGetValue(name, v); };
   engine.openQuery = [this](const rpt::Query& q, const QVariantMap& p, QString* e) { return openQuery(q, p, e); };

@@ -599,6 +599,8 @@ TEST_F(StdDevCikti, ReportClickRunsTheKindChosenInTheRealChooser) {
     return [ks](QDialog* d) {
       EXPECT_TRUE(qobject_cast<TFLCTuru*>(d)) << d->metaObject()->className();
       d->show();
+      d->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
       for (Qt::Key k : ks) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, k);
       return d->result();
     };
