@@ -19,6 +19,7 @@
 #include "platform/ui/Errors.h"
 #include "reports/BranchTable.h"
 #include "reports/DDSetDataSource.h"
+#include "reports/RaporSablonu.h"
 
 TFFastReport3* FFastReport3 = nullptr;
 
@@ -272,7 +273,7 @@ bool TFFastReport3::SaveToFile(const QString& path, QString* error) {
 }
 
 void TFFastReport3::NewReport() {
-  fr.makeEmpty();
+  VarsayilanRaporSablonu(fr);
   fr.name = QFileInfo(FileName).fileName();
 }
 

@@ -18,6 +18,16 @@
 class TDDSet;
 class TDDSetDataSource;
 
+// One column of a layout turned into a band report (Duzenle).
+struct AlanR {
+  QString KolonBaslik;                      // caption from the header line
+  QString AlanAdi;                          // field of frDB's dataset; empty: not used
+  QString Alignment = QStringLiteral("Left");  // "Left" or "Right"
+  QString DFormat;                          // "###,###", "###,###.##" ... or empty
+  int GenisLik = 0;                         // slot width, brackets included
+  bool AltToplam = false;                   // a total is wanted
+};
+
 // A report dataset link: the name designs use and the dataset bound to it.
 class TfrxDBDataset {
  public:
@@ -91,8 +101,22 @@ class TFFastReport3 : public QWidget {
 
   bool LoadFromFile(const QString& path, QString* error);
   bool SaveToFile(const QString& path, QString* error);
-  // An empty design of one A4 portrait page named after the file.
+  // The built-in template (VarsayilanRaporSablonu) named after the file.
   void NewReport();
+
+  // ---- the text layout TSRFile (in "Tsr") as a band report on the template
+  // Reads, finds the columns and builds the objects; then clears RaporKosullari and
+  // RaporBasligi. Raises EError for a layout that is missing or has no field slot.
+  void Duzenle();
+  void DizayniOku();
+  void AlanlariBelirle();
+  void AlanlariYarat();
+  void AlanlariSifirla();
+  QStringList DizaynSatirlari;  // the layout's lines
+  QList<AlanR> Alanlar;         // one per field slot of the detail line
+  QString Baslik;               // the title line, trimmed
+  QString GrupAlani;            // the field of the "^" slot, empty without one
+  int SonAlan = -1;             // index of the last entry of Alanlar
 
   // Begins the document (frBeginDoc), binds the links and lays the report out; false with
   // *error when the design cannot be prepared (nothing is output then).

@@ -1,10 +1,14 @@
 #include "reports/RaporlarKur.h"
 
 #include "core/dm/LaterServices.h"
+#include "core/forms/FormOpeners.h"
+#include "reports/EkranII.h"
 #include "reports/FileReports.h"
+#include "reports/LCTuru.h"
+#include "reports/RPFSec.h"
+#include "reports/TimingTrace.h"
 #include "reports/Filitre.h"
 #include "reports/Grafik.h"
-#include "core/forms/FormOpeners.h"
 
 void RaporlarKur() {
   LaterServices& l = Later();
@@ -20,6 +24,12 @@ void RaporlarKur() {
   l.TSRSablonuYarat = [](const QList<TSRKolon>& c, const QString& f, const QString& t) { TSRSablonuYarat(c, f, t); };
   // The text report runner: the engine reads the open runner's extra conditions.
   l.FiltreEkSQL = [] { return FFilitre ? FFilitre->EkSQL : QString(); };
+  l.EkranIICiktisi = [](const QString& layout, TDDSet* d1) { EkranIICiktisi(layout, d1); };
+  l.TimingTrace = [](const QString& label, int kind) { TimingTrace(label, kind); };
+  l.TimingTraceSQL = [](const QString& sql) { TimingTraceSQL(sql); };
+  // The output dialogs the lower libraries open by class name.
+  FormKaydet<TFLCTuru>();
+  FormKaydet<TFRPFSec>();
   FormKaydet<TFGrafik>();
   LaterKuruldu(QStringLiteral("reports"));
 }

@@ -47,13 +47,13 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(RaporSecDBGoster, ""),  // reports: stored report designs
       LATER_KANCA(RaporSecGoster, ""),    // reports: file report chooser
       LATER_KANCA(RaporSecBirak, ""),     // reports: file report chooser
-      LATER_KANCA(TimingTraceSQL, ""),    // reports: output dialogs' timing trace
-      LATER_KANCA(TimingTrace, ""),       // reports: output dialogs' timing trace
+      LATER_KANCA(TimingTraceSQL, "reports"),
+      LATER_KANCA(TimingTrace, "reports"),
       LATER_KANCA(MetinRaporuGoster, "forms"),
       LATER_KANCA(ListeExceleAktar, ""),   // core: spreadsheet exports
       LATER_KANCA(DosCiktiYaziciSec, "forms"),
       LATER_KANCA(DosCiktisiYazdir, ""),   // core: raw printer output
-      LATER_KANCA(EkranIICiktisi, ""),     // reports: layout-to-report builder
+      LATER_KANCA(EkranIICiktisi, "reports"),
       LATER_KANCA(FiltreEkSQL, "reports"),
       LATER_KANCA(FtpDosyaYukle, ""),      // services: FTP transfer of report files
       LATER_KANCA(YeniRaporFormati, ""),   // reporttool: report definitions from .RPR files

@@ -32,6 +32,7 @@
 #include "core/textreport/TextReport.h"
 #include "forms/std/DDSetRowSource.h"
 #include "forms/std/StdDev.h"
+#include "reports/LCTuru.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridPrintWriter.h"
@@ -480,11 +481,16 @@ TEST_F(StdDevCikti, ColumnLayoutsAreKeptPerUserAndCanBeReset) {
 
 // ---------------------------------------------------------------- text report and detail exports
 
-class TFLCTuru : public QDialog {
+// A stand-in for the output-kind chooser, registered under its class name.
+class SahteLCTuru : public QDialog {
   Q_OBJECT
  public:
-  TFLCTuru() { setObjectName(QStringLiteral("FLCTURU")); }
+  SahteLCTuru() { setObjectName(QStringLiteral("FLCTURU")); }
 };
+
+static void SahteLCTuruKaydet() {
+  FormKaydet(QStringLiteral("TFLCTuru"), [] { return static_cast<QWidget*>(new SahteLCTuru); });
+}
 
 TEST_F(StdDevCikti, TextReportOutputAsksTheKindThenConfirms) {
   satirlar(2);
@@ -498,13 +504,14 @@ TEST_F(StdDevCikti, TextReportOutputAsksTheKindThenConfirms) {
     EXPECT_TRUE(f->tGrid->ControlsDisabled());
   };
   // Without the output-kind chooser nothing runs and the user is told.
+  FormKaydet(QStringLiteral("TFLCTuru"), {});
   host.clear();
   Guarded([&] { f->ReportClick(); });
   EXPECT_TRUE(runs.isEmpty());
   ASSERT_EQ(host.texts().size(), 1);
   EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("henüz yok")));
 
-  FormKaydet<TFLCTuru>();
+  SahteLCTuruKaydet();
   host.clear();
   host.answer(2);  // the chooser cancelled
   Guarded([&] { f->ReportClick(); });
@@ -546,7 +553,7 @@ TEST_F(StdDevCikti, TextReportShowsTheListLayoutFilledInTheViewer) {
   EkranCiktisiKilitli = true;
   ListeCiktiTuru = 0;
   TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* m, TDDSet* d) { ListeCiktisiAl(layout, m, d); };
-  FormKaydet<TFLCTuru>();
+  SahteLCTuruKaydet();
   host.clear();
   host.answer(1);
   host.answer(QMessageBox::Yes);
@@ -572,6 +579,57 @@ TEST_F(StdDevCikti, TextReportShowsTheListLayoutFilledInTheViewer) {
                                     " K1    Işık Çınar        1 \n"
                                     " K2    Işık Çınar        2 \n") +
                       " " + QString(25, '=') + "\n" + QString(27, ' ') + "\n ");
+  EXPECT_EQ(host.pending(), 0u);
+}
+
+TEST_F(StdDevCikti, ReportClickRunsTheKindChosenInTheRealChooser) {
+  satirlar(2);
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  QDir().mkpath(home.file("TSR"));
+  QFile lst(home.file("TSR/FCIKTILI.Lst"));
+  ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
+  lst.write("KART LISTESI\n\nKODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n");
+  lst.close();
+  PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  EkranCiktisiKilitli = true;
+  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* m, TDDSet* d) { ListeCiktisiAl(layout, m, d); };
+  FormKaydet<TFLCTuru>();
+  auto chooser = [](std::vector<Qt::Key> ks) {
+    return [ks](QDialog* d) {
+      EXPECT_TRUE(qobject_cast<TFLCTuru*>(d)) << d->metaObject()->className();
+      d->show();
+      d->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      for (Qt::Key k : ks) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, k);
+      return d->result();
+    };
+  };
+  // Kind 0, as stored: the text viewer.
+  ListeCiktiTuru = 0;
+  host.clear();
+  host.answer(chooser({Qt::Key_Return}));
+  host.answer(QMessageBox::Yes);
+  QString viewer;
+  host.answer([&](QDialog* d) {
+    viewer = d->findChild<QPlainTextEdit*>(QStringLiteral("M")) ? d->findChild<QPlainTextEdit*>("M")->toPlainText() : "";
+    return int(QDialog::Rejected);
+  });
+  Guarded([&] { f->ReportClick(); });
+  EXPECT_TRUE(viewer.contains(QString::fromUtf8("Işık Çınar"))) << host.texts().join('|').toStdString();
+  // "2" then Enter: kind 1, the band report preview of the same layout.
+  host.clear();
+  host.answer(chooser({Qt::Key_2, Qt::Key_Return}));
+  host.answer(QMessageBox::Yes);
+  QString preview;
+  host.answer([&](QDialog* d) {
+    preview = QString::fromLatin1(d->metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  Guarded([&] { f->ReportClick(); });
+  EXPECT_EQ(ListeCiktiTuru, 1);
+  EXPECT_EQ(preview, "rpt::ReportPreview") << host.texts().join('|').toStdString();
+  EXPECT_TRUE(QFileInfo::exists(home.file("FR3/FCIKTILI.FR3")));
   EXPECT_EQ(host.pending(), 0u);
 }
 
