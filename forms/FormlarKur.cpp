@@ -3,6 +3,8 @@
 #include "core/dm/LaterServices.h"
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
+#include "forms/belge/Belge.h"
+#include "forms/belge/StdBelge.h"
 #include "forms/choosers/LCSecim.h"
 #include "forms/log/Log.h"
 #include "forms/options/Sabitler.h"
@@ -42,6 +44,9 @@ void FormlarKur() {
   FormKaydet<TFSabitler>();
   FormKaydet<TFYetkiTDev>();
   FormKaydet<TFLog>();
+  // Attached documents: the documents window the list form's "&Belgeler" opens.
+  FormKaydet<TFStdBelge>();
+  FormKaydet<TFBelge>();
   Later().YetkiEditoruAc = yetkiEditoruAc;
   Later().KodSecimFormu = [](const QStringList& items, QList<bool>& ticked) { return KodSecimFormu(items, ticked); };
   // Text reports: the viewer, and the list form's text report output.

@@ -391,7 +391,8 @@ void TFStdDev::BBDosyadanOkuClick() {
 void TFStdDev::ABelgelerExecute() {
   const QString N = tGrid && tGrid->Active() && !tGrid->IsEmpty() && tGrid->FieldCount() > 0 ? tGrid->Fields(0)->AsString()
                                                                                               : QString();
-  if (FBelgeBelgeNo.isEmpty()) FBelgeBelgeNo = N;
+  // The current record's number at every opening, unless a descendant names its own.
+  const QString belgeNo = FBelgeBelgeNo.isEmpty() ? N : FBelgeBelgeNo;
   QString klasor, maske;
   if (ConfigOku(QStringLiteral("Belgeler"), QStringLiteral("Belgeler Sabit Bir Klasorde Kullaniliyor"), QStringLiteral("0")) !=
       QLatin1String("1")) {
@@ -401,7 +402,15 @@ void TFStdDev::ABelgelerExecute() {
     klasor = ConfigOku(QStringLiteral("Belgeler"), QStringLiteral("Belgeler Klasoru"), ProgramKlasoru(QStringLiteral("BELGELER")));
     klasor.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!klasor.endsWith(QLatin1Char('/'))) klasor += QLatin1Char('/');
-    maske = klasorAdi(FBelgeBelgeNo) + QLatin1Char('*');
+    // The number is a literal prefix: its own wildcard characters match only themselves.
+    QString onek;
+    for (QChar c : klasorAdi(belgeNo)) {
+      if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('['))
+        onek += QLatin1Char('[') + c + QLatin1Char(']');
+      else
+        onek += c;
+    }
+    maske = onek + QLatin1Char('*');
   }
   if (!FormKayitli(QStringLiteral("TFStdBelge"))) {
     MesajGoster(QString::fromUtf8("Belgeler bu sürümde henüz kullanılamıyor."));
@@ -411,6 +420,8 @@ void TFStdDev::ABelgelerExecute() {
   QWidget* w = FormBul(QStringLiteral("FStdBelge"));
   if (!w) w = FormYarat(QStringLiteral("TFStdBelge"));
   w->setObjectName(QStringLiteral("FStdBelge"));
+  w->setProperty("TableName", tGrid ? tGrid->eTableName : QString());
+  w->setProperty("RecordID", N);
   w->setProperty("HedefDizin", klasor);
   w->setProperty("HdfFilterFileExt", maske);
   w->show();

@@ -28,6 +28,7 @@
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
 #include "core/security/OperationPasswords.h"
+#include "forms/belge/StdBelge.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridView.h"
@@ -501,7 +502,6 @@ TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFol
     const char* text;
   } const araclar[] = {
       {f->AFormTasAc, true, "Form Tasarımı bu sürümde henüz kullanılamıyor."},
-      {f->ABelgeler, false, "Belgeler bu sürümde henüz kullanılamıyor."},
       {f->ARaporlama, false, "Rapor Tasarım bu sürümde henüz kullanılamıyor."},
       {f->findChild<QAction*>("Manual1"), false, "Manual bu sürümde henüz kullanılamıyor."},
       {f->findChild<QAction*>("elefonRehberi1"), false, "Telefon Rehberi bu sürümde henüz kullanılamıyor."},
@@ -528,7 +528,16 @@ TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFol
   EXPECT_TRUE(QDir(klasor).exists());
   EXPECT_EQ(belge->property("HdfFilterFileExt").toString(), QString());
   delete belge;
-  FormKaydet(QStringLiteral("TFStdBelge"), FormFactory());
+  FormKaydet<TFStdBelge>();
+
+  // With the documents window in the program, "&Belgeler" opens it without a word.
+  host.clear();
+  f->ABelgeler->trigger();
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join(" | ").toStdString();
+  auto* pencere = qobject_cast<TFStdBelge*>(FormBul("FStdBelge"));
+  ASSERT_TRUE(pencere);
+  EXPECT_TRUE(pencere->isVisible());
+  delete pencere;
 }
 
 }  // namespace
