@@ -3,6 +3,7 @@
 #include "core/dm/LaterServices.h"
 #include "reports/FileReports.h"
 #include "reports/Filitre.h"
+#include "reports/RaporSecDB.h"
 
 void RaporlarKur() {
   LaterServices& l = Later();
@@ -18,5 +19,8 @@ void RaporlarKur() {
   l.TSRSablonuYarat = [](const QList<TSRKolon>& c, const QString& f, const QString& t) { TSRSablonuYarat(c, f, t); };
   // The text report runner: the engine reads the open runner's extra conditions.
   l.FiltreEkSQL = [] { return FFilitre ? FFilitre->EkSQL : QString(); };
+  l.RaporSecDBGoster = [](const QString& cls, QWidget* form, TDDSet* ds1, TDDSet* ds2, TDDSet* ds3) {
+    TFRaporSecDB::Show(cls, form, ds1, ds2, ds3);
+  };
   LaterKuruldu(QStringLiteral("reports"));
 }

@@ -44,7 +44,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(SemsiTarihSecici, "forms"),
       LATER_KANCA(YardimGoster, ""),      // forms: form help
       LATER_KANCA(KodSecimFormu, "forms"),
-      LATER_KANCA(RaporSecDBGoster, ""),  // reports: stored report designs
+      LATER_KANCA(RaporSecDBGoster, "reports"),
       LATER_KANCA(RaporSecGoster, ""),    // reports: file report chooser
       LATER_KANCA(RaporSecBirak, ""),     // reports: file report chooser
       LATER_KANCA(TimingTraceSQL, ""),    // reports: output dialogs' timing trace
@@ -57,6 +57,8 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(FiltreEkSQL, "reports"),
       LATER_KANCA(FtpDosyaYukle, ""),      // services: FTP transfer of report files
       LATER_KANCA(YeniRaporFormati, ""),   // reporttool: report definitions from .RPR files
+      LATER_KANCA(KavroStdReportsSet, "services"),
+      LATER_KANCA(KavroStdReportsGet, "services"),
   };
   return table;
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/dm/ModulRaporListesi.h"
+
 class QAbstractItemView;
 class QWidget;
 class TDDSet;
@@ -85,6 +87,11 @@ struct LaterServices {
   // from a ".RPR" file (its full path).
   std::function<bool(const QString& files, const QString& defaultFolder)> FtpDosyaYukle;
   std::function<void(const QString& rprPath)> YeniRaporFormati;
+  // Stored report designs and the family's web service (services): store one design
+  // (true when the service took it) and fetch the designs of a module's form. Both raise
+  // EError when the service cannot be reached.
+  std::function<bool(const QString& uuid, const QString& modul, const QString& cls, const QString& name, const QString& xml)> KavroStdReportsSet;
+  std::function<QList<ModulRaporListesi>(const QString& modulId, const QString& formClass)> KavroStdReportsGet;
 };
 
 LaterServices& Later();

@@ -1,0 +1,4 @@
+#pragma once
+// Installs the services library (web-service clients) into the framework's Later() hooks.
+// Called once by the program block and by the test support.
+void ServislerKur();
