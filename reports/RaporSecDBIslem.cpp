@@ -150,10 +150,6 @@ void TFRaporSecDB::YaziciyiGeriYukle() {
 
 void TFRaporSecDB::AUploadExecute() {
   if (!UploadErisimKoduSor(QStringLiteral("Upload Şifresi"))) return;
-  if (!Later().KavroStdReportsSet) {
-    MesajGoster(QStringLiteral("Rapor tasarımı web servisi bu kurulumda henüz kullanılamıyor."));
-    return;
-  }
   const QString uuid = AktifUuid();
   std::unique_ptr<TDDSet> q = OpenReportsQuery(uuid, QString(), FClassName);
   if (!q || q->IsEmpty() || RaporGuid(q->FieldByName(QStringLiteral("UUID"))->AsString()) != uuid) return;
@@ -173,10 +169,6 @@ void TFRaporSecDB::AUploadExecute() {
 void TFRaporSecDB::GuncelleExecute() {
   if (!SifreSor(QStringLiteral("İnternetten Güncelleme Şifreniz")))
     throw EError(QStringLiteral("Dizin Indirme Yetkiniz Sistemde Bulunamadı."));
-  if (!Later().KavroStdReportsGet) {
-    MesajGoster(QStringLiteral("Rapor tasarımı web servisi bu kurulumda henüz kullanılamıyor."));
-    return;
-  }
   QList<ModulRaporListesi> items;
   {
     BeklemeImleci bekle;

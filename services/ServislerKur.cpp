@@ -1,6 +1,7 @@
 #include "services/ServislerKur.h"
 
 #include "core/dm/LaterServices.h"
+#include "services/ftp/FtpAktarim.h"
 #include "services/soap/KavroServis.h"
 
 void ServislerKur() {
@@ -15,5 +16,8 @@ void ServislerKur() {
       out.append({i.UUID(), i.MODULID(), i.FORMCLASS(), i.REPORTNAME(), i.XML()});
     return out;
   };
+  l.FtpDosyaIndir = [](const QString& files, const QString& folder) { return FtpDosyaIndir(files, folder); };
+  l.FtpDosyaYukle = [](const QString& files, const QString& folder) { return FtpDosyaYukle(files, folder); };
+  l.FtpDizinIndir = [](const QString& remote, const QString& local) { return FtpDizinIndir(remote, local); };
   LaterKuruldu(QStringLiteral("services"));
 }

@@ -27,11 +27,11 @@ SoapBaglama baglama(const char* service, const char* port) {
 }
 
 SoapIstemcisi istemci(bool useWSDL, const QString& address, const char* key, const char* service, const char* port,
-                      const char* wsdlSuffix) {
+                      const char* wsdlSuffix, QNetworkAccessManager* rio) {
   const SoapBaglama b = baglama(service, port);
   QString url = ayarliAdres(address, key);
-  if (useWSDL) url = SoapIstemcisi::WsdlAdresi(url + QString::fromLatin1(wsdlSuffix), b);
-  return SoapIstemcisi(b, url);
+  if (useWSDL) url = SoapIstemcisi::WsdlAdresi(url + QString::fromLatin1(wsdlSuffix), b, rio);
+  return SoapIstemcisi(b, url, rio);
 }
 
 }  // namespace
@@ -89,12 +89,12 @@ QString Service1Soap::sendSingleSMS(const QString& username, const QString& pass
   return client_.SonucMetni(reply, op);
 }
 
-std::unique_ptr<KavroServisSoap> GetKavroServisSoap(bool useWSDL, const QString& address) {
+std::unique_ptr<KavroServisSoap> GetKavroServisSoap(bool useWSDL, const QString& address, QNetworkAccessManager* rio) {
   return std::make_unique<KavroServisSoap>(
-      istemci(useWSDL, address, KavroServisAdresiAyari, "KavroServis", "KavroServisSoap", "?WSDL"));
+      istemci(useWSDL, address, KavroServisAdresiAyari, "KavroServis", "KavroServisSoap", "?WSDL", rio));
 }
 
-std::unique_ptr<Service1Soap> GetService1Soap(bool useWSDL, const QString& address) {
+std::unique_ptr<Service1Soap> GetService1Soap(bool useWSDL, const QString& address, QNetworkAccessManager* rio) {
   return std::make_unique<Service1Soap>(
-      istemci(useWSDL, address, SmsServisAdresiAyari, "Service1", "Service1Soap", "?wsdl"));
+      istemci(useWSDL, address, SmsServisAdresiAyari, "Service1", "Service1Soap", "?wsdl", rio));
 }

@@ -65,5 +65,8 @@ class Service1Soap {
 // An empty address takes the setting; an empty setting raises EError naming it. With
 // useWSDL the address (or setting) plus "?WSDL" / "?wsdl" is fetched and its soap:address
 // is the endpoint.
-std::unique_ptr<KavroServisSoap> GetKavroServisSoap(bool useWSDL = false, const QString& address = {});
-std::unique_ptr<Service1Soap> GetService1Soap(bool useWSDL = false, const QString& address = {});
+// rio: the network access object to use (nullptr: one per call).
+std::unique_ptr<KavroServisSoap> GetKavroServisSoap(bool useWSDL = false, const QString& address = {},
+                                                   QNetworkAccessManager* rio = nullptr);
+std::unique_ptr<Service1Soap> GetService1Soap(bool useWSDL = false, const QString& address = {},
+                                              QNetworkAccessManager* rio = nullptr);

@@ -25,8 +25,8 @@ int& SoapIstemcisi::ZamanAsimiMs() {
   return ms;
 }
 
-SoapIstemcisi::SoapIstemcisi(SoapBaglama binding, QString endpoint)
-    : binding_(std::move(binding)), endpoint_(std::move(endpoint)) {}
+SoapIstemcisi::SoapIstemcisi(SoapBaglama binding, QString endpoint, QNetworkAccessManager* rio)
+    : binding_(std::move(binding)), endpoint_(std::move(endpoint)), rio_(rio) {}
 
 QByteArray SoapIstemcisi::Zarf(const QString& ns, const QString& operation, const SoapParametreleri& params) {
   QByteArray out;
@@ -48,11 +48,12 @@ QByteArray SoapIstemcisi::Zarf(const QString& ns, const QString& operation, cons
 }
 
 QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
-                      int* status, bool post) {
+                      int* status, bool post, QNetworkAccessManager* rio) {
   const QUrl u(url.trimmed());
   if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty())
     throw ESoapHatasi(QStringLiteral("Geçersiz web servis adresi: ") + adresMetni(url));
-  QNetworkAccessManager client;
+  QNetworkAccessManager own;
+  QNetworkAccessManager& client = rio ? *rio : own;
   QNetworkRequest request(u);
   for (const auto& h : headers) request.setRawHeader(h.first, h.second);
   // A silent peer ends the call: no progress for that long, connect included.
@@ -82,7 +83,7 @@ QByteArray SoapIstemcisi::Cagir(const QString& operation, const SoapParametreler
   const QByteArray reply =
       HttpIstegi(endpoint_, body,
                  {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + (action + operation).toUtf8() + '"'}},
-                 &status);
+                 &status, true, rio_);
   // A fault travels with status 500; read it first.
   QXmlStreamReader r(reply);
   bool soap = false;
@@ -115,9 +116,9 @@ QString SoapIstemcisi::SonucMetni(const QByteArray& reply, const QString& operat
   throw ESoapHatasi(QStringLiteral("Web servisinin cevabında %1 yok").arg(element));
 }
 
-QString SoapIstemcisi::WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding) {
+QString SoapIstemcisi::WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding, QNetworkAccessManager* rio) {
   int status = 0;
-  const QByteArray wsdl = HttpIstegi(wsdlUrl, {}, {}, &status, false);
+  const QByteArray wsdl = HttpIstegi(wsdlUrl, {}, {}, &status, false, rio);
   if (status != 200) throw ESoapHatasi(QStringLiteral("WSDL alınamadı: HTTP %1").arg(status), {}, {}, status);
   QXmlStreamReader r(wsdl);
   bool inService = false, inPort = false;

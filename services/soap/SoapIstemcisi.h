@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class QNetworkAccessManager;
 class QXmlStreamReader;
 
 // The binding of one service.
@@ -23,7 +24,8 @@ using SoapParametreleri = QList<QPair<QString, QString>>;
 
 class SoapIstemcisi {
  public:
-  SoapIstemcisi(SoapBaglama binding, QString endpoint);
+  // rio: the caller's network access object, used when given (else one per call).
+  SoapIstemcisi(SoapBaglama binding, QString endpoint, QNetworkAccessManager* rio = nullptr);
 
   // The envelope of an operation with its parameters in order.
   static QByteArray Zarf(const QString& ns, const QString& operation, const SoapParametreleri& params);
@@ -34,7 +36,7 @@ class SoapIstemcisi {
   QString SonucMetni(const QByteArray& reply, const QString& operation) const;
 
   // The endpoint the WSDL at wsdlUrl names for the binding's service and port.
-  static QString WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding);
+  static QString WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding, QNetworkAccessManager* rio = nullptr);
 
   const QString& Endpoint() const { return endpoint_; }
   const SoapBaglama& Baglama() const { return binding_; }
@@ -45,10 +47,11 @@ class SoapIstemcisi {
  private:
   SoapBaglama binding_;
   QString endpoint_;
+  QNetworkAccessManager* rio_ = nullptr;
 };
 
 // GET or POST through QNetworkAccessManager, blocking without user input; the reply body,
 // *status the HTTP status. Raises ESoapHatasi on a transport error (the text names url
 // without its query).
 QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
-                      int* status, bool post = true);
+                      int* status, bool post = true, QNetworkAccessManager* rio = nullptr);
