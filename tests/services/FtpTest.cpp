@@ -5,11 +5,13 @@
 // downloads with a hostile listing, time-outs and no connection.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -38,12 +40,13 @@ const char* kPassword = "Gz-7141kX";
 // pyftpdlib on 127.0.0.1 with a port of its choosing; stopped with the test.
 class FtpSunucusu {
  public:
-  explicit FtpSunucusu(bool evil = false) {
+  explicit FtpSunucusu(bool evil = false, bool slow = false) {
     log_ = logDir_.path() + QStringLiteral("/ftp.log");
     QStringList args = {QStringLiteral(GISEMO_SOURCE_DIR "/tests/support/ftp_server.py"),
                         QStringLiteral("--root"), root_.path(), QStringLiteral("--user"), QString::fromLatin1(kUser),
                         QStringLiteral("--password"), QString::fromLatin1(kPassword), QStringLiteral("--log"), log_};
     if (evil) args << QStringLiteral("--evil");
+    if (slow) args << QStringLiteral("--slow");
     p_.start(QStringLiteral("/usr/bin/python3"), args);
     if (p_.waitForReadyRead(30000)) port_ = QString::fromLatin1(p_.readLine()).trimmed().toUShort();
   }
@@ -321,6 +324,39 @@ TEST_F(FtpTest, SilentHostsNoConnectionAnEmptyHostAndRequiredTls) {
   EXPECT_FALSE(QFile::exists(home_("FR3/A.fr3")));
   EXPECT_EQ(server.logins(), 0);
   EXPECT_FALSE(server.log().contains("PASS")) << server.log().toStdString();
+}
+
+TEST_F(FtpTest, ClosingDuringATransferAsksThenCancelsIt) {
+  FtpSunucusu slow(false, true);
+  ASSERT_NE(slow.port(), 0);
+  slow.put("GISEMOFR3/Buyuk.fr3", QByteArray(4 * 1024 * 1024, 'x'));
+  yaz(home_("FR3/Buyuk.fr3"), "earlier");
+  ayarla(slow.host(), QString::fromLatin1(kPassword));
+  // The window's close button pressed once bytes are moving.
+  bool closed = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TFStdFtp* w = TFStdFtp::Acik();
+    if (closed || !w || !w->Calisiyor() || w->Istemci().aktarilan == 0) return;
+    closed = true;
+    w->close();
+  });
+  poll.start();
+  host.answer(TFConfirmMsgForm::mrOk);  // download?
+  host.answer(TFConfirmMsgForm::mrOk);  // stop the transfer?
+  EXPECT_FALSE(FtpDosyaIndir("FR3\\Buyuk.fr3"));
+  poll.stop();
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(host.texts().contains("Aktarım sürüyor. Durdurulsun mu?")) << host.texts().join('|').toStdString();
+  EXPECT_EQ(dosya(home_("FR3/Buyuk.fr3")), "earlier");
+  EXPECT_TRUE(QDir(home_("FR3")).entryList({"temp_*", "Buyuk.fr3_*"}).isEmpty());
+  // Closed once the transfer has ended.
+  for (int i = 0; i < 5 && TFStdFtp::Acik(); ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_EQ(TFStdFtp::Acik(), nullptr);
 }
 
 TEST_F(FtpTest, WithoutItsPasswordARoutineRaises) {

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 # A loopback FTP peer for the tests: one user with a password on a temporary root,
 # listening on a free port of 127.0.0.1 that it prints on its first line. --evil adds
-# names to every folder listing that must never become local files.
+# names to every folder listing that must never become local files; --slow sends and
+# receives 32 KiB a second, so a transfer is still running when a test interrupts it.
 import argparse
 import logging
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 p = argparse.ArgumentParser()
@@ -17,6 +18,7 @@ p.add_argument("--user", required=True)
 p.add_argument("--password", required=True)
 p.add_argument("--log", required=True)
 p.add_argument("--evil", action="store_true")
+p.add_argument("--slow", action="store_true")
 a = p.parse_args()
 
 logging.basicConfig(filename=a.log, level=logging.INFO, format="%(message)s")
@@ -37,6 +39,10 @@ handler.authorizer = auth
 handler.passive_ports = None
 if a.evil:
     handler.abstracted_fs = EvilFS
+if a.slow:
+    ThrottledDTPHandler.read_limit = 32768
+    ThrottledDTPHandler.write_limit = 32768
+    handler.dtp_handler = ThrottledDTPHandler
 server = FTPServer(("127.0.0.1", 0), handler)
 print(server.socket.getsockname()[1], flush=True)
 sys.stdout.close()
