@@ -115,7 +115,7 @@ TEST(LaterCheck, NamesMissingInstallsAndUnsetHooksOfLinkedLibrariesOnly) {
   };
   const Case cases[] = {
       {{"core"}, false, false, {}},
-      {{"core", "reporttool"}, false, false, {"reporttool: install function not called"}},
+      {{"core", "desk"}, false, false, {"desk: install function not called"}},
       {{"core", "forms"}, true, false, {"forms: hook KodSecimFormu not set"}},
       {{"core", "forms"}, true, true, {}},
   };
