@@ -5,12 +5,14 @@
 #include "forms/FormlarKur.h"
 #include "reports/RaporlarKur.h"
 #include "reporttool/RaporAraciKur.h"
+#include "services/ServislerKur.h"
 
 void KutuphaneleriKur() {
   // In layer order, one line per library the desk links.
   FormlarKur();
   RaporlarKur();
   RaporAraciKur();
+  ServislerKur();
   // The desk's forms its menu opens by class name.
   GisemoAnalizKaydet();
   ConfigFormuKaydet();

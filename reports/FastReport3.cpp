@@ -124,7 +124,9 @@ QString text(const QVariantList& a, int i) { return i < a.size() ? a[i].toString
 
 // ------------------------------------------------------------------ the container
 
-TFFastReport3::TFFastReport3(QWidget* owner)
+TFFastReport3::TFFastReport3(QWidget* owner) : TFFastReport3(owner, FonksiyonSeti::FR3) {}
+
+TFFastReport3::TFFastReport3(QWidget* owner, FonksiyonSeti set)
     : QWidget(owner),
       frDB(QStringLiteral("frDB"), false),
       frDB2(QStringLiteral("frDB2"), true),
@@ -135,8 +137,9 @@ TFFastReport3::TFFastReport3(QWidget* owner)
       frDB7(QStringLiteral("frDB7"), true),
       frDBSube(QStringLiteral("Subeler"), true),
       frxDBDataset1(QStringLiteral("frxDBDataset1"), true),
-      frxUserDataSet1(QStringLiteral("frxUserDataSet1"), true) {
-  setObjectName(QStringLiteral("FFastReport3"));
+      frxUserDataSet1(QStringLiteral("frxUserDataSet1"), true),
+      set_(set) {
+  setObjectName(set == FonksiyonSeti::FR3 ? QStringLiteral("FFastReport3") : QStringLiteral("FFastReport5"));
   setAttribute(Qt::WA_DontShowOnScreen);
   qFRD = new TDDSet(this);
   qFRD->setObjectName(QStringLiteral("qFRD"));
@@ -154,7 +157,7 @@ TFFastReport3::TFFastReport3(QWidget* owner)
   engine.openQuery = [this](const rpt::Query& q, const QVariantMap& p, QString* e) { return openQuery(q, p, e); };
   engine.loadPicture = [](const QString& file) { return QImage(Paths::local(file)); };
   TranslateForm(this);
-  if (!FFastReport3) FFastReport3 = this;
+  if (set_ == FonksiyonSeti::FR3 && !FFastReport3) FFastReport3 = this;
 }
 
 TFFastReport3::~TFFastReport3() {
@@ -185,8 +188,26 @@ void TFFastReport3::registerFunctions() {
   add("Yaziyla", "function Yaziyla(Sayi:Extended):string", "Sayıyı yazıya çevirir.", [](const QVariantList& a) {
     return QVariant(Yaziyla(a.value(0).toDouble()));
   });
-  add("GetRecordId", "function GetRecordId:integer", "Seçili yada aktif kaydın kayıt numarasını verir.",
-      [this](const QVariantList&) { return QVariant(FCurrentRecordId); });
+  if (set_ == FonksiyonSeti::FR3) {
+    add("GetRecordId", "function GetRecordId:integer", "Seçili yada aktif kaydın kayıt numarasını verir.",
+        [this](const QVariantList&) { return QVariant(FCurrentRecordId); });
+  } else {
+    // A design runs only what it may read: no statement-running function is offered.
+    add("GetRecordId", "function GetRecordId(Index:integer=0):Variant",
+        "Seçili yada aktif kaydın kayıt numarasını verir.",
+        [this](const QVariantList& a) { return RecordIdAt(a.isEmpty() ? 0 : a[0].toInt()); });
+    add("GetRecordIds", "function GetRecordIds:String", "Seçili yada aktif kaydın kayıt numarasını verir.",
+        [this](const QVariantList&) { return QVariant(RecordIdsText()); });
+    add("FilterStartDate", "function FilterStartDate:TDate", "Listede seçilen tarih aralığının ilk tarihini verir",
+        [this](const QVariantList&) { return QVariant(FilterDate(1)); });
+    add("FilterEndDate", "function FilterEndDate:TDate", "Listede seçilen tarih aralığının son tarihini verir",
+        [this](const QVariantList&) { return QVariant(FilterDate(2)); });
+    // Nothing in this program sets an accounting period: both answer the zero date.
+    add("DonemBasiGetir", "function DonemBasiGetir:Variant", "Muhasebe Dönem Başı Getirir",
+        [](const QVariantList&) { return QVariant(QDate(1899, 12, 30)); });
+    add("DonemSonuGetir", "function DonemSonuGetir:Variant", "Muhasebe Dönem Sonu Getirir",
+        [](const QVariantList&) { return QVariant(QDate(1899, 12, 30)); });
+  }
   // Nothing in this program sets an active personnel period: the three answer 0.
   add("AktifDonemYil", "function AktifDonemYil:Variant", "Personel Aktif Yil Getirir",
       [](const QVariantList&) { return QVariant(0); });
@@ -208,8 +229,16 @@ bool TFFastReport3::frGetValue(const QString& name, QVariant* value) {
   return false;
 }
 
+QVariant TFFastReport3::RecordIdAt(int) const { return FCurrentRecordId; }
+
+QString TFFastReport3::RecordIdsText() const { return QString::number(FCurrentRecordId); }
+
+QDate TFFastReport3::FilterDate(int) const { return {}; }
+
 void TFFastReport3::frBeginDoc() {
-  PreviewEditAllowed = ConfigOku(QStringLiteral("Rapor"), QStringLiteral("FR Rapor Görüntüleri Değiştirilebilsin"),
+  // The stored designs' preview always offers its design button.
+  PreviewEditAllowed = set_ == FonksiyonSeti::FR5 ||
+                       ConfigOku(QStringLiteral("Rapor"), QStringLiteral("FR Rapor Görüntüleri Değiştirilebilsin"),
                                  QStringLiteral("0")) == QLatin1String("1");
   if (ConfigOku(QStringLiteral("Raporlar"), QStringLiteral("Raporlarda Sube Grup/Master/Footer Gorunmesin"),
                 QStringLiteral("0")) == QLatin1String("1")) {
@@ -229,6 +258,8 @@ void TFFastReport3::bindLinks() {
   for (TfrxDBDataset* l : {&frDB, &frDB2, &frDB3, &frDB4, &frDB5, &frDB6, &frDB7, &frDBSube, &frxDBDataset1,
                            &frxUserDataSet1})
     engine.setDataSource(l->UserName, l->source());
+  // The stored designs' container has no seventh link.
+  if (set_ == FonksiyonSeti::FR5) engine.setDataSource(frDB7.UserName, nullptr);
 }
 
 std::unique_ptr<rpt::DataSource> TFFastReport3::openQuery(const rpt::Query& q, const QVariantMap& params,

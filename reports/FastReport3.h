@@ -5,6 +5,7 @@
 // begins, the designer and the mail export (the report as a PDF through the user's mail
 // program). The report routines create it, bind their datasets, load a design from the
 // "FR3" folder and show, print, design or mail it.
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -151,8 +152,20 @@ class TFFastReport3 : public QWidget {
   // SetMailExportInfo(a, b, c, d) of the designs.
   void SetMailExportInfo(const QString& a, const QString& b, const QString& c, const QString& d);
 
+ protected:
+  // The function set a container registers: the file reports' or the stored designs'.
+  enum class FonksiyonSeti { FR3, FR5 };
+  TFFastReport3(QWidget* owner, FonksiyonSeti set);
+  // Answers of the stored designs' own functions (GetRecordId(Index), GetRecordIds,
+  // FilterStartDate/FilterEndDate: which 1 or 2).
+  virtual QVariant RecordIdAt(int index) const;
+  virtual QString RecordIdsText() const;
+  virtual QDate FilterDate(int which) const;
+  FonksiyonSeti Set() const { return set_; }
+
  private:
   void registerFunctions();
+  FonksiyonSeti set_ = FonksiyonSeti::FR3;
   std::unique_ptr<rpt::DataSource> openQuery(const rpt::Query& q, const QVariantMap& params, QString* error);
 };
 

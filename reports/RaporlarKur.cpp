@@ -9,6 +9,7 @@
 #include "reports/TimingTrace.h"
 #include "reports/Filitre.h"
 #include "reports/Grafik.h"
+#include "reports/RaporSecDB.h"
 
 void RaporlarKur() {
   LaterServices& l = Later();
@@ -31,5 +32,8 @@ void RaporlarKur() {
   FormKaydet<TFLCTuru>();
   FormKaydet<TFRPFSec>();
   FormKaydet<TFGrafik>();
+  l.RaporSecDBGoster = [](const QString& cls, QWidget* form, TDDSet* ds1, TDDSet* ds2, TDDSet* ds3) {
+    TFRaporSecDB::Show(cls, form, ds1, ds2, ds3);
+  };
   LaterKuruldu(QStringLiteral("reports"));
 }

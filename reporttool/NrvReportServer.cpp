@@ -10,17 +10,14 @@
 #include "core/schema/SchemaRoutines.h"
 #include "core/schema/SetupTables.h"
 #include "core/security/OperationPasswords.h"
+#include "core/security/UploadErisimKodu.h"
 #include "platform/ui/DialogHost.h"
 #include "reporttool/NrvReportDesigner.h"
 
 namespace {
 
-// The installation's upload access code ([Sistem] "Upload Erisim Kodu", kept as a digest);
-// an empty setting allows no upload.
-bool uploadCodeMatches(const QString& typed) {
-  const QString stored = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Upload Erisim Kodu"));
-  return !stored.isEmpty() && !typed.isEmpty() && SifreEslesir(stored, typed);
-}
+// The installation's upload access code; an empty setting allows no upload.
+bool uploadCodeMatches(const QString& typed) { return UploadErisimKoduDogru(typed); }
 
 std::unique_ptr<TNorvaneDB> centralConnection() {
   auto db = std::make_unique<TNorvaneDB>(QStringLiteral("RaporSunucusu"));

@@ -39,12 +39,12 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(MenuRaporuCalistir, "reports"),
       LATER_KANCA(MenuRaporuAc, "reports"),
       LATER_KANCA(TSRSablonuYarat, "reports"),
-      LATER_KANCA(FtpDosyaIndir, ""),     // services: FTP transfer of report files
+      LATER_KANCA(FtpDosyaIndir, "services"),
       LATER_KANCA(YetkiEditoruAc, "forms"),
       LATER_KANCA(SemsiTarihSecici, "forms"),
       LATER_KANCA(YardimGoster, ""),      // forms: form help
       LATER_KANCA(KodSecimFormu, "forms"),
-      LATER_KANCA(RaporSecDBGoster, ""),  // reports: stored report designs
+      LATER_KANCA(RaporSecDBGoster, "reports"),
       LATER_KANCA(RaporSecGoster, ""),    // reports: file report chooser
       LATER_KANCA(RaporSecBirak, ""),     // reports: file report chooser
       LATER_KANCA(TimingTraceSQL, "reports"),
@@ -55,8 +55,11 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(DosCiktisiYazdir, ""),   // core: raw printer output
       LATER_KANCA(EkranIICiktisi, "reports"),
       LATER_KANCA(FiltreEkSQL, "reports"),
-      LATER_KANCA(FtpDosyaYukle, ""),      // services: FTP transfer of report files
+      LATER_KANCA(FtpDosyaYukle, "services"),
+      LATER_KANCA(FtpDizinIndir, "services"),
       LATER_KANCA(YeniRaporFormati, ""),   // reporttool: report definitions from .RPR files
+      LATER_KANCA(KavroStdReportsSet, "services"),
+      LATER_KANCA(KavroStdReportsGet, "services"),
   };
   return table;
 }

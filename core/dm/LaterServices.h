@@ -9,6 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <type_traits>
+
+#include "core/dm/ModulRaporListesi.h"
 
 class QAbstractItemView;
 class QWidget;
@@ -35,6 +38,33 @@ struct RaporSecimi {
   QAbstractItemView* recordView = nullptr;  // RDBD, when the form has a record dataset
 };
 
+// The FTP download hook: its second argument may be left out, and a handler may take
+// only the first.
+class LaterFtpIndir {
+ public:
+  using Fn = std::function<bool(const QString& files, const QString& defaultFolder)>;
+  LaterFtpIndir() = default;
+  LaterFtpIndir(std::nullptr_t) {}
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, LaterFtpIndir>)
+  LaterFtpIndir& operator=(F fn) {
+    if constexpr (std::is_same_v<std::decay_t<F>, std::nullptr_t>)
+      fn_ = nullptr;
+    else if constexpr (std::is_invocable_r_v<bool, F&, const QString&, const QString&>)
+      fn_ = std::move(fn);
+    else
+      fn_ = [fn = std::move(fn)](const QString& files, const QString&) mutable { return fn(files); };
+    return *this;
+  }
+  explicit operator bool() const { return static_cast<bool>(fn_); }
+  bool operator()(const QString& files, const QString& defaultFolder = QString()) const {
+    return fn_(files, defaultFolder);
+  }
+
+ private:
+  Fn fn_;
+};
+
 struct LaterServices {
   // File reports (RaporlarKur): the data module's report routines. The datasets are given
   // in order (first = frDB); a missing one is nullptr or left out.
@@ -47,9 +77,10 @@ struct LaterServices {
   std::function<void(const QString& file, const QString& version)> MenuRaporuCalistir;
   std::function<void(const QString& file)> MenuRaporuAc;
   std::function<void(const QList<TSRKolon>& columns, const QString& file, const QString& title)> TSRSablonuYarat;
-  // FTP download of report files (the FTP client): paths under the home joined by ";";
-  // asks its own password and confirmation; true when it ran.
-  std::function<bool(const QString& files)> FtpDosyaIndir;
+  // FTP download of report files (services): paths under the home joined by ";", the
+  // folder of an entry without one (may be left out); asks its own password and
+  // confirmation; true when every file arrived (or the user said no).
+  LaterFtpIndir FtpDosyaIndir;
 
   // Form rights editor, modal (caption, filter of its list).
   std::function<void(const QString& caption, const QString& filter)> YetkiEditoruAc;
@@ -84,7 +115,15 @@ struct LaterServices {
   // by ";", the default remote folder; true when it ran), and the report definition made
   // from a ".RPR" file (its full path).
   std::function<bool(const QString& files, const QString& defaultFolder)> FtpDosyaYukle;
+  // Download of a remote folder tree into a folder under the home (services); true when
+  // every file arrived.
+  std::function<bool(const QString& remoteFolder, const QString& localFolder)> FtpDizinIndir;
   std::function<void(const QString& rprPath)> YeniRaporFormati;
+  // Stored report designs and the family's web service (services): store one design
+  // (true when the service took it) and fetch the designs of a module's form. Both raise
+  // EError when the service cannot be reached.
+  std::function<bool(const QString& uuid, const QString& modul, const QString& cls, const QString& name, const QString& xml)> KavroStdReportsSet;
+  std::function<QList<ModulRaporListesi>(const QString& modulId, const QString& formClass)> KavroStdReportsGet;
 };
 
 LaterServices& Later();

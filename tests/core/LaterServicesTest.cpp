@@ -115,7 +115,7 @@ TEST(LaterCheck, NamesMissingInstallsAndUnsetHooksOfLinkedLibrariesOnly) {
   };
   const Case cases[] = {
       {{"core"}, false, false, {}},
-      {{"core", "services"}, false, false, {"services: install function not called"}},
+      {{"core", "desk"}, false, false, {"desk: install function not called"}},
       {{"core", "forms"}, true, false, {"forms: hook KodSecimFormu not set"}},
       {{"core", "forms"}, true, true, {}},
   };
@@ -138,7 +138,8 @@ TEST(LaterCheck, EveryHookOfTheStructHasAnOwnerLine) {
   const qsizetype to = text.indexOf(QLatin1String("};"), from);
   ASSERT_GT(from, 0);
   const QString body = text.mid(from, to - from);
-  static const QRegularExpression member(QStringLiteral(R"(std::function<.*>\s+(\w+);)"));
+  // Plain std::function hooks and the download hook's wrapper.
+  static const QRegularExpression member(QStringLiteral(R"((?:std::function<.*>|LaterFtpIndir)\s+(\w+);)"));
   QStringList declared;
   for (auto it = member.globalMatch(body); it.hasNext();) declared << it.next().captured(1);
   QStringList listed;

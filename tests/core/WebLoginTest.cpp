@@ -25,79 +25,11 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "platform/ui/ProgramEnd.h"
+#include "tests/support/FakeSoapServer.h"
 #include "tests/support/LoginScript.h"
 #include "tests/support/TempHome.h"
 
 namespace {
-
-// One HTTP answer per request: the status and the body set beforehand.
-class FakeSoapServer : public QObject {
- public:
-  struct Request {
-    QByteArray path, headers, body;
-  };
-
-  FakeSoapServer() {
-    EXPECT_TRUE(server_.listen(QHostAddress::LocalHost, 0));
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection()) serve(s);
-    });
-  }
-
-  QString url(const char* path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path));
-  }
-  void reply(int status, const QString& body) {
-    status_ = status;
-    body_ = body.toUtf8();
-  }
-  // A reply carrying result as the text of the element name.
-  void result(const char* element, const QString& json) {
-    reply(200, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-                              "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><%1Response "
-                              "xmlns=\"http://tempuri.org/\"><%1Result>%2</%1Result></%1Response></soap:Body>"
-                              "</soap:Envelope>")
-                   .arg(QString::fromLatin1(element).chopped(6), json.toHtmlEscaped()));
-  }
-  const std::vector<Request>& requests() const { return requests_; }
-
- private:
-  void serve(QTcpSocket* s) {
-    auto buf = std::make_shared<QByteArray>();
-    connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-    connect(s, &QTcpSocket::readyRead, s, [this, s, buf] {
-      buf->append(s->readAll());
-      const qsizetype end = buf->indexOf("\r\n\r\n");
-      if (end < 0) return;
-      const QByteArray head = buf->left(end);
-      qsizetype length = 0;
-      for (const QByteArray& line : head.split('\n'))
-        if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-      if (buf->size() < end + 4 + length) return;
-      const QByteArray first = head.left(head.indexOf('\r'));
-      requests_.push_back({first.split(' ').value(1), head, buf->mid(end + 4, length)});
-      const QByteArray reason = status_ == 200 ? "OK" : "Internal Server Error";
-      s->write("HTTP/1.1 " + QByteArray::number(status_) + ' ' + reason +
-               "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-               QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
-      s->disconnectFromHost();
-    });
-  }
-
-  QTcpServer server_;
-  int status_ = 200;
-  QByteArray body_;
-  std::vector<Request> requests_;
-};
-
-// The value of the first element of that local name in an XML text.
-QString xmlValue(const QByteArray& xml, const char* element) {
-  QXmlStreamReader r(xml);
-  while (!r.atEnd())
-    if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String(element)) return r.readElementText();
-  EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
-  return QStringLiteral("<missing>");
-}
 
 const QString kSuccess = QStringLiteral(R"({"Success":true,"Description":"","Object":null})");
 
@@ -147,9 +79,9 @@ TEST_F(WebLogin, ServiceLetsANewUserIn) {
     EXPECT_EQ(rq.path, "/LoginService/loginService.asmx");
     EXPECT_TRUE(rq.headers.toLower().contains("content-type: text/xml"));
     // The body is well-formed XML whose values are exactly what was typed.
-    EXPECT_EQ(xmlValue(rq.body, "kullaniciadi"), "Webci");
-    EXPECT_EQ(xmlValue(rq.body, "sifre"), "a<&>'\"b");
-    EXPECT_EQ(xmlValue(rq.body, "uygulamaid"), "");
+    EXPECT_EQ(XmlOgesi(rq.body, "kullaniciadi"), "Webci");
+    EXPECT_EQ(XmlOgesi(rq.body, "sifre"), "a<&>'\"b");
+    EXPECT_EQ(XmlOgesi(rq.body, "uygulamaid"), "");
     EXPECT_TRUE(rq.body.contains("a&lt;&amp;&gt;"));
     EXPECT_TRUE(WebOturumuAcik);
     EXPECT_TRUE(GirisYapildi);
@@ -294,11 +226,11 @@ TEST(WebServisSonucu, RequestValuesCannotBreakTheEnvelope) {
     if (r.readNext() == QXmlStreamReader::StartElement) names << r.name().toString();
   EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
   EXPECT_EQ(names, QStringList({"Envelope", "Body", "Login", "kullaniciadi", "sifre", "uygulamaid"}));
-  EXPECT_EQ(xmlValue(body.toUtf8(), "kullaniciadi"), "</kullaniciadi><x>");
-  EXPECT_EQ(xmlValue(body.toUtf8(), "sifre"), "]]><&");
+  EXPECT_EQ(XmlOgesi(body.toUtf8(), "kullaniciadi"), "</kullaniciadi><x>");
+  EXPECT_EQ(XmlOgesi(body.toUtf8(), "sifre"), "]]><&");
   // A value that looks like a placeholder is not filled in again.
   const QString again = SoapIstegiDoldur(VarsayilanLoginIstegi(), QStringLiteral("[PSWD]"), QStringLiteral("gizli"));
-  EXPECT_EQ(xmlValue(again.toUtf8(), "kullaniciadi"), "[PSWD]");
+  EXPECT_EQ(XmlOgesi(again.toUtf8(), "kullaniciadi"), "[PSWD]");
   EXPECT_EQ(again.count(QStringLiteral("gizli")), 1);
 }
 

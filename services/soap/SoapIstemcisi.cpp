@@ -1,0 +1,139 @@
+#include "services/soap/SoapIstemcisi.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <memory>
+
+#include "services/soap/SoapHatasi.h"
+
+namespace {
+const QString kSoapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+
+QString adresMetni(const QString& url) {
+  QUrl u(url);
+  return u.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
+}
+}  // namespace
+
+int& SoapIstemcisi::ZamanAsimiMs() {
+  static int ms = 30000;
+  return ms;
+}
+
+SoapIstemcisi::SoapIstemcisi(SoapBaglama binding, QString endpoint, QNetworkAccessManager* rio)
+    : binding_(std::move(binding)), endpoint_(std::move(endpoint)), rio_(rio) {}
+
+QByteArray SoapIstemcisi::Zarf(const QString& ns, const QString& operation, const SoapParametreleri& params) {
+  QByteArray out;
+  QXmlStreamWriter w(&out);
+  w.writeStartDocument();
+  w.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("xsi"));
+  w.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema"), QStringLiteral("xsd"));
+  w.writeNamespace(kSoapNs, QStringLiteral("soap"));
+  w.writeStartElement(kSoapNs, QStringLiteral("Envelope"));
+  w.writeStartElement(kSoapNs, QStringLiteral("Body"));
+  w.writeStartElement(operation);
+  w.writeDefaultNamespace(ns);
+  for (const auto& p : params) w.writeTextElement(p.first, p.second);
+  w.writeEndElement();
+  w.writeEndElement();
+  w.writeEndElement();
+  w.writeEndDocument();
+  return out;
+}
+
+QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
+                      int* status, bool post, QNetworkAccessManager* rio) {
+  const QUrl u(url.trimmed());
+  if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty())
+    throw ESoapHatasi(QStringLiteral("Geçersiz web servis adresi: ") + adresMetni(url));
+  QNetworkAccessManager own;
+  QNetworkAccessManager& client = rio ? *rio : own;
+  QNetworkRequest request(u);
+  for (const auto& h : headers) request.setRawHeader(h.first, h.second);
+  // A silent peer ends the call: no progress for that long, connect included.
+  request.setTransferTimeout(SoapIstemcisi::ZamanAsimiMs());
+  std::unique_ptr<QNetworkReply> reply(post ? client.post(request, body) : client.get(request));
+  while (!reply->isFinished())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status) *status = code;
+  const QByteArray data = reply->readAll();
+  // An HTTP status is the caller's to read; no status at all is a transport failure.
+  if (code == 0) {
+    const QString why = reply->error() == QNetworkReply::OperationCanceledError ||
+                                reply->error() == QNetworkReply::TimeoutError
+                            ? QStringLiteral("zaman aşımı")
+                            : reply->errorString();
+    throw ESoapHatasi(QStringLiteral("Web servisine ulaşılamadı (%1): %2").arg(adresMetni(url), why));
+  }
+  return data;
+}
+
+QByteArray SoapIstemcisi::Cagir(const QString& operation, const SoapParametreleri& params) const {
+  const QByteArray body = Zarf(binding_.Namespace, operation, params);
+  int status = 0;
+  QString action = binding_.Namespace;
+  if (!action.endsWith(QLatin1Char('/'))) action += QLatin1Char('/');
+  const QByteArray reply =
+      HttpIstegi(endpoint_, body,
+                 {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + (action + operation).toUtf8() + '"'}},
+                 &status, true, rio_);
+  // A fault travels with status 500; read it first.
+  QXmlStreamReader r(reply);
+  bool soap = false;
+  QString faultCode, faultString;
+  bool fault = false;
+  while (!r.atEnd()) {
+    if (r.readNext() != QXmlStreamReader::StartElement) continue;
+    if (r.name() == QLatin1String("Envelope") && r.namespaceUri() == kSoapNs) soap = true;
+    if (r.name() == QLatin1String("Fault")) fault = true;
+    if (fault && r.name() == QLatin1String("faultcode")) faultCode = r.readElementText();
+    if (fault && r.name() == QLatin1String("faultstring")) faultString = r.readElementText();
+  }
+  if (fault)
+    throw ESoapHatasi(QStringLiteral("Web servis hatası (%1): %2").arg(operation, faultString), faultCode, faultString,
+                      status);
+  if (status != 200)
+    throw ESoapHatasi(QStringLiteral("Web servisi %1 için HTTP %2 cevabı verdi").arg(operation).arg(status), {}, {},
+                      status);
+  if (!soap || r.hasError())
+    throw ESoapHatasi(QStringLiteral("Web servisinin %1 cevabı okunamadı").arg(operation), {}, {}, status);
+  return reply;
+}
+
+QString SoapIstemcisi::SonucMetni(const QByteArray& reply, const QString& operation) const {
+  const QString element = operation + QStringLiteral("Result");
+  QXmlStreamReader r(reply);
+  while (!r.atEnd())
+    if (r.readNext() == QXmlStreamReader::StartElement && r.name() == element)
+      return r.readElementText(QXmlStreamReader::IncludeChildElements);
+  throw ESoapHatasi(QStringLiteral("Web servisinin cevabında %1 yok").arg(element));
+}
+
+QString SoapIstemcisi::WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding, QNetworkAccessManager* rio) {
+  int status = 0;
+  const QByteArray wsdl = HttpIstegi(wsdlUrl, {}, {}, &status, false, rio);
+  if (status != 200) throw ESoapHatasi(QStringLiteral("WSDL alınamadı: HTTP %1").arg(status), {}, {}, status);
+  QXmlStreamReader r(wsdl);
+  bool inService = false, inPort = false;
+  while (!r.atEnd()) {
+    const auto t = r.readNext();
+    if (t == QXmlStreamReader::StartElement) {
+      const QString name = r.attributes().value(QStringLiteral("name")).toString();
+      if (r.name() == QLatin1String("service")) inService = name == binding.Service;
+      else if (r.name() == QLatin1String("port")) inPort = inService && name == binding.Port;
+      else if (r.name() == QLatin1String("address") && inPort)
+        return r.attributes().value(QStringLiteral("location")).toString();
+    } else if (t == QXmlStreamReader::EndElement) {
+      if (r.name() == QLatin1String("service")) inService = false;
+      if (r.name() == QLatin1String("port")) inPort = false;
+    }
+  }
+  throw ESoapHatasi(QStringLiteral("WSDL %1/%2 adresini vermiyor").arg(binding.Service, binding.Port));
+}

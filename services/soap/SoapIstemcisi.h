@@ -1,0 +1,57 @@
+#pragma once
+// One document/literal SOAP 1.1 caller for the ASMX services the program talks to: the
+// envelope written with QXmlStreamWriter (every value escaped as XML text), SOAPAction =
+// namespace + operation, the reply read with QXmlStreamReader. The call blocks the way the
+// program's other network calls do: a local loop that takes no user input, with connect
+// and transfer time-outs. A fault, an HTTP status other than 200, a transport error and a
+// reply that is no SOAP raise ESoapHatasi.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+class QNetworkAccessManager;
+class QXmlStreamReader;
+
+// The binding of one service.
+struct SoapBaglama {
+  QString Namespace;  // the service's XML namespace (the ASMX default unless set)
+  QString Service;    // "KavroServis", "Service1": selected from a WSDL
+  QString Port;       // "KavroServisSoap", "Service1Soap"
+};
+
+using SoapParametreleri = QList<QPair<QString, QString>>;
+
+class SoapIstemcisi {
+ public:
+  // rio: the caller's network access object, used when given (else one per call).
+  SoapIstemcisi(SoapBaglama binding, QString endpoint, QNetworkAccessManager* rio = nullptr);
+
+  // The envelope of an operation with its parameters in order.
+  static QByteArray Zarf(const QString& ns, const QString& operation, const SoapParametreleri& params);
+  // Posts the operation and answers the reply body.
+  QByteArray Cagir(const QString& operation, const SoapParametreleri& params) const;
+  // The text of the operation's result element (operation + "Result"); raises when the
+  // reply has none.
+  QString SonucMetni(const QByteArray& reply, const QString& operation) const;
+
+  // The endpoint the WSDL at wsdlUrl names for the binding's service and port.
+  static QString WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding, QNetworkAccessManager* rio = nullptr);
+
+  const QString& Endpoint() const { return endpoint_; }
+  const SoapBaglama& Baglama() const { return binding_; }
+
+  // Milliseconds until an unanswered connect or transfer gives up (30 s).
+  static int& ZamanAsimiMs();
+
+ private:
+  SoapBaglama binding_;
+  QString endpoint_;
+  QNetworkAccessManager* rio_ = nullptr;
+};
+
+// GET or POST through QNetworkAccessManager, blocking without user input; the reply body,
+// *status the HTTP status. Raises ESoapHatasi on a transport error (the text names url
+// without its query).
+QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
+                      int* status, bool post = true, QNetworkAccessManager* rio = nullptr);

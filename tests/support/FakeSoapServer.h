@@ -1,0 +1,42 @@
+#pragma once
+// An HTTP/SOAP peer on loopback for the tests: records every request (method, path,
+// headers, body) and answers each with the status and body set beforehand, or stays
+// silent, or closes the connection at once.
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+#include <vector>
+
+class QTcpSocket;
+
+// The text of the first element of that local name in an XML text; "<missing>" without one.
+QString XmlOgesi(const QByteArray& xml, const char* element);
+
+class FakeSoapServer : public QObject {
+ public:
+  struct Request {
+    QByteArray method, path, headers, body;
+    // The value of a header, case-insensitive; empty when missing.
+    QByteArray header(const QByteArray& name) const;
+  };
+  enum class Davranis { Cevapla, Sessiz, Kapat };
+
+  FakeSoapServer();
+  QString url(const char* path) const;
+  void reply(int status, const QString& body);
+  void reply(int status, const QByteArray& body);
+  // A SOAP reply carrying text (escaped) as the result element ("LoginResult").
+  void result(const char* element, const QString& text);
+  void setDavranis(Davranis d) { davranis_ = d; }
+  const std::vector<Request>& requests() const { return requests_; }
+  quint16 port() const { return server_.serverPort(); }
+
+ private:
+  void serve(QTcpSocket* s);
+  QTcpServer server_;
+  int status_ = 200;
+  QByteArray body_;
+  Davranis davranis_ = Davranis::Cevapla;
+  std::vector<Request> requests_;
+};
