@@ -4,6 +4,7 @@
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
 #include "forms/choosers/LCSecim.h"
+#include "forms/lang/LangDictEditor.h"
 #include "forms/log/Log.h"
 #include "forms/options/Sabitler.h"
 #include "forms/rights/YetkiTDev.h"
@@ -40,6 +41,8 @@ void FormlarKur() {
   FormKaydet<TFSabitler>();
   FormKaydet<TFYetkiTDev>();
   FormKaydet<TFLog>();
+  // The dictionary editor ShowLangDict and Ctrl+Alt+L open.
+  FormKaydet<TFLangDict>();
   Later().YetkiEditoruAc = yetkiEditoruAc;
   Later().KodSecimFormu = [](const QStringList& items, QList<bool>& ticked) { return KodSecimFormu(items, ticked); };
   // Text reports: the viewer, and the list form's text report output.
