@@ -145,10 +145,13 @@ class LangDictEditor : public StdDevFixture {
   }
   QString value(const QString& sql) { return SqlValue(setup, sql).toString(); }
   // The editor as ShowLangDict opens it from a list form.
-  TFLangDict* editor() {
+  TFLangDict* editor(bool keys = false) {
     TFKasaListe* liste = ac<TFKasaListe>();
     if (!liste) return nullptr;
-    ShowLangDict(liste);
+    if (keys)
+      tus(liste, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+    else
+      ShowLangDict(liste);
     TFLangDict* f = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<TFLangDict*>(w)) f = d;
@@ -198,7 +201,7 @@ class LangDictEditor : public StdDevFixture {
 
 TEST_F(LangDictEditor, OpensFromAListFormWithEveryLanguageColumnAndCollectsItsWords) {
   SqlExec(setup, "ALTER TABLE LANGDICT ADD COLUMN TH TEXT");
-  TFLangDict* f = editor();
+  TFLangDict* f = editor(true);
   ASSERT_TRUE(f);
   EXPECT_EQ(f->windowTitle(), "Langauge Dictionary");
   ASSERT_TRUE(f->tDBG->Active());
@@ -326,6 +329,27 @@ TEST_F(LangDictEditor, SilentServiceEndsAtTheTimeOutAndTheEditorStaysUsable) {
   translateAll(f);
   EXPECT_EQ(value("SELECT EN FROM LANGDICT WHERE TR='BIR'"), "BIR");
   EXPECT_TRUE(f->isEnabled());
+}
+
+TEST_F(LangDictEditor, EscapeStopsTheTranslationBetweenRowsKeepingTheRowsDone) {
+  FakeTranslator t;
+  row("", 0, "BIR", QString());
+  row("", 0, "IKI", QString());
+  row("", 0, "UC", QString());
+  service(t);
+  TFLangDict* f = editor();
+  ASSERT_TRUE(f);
+  t.handler = [f](const QString& q) {
+    QTest::keyClick(f, Qt::Key_Escape);
+    return FakeTranslator::Reply{200, FakeTranslator::translation("T " + q)};
+  };
+  translateAll(f);
+  EXPECT_EQ(t.qs, QStringList({"BIR"}));
+  EXPECT_EQ(value("SELECT EN FROM LANGDICT WHERE TR='BIR'"), "T BIR");
+  EXPECT_EQ(count("COALESCE(EN,'')=''"), 2);
+  EXPECT_TRUE(shown().contains(QString::fromUtf8("1 kayıt çevrildi."))) << shown().toStdString();
+  EXPECT_TRUE(shown().contains(QString::fromUtf8("durduruldu"))) << shown().toStdString();
+  EXPECT_FALSE(TFLoadingForm::isShowing());
 }
 
 TEST_F(LangDictEditor, MissingSettingsOrLanguageColumnSayWhyBeforeAnyRequest) {
