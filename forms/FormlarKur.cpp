@@ -6,6 +6,7 @@
 #include "forms/belge/Belge.h"
 #include "forms/belge/StdBelge.h"
 #include "forms/choosers/LCSecim.h"
+#include "forms/lang/LangDictEditor.h"
 #include "forms/log/Log.h"
 #include "forms/options/Sabitler.h"
 #include "forms/print/DosCikti.h"
@@ -47,6 +48,8 @@ void FormlarKur() {
   // Attached documents: the documents window the list form's "&Belgeler" opens.
   FormKaydet<TFStdBelge>();
   FormKaydet<TFBelge>();
+  // The dictionary editor ShowLangDict and Ctrl+Alt+L open.
+  FormKaydet<TFLangDict>();
   Later().YetkiEditoruAc = yetkiEditoruAc;
   Later().KodSecimFormu = [](const QStringList& items, QList<bool>& ticked) { return KodSecimFormu(items, ticked); };
   // Text reports: the viewer, and the list form's text report output.

@@ -39,6 +39,7 @@ const Anahtar kKimlikler[] = {
     {"Rapor Mail", "Mail Server Password"},
     {"SMS", "SMS Şifre"},
     {FtpAyarBolumu, FtpSifreAyari},
+    {"Ceviri", "Ceviri Servis Anahtari"},
 };
 
 // Settings compare as the database does: Turkish, case-insensitive.

@@ -166,6 +166,11 @@ void upperFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   resultText(ctx, SqliteExtensions::turkishUpper(argText(argv[0])));
 }
 
+void engCapitalFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  resultText(ctx, SqliteExtensions::engCapital(argText(argv[0])));
+}
+
 void lowerFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
   resultText(ctx, SqliteExtensions::turkishLower(argText(argv[0])));
@@ -633,6 +638,19 @@ QString turkishFold(const QString& text) { return mapChars(text, foldChar); }
 QString turkishUpper(const QString& text) { return mapChars(text, upperChar); }
 QString turkishLower(const QString& text) { return mapChars(text, lowerChar); }
 
+QString engCapital(const QString& text) {
+  static const QString from = QString::fromUtf8("ÇŞĞÖÜİçşğöüıi");
+  static const QString to = QStringLiteral("CSGOUICSGOUII");
+  QString s;
+  s.reserve(text.size());
+  for (const QChar c : text) {
+    if (c == QLatin1Char('&')) continue;
+    const qsizetype i = from.indexOf(c);
+    s += i >= 0 ? to.at(i) : c;
+  }
+  return turkishUpper(s);
+}
+
 bool install(QSqlDatabase& db, QString* error) {
   sqlite3* h = handleOf(db);
   if (!h) return fail(error, QStringLiteral("not an open SQLite connection"));
@@ -659,7 +677,7 @@ bool install(QSqlDatabase& db, QString* error) {
       {"month", 1, true, partFunc<DatePart::Month>}, {"day", 1, true, partFunc<DatePart::Day>},
       {"leftstr", 2, true, sideFunc<false>}, {"rightstr", 2, true, sideFunc<true>},
       {"todatetime", 1, true, toDateFunc<0>}, {"todate", 1, true, toDateFunc<1>},
-      {"totime", 1, true, toDateFunc<2>},
+      {"totime", 1, true, toDateFunc<2>}, {"engcapital", 1, true, engCapitalFunc},
   };
   for (const Def& d : defs) {
     const int flags = SQLITE_UTF8 | (d.pure ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);

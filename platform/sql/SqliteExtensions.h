@@ -37,5 +37,8 @@ int turkishCompare(const QString& a, const QString& b);
 QString turkishFold(const QString& text);
 QString turkishUpper(const QString& text);
 QString turkishLower(const QString& text);
+// ENGCAPITAL, the dictionary's key fold: Turkish letters to their Latin capitals, "&"
+// removed, the rest upper-cased.
+QString engCapital(const QString& text);
 
 }  // namespace SqliteExtensions

@@ -1,0 +1,105 @@
+#include "core/lang/Cevir.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <memory>
+
+#include "core/config/Config.h"
+#include "core/security/GizliAyarlar.h"
+#include "platform/ui/Errors.h"
+
+namespace {
+
+QString ceviriAdresi() {
+  return ConfigOku(QString::fromLatin1(CeviriAyarBolumu), QString::fromLatin1(CeviriAdresAyari), QString()).trimmed();
+}
+
+QString ceviriAnahtari() {
+  return KimlikAyariOku(QString::fromLatin1(CeviriAyarBolumu), QString::fromLatin1(CeviriAnahtarAyari)).trimmed();
+}
+
+int ceviriZamanAsimi() {
+  bool ok = false;
+  const int ms =
+      ConfigOku(QString::fromLatin1(CeviriAyarBolumu), QString::fromLatin1(CeviriZamanAsimiAyari), QStringLiteral("15000"))
+          .trimmed()
+          .toInt(&ok);
+  return ok && ms > 0 ? ms : 15000;
+}
+
+// The service's own error text ({"error":{"message":...}}), with the key taken out in case
+// the service quotes the request.
+QString ceviriServisHatasi(const QByteArray& body, const QString& key) {
+  const QJsonDocument doc = QJsonDocument::fromJson(body);
+  QString m = doc.object().value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString();
+  if (m.isEmpty()) m = QString::fromUtf8(body.left(300)).trimmed();
+  if (!key.isEmpty()) m.replace(key, QString::fromLatin1(GizliAyarMaskesi));
+  return m;
+}
+
+}  // namespace
+
+void CeviriAyarlariniDenetle() {
+  if (ceviriAdresi().isEmpty())
+    throw EError(QString::fromUtf8("Çeviri servisinin adresi ayarlanmamış (Sabitler: [%1] \"%2\").")
+                     .arg(QString::fromLatin1(CeviriAyarBolumu), QString::fromLatin1(CeviriAdresAyari)));
+  const QUrl u(ceviriAdresi());
+  if (!u.isValid() || u.host().isEmpty() ||
+      (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
+    throw EError(QString::fromUtf8("Çeviri servisinin adresi geçersiz (Sabitler: [%1] \"%2\").")
+                     .arg(QString::fromLatin1(CeviriAyarBolumu), QString::fromLatin1(CeviriAdresAyari)));
+  if (ceviriAnahtari().isEmpty())
+    throw EError(QString::fromUtf8("Çeviri servisinin anahtarı ayarlanmamış (Sabitler: [%1] \"%2\").")
+                     .arg(QString::fromLatin1(CeviriAyarBolumu), QString::fromLatin1(CeviriAnahtarAyari)));
+}
+
+QString PercentEncodeTurkish(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+QString ExtractTranslatedText(const QString& reply) {
+  if (reply.trimmed().isEmpty()) return {};
+  const QJsonDocument doc = QJsonDocument::fromJson(reply.toUtf8());
+  const QJsonArray list =
+      doc.object().value(QLatin1String("data")).toObject().value(QLatin1String("translations")).toArray();
+  if (list.isEmpty()) return {};
+  return list.at(0).toObject().value(QLatin1String("translatedText")).toString();
+}
+
+QString TranslateOnline(const QString& source, const QString& target, const QString& text) {
+  if (source.trimmed().isEmpty() || target.trimmed().isEmpty() || text.trimmed().isEmpty()) return {};
+  CeviriAyarlariniDenetle();
+  const QString key = ceviriAnahtari();
+  QString base = ceviriAdresi();
+  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+  auto deger = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
+  const QString query = QStringLiteral("format=text&key=") + deger(key) + QStringLiteral("&source=") +
+                        deger(source.trimmed()) + QStringLiteral("&target=") + deger(target.trimmed()) +
+                        QStringLiteral("&q=") + PercentEncodeTurkish(text);
+  QUrl url(base + QStringLiteral("language/translate/v2"));
+  url.setQuery(query, QUrl::StrictMode);
+
+  const int ms = ceviriZamanAsimi();
+  QNetworkAccessManager client;
+  QNetworkRequest request(url);
+  request.setTransferTimeout(ms);
+  std::unique_ptr<QNetworkReply> reply(client.get(request));
+  // Blocks the operator's input like the call it stands for; the time-out ends it.
+  while (!reply->isFinished())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const QByteArray body = reply->readAll();
+  if (reply->error() == QNetworkReply::NoError && status == 200) return ExtractTranslatedText(QString::fromUtf8(body));
+  // errorString() quotes the address, and with it the key: never shown.
+  if (status == 0) {
+    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+      throw EError(QString::fromUtf8("Çeviri servisi %1 ms içinde yanıt vermedi.").arg(ms));
+    throw EError(QString::fromUtf8("Çeviri servisine ulaşılamadı (ağ hatası %1).").arg(int(reply->error())));
+  }
+  throw EError(QString::fromUtf8("Çeviri servisi isteği reddetti (HTTP %1): %2").arg(status).arg(ceviriServisHatasi(body, key)));
+}
