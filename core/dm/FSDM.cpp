@@ -395,6 +395,7 @@ void TFSDM::DataModuleCreate() {
   const auto ilkAdimlar = [&] {
     StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log(), StdTables::Formlar(), StdTables::FormDetay()});
     LogListesiYarat(*DB);
+    LogIndexleriYarat(*DB);
 
     // 4, 5
     BekleKapat();
