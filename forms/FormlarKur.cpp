@@ -3,7 +3,6 @@
 #include "core/dm/LaterServices.h"
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
-#include "forms/catalogue/FormList.h"
 #include "forms/choosers/LCSecim.h"
 #include "forms/log/Log.h"
 #include "forms/options/Sabitler.h"
@@ -41,7 +40,6 @@ void FormlarKur() {
   FormKaydet<TFSabitler>();
   FormKaydet<TFYetkiTDev>();
   FormKaydet<TFLog>();
-  FormKaydet<TFFormList>();
   Later().YetkiEditoruAc = yetkiEditoruAc;
   Later().KodSecimFormu = [](const QStringList& items, QList<bool>& ticked) { return KodSecimFormu(items, ticked); };
   // Text reports: the viewer, and the list form's text report output.

@@ -220,9 +220,3 @@ bool LogListesiYarat(TNorvaneDB& db) {
   return VersiyonluViewYarat(QStringLiteral("3"), QStringLiteral("LOGLISTESI"), LogListesiGovdesi(db.dialect()), false,
                              false, &db);
 }
-
-void LogIndexleriYarat(TNorvaneDB& db) {
-  db.EnsureConnected();
-  VersiyonluIndexYarat(QStringLiteral("1"), QStringLiteral("LOG"), {QStringLiteral("IX_LOG_TARIH_SAAT"), {QStringLiteral("TARIH"), QStringLiteral("SAAT")}}, &db);
-  VersiyonluIndexYarat(QStringLiteral("1"), QStringLiteral("LOG"), {QStringLiteral("IX_LOG_KAYITNO_TABLE"), {QStringLiteral("KAYITNO"), QStringLiteral("TABLE")}}, &db);
-}

@@ -65,6 +65,3 @@ QString LogDegerMetni(const QVariant& v);
 QString LogListesiGovdesi(const SqlDialect& d);
 // The view LOGLISTESI, version "3", once (gate 'LOGLISTESI 3 Olusturuldu'). true when made now.
 bool LogListesiYarat(TNorvaneDB& db);
-// The indexes behind the newest-first list (TARIH, SAAT) and a record's history (KAYITNO,
-// TABLE), made once through the versioned gate.
-void LogIndexleriYarat(TNorvaneDB& db);

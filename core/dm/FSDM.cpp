@@ -395,7 +395,6 @@ void TFSDM::DataModuleCreate() {
   const auto ilkAdimlar = [&] {
     StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log(), StdTables::Formlar(), StdTables::FormDetay()});
     LogListesiYarat(*DB);
-    LogIndexleriYarat(*DB);
 
     // 4, 5
     BekleKapat();

@@ -434,26 +434,6 @@ bool VersiyonluProsedurYarat(const QString& version, const QString& procedure, c
   return versioned(SchemaSql::Nesne::Prosedur, version, procedure, body, showErrors, dropFirst, db);
 }
 
-bool VersiyonluIndexYarat(const QString& version, const QString& table, const IndexDef& ix, TNorvaneDB* dbIn) {
-  TNorvaneDB& db = conn(dbIn);
-  const QString key = VersiyonAnahtari(ix.name, version);
-  if (gateSet(kGate, key)) return false;
-  const SqlDialect& d = db.dialect();
-  QStringList cols;
-  for (const QString& c : ix.columns) cols << d.quoteIdentifier(c);
-  const QString create = QLatin1String(ix.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
-                         d.quoteIdentifier(ix.name) + QStringLiteral(" ON ") + d.quoteIdentifier(table) +
-                         QStringLiteral(" (") + cols.join(QLatin1Char(',')) + QLatin1Char(')');
-  const QString stmt =
-      db.engine() == SqlEngine::Sqlite
-          ? QString(create).replace(QStringLiteral(" INDEX "), QStringLiteral(" INDEX IF NOT EXISTS "))
-          : QStringLiteral("IF NOT EXISTS (SELECT * FROM sys.indexes WHERE object_id = OBJECT_ID(N") + SQLTirnak(table) +
-                QStringLiteral(") AND name = N") + SQLTirnak(ix.name) + QStringLiteral(") ") + create;
-  const bool ok = run(db, stmt, false);
-  if (ok) ConfigYaz(kGate, key, QStringLiteral("1"));
-  return ok;
-}
-
 void MenuTablolariYarat() {
   TabloYarat(StdTables::TdMenu());
   TabloYarat(StdTables::TdConnStr());

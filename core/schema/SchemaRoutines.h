@@ -55,10 +55,6 @@ bool VersiyonluFonksiyonYarat(const QString& version, const QString& function, c
                               bool showErrors = false, bool dropFirst = true, TNorvaneDB* db = nullptr);
 bool VersiyonluProsedurYarat(const QString& version, const QString& procedure, const QString& body,
                              bool showErrors = false, bool dropFirst = true, TNorvaneDB* db = nullptr);
-// An index made once per version: the gate [Guncelleme] "<index> <version>" in CONFIG closes
-// when it is made (also when it was there already); a failure is tried again next time.
-bool VersiyonluIndexYarat(const QString& version, const QString& table, const IndexDef& index,
-                          TNorvaneDB* db = nullptr);
 QString VersiyonAnahtari(const QString& name, const QString& version);
 
 // TDMENU and TDCONNSTR on FSDM->DB.

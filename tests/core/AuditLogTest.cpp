@@ -222,47 +222,6 @@ TEST(AuditLogView, DeletedGateRowRecreatesTheViewAtNextStart) {
   EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM sqlite_master WHERE type='view' AND name='LOGLISTESI'"), 1);
 }
 
-// The newest-first list and a record's history read the log through its two indexes; each is
-// made once, and made again only when its gate row goes.
-TEST(AuditLogView, IndexesBehindTheirGateServeTheListAndTheHistory) {
-  TempHome home;
-  auto plan = [](TFSDM& sdm, const QString& sql) {
-    QSqlQuery q = sdm.DB->Exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    QString out;
-    while (q.next()) out += q.value(3).toString() + QLatin1Char('\n');
-    return out;
-  };
-  auto count = [&home](const char* name) {
-    return SqlCount(home.companyDb(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name='%1'")
-                                          .arg(QLatin1String(name)));
-  };
-  {
-    TFSDM sdm;
-    sdm.DataModuleCreate();
-    EXPECT_TRUE(plan(sdm, "SELECT * FROM LOGLISTESI ORDER BY TARIH DESC,SAAT DESC LIMIT 50").contains("IX_LOG_TARIH_SAAT"));
-    EXPECT_TRUE(plan(sdm, "SELECT * FROM LOGLISTESI WHERE KAYITNO='5' AND [TABLOADI]='KART'").contains("IX_LOG_KAYITNO_TABLE"));
-  }
-  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM CONFIG WHERE SECTIONSTR='Guncelleme' AND KEYNAME IN "
-                                       "('IX_LOG_TARIH_SAAT 1 Olusturuldu','IX_LOG_KAYITNO_TABLE 1 Olusturuldu') "
-                                       "AND VALUESTR='1'"),
-            2);
-  SqlExec(home.companyDb(), "DROP INDEX IX_LOG_TARIH_SAAT");
-  {
-    ResetProgramState();
-    TFSDM sdm;
-    sdm.DataModuleCreate();
-  }
-  EXPECT_EQ(count("IX_LOG_TARIH_SAAT"), 0);  // the gate is closed
-  SqlExec(home.companyDb(), "DELETE FROM CONFIG WHERE KEYNAME='IX_LOG_TARIH_SAAT 1 Olusturuldu'");
-  {
-    ResetProgramState();
-    TFSDM sdm;
-    sdm.DataModuleCreate();
-  }
-  EXPECT_EQ(count("IX_LOG_TARIH_SAAT"), 1);
-  EXPECT_EQ(count("IX_LOG_KAYITNO_TABLE"), 1);
-}
-
 TEST(AuditLogView, SqlServerBody) {
   SqlServerDialect ss;
   EXPECT_EQ(LogListesiGovdesi(ss),

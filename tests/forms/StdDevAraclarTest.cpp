@@ -500,6 +500,7 @@ TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFol
     bool password;
     const char* text;
   } const araclar[] = {
+      {f->AFormTasAc, true, "Form Tasarımı bu sürümde henüz kullanılamıyor."},
       {f->ABelgeler, false, "Belgeler bu sürümde henüz kullanılamıyor."},
       {f->ARaporlama, false, "Rapor Tasarım bu sürümde henüz kullanılamıyor."},
       {f->findChild<QAction*>("Manual1"), false, "Manual bu sürümde henüz kullanılamıyor."},

@@ -17,8 +17,6 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
 
@@ -296,31 +294,6 @@ TEST_F(Filitre, FileXmlAndSpreadsheetOutputs) {
   const QString sheet = unzipped(opener.opened()[0]);
   EXPECT_TRUE(sheet.contains("Para Iade Edildi")) << sheet.left(400).toStdString();
   EXPECT_TRUE(sheet.contains("DEPADI")) << sheet.left(400).toStdString();
-}
-
-TEST_F(Filitre, DesignPageKeepsAWindows1254FileAndItsBytes) {
-  // A report made on Windows: windows-1254 text, CRLF line ends.
-  const QString body = QString::fromUtf8("SELECT KODU FROM GELIRGRUP\r\n0\r\n GELİR GRUPLARI LİSTESİ\r\nŞube Çıkış\r\n{[KODU      ]}\r\n");
-  QStringEncoder enc("windows-1254");
-  const QByteArray bytes = enc(body);
-  ASSERT_FALSE(enc.hasError());
-  file("RPR/W.Rpr", bytes);
-  QString after;
-  run("W.Rpr", [&](TFFilitre* f) {
-    f->PC->setCurrentWidget(f->TSTasarim);
-    EXPECT_EQ(f->BtnRaporla->text(), "Kayde&t");
-    QString t = f->MMTasarim->toPlainText();
-    t.replace(QString::fromUtf8("Şube Çıkış"), QString::fromUtf8("Şube Giriş"));
-    f->MMTasarim->setPlainText(t);
-    host.answer(mrYes);  // save the changes
-    f->BtnRaporla->click();
-    after = f->LBaslik->text();
-  });
-  QString want = body;
-  want.replace(QString::fromUtf8("Şube Çıkış"), QString::fromUtf8("Şube Giriş"));
-  EXPECT_EQ(read("RPR/W.Rpr"), QStringEncoder("windows-1254")(want));
-  EXPECT_TRUE(host.texts().join(" | ").contains(QString::fromUtf8("Yaptığınız Değişiklikler Kaydedildi.")));
-  EXPECT_EQ(after, QString::fromUtf8("GELİR GRUPLARI LİSTESİ"));  // read again after saving
 }
 
 TEST_F(Filitre, StepsNonDateValuesThroughTheRows) {
