@@ -113,6 +113,9 @@ TFFilitre::TFFilitre(QWidget* parent) : QDialog(parent) {
     EDeger[i]->installEventFilter(this);
     EDegers[i]->installEventFilter(this);
   }
+  connect(TableCB[0], &QComboBox::currentTextChanged, this, [this] {
+    if (!okunuyor_) Guarded([this] { devamListesi(); });
+  });
   rl->addLayout(grid);
 
   GBEkKosul = new QGroupBox(QString::fromUtf8("Ek Koşullar"), TSRapor);

@@ -19,6 +19,8 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
+class QListWidget;
+class TDDSet;
 class TFormML;
 struct FiltreGirdisi;
 
@@ -93,6 +95,8 @@ class TFFilitre : public QDialog {
   bool degerAdimi(int row, bool last, int key);
   bool tarihAlani(const QString& field) const;
   void calistir(const QString& sql);
+  QString exceleKaydet(TDDSet* q);
+  void devamListesi();
 
   QString tamYol_, sql_, baslik_;
   QStringList layout_;        // lines after line 1 (what "TSR/" gets)
@@ -101,6 +105,7 @@ class TFFilitre : public QDialog {
   int tur_ = 0;
   bool tasarimSifreSoruldu_ = false;
   bool okunuyor_ = false;
+  QListWidget* departmanlar_ = nullptr;  // the attendance report's DEPADI list
 };
 
 extern TFFilitre* FFilitre;

@@ -2,18 +2,24 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 
 #include "core/config/Config.h"
+#include "core/data/AlanSutunTuru.h"
 #include "core/data/DDSet.h"
+#include "core/data/Field.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
+#include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
 #include "core/sql/BusinessDate.h"
@@ -22,6 +28,11 @@
 #include "core/sql/TextRoutines.h"
 #include "core/textreport/TextReport.h"
 #include "core/util/Utils.h"
+#include "forms/analysis/AnalizDosyaAdi.h"
+#include "forms/std/StdDev.h"
+#include "platform/grid/GridExporter.h"
+#include "platform/grid/GridRowSource.h"
+#include "platform/os/FileOpener.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SafeFile.h"
 #include "platform/ui/Errors.h"
@@ -30,7 +41,26 @@
 
 namespace {
 
-void yok(const QString& what) { MesajGoster(what + QString::fromUtf8(" bu sürümde henüz kullanılamıyor.")); }
+// The rows the query holds, walked in place: the export reads no second copy from the server.
+class SorguSatirlari : public GridRowSource {
+ public:
+  explicit SorguSatirlari(TDDSet* q) : q_(q) {}
+  qint64 count() const override { return q_->RecordCount(); }
+  bool next() override {
+    if (first_) {
+      first_ = false;
+      q_->First();
+    } else {
+      q_->Next();
+    }
+    return !q_->Eof();
+  }
+  QVariant value(int i) const override { return q_->value(i); }
+
+ private:
+  TDDSet* q_;
+  bool first_ = true;
+};
 
 }  // namespace
 
@@ -109,15 +139,21 @@ void TFFilitre::calistir(const QString& sql) {
   ListeCiktiTuru = kind;
   const QString fr3 = RaporAdi.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".FR3");
   if (kind == 4) {
-    if (!FormKayitli(QStringLiteral("TFGrafik"))) return yok(QString::fromUtf8("Grafik çizimi"));
+    if (!FormKayitli(QStringLiteral("TFGrafik"))) return HenuzKullanilamaz(QString::fromUtf8("Grafik çizimi"));
     QPointer<QWidget> ref;
     FormModalAc(QStringLiteral("TFGrafik"), ref, 0, q);
     return;
   }
   if (kind == 6 || kind == 7) {
     RaporBasligi = baslik_;
-    if (!Later().FR3RaporAl) return yok(QStringLiteral("Fast Report"));
+    if (!Later().FR3RaporAl) return HenuzKullanilamaz(QStringLiteral("Fast Report"));
     Later().FR3RaporAl(fr3, q);
+    return;
+  }
+  if (kind == 2 && PCConfigOku(QStringLiteral("Excel"), QStringLiteral("Excel Ciktisini Once Kaydedip Sonra Goster")) ==
+                       QLatin1String("1")) {
+    RaporBasligi = baslik_;
+    exceleKaydet(q);
     return;
   }
   PCConfigYaz(QStringLiteral("Printer"), QString::fromUtf8("Windows Çıktısında Satır Sayısı"), ESS->text());
@@ -132,4 +168,46 @@ void TFFilitre::calistir(const QString& sql) {
     ListeCiktisiAl(RaporAdi, q, q);
   }
   ESS->setText(PCConfigOku(QStringLiteral("Printer"), QString::fromUtf8("Windows Çıktısında Satır Sayısı"), QStringLiteral("75")));
+}
+
+QString TFFilitre::exceleKaydet(TDDSet* q) {
+  KullaniciKlasoruHazirla();
+  if (KullaniciKlasoru.isEmpty()) throw EError(QString::fromUtf8("Kullanıcı klasörü bulunamadı"));
+  QList<GridColumn> cols;
+  for (int k = 0; k < q->FieldCount(); ++k) {
+    TField* f = q->Fields(k);
+    GridColumn c;
+    c.fieldName = f->FieldName();
+    c.caption = f->DisplayLabel.isEmpty() ? c.fieldName : f->DisplayLabel;
+    c.kind = AlanSutunTuru(f->FieldType());
+    cols << c;
+  }
+  // The report's own name, kept inside the user's folder and never over an earlier file.
+  const QString base = TFStdDev::GuvenliDosyaAdi(QFileInfo(RaporAdi).completeBaseName());
+  const QString path = AnalizDosyaAdi::BenzersizAyir(KullaniciKlasoru, base, QStringLiteral("xlsx"));
+  GridExportOptions options;
+  options.title = baslik_.trimmed();
+  SorguSatirlari rows(q);
+  QString error;
+  bool ok = false;
+  {
+    BekleGoster(QString::fromUtf8("Liste aktarılıyor"));
+    q->DisableControls();
+    struct Son {
+      TDDSet* q;
+      const QString& path;
+      const bool& ok;
+      ~Son() {
+        q->EnableControls();
+        BekleKapat();
+        if (!ok) QFile::remove(path);  // the reserved name goes with a failed export
+      }
+    } son{q, path, ok};
+    ok = GridExporter::exportFile(GridExportFormat::Xlsx, path, cols, rows, options, {}, &error);
+  }
+  if (!ok) {
+    throw EError(QString::fromUtf8("Dosya yazılamadı: %1\n%2").arg(QDir::toNativeSeparators(path), error));
+  }
+  FileOpener::instance().open(path);
+  return path;
 }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -105,4 +106,37 @@ bool TFFilitre::degerAdimi(int row, bool last, int key) {
   } catch (...) {
   }
   return true;
+}
+
+void TFFilitre::devamListesi() {
+  delete departmanlar_;
+  departmanlar_ = nullptr;
+  if (baslik_.trimmed().toUpper() != QLatin1String("AYLIK DEVAM CIZELGESI RAPORU") ||
+      TableCB[0]->currentText() != QLatin1String("DEPADI"))
+    return;
+  auto ds = SQLSorguAc(QStringLiteral("SELECT * FROM [PDEPARTMAN]"));
+  TField* f = ds ? ds->FindField(QStringLiteral("DEPADI")) : nullptr;
+  if (!f) return;
+  auto* list = new QListWidget(TSRapor);
+  list->setObjectName(QStringLiteral("LBDepartman"));
+  for (ds->First(); !ds->Eof(); ds->Next()) list->addItem(f->AsString());
+  // Laid over the criteria rows, below row 0.
+  const QRect r = TableCB[0]->geometry();
+  list->setGeometry(r.left(), r.bottom() + 2, EDegers[0]->geometry().right() - r.left(),
+                    qMax(120, GBEkKosul->geometry().top() - r.bottom() - 4));
+  auto take = [this, list](QListWidgetItem* item) {
+    if (!item || departmanlar_ != list) return;
+    EDeger[0]->setText(item->text());
+    EDegers[0]->setText(item->text() + QLatin1Char('.'));
+    departmanlar_ = nullptr;
+    list->deleteLater();
+    EDeger[0]->setFocus();
+  };
+  connect(list, &QListWidget::itemDoubleClicked, this, take);
+  connect(list, &QListWidget::itemActivated, this, take);  // Enter from the keyboard
+  departmanlar_ = list;
+  list->setCurrentRow(0);
+  list->show();
+  list->raise();
+  list->setFocus();
 }

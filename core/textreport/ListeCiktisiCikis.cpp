@@ -2,10 +2,12 @@
 #include <QFileInfo>
 
 #include "core/config/Config.h"
+#include "core/data/AlanSutunTuru.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
 #include "core/security/OperationPasswords.h"
 #include "core/sql/TextRoutines.h"
@@ -20,18 +22,6 @@
 namespace {
 
 const QString kTasarimSifresi = QStringLiteral("Bmfuc Emhpo Bmqgehat");
-
-void yok(const QString& what) { MesajGoster(what + QString::fromUtf8(" bu sürümde henüz kullanılamıyor.")); }
-
-GridColumnKind kindOf(TFieldType t) {
-  if (IsBcdFieldType(t) || t == ftCurrency) return GridColumnKind::Money;
-  if (IsIntegerFieldType(t) || IsFloatFieldType(t)) return GridColumnKind::Number;
-  if (t == ftDate) return GridColumnKind::Date;
-  if (t == ftTime) return GridColumnKind::Time;
-  if (IsDateTimeFieldType(t)) return GridColumnKind::DateTime;
-  if (t == ftBoolean) return GridColumnKind::Bool;
-  return GridColumnKind::Text;
-}
 
 }  // namespace
 
@@ -96,7 +86,7 @@ void TListeCiktisi::cikti() {
       const qsizetype at = fr3.toUpper().lastIndexOf(QLatin1String(".LST"));
       fr3.replace(at, 4, QStringLiteral(".FR3"));
       fr3 = fr3.toUpper();
-      if (!Later().FR3RaporAl) return yok(QStringLiteral("Dosya raporu"));
+      if (!Later().FR3RaporAl) return HenuzKullanilamaz(QStringLiteral("Dosya raporu"));
       Later().FR3RaporAl(fr3, D2_);
       return;
     }
@@ -110,12 +100,12 @@ void TListeCiktisi::cikti() {
 }
 
 void TListeCiktisi::ekranCiktisi() {
-  if (!Later().MetinRaporuGoster) return yok(QString::fromUtf8("Ekran çıktısı"));
+  if (!Later().MetinRaporuGoster) return HenuzKullanilamaz(QString::fromUtf8("Ekran çıktısı"));
   Later().MetinRaporuGoster(N_, out_);
 }
 
 void TListeCiktisi::dosCiktisi() {
-  if (!Later().DosCiktiYaziciSec || !Later().DosCiktisiYazdir) return yok(QString::fromUtf8("Yazıcı çıktısı"));
+  if (!Later().DosCiktiYaziciSec || !Later().DosCiktisiYazdir) return HenuzKullanilamaz(QString::fromUtf8("Yazıcı çıktısı"));
   QString printer;
   if (!Later().DosCiktiYaziciSec(P_, printer)) return;
   Later().DosCiktisiYazdir(out_, printer);
@@ -140,7 +130,7 @@ void TListeCiktisi::xmlCiktisi() {
     GridColumn c;
     c.fieldName = D2_->Fields(k)->FieldName();
     c.caption = c.fieldName;
-    c.kind = kindOf(D2_->Fields(k)->FieldType());
+    c.kind = AlanSutunTuru(D2_->Fields(k)->FieldType());
     cols << c;
   }
   GridExportOptions opt;
@@ -174,12 +164,12 @@ void TListeCiktisi::xmlCiktisi() {
 }
 
 void TListeCiktisi::ekranIICiktisi() {
-  if (!Later().EkranIICiktisi) return yok(QString::fromUtf8("Ekran II çıktısı"));
+  if (!Later().EkranIICiktisi) return HenuzKullanilamaz(QString::fromUtf8("Ekran II çıktısı"));
   Later().EkranIICiktisi(N_, D1_);
 }
 
 void TListeCiktisi::excelCiktisi() {
-  if (!Later().ListeExceleAktar) return yok(QString::fromUtf8("Excel çıktısı"));
+  if (!Later().ListeExceleAktar) return HenuzKullanilamaz(QString::fromUtf8("Excel çıktısı"));
   Later().ListeExceleAktar(D2_, N_);
 }
 

@@ -1,7 +1,10 @@
 #include "forms/analysis/AnalizDosyaAdi.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include "platform/ui/Errors.h"
 
 namespace AnalizDosyaAdi {
 
@@ -25,6 +28,16 @@ QString Benzersiz(const QString& folder, const QString& base, const QString& ext
   for (int n = 2; QFileInfo::exists(path); ++n)
     path = dir.filePath(QStringLiteral("%1 (%2).%3").arg(clean).arg(n).arg(extension));
   return path;
+}
+
+QString BenzersizAyir(const QString& folder, const QString& base, const QString& extension) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QString path = Benzersiz(folder, base, extension);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+    if (!QFileInfo::exists(path)) break;  // not a name clash: the folder refuses files
+  }
+  throw EError(QString::fromUtf8("Dosya oluşturulamadı: ") + QDir::toNativeSeparators(QDir(folder).filePath(base)));
 }
 
 }  // namespace AnalizDosyaAdi

@@ -11,4 +11,7 @@ QString Temizle(const QString& name);
 // folder + the cleaned base + "." + extension, or with " (2)", " (3)" ... before the
 // extension when that file exists.
 QString Benzersiz(const QString& folder, const QString& base, const QString& extension);
+// As Benzersiz, and the name reserved (made empty, never an existing file), so two exports
+// at once never share it. Raises EError when no name can be made in the folder.
+QString BenzersizAyir(const QString& folder, const QString& base, const QString& extension);
 }  // namespace AnalizDosyaAdi

@@ -21,6 +21,7 @@
 #include "core/security/OperationPasswords.h"
 #include "core/sql/TextRoutines.h"
 #include "forms/log/LogGeriAl.h"
+#include "forms/std/RaporTasarimAc.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
@@ -148,18 +149,5 @@ void TFLog::SpeedButton1Click() {
 void TFLog::RaporTasarmaGnder1Click() {
   if (alan("ISLEM") != QLatin1String("SQL")) return;
   if (!SifreSor(QString::fromUtf8("Rapor Tasarıma Giriş Şifresi"))) return;
-  if (!FormKayitli(QStringLiteral("TFRaporTas"))) {
-    MesajGoster(QString::fromUtf8("Rapor Tasarım bu sürümde henüz kullanılamıyor."));
-    return;
-  }
-  QPointer<QWidget> tas(FormYarat(QStringLiteral("TFRaporTas")));
-  struct Birak {
-    QPointer<QWidget>& w;
-    ~Birak() { delete w.data(); }
-  } birak{tas};
-  tas->setObjectName(QStringLiteral("FRaporTas"));
-  if (auto* mm = tas->findChild<QPlainTextEdit*>(QStringLiteral("MM")))
-    mm->appendPlainText(alan("ICERIK1").replace(QLatin1Char('"'), QLatin1Char('\'')));
-  if (TFormML* ml = TFormML::of(tas.data())) ml->CagiranSerbestBirakir = true;
-  FormuModalGoster(tas.data());
+  RaporTasarimaAc(alan("ICERIK1").replace(QLatin1Char('"'), QLatin1Char('\'')));
 }

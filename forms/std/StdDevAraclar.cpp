@@ -28,6 +28,7 @@
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/lang/LangDict.h"
+#include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
 #include "core/schema/SchemaRoutines.h"
@@ -36,6 +37,7 @@
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
+#include "forms/std/RaporTasarimAc.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridRowSource.h"
@@ -138,7 +140,7 @@ void TFStdDev::araclariKur() {
 
 void TFStdDev::formAcYoksaSoyle(const QString& formClass, const QString& what, int mode, const QString& filter) {
   if (!FormKayitli(formClass)) {
-    MesajGoster(what + QString::fromUtf8(" bu sürümde henüz kullanılamıyor."));
+    HenuzKullanilamaz(what);
     return;
   }
   QPointer<QWidget> ref;
@@ -482,19 +484,7 @@ void TFStdDev::ARaporlamaExecute() {
   if (DataGrid* g = AktifGrid())
     if (auto* m = qobject_cast<DDSetModel*>(g->model())) ds = m->dataSet();
   if (!ds) ds = ListeVeriSeti();
-  if (!FormKayitli(QStringLiteral("TFRaporTas"))) {
-    MesajGoster(QString::fromUtf8("Rapor Tasarım bu sürümde henüz kullanılamıyor."));
-    return;
-  }
-  QPointer<QWidget> tas(FormYarat(QStringLiteral("TFRaporTas")));
-  struct Birak {
-    QPointer<QWidget>& w;
-    ~Birak() { delete w.data(); }
-  } birak{tas};
-  tas->setObjectName(QStringLiteral("FRaporTas"));
-  if (auto* mm = tas->findChild<QPlainTextEdit*>(QStringLiteral("MM"))) mm->appendPlainText(komutMetni(ds));
-  if (TFormML* ml = TFormML::of(tas.data())) ml->CagiranSerbestBirakir = true;
-  FormuModalGoster(tas.data());
+  RaporTasarimaAc(komutMetni(ds));
 }
 
 void TFStdDev::tDBGAfterOpen() {

@@ -78,23 +78,9 @@ struct KaydirmaBekletici {
 
 void yokMesaji(const QString& what) { MesajGoster(what + QString::fromUtf8(" bu kurulumda henüz yok.")); }
 
-// Reserves path: made empty with no other file of that name, so two exports never share
-// it; false when the name is taken meanwhile.
-bool adiAyir(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-  f.close();
-  return true;
-}
-
 // folder + base + "." + ext, numbered " (2)", " (3)" ... when taken, and reserved.
 QString benzersizAyir(const QString& folder, const QString& base, const QString& ext) {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const QString path = AnalizDosyaAdi::Benzersiz(folder, base, ext);
-    if (adiAyir(path)) return path;
-    if (!QFileInfo::exists(path)) break;  // not a name clash: the folder refuses files
-  }
-  throw EError(QString::fromUtf8("Dosya oluşturulamadı: ") + QDir::toNativeSeparators(QDir(folder).filePath(base)));
+  return AnalizDosyaAdi::BenzersizAyir(folder, base, ext);
 }
 
 }  // namespace

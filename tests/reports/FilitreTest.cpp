@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include "core/config/Config.h"
@@ -25,6 +28,7 @@
 #include "core/security/UploadErisimKodu.h"
 #include "desk/DemoHome.h"
 #include "platform/os/Clock.h"
+#include "platform/os/FileOpener.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
@@ -86,6 +90,24 @@ class Filitre : public ::testing::Test {
     Guarded([&] { MenuRaporuAc(name); });
   }
   static void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(w, k, m); }
+  // Chooses the output kind by its Alt+digit and runs the report with Enter from the last field.
+  static void runAs(TFFilitre* f, int kind) {
+    QTest::keyClick(f, Qt::Key(Qt::Key_1 + kind), Qt::AltModifier);
+    for (int n = 0; n < 100 && f->CiktiTuru() != kind; ++n) QTest::qWait(20);
+    f->ESS->setFocus();
+    key(f->ESS, Qt::Key_Return);
+  }
+  // The text of every part of a spreadsheet file.
+  static QString unzipped(const QString& path) {
+    QProcess p;
+    p.start("/usr/bin/python3", {"-c",
+                                 "import zipfile, sys\n"
+                                 "z = zipfile.ZipFile(sys.argv[1])\n"
+                                 "sys.stdout.buffer.write(''.join(z.read(n).decode('utf-8') for n in z.namelist()).encode())\n",
+                                 path});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
 
   TempHome home;
   std::unique_ptr<TFSDM> sdm = std::make_unique<TFSDM>();
@@ -226,6 +248,116 @@ TEST_F(Filitre, BranchRowMenuLineUploadCodeAndStatements) {
   });
   EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM GELIRGRUP"), before);
   EXPECT_TRUE(host.texts().join(" | ").contains("DELETE FROM GELIRGRUP")) << host.texts().join(" | ").toStdString();
+}
+
+TEST_F(Filitre, FileXmlAndSpreadsheetOutputs) {
+  // Kind 3: the filled layout in the file chosen in the save dialog.
+  const QString target = home.file("Text/kartlar.txt");
+  run("TumKartIslemleri.Rpr", [&](TFFilitre* f) {
+    f->TableCB[0]->setCurrentText("TARIH");
+    f->EDeger[0]->setText("10.01.2026");
+    f->EDegers[0]->setText("10.01.2026");
+    host.answer([&](QDialog* d) {
+      auto* fd = qobject_cast<QFileDialog*>(d);
+      EXPECT_NE(fd, nullptr);
+      if (fd) fd->selectFile(target);
+      return int(QDialog::Accepted);
+    });
+    runAs(f, 3);
+  });
+  const QString text = QString::fromUtf8(read(QStringLiteral("Text/kartlar.txt")));
+  EXPECT_TRUE(text.contains(QString::fromUtf8("TÜM KART İŞLEMLERİ RAPORU"))) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(text.contains("Para Yukleme")) << text.toStdString();
+  EXPECT_FALSE(text.contains("Para Iade Edildi")) << text.toStdString();  // 11 January
+  EXPECT_TRUE(shown.isEmpty());
+
+  // Kind 5: the rows as an XML dataset.
+  run("TumKartIslemleri.Rpr", [&](TFFilitre* f) { runAs(f, 5); });
+  const QString xml = QString::fromUtf8(read(QStringLiteral("EXPORT/XMLDosya.XML")));
+  EXPECT_TRUE(xml.contains("<DEPADI>")) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(xml.contains("Para Iade Edildi")) << xml.toStdString();
+
+  // Kind 2 with the save-first setting: the rows in the user's folder under a name of their
+  // own, opened with the desktop's program; a second run keeps the first file.
+  PCConfigYaz("Excel", "Excel Ciktisini Once Kaydedip Sonra Goster", "1");
+  RecordingFileOpener opener;
+  QString title;
+  for (int n = 0; n < 2; ++n)
+    run("TumKartIslemleri.Rpr", [&](TFFilitre* f) {
+      runAs(f, 2);
+      title = RaporBasligi;
+    });
+  ASSERT_EQ(opener.opened().size(), 2) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(QFileInfo(opener.opened()[0]).absoluteFilePath(), QFileInfo(home.file("Users/KASA/TumKartIslemleri.xlsx")).absoluteFilePath());
+  EXPECT_EQ(QFileInfo(opener.opened()[1]).fileName(), "TumKartIslemleri (2).xlsx");
+  EXPECT_TRUE(title.contains(QString::fromUtf8("TÜM KART İŞLEMLERİ RAPORU")));
+  const QString sheet = unzipped(opener.opened()[0]);
+  EXPECT_TRUE(sheet.contains("Para Iade Edildi")) << sheet.left(400).toStdString();
+  EXPECT_TRUE(sheet.contains("DEPADI")) << sheet.left(400).toStdString();
+}
+
+TEST_F(Filitre, StepsNonDateValuesThroughTheRows) {
+  SqlExec(home.companyDb(), "CREATE TABLE TKOD (KODU TEXT, KODUADI TEXT)");
+  SqlExec(home.companyDb(), "INSERT INTO TKOD VALUES ('B', 'Beta'), ('A', 'Alfa'), ('C', 'Gamma')");
+  file("RPR/K.Rpr", "SELECT KODU, KODUADI FROM TKOD ORDER BY KODU DESC\r\n0\r\nKOD LISTESI\r\n{[KODU] [KODUADI  ]}\r\n");
+  QStringList seen;
+  run("K.Rpr", [&](TFFilitre* f) {
+    f->TableCB[0]->setCurrentText("KODU");
+    QLineEdit* e = f->EDeger[0];
+    e->setFocus();
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
+      key(e, k);
+      seen << e->text() + "/" + f->EDegeradi[0]->text();
+    }
+    key(e, Qt::Key_X);  // any other key clears the name
+    seen << f->EDegeradi[0]->text();
+  });
+  EXPECT_EQ(seen, QStringList({"A/Alfa", "B/Beta", "A/Alfa", "B/Beta", "C/Gamma", "C/Gamma", ""}))
+      << host.texts().join(" | ").toStdString();
+}
+
+TEST_F(Filitre, DesignOpensTheBandDesignerAndMakesAMissingDesign) {
+  KullaniciSeviyesi = 9;
+  file("RPR/K7.Rpr", "SELECT KODU FROM GELIRGRUP\r\n7\r\nGELIR RAPORU\r\n{[KODU ]}\r\n");
+  bool visible = false, shownFirst = true;
+  run("K7.Rpr", [&](TFFilitre* f) {
+    shownFirst = f->BtnDizayn->isVisible();  // shown as kind 2: no design yet
+    QTest::keyClick(f, Qt::Key_8, Qt::AltModifier);
+    for (int n = 0; n < 100 && !f->BtnDizayn->isVisible(); ++n) QTest::qWait(20);
+    visible = f->BtnDizayn->isVisible();
+    host.answer(int(QDialog::Accepted));  // the "made" message
+    host.answer(int(QDialog::Rejected));  // the designer, closed
+    f->BtnDizayn->click();
+  });
+  EXPECT_FALSE(shownFirst);
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(QFileInfo::exists(home.file("FR3/K7.FR3"))) << host.texts().join(" | ").toStdString();
+  QStringList classes;
+  for (const auto& s : host.shown()) classes << s.className;
+  EXPECT_TRUE(classes.contains("rpt::ReportDesigner")) << classes.join(",").toStdString();
+  EXPECT_TRUE(host.texts().join(" | ").contains(QString::fromUtf8("Dizayn Dosyası Yaratıldı"))) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(RaporKosullari.isEmpty());
+}
+
+TEST_F(Filitre, AttendanceReportPicksADepartmentFromTheList) {
+  SqlExec(home.companyDb(), "CREATE TABLE PDEPARTMAN (DEPADI TEXT)");
+  SqlExec(home.companyDb(), "INSERT INTO PDEPARTMAN VALUES ('MUTFAK'), ('RESEPSIYON')");
+  file("RPR/D.Rpr", "SELECT DEPADI FROM PDEPARTMAN\r\n0\r\n AYLIK DEVAM CIZELGESI RAPORU\r\n{[DEPADI    ]}\r\n");
+  QString first, last;
+  QStringList items;
+  run("D.Rpr", [&](TFFilitre* f) {
+    f->TableCB[0]->setCurrentText("DEPADI");
+    auto* list = f->findChild<QListWidget*>("LBDepartman");
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+    key(list, Qt::Key_Down);
+    key(list, Qt::Key_Return);
+    first = f->EDeger[0]->text();
+    last = f->EDegers[0]->text();
+  });
+  EXPECT_EQ(items, QStringList({"MUTFAK", "RESEPSIYON"}));
+  EXPECT_EQ(first, "RESEPSIYON");
+  EXPECT_EQ(last, "RESEPSIYON.");
 }
 
 }  // namespace
