@@ -44,6 +44,6 @@ void Balance100k(benchmark::State& st) {
   st.SetLabel("sqlite3 stepping the SELECT, integer ten-thousandths");
 }
 
-[[maybe_unused]] const auto* r1 = Bench::Case("balance of a 100,000-row windowed list", Balance100k, 5);
+[[maybe_unused]] static const auto* r1 = Bench::Case("balance of a 100,000-row windowed list", Balance100k, 5);
 
 }  // namespace

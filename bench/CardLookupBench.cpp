@@ -103,9 +103,9 @@ void DeskCardLookup(benchmark::State& st) {
   st.SetLabel(kRawLabel);
 }
 
-[[maybe_unused]] const auto* r1 = Bench::Case("one-row card open: SQLKayitVar", CardOpenSQLKayitVar, kIterations);
-[[maybe_unused]] const auto* r2 = Bench::Case("one-row card open: TDDSet::Open", CardOpenDataset, kIterations);
-[[maybe_unused]] const auto* r3 = Bench::Case("SQLLookup of one value", LookupOneValue, kIterations);
-[[maybe_unused]] const auto* r4 = Bench::Case("desk card lookup with balance", DeskCardLookup, kIterations);
+[[maybe_unused]] static const auto* r1 = Bench::Case("one-row card open: SQLKayitVar", CardOpenSQLKayitVar, kIterations);
+[[maybe_unused]] static const auto* r2 = Bench::Case("one-row card open: TDDSet::Open", CardOpenDataset, kIterations);
+[[maybe_unused]] static const auto* r3 = Bench::Case("SQLLookup of one value", LookupOneValue, kIterations);
+[[maybe_unused]] static const auto* r4 = Bench::Case("desk card lookup with balance", DeskCardLookup, kIterations);
 
 }  // namespace

@@ -88,10 +88,10 @@ void DeskNameSearch(benchmark::State& st) {
   st.SetLabel("sqlite3, prepared once, QVariant rows");
 }
 
-[[maybe_unused]] const auto* r1 = Bench::Case("desk Kontrol Et: typed number to filled form", DeskLookupHandler,
+[[maybe_unused]] static const auto* r1 = Bench::Case("desk Kontrol Et: typed number to filled form", DeskLookupHandler,
                                               kIterations);
-[[maybe_unused]] const auto* r2 = Bench::Case("desk Kontrol Et: 400 cards in turn", DeskLookupHandlerManyCards,
+[[maybe_unused]] static const auto* r2 = Bench::Case("desk Kontrol Et: 400 cards in turn", DeskLookupHandlerManyCards,
                                               kIterations);
-[[maybe_unused]] const auto* r3 = Bench::Case("desk name search (Bul)", DeskNameSearch, kIterations);
+[[maybe_unused]] static const auto* r3 = Bench::Case("desk name search (Bul)", DeskNameSearch, kIterations);
 
 }  // namespace

@@ -101,7 +101,7 @@ void XmlImportIntoFullDictionary(benchmark::State& st) {
   st.SetLabel("sqlite3 prepared select and update per row, file already in memory");
 }
 
-[[maybe_unused]] const auto* r1 =
+[[maybe_unused]] static const auto* r1 =
     Bench::Case("XML den Güncelle, 20,000 rows into a full dictionary", XmlImportIntoFullDictionary, 5);
 
 }  // namespace

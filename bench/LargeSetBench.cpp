@@ -184,11 +184,11 @@ void GotoBookmark1m(benchmark::State& st) {
   st.SetLabel("ours at 1,000 rows (constant time: 1x)");
 }
 
-[[maybe_unused]] const auto* r1 = Bench::Case("open of 100,000 rows", Open100k, 9);
+[[maybe_unused]] static const auto* r1 = Bench::Case("open of 100,000 rows", Open100k, 9);
 // Dates are converted when read, not at open: two turns each, in both orders.
-[[maybe_unused]] const auto* r2 = Bench::Case("open of 1,000,000 rows, two date columns", Open1mDates, 2);
-[[maybe_unused]] const auto* r3 = Bench::Case("windowed list, first window", WindowFirst, 20);
-[[maybe_unused]] const auto* r3s = Bench::Case("windowed list, first window, sorted on an index", WindowFirstSorted, 20);
-[[maybe_unused]] const auto* r4 = Bench::Case("GotoBookmark at 1,000,000 rows", GotoBookmark1m, 10);
+[[maybe_unused]] static const auto* r2 = Bench::Case("open of 1,000,000 rows, two date columns", Open1mDates, 2);
+[[maybe_unused]] static const auto* r3 = Bench::Case("windowed list, first window", WindowFirst, 20);
+[[maybe_unused]] static const auto* r3s = Bench::Case("windowed list, first window, sorted on an index", WindowFirstSorted, 20);
+[[maybe_unused]] static const auto* r4 = Bench::Case("GotoBookmark at 1,000,000 rows", GotoBookmark1m, 10);
 
 }  // namespace

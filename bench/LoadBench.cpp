@@ -244,8 +244,8 @@ void ReceiptToPdf(benchmark::State& st) {
   st.SetLabel("plain QPainter into a PDF, same texts and places");
 }
 
-[[maybe_unused]] const auto* r1 = Bench::Case("desk load: its database work", LoadDatabaseWork, 300);
-[[maybe_unused]] const auto* r2 = Bench::Case("desk load end to end (Para Yükle, receipt)", LoadEndToEnd, kIterations);
-[[maybe_unused]] const auto* r3 = Bench::Case("desk receipt GisemoDekont.fr3 to PDF", ReceiptToPdf, 40);
+[[maybe_unused]] static const auto* r1 = Bench::Case("desk load: its database work", LoadDatabaseWork, 300);
+[[maybe_unused]] static const auto* r2 = Bench::Case("desk load end to end (Para Yükle, receipt)", LoadEndToEnd, kIterations);
+[[maybe_unused]] static const auto* r3 = Bench::Case("desk receipt GisemoDekont.fr3 to PDF", ReceiptToPdf, 40);
 
 }  // namespace

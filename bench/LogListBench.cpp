@@ -124,5 +124,5 @@ void RecordHistory(benchmark::State& st) {
 
 }  // namespace
 
-[[maybe_unused]] const auto* r1 = Bench::Case("change log, 1,000,000 rows, first window newest first", NewestFirst, 10);
-[[maybe_unused]] const auto* r2 = Bench::Case("change log, 1,000,000 rows, one record's history", RecordHistory, 10);
+[[maybe_unused]] static const auto* r1 = Bench::Case("change log, 1,000,000 rows, first window newest first", NewestFirst, 10);
+[[maybe_unused]] static const auto* r2 = Bench::Case("change log, 1,000,000 rows, one record's history", RecordHistory, 10);

@@ -176,8 +176,8 @@ void InsertsTransactionEach(benchmark::State& st) {
   st.SetLabel("sqlite3 prepared inserts, a transaction each (1,000 rows measured)");
 }
 
-[[maybe_unused]] const auto* r1 = Bench::Case("10,000 inserts through posting, one transaction", InsertsOneTransaction, 5);
-[[maybe_unused]] const auto* r2 =
+[[maybe_unused]] static const auto* r1 = Bench::Case("10,000 inserts through posting, one transaction", InsertsOneTransaction, 5);
+[[maybe_unused]] static const auto* r2 =
     Bench::Case("10,000 inserts through posting, a transaction each", InsertsTransactionEach, kChunks);
 
 }  // namespace

@@ -101,4 +101,4 @@ void GroupedListToPdf(benchmark::State& st) {
 
 }  // namespace
 
-[[maybe_unused]] const auto* r1 = Bench::Case("10,000-row grouped report to PDF", GroupedListToPdf, 5);
+[[maybe_unused]] static const auto* r1 = Bench::Case("10,000-row grouped report to PDF", GroupedListToPdf, 5);

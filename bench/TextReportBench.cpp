@@ -141,5 +141,5 @@ void Grouped100k(benchmark::State& st) { groupedReport(st, 100000); }
 
 }  // namespace
 
-[[maybe_unused]] const auto* r1 = Bench::Case("text report, grouped, 10,000 folio rows", Grouped10k, 5);
-[[maybe_unused]] const auto* r2 = Bench::Case("text report, grouped, 100,000 folio rows", Grouped100k, 3);
+[[maybe_unused]] static const auto* r1 = Bench::Case("text report, grouped, 10,000 folio rows", Grouped10k, 5);
+[[maybe_unused]] static const auto* r2 = Bench::Case("text report, grouped, 100,000 folio rows", Grouped100k, 3);

@@ -159,4 +159,4 @@ void OneDay(benchmark::State& st) {
 
 }  // namespace
 
-[[maybe_unused]] const auto* r1 = Bench::Case("text report runner, all card transactions of one day", OneDay, 5);
+[[maybe_unused]] static const auto* r1 = Bench::Case("text report runner, all card transactions of one day", OneDay, 5);
