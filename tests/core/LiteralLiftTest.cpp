@@ -255,6 +255,40 @@ TEST_F(LiteralLift, ASchemaChangeIsSeenThroughAKeptShape) {
   EXPECT_EQ(c.value(1).toInt(), 4);
 }
 
+TEST_F(LiteralLift, AnotherProgramsSchemaChangeIsSeenThroughAKeptShape) {
+  db().Run("INSERT INTO LT2 (ID, KOD) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+  TDDSet ds;
+  ds.eTableName = QStringLiteral("LT2");
+  ds.eFilter = QStringLiteral("KOD='a'");
+  ds.Open();
+  ASSERT_EQ(ds.RecordCount(), 1);
+  EXPECT_EQ(ds.FindField("YENI"), nullptr);
+  ds.Close();
+  // Another program changes the table while the shape and its statement stay kept here.
+  SqlExec(home.companyDb(), "ALTER TABLE LT2 ADD COLUMN YENI VARCHAR(5) DEFAULT 'y'");
+  ds.eFilter = QStringLiteral("KOD='b'");
+  ds.Open();
+  ASSERT_EQ(ds.RecordCount(), 1);
+  ASSERT_NE(ds.FindField("YENI"), nullptr);
+  EXPECT_EQ(ds.FieldByName("YENI")->AsString(), "y");
+  EXPECT_EQ(ds.FieldByName("ID")->AsInteger(), 2);
+  ds.Close();
+  TSqlCursor c = db().Query("SELECT * FROM LT2 WHERE KOD='c'");
+  ASSERT_TRUE(c.next());
+  EXPECT_EQ(c.columns()->back().name, "YENI");
+  EXPECT_EQ(c.value(0).toInt(), 3);
+  c.finish();
+  // Dropped there: the class of a missing table here, for the statement as composed.
+  SqlExec(home.companyDb(), "DROP TABLE LT2");
+  try {
+    db().Query("SELECT * FROM LT2 WHERE KOD='d'");
+    FAIL() << "a table dropped by another program answered";
+  } catch (const EDatabaseError& e) {
+    EXPECT_EQ(e.errorClass(), SqlErrorClass::MissingTable);
+    EXPECT_EQ(e.statement(), "SELECT * FROM LT2 WHERE KOD='d'");
+  }
+}
+
 TEST_F(LiteralLift, FailuresReadAsTheStatementAsWritten) {
   for (const char* bad : {"SELECT * FROM LT WHERE KOD='x' AND", "SELECT * FROM LT WHERE NOPE='x'",
                           "INSERT INTO LT (ID, KOD) VALUES (1, 'dup')"}) {
