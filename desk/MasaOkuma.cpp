@@ -38,40 +38,20 @@ MasaOkuma::MasaOkuma() : db_(*FSDM->DB) {
   bagli_ = db_.engine() == SqlEngine::Sqlite;
 }
 
-QString MasaOkuma::deger(const QString& text) {
-  if (!bagli_) return SQLTirnak(text);
-  degerler_ << text;
-  return QStringLiteral("?");
-}
+QString MasaOkuma::deger(const QString& text) { return SQLTirnak(text); }
 
-QString MasaOkuma::deger(qint64 n) {
-  if (!bagli_) return QString::number(n);
-  degerler_ << QVariant(qlonglong(n));
-  return QStringLiteral("?");
-}
+QString MasaOkuma::deger(qint64 n) { return QString::number(n); }
 
-// Bound as the literal's text: the column's affinity reads it as SQLite reads the literal.
-QString MasaOkuma::deger(const Para& p) {
-  if (!bagli_) return SQLSayi(p);
-  degerler_ << p.toSql();
-  return QStringLiteral("?");
-}
+QString MasaOkuma::deger(const Para& p) { return SQLSayi(p); }
 
-QString MasaOkuma::tarih(const QDate& d) {
-  const QString literal = SQLTarih(d, db_.dialect());
-  if (!bagli_) return literal;
-  // SQLite's date literal is a plain quoted text.
-  degerler_ << literal.mid(1, literal.size() - 2);
-  return QStringLiteral("?");
-}
+QString MasaOkuma::tarih(const QDate& d) { return SQLTarih(d, db_.dialect()); }
 
 QString MasaOkuma::konaklama() { return QStringLiteral("SELECT CIN.KNO FROM CIN WHERE ODANO=") + deger(OdaNo); }
 
 void MasaOkuma::calistir(const QString& sql) {
   try {
     BeklemeImleci bekle;
-    db_.Run(sql, degerler_, 3000);
-    degerler_.clear();
+    db_.Run(sql, {}, 3000);
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
@@ -83,8 +63,7 @@ void MasaOkuma::calistir(const QString& sql) {
 bool MasaOkuma::ilkSatir(const QString& sql, const std::function<void(const TSqlCursor&)>& row) {
   try {
     BeklemeImleci bekle;
-    TSqlCursor q = db_.Query(sql, degerler_, 3000);
-    degerler_.clear();
+    TSqlCursor q = db_.Query(sql, {}, 3000);
     if (!q.next()) return false;
     row(q);
     q.finish();

@@ -1,14 +1,11 @@
 #pragma once
 // The desk's own statements on the program's connection, straight from the engine (no
-// dataset: the desk reads a row's values once). A value takes its place through deger(): on SQLite
-// a "?" with the value bound, so the text is the same for every card and the connection
-// keeps the statement prepared; on SQL Server its literal, since a bound Unicode text
-// against the front office's varchar columns can keep the server from seeking an index.
-// The values are bound in the order deger() is called: place them one statement at a time,
-// before composing the text (the operands of a + have no fixed order).
+// dataset: the desk reads a row's values once). The statements are composed as the system
+// composes its SQL, values as literals (SQLTirnak, SQLSayi, SQLTarih), one text for every
+// engine; on SQLite the connection lifts the literals into bound values itself, so the
+// statement stays prepared from card to card.
 #include <QDate>
 #include <QString>
-#include <QVariantList>
 #include <functional>
 
 class Para;
@@ -22,17 +19,17 @@ class MasaOkuma {
   QString deger(qint64 n);
   QString deger(const Para& p);   // as SQLSayi writes it
   QString tarih(const QDate& d);  // as SQLTarih writes it
+  // The connection is SQLite's (where FOLYOISL's key is drawn from the counter).
   bool bagli() const { return bagli_; }
   // "SELECT CIN.KNO FROM CIN WHERE ODANO=<OdaNo>", the stay subquery of every card read.
   QString konaklama();
-  // Runs sql with the values placed so far; the first row goes to row. False without a
-  // row. A failure raises (a lost connection is closed first).
+  // Runs sql; the first row goes to row. False without a row. A failure raises (a lost
+  // connection is closed first).
   bool ilkSatir(const QString& sql, const std::function<void(const TSqlCursor&)>& row);
-  // Runs a command with the values placed so far.
+  // Runs a command.
   void calistir(const QString& sql);
 
  private:
   TNorvaneDB& db_;
   bool bagli_;
-  QVariantList degerler_;
 };

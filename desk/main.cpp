@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "desk/DemoHome.h"
+#include "desk/IlkBoyama.h"
 #include "desk/KomutSatiri.h"
 #include "desk/ProgramBlock.h"
 #include "platform/os/Paths.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   if (line.demoHome) return makeDemoHome(argc, argv);
 
   GisemoApplication app(argc, argv);
+  IlkBoyama::Kur();
   const QString home = Paths::resolveHome(args);
   if (!Paths::ensureFolder(home) || !Paths::isWritableFolder(home)) {
     const QString msg = QStringLiteral("Program klasörü oluşturulamıyor ya da yazılamıyor:\n%1").arg(home);

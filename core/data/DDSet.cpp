@@ -605,8 +605,12 @@ void TDDSet::DoBeforeOpen() {
     }
   }
   if (CommandText.isEmpty()) {
-    CommandText = ComposeSelect();
-    d->lastComposed = CommandText;
+    Impl::ComposeKey key = d->composeKey();
+    if (d->lastComposed.isEmpty() || !(key == d->composedFor)) {
+      d->lastComposed = ComposeSelect();
+      d->composedFor = std::move(key);
+    }
+    CommandText = d->lastComposed;
   }
 }
 

@@ -386,6 +386,12 @@ class TDDSet : public QObject {
   friend struct Impl;
 };
 
+// What a field of a dataset opened on an SQLite statement holds for a value of one of its
+// columns: the kind from the column's declared type (an expression's value as it came),
+// dates and Booleans converted, money rounded to the column's decimals. type: the kind.
+struct TSqlColumn;
+QVariant DDSetFieldValue(const TSqlColumn& column, const QVariant& value, TFieldType* type);
+
 // Statement texts of the dataset's repairs, for their callers and tests (the writes' texts
 // are in RowWriter.h). Identifiers come quoted; values are '?' placeholders.
 namespace DDSetSql {

@@ -11,6 +11,12 @@ namespace ddset {
 
 Scanned scanMarkers(const QString& s) {
   Scanned out;
+  // No ':' at all, no marker: the text as it is, without a pass of its own (the composed
+  // lookups, whose literals the connection reads once more when it lifts them).
+  if (!s.contains(QLatin1Char(':'))) {
+    out.sql = s;
+    return out;
+  }
   out.sql.reserve(s.size());
   const int n = static_cast<int>(s.size());
   int i = 0;

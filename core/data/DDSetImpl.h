@@ -164,6 +164,23 @@ struct TDDSet::Impl {
   Row* tempRow = nullptr;
 
   QString lastComposed;
+  // The properties lastComposed was composed from: the same ones again compose nothing.
+  struct ComposeKey {
+    QString table, columns, top, filter, filterUser, filterSube, masterDetail, order, index;
+    bool distinct = false, noLock = false;
+    int options = 0;
+    bool operator==(const ComposeKey& o) const {
+      return distinct == o.distinct && noLock == o.noLock && options == o.options && table == o.table &&
+             filter == o.filter && columns == o.columns && top == o.top && filterUser == o.filterUser &&
+             filterSube == o.filterSube && masterDetail == o.masterDetail && order == o.order && index == o.index;
+    }
+  };
+  ComposeKey composedFor;
+  ComposeKey composeKey() const {
+    return ComposeKey{q->eTableName, q->eColumns, q->eTop, q->eFilter, q->eFilterUser, q->eFilterSube,
+                      q->eMasterDetayFilter, q->eOrder, q->eForceIndexName, q->eDistinct, q->eNotUseWithNoLock,
+                      int(q->eFilterOptions.toInt())};
+  }
   TParameters params;
 
   QPointer<TDDSet> master;

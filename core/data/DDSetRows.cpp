@@ -62,6 +62,36 @@ TFieldType typeFromValues(const std::vector<QVector<QVariant>>& rows, int col, Q
 
 }  // namespace
 
+QVariant DDSetFieldValue(const TSqlColumn& column, const QVariant& value, TFieldType* type) {
+  TFieldType t = ftWideString;
+  int scale = -1;
+  if (!column.declared.isEmpty()) {
+    t = typeFromDeclared(column.declared);
+    if (IsBcdFieldType(t)) {
+      static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+      const auto m = decimals.match(column.declared);
+      if (m.hasMatch()) scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+    }
+  }
+  if (type) *type = t;
+  if (TField::VariantIsNull(value)) return {};
+  if (IsDateTimeFieldType(t) || t == ftBoolean) return TField::Coerce(t, value, false);
+  if (IsBcdFieldType(t)) {
+    const int sc = scale < 0 || scale > Para::kDecimals ? Para::kDecimals : scale;
+    std::optional<Para> p;
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+      try {
+        p = Para::fromDouble(value.toDouble(), sc);
+      } catch (const EError&) {
+      }
+    } else {
+      p = Para::fromVariant(value);
+    }
+    return p ? p->rounded(sc).toVariant() : value;
+  }
+  return value;
+}
+
 int TDDSet::Impl::viewIndexOf(TBookmark bm) const {
   const Row* r = byBm.value(bm);
   if (!r) return -1;

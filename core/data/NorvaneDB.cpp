@@ -17,6 +17,7 @@
 #include "core/dm/VeritabaniHatasi.h"
 #include "platform/os/Host.h"
 #include "platform/os/Paths.h"
+#include "platform/sql/SqlLiteralLifter.h"
 #include "platform/sql/SqlServerToSqlite.h"
 #include "platform/sql/SqliteExtensions.h"
 
@@ -69,6 +70,8 @@ QSqlDatabase TNorvaneDB::database() const {
 }
 
 bool TNorvaneDB::Connected() const {
+  // SQLite: the handle is kept from the open to the close (asked on every statement).
+  if (engine_ == SqlEngine::Sqlite) return statements_->handle() != nullptr;
   return QSqlDatabase::contains(qtName_) && database().isOpen();
 }
 
@@ -156,6 +159,9 @@ void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
   // Negative: a size in KiB rather than in pages.
   if (cacheKiB > 0) QSqlQuery(db).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(cacheKiB));
   statements_->setHandle(sqliteHandle(db));
+  // Counted over all connections: a mark never matches one of another connection.
+  static quint64 allOpenings = 0;
+  openings_ = ++allOpenings;
   SchemaChanged();
 }
 
@@ -494,6 +500,78 @@ class TNorvaneDB::QueryRows : public TSqlCursor::Source {
   std::shared_ptr<const TSqlColumns> columns_;
 };
 
+struct TNorvaneDB::Shape {
+  QString text;             // empty: the statement runs as written
+  std::vector<int> order;   // per '?': a lifted value (>= 0) or the caller's bind -1 - order
+};
+
+bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values) {
+  // A text seen before with nothing to lift needs no second look.
+  if (asWritten_.contains(sql)) return false;
+  SqlLiteralLifter::Scan s = SqlLiteralLifter::scan(sql);
+  if (!s.liftable) {
+    if (asWritten_.size() >= 2000) asWritten_.clear();
+    asWritten_.insert(sql);
+    return false;
+  }
+  if (s.placeholders != binds.size()) return false;
+  auto it = shapes_.constFind(s.key);
+  std::shared_ptr<const Shape> shape;
+  if (it != shapes_.constEnd()) {
+    shape = it.value();
+  } else {
+    SqlLiteralLifter::Shape made = SqlLiteralLifter::shape(s, sql, &SqlServerToSqlite::adapt);
+    auto sh = std::make_shared<Shape>();
+    sh->text = std::move(made.text);
+    sh->order = std::move(made.order);
+    if (shapes_.size() >= 2000) shapes_.clear();
+    shapes_.insert(s.key, sh);
+    shape = sh;
+  }
+  if (shape->text.isEmpty()) return false;
+  *text = shape->text;
+  values->reserve(qsizetype(shape->order.size()));
+  for (int o : shape->order) {
+    if (o < 0) {
+      values->append(binds[-1 - o]);
+      continue;
+    }
+    const SqlLiteralLifter::Value& v = s.values[size_t(o)];
+    switch (v.kind) {
+      case SqlLiteralLifter::Kind::Text: values->append(QVariant(v.text)); break;
+      case SqlLiteralLifter::Kind::Integer: values->append(QVariant(qlonglong(v.integer))); break;
+      case SqlLiteralLifter::Kind::Real: values->append(QVariant(sqliteReal(v.text))); break;
+    }
+  }
+  return true;
+}
+
+double TNorvaneDB::sqliteReal(const QString& literal) {
+  // The engine's own reading of the digits (the same routine reads a literal).
+  QString error;
+  int code = 0;
+  auto e = statements_->acquire(QStringLiteral("SELECT CAST(? AS REAL)"), &error, &code);
+  if (!e) return literal.toDouble();
+  sqlite3_bind_text16(e->stmt, 1, literal.utf16(), int(literal.size() * sizeof(char16_t)), SQLITE_STATIC);
+  const double v = sqlite3_step(e->stmt) == SQLITE_ROW ? sqlite3_column_double(e->stmt, 0) : literal.toDouble();
+  statements_->release(e);
+  return v;
+}
+
+bool TNorvaneDB::Changes(ChangeMark* mark) {
+  if (engine_ != SqlEngine::Sqlite || !Connected() || !statements_->handle()) return false;
+  // Inside a transaction a rollback could undo what was read without changing the mark.
+  if (InTransaction() || !sqlite3_get_autocommit(statements_->handle())) return false;
+  auto e = statements_->acquire(QStringLiteral("PRAGMA data_version"), nullptr, nullptr);
+  if (!e) return false;
+  const bool ok = sqlite3_step(e->stmt) == SQLITE_ROW;
+  mark->others = ok ? quint64(sqlite3_column_int64(e->stmt, 0)) : 0;
+  statements_->release(e);
+  mark->own = quint64(sqlite3_total_changes64(statements_->handle()));
+  mark->opened = openings_;
+  return ok;
+}
+
 TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int timeoutSeconds) {
   if (transLost_) throw EDatabaseError(QString::fromUtf8(kLostText), SqlErrorClass::LostConnection, sql);
   EnsureConnected();
@@ -502,8 +580,13 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
     return TSqlCursor(std::make_unique<QueryRows>(std::move(q)));
   }
   if (WillExecute) WillExecute(*this, sql);
-  const QString text = runText(sql);
-  noteSchemaChange(text);
+  QString text;
+  QVariantList lifted;
+  bool isLifted = LiftLiterals && lift(sql, binds, &text, &lifted);
+  if (!isLifted) {
+    text = runText(sql);
+    noteSchemaChange(text);
+  }
   const int timeout = timeoutSeconds < 0 ? CommandTimeout : timeoutSeconds;
   QElapsedTimer t;
   t.start();
@@ -512,8 +595,15 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
   std::unique_ptr<SqliteRows> rows;
   bool ok = false;
   bool expired = false;
-  if (auto e = statements_->acquire(text, &error, &code)) {
-    rows = std::make_unique<SqliteRows>(this, std::move(e), binds, sql);
+  auto e = statements_->acquire(text, &error, &code);
+  if (!e && isLifted) {
+    // A shape the engine refuses: the statement as written, for its own message.
+    isLifted = false;
+    text = runText(sql);
+    e = statements_->acquire(text, &error, &code);
+  }
+  if (e) {
+    rows = std::make_unique<SqliteRows>(this, std::move(e), isLifted ? lifted : binds, sql);
     const int bound = rows->bind();
     if (bound == SQLITE_OK) {
       armTimeout(timeout);

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -106,6 +107,19 @@ class TNorvaneDB : public QObject {
   // Statements prepared on this connection so far and kept now (SQLite; diagnostics).
   quint64 StatementsPrepared() const;
   int StatementsKept() const;
+  // SQLite: Query lifts the literals of a composed statement into bound values and keeps
+  // the statement by its shape (see SqlLiteralLifter). Off: every text runs as written.
+  bool LiftLiterals = true;
+  // SQLite: a mark that changes with every write on this connection, every commit of
+  // another connection and every reopening; false on SQL Server, which has none, and
+  // inside a transaction (a rollback undoes writes without a new mark).
+  struct ChangeMark {
+    quint64 opened = 0, own = 0, others = 0;
+    bool operator==(const ChangeMark& o) const { return opened == o.opened && own == o.own && others == o.others; }
+  };
+  bool Changes(ChangeMark* mark);
+  // Statement shapes known so far (diagnostics).
+  int ShapesKept() const { return int(shapes_.size()); }
 
   bool InTransaction() const { return transDepth_ > 0; }
   // The connection dropped while a transaction was open and nobody has rolled back yet.
@@ -154,6 +168,11 @@ class TNorvaneDB : public QObject {
   bool sqliteTransaction(const char* sql, QSqlError* error);
   class SqliteRows;
   class QueryRows;
+  struct Shape;
+  // The shape and values of sql with its literals lifted; false: run it as written.
+  bool lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values);
+  // A real literal as SQLite reads it.
+  double sqliteReal(const QString& literal);
 
   QString name_;
   QString qtName_;
@@ -169,7 +188,10 @@ class TNorvaneDB : public QObject {
   bool deadlineArmed_ = false;
   std::unique_ptr<TStatementCache> statements_;
   QHash<QString, QString> rewritten_;
+  QHash<QString, std::shared_ptr<const Shape>> shapes_;
+  QSet<QString> asWritten_;  // texts with nothing to lift
   quint64 schemaGeneration_ = 0;
+  quint64 openings_ = 0;
 };
 
 // After login: the audit user of FSDM's DB (user code and host) and its numeric user key,

@@ -36,10 +36,18 @@ QString PTarihBosIseEkleSQL(const SqlDialect& dialect, const QDate& date) {
          QStringLiteral(" WHERE (SELECT COUNT(*) FROM PTARIH)=0");
 }
 
-QDate ProgramTarihi() {
-  if (!ProgramTarihiGeceDegissin) return QDate::currentDate();
-  if (!FSDM) throw EError(QStringLiteral("Veri modülü yok"));
-  TNorvaneDB& db = *FSDM->DB;
+namespace {
+
+// The business date last read, with the connection's change mark taken before the read:
+// valid while nothing was written on the connection and no other connection committed.
+struct KeptDate {
+  const TNorvaneDB* db = nullptr;
+  TNorvaneDB::ChangeMark mark;
+  QDate date;
+};
+KeptDate kept;
+
+QDate readBusinessDate(TNorvaneDB& db) {
   const SqlDialect& dialect = LiteralDialect(&db);
   const QString select = PTarihSecSQL(dialect);
 
@@ -53,6 +61,22 @@ QDate ProgramTarihi() {
   const QDate d = SQLLookupTarih(select).date();
   LogYaz(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
          SQLTarih(today, dialect) + QStringLiteral(" DEVEVE"));
+  return d;
+}
+
+}  // namespace
+
+QDate ProgramTarihi() {
+  if (!ProgramTarihiGeceDegissin) return QDate::currentDate();
+  if (!FSDM) throw EError(QStringLiteral("Veri modülü yok"));
+  TNorvaneDB& db = *FSDM->DB;
+  // The night audit moves the date from another program: a commit there is a change too.
+  TNorvaneDB::ChangeMark before;
+  const bool marked = db.Changes(&before);
+  if (marked && kept.db == &db && kept.date.isValid() && kept.mark == before) return kept.date;
+  kept = KeptDate();
+  const QDate d = readBusinessDate(db);
+  if (marked) kept = KeptDate{&db, before, d};
   return d;
 }
 

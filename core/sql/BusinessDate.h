@@ -4,8 +4,9 @@
 #include <QString>
 
 // The business date: PTARIH's first row (stored today when the table is empty), or
-// today when the night audit does not move it (ProgramTarihiGeceDegissin off). Read anew
-// on every call.
+// today when the night audit does not move it (ProgramTarihiGeceDegissin off). On SQLite
+// the date read is kept until this connection writes anything or another connection (the
+// night audit, another desk) commits; SQL Server reads it anew on every call.
 QDate ProgramTarihi();
 // SQLTarih of ProgramTarihi; SQLPTarih is the card desk's name for it.
 QString SQLProgramTarihi();

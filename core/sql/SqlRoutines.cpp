@@ -10,9 +10,13 @@
 #include <QTextEdit>
 #include <QTime>
 
+#include <limits>
+#include <optional>
+
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/SqlCursor.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/SDMState.h"
@@ -320,22 +324,72 @@ T lookupFirst(TNorvaneDB& db, const QString& sql, Context context, Read read) {
   return r;
 }
 
+// The first value of the first row, read as qL's first field would hold it.
+struct FirstValue {
+  bool row = false;
+  QVariant value;
+  TFieldType type = ftUnknown;
+  QString name;
+};
+
+// The lookups on SQLite: the statement runs straight through the connection, without
+// qL's fields and buffer; what a caller sees (qL closed after the call, the answer, the
+// failures and their boxes) is what the dataset gives. nullopt: the text runs as a command,
+// the connection is not open yet or the engine is SQL Server: the dataset's way then.
+template <class Context>
+std::optional<FirstValue> lookupDirect(TNorvaneDB& db, const QString& sql, Context context) {
+  TDDSet* qL = dm().qL;
+  // Not connected yet: the dataset's way connects, with its failures routed.
+  if (!SelectIleBasliyor(sql.trimmed()) || !db.Connected() || db.engine() != SqlEngine::Sqlite) return std::nullopt;
+  qL->Close();
+  qL->SetConnection(&db);
+  FirstValue out;
+  QString failure;
+  const bool ran = routed(db, [&] {
+    TSqlCursor c = db.Query(sql, {}, -1);
+    if (!c.isSelect())
+      throw EError(qL->objectName() + QStringLiteral(": CommandText does not return a result set"));
+    if (!c.next()) return;
+    out.row = true;
+    const TSqlColumns& cols = *c.columns();
+    if (cols.empty()) return;
+    out.name = cols.front().name;
+    out.value = DDSetFieldValue(cols.front(), c.value(0), &out.type);
+  }, [&](const QString& m) {
+    failure = m;
+    HataIsle(queryFailed(m));
+    HataIsle(m);  // reached only with the error box switched off
+  });
+  if (!ran) throw ESorguHatasi(context() + sql + QLatin1Char(' ') + failure);
+  return out;
+}
+
 QString lookupContext(TNorvaneDB& db) {
   return QStringLiteral("DB : ") + BaglantiVeritabaniAdi(db) + QStringLiteral(" SQLLookup: ");
 }
 
+QString asString(const FirstValue& v) {
+  if (v.type == ftBoolean && !TField::VariantIsNull(v.value))
+    return TField::ToBoolean(v.value) ? QStringLiteral("True") : QStringLiteral("False");
+  return TField::ToText(v.value);
+}
+
 // The numeric lookups: first column of the first row on DB, 0 when there is no row.
-template <class T, class Read>
-T lookupNumber(const QString& sql, Read read) {
+template <class T, class Read, class ReadDirect>
+T lookupNumber(const QString& sql, Read read, ReadDirect readDirect) {
   TNorvaneDB& db = *dm().DB;
-  return lookupFirst<T>(db, sql, [&db] { return lookupContext(db); },
+  auto context = [&db] { return lookupContext(db); };
+  if (auto v = lookupDirect(db, sql, context)) return v->row ? readDirect(*v) : T(0);
+  return lookupFirst<T>(db, sql, context,
                         [&](TDDSet* qL) { return qL->RecordCount() <= 0 ? T(0) : read(qL->Fields(0)); });
 }
 }  // namespace
 
 QString SQLLookup(const QString& sql, TNorvaneDB* dbIn) {
   TNorvaneDB& db = conn(dbIn);
-  return lookupFirst<QString>(db, sql, [&db] { return lookupContext(db); },
+  auto context = [&db] { return lookupContext(db); };
+  if (auto v = lookupDirect(db, sql, context)) return v->row ? asString(*v) : QString();
+  return lookupFirst<QString>(db, sql, context,
                               [](TDDSet* qL) { return hasRow(qL) ? qL->Fields(0)->AsString() : QString(); });
 }
 
@@ -345,11 +399,18 @@ QDateTime SQLLookupTarih(const QString& sql, TNorvaneDB* dbIn) {
 }
 
 double SQLLookupFloat(const QString& sql) {
-  return lookupNumber<double>(sql, [](TField* f) { return f->AsFloat(); });
+  return lookupNumber<double>(sql, [](TField* f) { return f->AsFloat(); },
+                              [](const FirstValue& v) { return TField::ToFloat(v.value); });
 }
 
 int SQLLookupInt(const QString& sql) {
-  return lookupNumber<int>(sql, [](TField* f) { return f->AsInteger(); });
+  return lookupNumber<int>(sql, [](TField* f) { return f->AsInteger(); }, [](const FirstValue& v) {
+    const qint64 n = TField::ToLargeInt(v.value);
+    // As the field reads it: a wrapped key would pass for another row's.
+    if (n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
+      throw EError(QStringLiteral("Field '%1': %2 is out of the integer range").arg(v.name).arg(n));
+    return int(n);
+  });
 }
 
 void SQLIzle(const QString& text, bool hata) {

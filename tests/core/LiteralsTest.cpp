@@ -211,6 +211,38 @@ TEST_F(BusinessDate, FilledTableGivesItsDateWithoutTime) {
   EXPECT_EQ(rows(), 1);
 }
 
+TEST_F(BusinessDate, KeptUntilAWriteHereOrACommitElsewhere) {
+  SqlExec(home.companyDb(), "INSERT INTO PTARIH (TARIH) VALUES ('2021-03-04 00:00:00')");
+  int reads = 0;
+  const auto hook = sdm->DB->WillExecute;
+  sdm->DB->WillExecute = [&reads, hook](TNorvaneDB& db, const QString& sql) {
+    if (sql.contains(QLatin1String("PTARIH"))) ++reads;
+    if (hook) hook(db, sql);
+  };
+  EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 4));
+  EXPECT_GT(reads, 0);
+  reads = 0;
+  EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 4));
+  EXPECT_EQ(reads, 0);
+  // Another program's commit (the night audit).
+  SqlExec(home.companyDb(), "UPDATE PTARIH SET TARIH='2021-03-05 00:00:00'");
+  EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 5));
+  // A write on this connection.
+  sdm->DB->Run("UPDATE PTARIH SET TARIH='2021-03-06 00:00:00'");
+  EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 6));
+  // Read inside a transaction that is rolled back: the stored date again afterwards.
+  sdm->DB->BeginTrans();
+  sdm->DB->Run("UPDATE PTARIH SET TARIH='2021-03-07 00:00:00'");
+  EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 7));
+  sdm->DB->RollbackTrans();
+  EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 6));
+  // Changed while the connection was closed.
+  sdm->DB->Close();
+  SqlExec(home.companyDb(), "UPDATE PTARIH SET TARIH='2021-03-08 00:00:00'");
+  EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 8));
+  sdm->DB->WillExecute = hook;
+}
+
 TEST_F(BusinessDate, TodayWhenTheNightAuditDoesNotMoveIt) {
   SqlExec(home.companyDb(), "INSERT INTO PTARIH (TARIH) VALUES ('2021-03-04 00:00:00')");
   home.setIni("Otel", "Program Tarihi Gece Raporu Alınca Değişsin", "0");
