@@ -134,12 +134,12 @@ void DistinctCardOpenParameter(benchmark::State& st) {
   st.SetLabel(kRawLabel);
 }
 
-[[maybe_unused]] const auto* r1 =
+[[maybe_unused]] static const auto* r1 =
     Bench::Case("1,000 cards: TDDSet::Open, MKARTNO='<n>' literal", DistinctCardOpenLiteral, kIterations);
-[[maybe_unused]] const auto* r2 = Bench::Case("1,000 cards: SQLKayitVar, literal", DistinctCardSQLKayitVar, kIterations);
-[[maybe_unused]] const auto* r3 =
+[[maybe_unused]] static const auto* r2 = Bench::Case("1,000 cards: SQLKayitVar, literal", DistinctCardSQLKayitVar, kIterations);
+[[maybe_unused]] static const auto* r3 =
     Bench::Case("1,000 keys: SQLLookup of one value, literal", DistinctLookupOneValue, kIterations);
-[[maybe_unused]] const auto* r4 =
+[[maybe_unused]] static const auto* r4 =
     Bench::Case("1,000 cards: TDDSet::Open with a :NO parameter", DistinctCardOpenParameter, kIterations);
 
 }  // namespace

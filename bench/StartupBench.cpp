@@ -81,7 +81,7 @@ void StartUsedHome(benchmark::State& st) {
   st.SetLabel("bare Qt main window to its first paint");
 }
 
-[[maybe_unused]] const auto* r1 = Bench::Case("start to the login window, fresh demo home", StartFreshHome, kIterations);
-[[maybe_unused]] const auto* r2 = Bench::Case("start to the login window, used home", StartUsedHome, kIterations);
+[[maybe_unused]] static const auto* r1 = Bench::Case("start to the login window, fresh demo home", StartFreshHome, kIterations);
+[[maybe_unused]] static const auto* r2 = Bench::Case("start to the login window, used home", StartUsedHome, kIterations);
 
 }  // namespace
