@@ -13,15 +13,13 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
+#include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
 #include "core/security/OperationPasswords.h"
 #include "core/security/UploadErisimKodu.h"
 #include "core/sql/TextRoutines.h"
 #include "platform/ui/ActionGuard.h"
 
-namespace {
-void yok(const QString& what) { MesajGoster(what + QString::fromUtf8(" bu sürümde henüz kullanılamıyor.")); }
-}  // namespace
 
 TFRSor::TFRSor(QWidget* parent) : QDialog(parent), ml_(new TFormML(this)) {
   setWindowTitle(QStringLiteral("Rapor Çıktısı"));
@@ -64,7 +62,7 @@ void TFRSor::btnFtpClick() {
   if (!SistemSifresiSor()) return;
   const QString file = AktifTasarim();
   if (file.isEmpty()) return;
-  if (!Later().FtpDosyaIndir) return yok(QString::fromUtf8("FTP'den güncelleme"));
+  if (!Later().FtpDosyaIndir) return HenuzKullanilamaz(QString::fromUtf8("FTP'den güncelleme"));
   Later().FtpDosyaIndir(file);
 }
 
@@ -72,7 +70,7 @@ void TFRSor::btnUploadClick() {
   if (!UploadErisimKoduSor(DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
   const QString file = AktifTasarim();
   if (file.isEmpty()) return;
-  if (!Later().FtpDosyaYukle) return yok(QStringLiteral("FTP upload"));
+  if (!Later().FtpDosyaYukle) return HenuzKullanilamaz(QStringLiteral("FTP upload"));
   Later().FtpDosyaYukle(file, QStringLiteral("FR3"));
 }
 
