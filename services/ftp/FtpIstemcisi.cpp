@@ -262,13 +262,16 @@ bool FtpIstemcisi::yenidenAdlandir(const QString& from, const QString& to, bool 
     if (error) *error = QStringLiteral("Geçersiz uzak dosya adı");
     return false;
   }
+  // A failed quote command makes curl drop the connection; "*" lets it go on instead.
+  const QByteArray mark = ignoreErrors ? "*" : "";
+  return komutlar({mark + "RNFR " + from.toUtf8(), mark + "RNTO " + to.toUtf8()}, error);
+}
+
+bool FtpIstemcisi::komutlar(const QList<QByteArray>& commands, QString* error) {
   reset();
   CURL* h = handle(curl_);
-  // A failed quote command makes curl drop the connection; "*" lets it go on instead.
-  const QByteArray rnfr = (ignoreErrors ? "*RNFR " : "RNFR ") + from.toUtf8();
-  const QByteArray rnto = (ignoreErrors ? "*RNTO " : "RNTO ") + to.toUtf8();
-  curl_slist* cmds = curl_slist_append(nullptr, rnfr.constData());
-  cmds = curl_slist_append(cmds, rnto.constData());
+  curl_slist* cmds = nullptr;
+  for (const QByteArray& c : commands) cmds = curl_slist_append(cmds, c.constData());
   const QByteArray u = url(QString(), true);
   curl_easy_setopt(h, CURLOPT_URL, u.constData());
   curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
@@ -284,19 +287,8 @@ bool FtpIstemcisi::klasorYap(const QString& path, bool ignoreErrors, QString* er
     if (error) *error = QStringLiteral("Geçersiz klasör adı: ") + path;
     return false;
   }
-  reset();
-  CURL* h = handle(curl_);
   // A leading "*" lets curl go on when the server refuses (the folder is there).
-  const QByteArray mkd = (ignoreErrors ? "*MKD " : "MKD ") + path.toUtf8();
-  curl_slist* cmds = curl_slist_append(nullptr, mkd.constData());
-  const QByteArray u = url(QString(), true);
-  curl_easy_setopt(h, CURLOPT_URL, u.constData());
-  curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(h, CURLOPT_QUOTE, cmds);
-  const bool ok = perform(error);
-  curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
-  curl_slist_free_all(cmds);
-  return ok;
+  return komutlar({QByteArray(ignoreErrors ? "*MKD " : "MKD ") + path.toUtf8()}, error);
 }
 
 bool FtpIstemcisi::listele(const QString& folder, QList<FtpGirdi>* out, QString* error) {

@@ -59,6 +59,8 @@ class FtpIstemcisi {
 
  private:
   bool perform(QString* error);
+  // Runs FTP commands (RNFR/RNTO, MKD) on the logged-in connection.
+  bool komutlar(const QList<QByteArray>& commands, QString* error);
   void reset();
   QByteArray url(const QString& path, bool folder) const;
   QString errorText(int code) const;
