@@ -11,6 +11,7 @@
 #include <QTime>
 #include <memory>
 
+#include "core/audit/AuditLog.h"
 #include "bench/support/BenchEnv.h"
 #include "bench/support/Compare.h"
 #include "bench/support/RawSqlite.h"
@@ -66,6 +67,8 @@ void fillLog(BenchEnv& env) {
   }
   sqlite3_finalize(st);
   env.raw().exec("COMMIT");
+  // The list reads the view the program makes at start-up.
+  LogListesiYarat(env.db());
   env.raw().exec("ANALYZE");
   done = true;
 }
