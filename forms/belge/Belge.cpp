@@ -20,18 +20,8 @@ TFBelge::TFBelge(QWidget* parent) : TFSimple(parent) {
   BtnVazgec->setText(QStringLiteral("&Kapat"));
 
   auto* root = new QHBoxLayout(Panel3);
-  auto* left = new QVBoxLayout;
   SLV = new TBelgeListesi(Panel3);
-  rgtip = TBelgeListesi::GorunumSecimi(SLV, Panel3);
-  auto* top = new QHBoxLayout;
-  auto* lbl = new QLabel(QString::fromUtf8("Görünüm"), Panel3);
-  lbl->setBuddy(rgtip);
-  top->addWidget(lbl);
-  top->addWidget(rgtip);
-  top->addStretch(1);
-  left->addLayout(top);
-  left->addWidget(SLV, 1);
-  root->addLayout(left, 1);
+  root->addLayout(TBelgeListesi::GorunumluSutun(SLV, &rgtip, Panel3), 1);
   auto* right = new QVBoxLayout;
   BBEkle = new QPushButton(QStringLiteral("Ekle"), Panel3);
   BBEkle->setObjectName(QStringLiteral("BBEkle"));

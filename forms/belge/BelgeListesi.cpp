@@ -5,10 +5,13 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QLabel>
 #include <QListView>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include "core/config/Config.h"
 #include "core/msg/Messages.h"
@@ -127,6 +130,20 @@ QComboBox* TBelgeListesi::GorunumSecimi(TBelgeListesi* list, QWidget* parent) {
   cb->addItems({QStringLiteral("Resim"), QStringLiteral("Liste"), QStringLiteral("Detay")});
   cb->setCurrentIndex(list->Gorunum());
   return cb;
+}
+
+QVBoxLayout* TBelgeListesi::GorunumluSutun(TBelgeListesi* list, QComboBox** rgtip, QWidget* parent) {
+  auto* column = new QVBoxLayout;
+  *rgtip = GorunumSecimi(list, parent);
+  auto* top = new QHBoxLayout;
+  auto* lbl = new QLabel(QString::fromUtf8("Görünüm"), parent);
+  lbl->setBuddy(*rgtip);
+  top->addWidget(lbl);
+  top->addWidget(*rgtip);
+  top->addStretch(1);
+  column->addLayout(top);
+  column->addWidget(list, 1);
+  return column;
 }
 
 QString TBelgeListesi::IzinVerilenTurler() {

@@ -11,6 +11,7 @@ class QFileSystemModel;
 class QListView;
 class QTreeView;
 class QComboBox;
+class QVBoxLayout;
 
 class TBelgeListesi : public QStackedWidget {
   Q_OBJECT
@@ -33,6 +34,8 @@ class TBelgeListesi : public QStackedWidget {
 
   // The view choice rgtip with the three views, bound to list.
   static QComboBox* GorunumSecimi(TBelgeListesi* list, QWidget* parent);
+  // The column both document windows show: "Görünüm" with rgtip above the list.
+  static QVBoxLayout* GorunumluSutun(TBelgeListesi* list, QComboBox** rgtip, QWidget* parent);
 
   // The open dialog's filter: [Belge] "Izin Verilen Belge Turleri".
   static QString IzinVerilenTurler();

@@ -50,18 +50,8 @@ TFStdBelge::TFStdBelge(QWidget* parent) : TFSimple(parent) {
   Panel1->hide();
 
   auto* root = new QHBoxLayout(Panel3);
-  auto* left = new QVBoxLayout;
   SLV = new TBelgeListesi(Panel3);
-  rgtip = TBelgeListesi::GorunumSecimi(SLV, Panel3);
-  auto* top = new QHBoxLayout;
-  auto* lbl = new QLabel(QStringLiteral("Görünüm"), Panel3);
-  lbl->setBuddy(rgtip);
-  top->addWidget(lbl);
-  top->addWidget(rgtip);
-  top->addStretch(1);
-  left->addLayout(top);
-  left->addWidget(SLV, 1);
-  root->addLayout(left, 1);
+  root->addLayout(TBelgeListesi::GorunumluSutun(SLV, &rgtip, Panel3), 1);
 
   auto* right = new QVBoxLayout;
   BBEkle = dugme(QStringLiteral("BBEkle"), QStringLiteral("&Ekle"), Panel3);
