@@ -1,5 +1,7 @@
 #include "desk/DM.h"
 
+#include "core/dm/VeriModulleri.h"
+
 TFDM* FDM = nullptr;
 
 TFDM::TFDM(QObject* parent) : QObject(parent) {
@@ -9,4 +11,5 @@ TFDM::TFDM(QObject* parent) : QObject(parent) {
   SMTP = new QObject(this);
   SMTP->setObjectName(QStringLiteral("SMTP"));
   FDM = this;
+  VeriModuluKaydet(this);
 }

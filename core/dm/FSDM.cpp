@@ -26,6 +26,7 @@
 #include "core/dm/LaterServices.h"
 #include "core/dm/VeriKaynagi.h"
 #include "core/dm/VeritabaniHatasi.h"
+#include "core/dm/VeriModulleri.h"
 #include "core/sql/TextRoutines.h"
 #include "core/login/KullaniciTablosu.h"
 #include "core/login/LoginState.h"
@@ -68,6 +69,7 @@ TNorvaneDB* makeDb(TFSDM* owner, const char* name, int connTimeout, int cmdTimeo
 
 TFSDM::TFSDM(QObject* parent) : QObject(parent) {
   setObjectName(QStringLiteral("FSDM"));
+  VeriModuluKaydet(this);
   InstallMessageDialogs();
   DB = makeDb(this, "DB", 45, 300);
   DBSetup = makeDb(this, "DBSetup", 45);

@@ -25,6 +25,7 @@
 #include "core/dm/VeriKaynagi.h"
 #include "core/lang/LangDict.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/VeriModulleri.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/login/KullaniciSifresi.h"
@@ -574,6 +575,7 @@ void TFLogin::girisSirasi() {
   if (!GirisYapildi) return;
 
   if (QWidget* main = anaFormBul()) TranslateForm(main);
+  for (QObject* dm : VeriModulleri()) TranslateForm(dm);
   YetkiHafizaTemizle();
   ConfigYaz(kLogin, sonKullaniciAnahtari(), FSDM->User);
   SemsiTakvimAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));

@@ -266,9 +266,8 @@ bool TFDYSec::veritabanlariniListele() {
   const QString user = ESQLServerUser->text().trimmed();
   if (server.isEmpty()) {
     ESQLServerName->setFocus();
-    // Without a server there is nothing to list.
     MesajGoster(trEn("Lütfen SQL Server Adını veya IP Adresini Giriniz", "Please Enter Server Name or IP Address"));
-    return false;
+    // The listing goes on: no name is this computer's own server.
   }
   if (user.isEmpty()) {
     ESQLServerUser->setFocus();
@@ -279,7 +278,7 @@ bool TFDYSec::veritabanlariniListele() {
   DBC->Close();
   DBC->ConnectionString = SchemaSql::MasterBaglantisi(ConnectionString::quote(user),
                                                       SifreBolumuYap(ESQLServerPsd->text()),
-                                                      ConnectionString::quote(server));
+                                                      ConnectionString::quote(server.isEmpty() ? QStringLiteral("(local)") : server));
   QStringList names;
   try {
     names = listeSeam() ? listeSeam()(*DBC) : sunucudanListele(*DBC);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "core/data/DDSet.h"
+#include "core/dm/GridStilleri.h"
 #include "core/data/DDSetModel.h"
 #include "core/data/Field.h"
 #include "core/dm/DMServices.h"
@@ -260,6 +261,7 @@ void TFStdDev::bilesenleriKur() {
   cxStdRGrid = new DataGrid(TSR);
   cxStdRGrid->setObjectName(QStringLiteral("cxStdRGrid"));
   cxStdRGrid->view()->setObjectName(QStringLiteral("RDBD"));
+  cxStdRGrid->setFilterRowHint(QStringLiteral("Aramak Için Buraya Yaziniz"));
   cxStdRGrid->hide();
   r->addWidget(cxStdRGrid, 1);
 
@@ -270,6 +272,13 @@ void TFStdDev::bilesenleriKur() {
   cxStdDGrid->setObjectName(QStringLiteral("cxStdDGrid"));
   cxStdDGrid->view()->setObjectName(QStringLiteral("DBD"));
   cxStdDGrid->setEmptyText(QString::fromUtf8("Kayıt Yok"));
+  cxStdDGrid->setNewItemRowText(QString::fromUtf8("Yeni Kayıt İçin Buraya Tıklayınız"));
+  connect(cxStdDGrid, &DataGrid::newItemRequested, this, [this] {
+    Guarded([&] {
+      BtnDEkleClick();
+      cxStdDGrid->setFocus();
+    });
+  });
   d->addWidget(cxStdDGrid, 1);
 
   BMBarDBNav = new QToolBar(this);
@@ -430,7 +439,17 @@ void TFStdDev::kolonlariYarat(DataGrid* grid, TDDSet* ds) {
     c.width = qBound(60, (f->Size > 0 ? f->Size : 12) * 8, 240);
     cols << c;
   }
+  ColorLookupColumns(cols, ds);
   grid->setColumns(cols);
+}
+
+void TFStdDev::ColorLookupColumns(QList<GridColumn>& cols, TDDSet* ds) {
+  for (GridColumn& c : cols) {
+    const TField* f = ds->FindField(c.fieldName);
+    if (!f) continue;
+    if (f->FieldKind == fkLookup) c.background = GridStilleri::cxStyleFilter();
+    else if (f->FieldKind == fkCalculated || f->FieldKind == fkInternalCalc) c.background = GridStilleri::cxSCalculated();
+  }
 }
 
 int TFStdDev::Sayfa() const {

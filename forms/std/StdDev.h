@@ -26,6 +26,7 @@ struct GridPrintOptions;
 class GridRowSource;
 
 class DataGrid;
+struct GridColumn;
 class DDSetGridOwner;
 class DDSetModel;
 class QAction;
@@ -230,6 +231,7 @@ class TFStdDev : public QWidget, public IStdForm {
   void CloneRecClick();
   // Record grid and detail grid handlers.
   void ARecSatirSilExecute();
+  void ARecEkleExecute();
   void BtnDEkleClick();
   void BtnDSilClick();
   void BtnDCogaltClick();
@@ -342,6 +344,8 @@ class TFStdDev : public QWidget, public IStdForm {
   bool FormCloseQuery();
   // The navigator buttons of the record and detail grids: 13 column widths, 15 filter row.
   void RDBDNavigatorButtonsButtonClick(int button);
+  void kayitGezgini(DataGrid* g, QToolBar* bar, const QString& name);
+  void ColorLookupColumns(QList<GridColumn>& cols, TDDSet* ds);
   void DBDNavigatorButtonsButtonClick(int button);
   void HepsiniSe1Click();
   void cxBtnHazirlaClick();

@@ -40,6 +40,7 @@
 #include "forms/std/RaporTasarimAc.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridRowModel.h"
 #include "platform/grid/GridRowSource.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/ActionGuard.h"
@@ -115,6 +116,7 @@ void TFStdDev::araclariKur() {
   auto navigator = [this](DataGrid* g, const char* name, bool filtre, void (TFStdDev::*fn)(int)) {
     auto* bar = new QToolBar(g);
     bar->setObjectName(QString::fromLatin1(name));
+    if (filtre) kayitGezgini(g, bar, QString::fromLatin1(name));
     auto* genislik = bar->addAction(QString::fromUtf8("Kolon Genişliği"));
     genislik->setObjectName(QString::fromLatin1(name) + QStringLiteral("13"));
     connect(genislik, &QAction::triggered, this, [this, fn] { Guarded([&] { (this->*fn)(13); }); });
@@ -136,6 +138,45 @@ void TFStdDev::araclariKur() {
     if (ownAfterOpen) ownAfterOpen(d);
   };
   ML->OnCloseQuery = [this] { return FormCloseQuery(); };
+}
+
+// The record grid's navigator: first, prior, next, last, append, and "[RecordIndex] /  [RecordCount]".
+void TFStdDev::kayitGezgini(DataGrid* g, QToolBar* bar, const QString& name) {
+  auto git = [g](int to) {
+    QAbstractItemModel* m = g->model();
+    const int n = m ? m->rowCount() : 0;
+    if (n > 0) g->setCurrentRow(qBound(0, to, n - 1));
+  };
+  const struct {
+    const char* text;
+    std::function<int()> to;
+  } dugmeler[] = {
+      {"|<", [] { return 0; }},
+      {"<", [g] { return g->currentRow() - 1; }},
+      {">", [g] { return g->currentRow() + 1; }},
+      {">|", [g] { return g->model() ? g->model()->rowCount() - 1 : 0; }},
+  };
+  int i = 0;
+  for (const auto& d : dugmeler) {
+    auto* a = bar->addAction(QString::fromLatin1(d.text));
+    a->setObjectName(name + QStringLiteral("Git") + QString::number(i++));
+    connect(a, &QAction::triggered, this, [git, to = d.to] { Guarded([&] { git(to()); }); });
+  }
+  auto* ekle = bar->addAction(QStringLiteral("+"));
+  ekle->setObjectName(name + QStringLiteral("Ekle"));
+  connect(ekle, &QAction::triggered, this, [this] { Guarded([&] { ARecEkleExecute(); }); });
+  auto* bilgi = new QLabel(bar);
+  bilgi->setObjectName(name + QStringLiteral("Bilgi"));
+  bar->addWidget(bilgi);
+  auto yenile = [g, bilgi] {
+    const int n = g->model() ? g->model()->rowCount() : 0;
+    bilgi->setText(QStringLiteral("%1 /  %2").arg(n > 0 ? g->currentRow() + 1 : 0).arg(n));
+  };
+  connect(g, &DataGrid::currentRowChanged, bilgi, yenile);
+  connect(g->rows(), &QAbstractItemModel::modelReset, bilgi, yenile);
+  connect(g->rows(), &QAbstractItemModel::rowsInserted, bilgi, yenile);
+  connect(g->rows(), &QAbstractItemModel::rowsRemoved, bilgi, yenile);
+  yenile();
 }
 
 void TFStdDev::formAcYoksaSoyle(const QString& formClass, const QString& what, int mode, const QString& filter) {

@@ -4,8 +4,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
@@ -254,6 +256,11 @@ void TFStdDev::mnuDatePeriodsClick(int index) {
     QSignalBlocker b1(SDTP1), b2(SDTP2);
     SDTP1->setDate(a);
     SDTP2->setDate(b);
+  }
+  // The menu's caption names the period now shown.
+  if (auto* periods = PStdT->findChild<QToolButton*>(QStringLiteral("mnuDatePeriods")); periods && periods->menu()) {
+    const auto acts = periods->menu()->actions();
+    if (index >= 0 && index < acts.size()) periods->setText(acts[index]->text());
   }
   TarihSecili = true;
   AFilitreExecute();

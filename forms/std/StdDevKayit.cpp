@@ -524,6 +524,13 @@ void TFStdDev::CloneRecClick() {
   if (page != 0 && tGrid->state() != TDDSet::dsInsert) SayfaGoster(page);
 }
 
+void TFStdDev::ARecEkleExecute() {
+  if (!FtRec || !cxStdRGrid || !cxStdRGrid->model()) return;
+  if (!YetkiEkle) yetkiYok();
+  if (!FtRec->Active()) FtRec->Open();
+  FtRec->Append();
+}
+
 void TFStdDev::ARecSatirSilExecute() {
   if (!FtRec || !cxStdRGrid || !cxStdRGrid->model()) return;
   if (!YetkiSil) yetkiYok();

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -23,6 +25,24 @@
 #include "platform/grid/ModelRowSource.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ActionGuard.h"
+
+namespace {
+// Enter on the new-item line asks for the row, as a click does.
+class EnterClicks : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(e)->key();
+      if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QAbstractButton*>(o)) b->click();
+        return true;
+      }
+    }
+    return false;
+  }
+};
+}  // namespace
 
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent), filter_(FilterCriteria::makeGroup(FilterJoin::And)) {
   setObjectName(QStringLiteral("dataGrid"));
@@ -58,7 +78,16 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), filter_(FilterCriteria::m
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
+  newItemRow_ = new QPushButton(this);
+  newItemRow_->setObjectName(QStringLiteral("newItemRow"));
+  newItemRow_->setFlat(true);
+  newItemRow_->setAutoDefault(false);
+  newItemRow_->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px;"));
+  newItemRow_->hide();
+  newItemRow_->installEventFilter(new EnterClicks(newItemRow_));
+  connect(newItemRow_, &QPushButton::clicked, this, [this] { emit newItemRequested(); });
   lay->addWidget(groupBox_);
+  lay->addWidget(newItemRow_);
   lay->addWidget(view_, 1);
   lay->addWidget(footer_);
   lay->addWidget(filterBox_);
@@ -190,6 +219,17 @@ void DataGrid::setEmptyText(const QString& text) {
   emptyLabel_->setVisible(!text.isEmpty() && rows_->rowCount() == 0);
 }
 
+void DataGrid::setNewItemRowText(const QString& text) {
+  newItemRow_->setText(text);
+  updateNewItemRow();
+}
+
+QWidget* DataGrid::newItemRow() const { return newItemRow_; }
+
+void DataGrid::updateNewItemRow() { newItemRow_->setVisible(!newItemRow_->text().isEmpty() && editable()); }
+
+void DataGrid::setFilterRowHint(const QString& hint) { header_->setFilterHint(hint); }
+
 void DataGrid::bestFitColumns() {
   // Only the rows in view count, and none while the grid is hidden.
   for (int c = 0; c < rows_->columnCount(); ++c) {
@@ -230,6 +270,7 @@ void DataGrid::sourceReset() { refreshSummaries(); }
 
 void DataGrid::setEditable(bool on) {
   rows_->setEditable(on);
+  updateNewItemRow();
   view_->viewport()->update();
 }
 

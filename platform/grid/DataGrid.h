@@ -28,6 +28,7 @@ class IniFile;
 class QAbstractItemModel;
 class QLabel;
 class QMenu;
+class QPushButton;
 
 class DataGrid : public QWidget {
   Q_OBJECT
@@ -49,6 +50,11 @@ class DataGrid : public QWidget {
   void setColumnVisible(const QString& field, bool visible);
   bool isColumnVisible(const QString& field) const;
   void setEmptyText(const QString& text);
+  // A line above the rows asking for a new row ("Yeni Kayıt İçin Buraya Tıklayınız"),
+  // shown while the text is set and the grid is editable; a click on it, or Enter while
+  // it has the focus, emits newItemRequested.
+  void setNewItemRowText(const QString& text);
+  QWidget* newItemRow() const;
   // Widths that fit the captions and the rows on screen (never rows out of sight).
   void bestFitColumns();
   // Columns share the grid's width while on.
@@ -58,6 +64,7 @@ class DataGrid : public QWidget {
   // ---- filter ------------------------------------------------------------------------
   void setFilterRowVisible(bool on);
   bool filterRowVisible() const;
+  void setFilterRowHint(const QString& hint);
   // The filter box shows while a filter is set, or always.
   void setFilterBoxAlwaysVisible(bool on);
   const FilterCriteria& filter() const { return filter_; }
@@ -144,6 +151,7 @@ class DataGrid : public QWidget {
   // Enter or double click on a row that does not edit; model row.
   void rowActivated(int modelRow);
   void currentRowChanged(int modelRow);
+  void newItemRequested();
   void layoutChanged();
 
  private:
@@ -164,7 +172,9 @@ class DataGrid : public QWidget {
   QString captionOf(const QString& field) const;
   GridSummaryItems groupSummaryItems() const;
 
+  void updateNewItemRow();
   GridOwner* owner_ = nullptr;
+  QPushButton* newItemRow_ = nullptr;
   GridRowModel* rows_;
   GridView* view_;
   GridHeader* header_;

@@ -1,6 +1,7 @@
 #pragma once
 // What a grid column shows: a field of the owner's model with its caption, kind, display
 // format and size. The grid knows its data only through these and the model.
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -25,6 +26,8 @@ struct GridColumn {
   int width = 100;  // pixels
   bool visible = true;
   bool readOnly = false;
+  // Content style's background; invalid: the grid's own.
+  QColor background;
   // Column of the model that holds the field; -1: found by field name in the model's
   // header (GridRoles::FieldNameRole, else the display header text).
   int modelColumn = -1;

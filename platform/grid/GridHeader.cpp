@@ -9,6 +9,7 @@
 #include "platform/os/Clock.h"
 
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+  filterHint_ = QStringLiteral("Filtrelemek için burayi kullaniniz");
   setSectionsClickable(true);
   setSectionsMovable(true);
   setHighlightSections(false);
@@ -65,6 +66,11 @@ void GridHeader::rebuildEditors() {
   }
 }
 
+void GridHeader::setFilterHint(const QString& hint) {
+  filterHint_ = hint;
+  layoutFilterEditors();
+}
+
 void GridHeader::resizeEvent(QResizeEvent* e) {
   QHeaderView::resizeEvent(e);
   layoutFilterEditors();
@@ -80,7 +86,7 @@ void GridHeader::layoutFilterEditors() {
   for (int i = 0; i < int(editors_.size()); ++i) {
     QLineEdit* e = editors_[i];
     // The row's hint once, in its first cell, as the list shows it.
-    e->setPlaceholderText(i == hinted ? QStringLiteral("Filtrelemek için burayi kullaniniz") : QString());
+    e->setPlaceholderText(i == hinted ? filterHint_ : QString());
     if (isSectionHidden(i) || h <= 0) {
       e->hide();
       continue;

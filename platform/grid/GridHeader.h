@@ -21,6 +21,8 @@ class GridHeader : public QHeaderView {
   // Sets a cell's text as applied (no signal).
   void setFilterText(int logical, const QString& text);
   QString filterText(int logical) const;
+  // The hint the filter row shows once, in its first visible cell.
+  void setFilterHint(const QString& hint);
   // Marks a cell whose text could not be read.
   void setFilterInvalid(int logical, bool invalid);
   void focusFilter(int logical);
@@ -49,6 +51,7 @@ class GridHeader : public QHeaderView {
   int nextVisible(int logical, int step) const;
 
   bool filterRow_ = false;
+  QString filterHint_;
   std::vector<QLineEdit*> editors_;
   QStringList applied_;
   QMap<int, QPair<int, Qt::SortOrder>> sortKeys_;

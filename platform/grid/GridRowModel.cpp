@@ -1,5 +1,7 @@
 #include "platform/grid/GridRowModel.h"
 
+#include <QBrush>
+
 #include <QFont>
 #include <QPalette>
 #include <QApplication>
@@ -438,6 +440,9 @@ QVariant GridRowModel::dataRowData(int sourceRow, int column, int role) const {
       if (v.isNull() || !v.isValid()) return Qt::Unchecked;
       return GridFormat::toBool(v) ? Qt::Checked : Qt::Unchecked;
     }
+    case Qt::BackgroundRole:
+      if (col.background.isValid()) return QBrush(col.background);
+      return source_->data(si, role);
     case Qt::TextAlignmentRole:
       if (gridColumnKindIsNumeric(col.kind)) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
       if (col.kind == GridColumnKind::Bool) return QVariant(Qt::AlignCenter);

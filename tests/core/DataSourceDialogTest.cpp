@@ -262,20 +262,31 @@ TEST_F(DataSource, ShowDatabasesNeedsAServerAndNeverShowsThePassword) {
   TempHome home(false);
   TFSDM sdm;
   int asked = 0;
-  TFDYSec::VeritabaniListesiAyarla([&](TNorvaneDB&) -> QStringList {
+  QString askedOf;
+  TFDYSec::VeritabaniListesiAyarla([&](TNorvaneDB& c) -> QStringList {
     ++asked;
+    askedOf = c.ConnectionString;
+    if (c.ConnectionString.contains("(local)")) return {"YEREL"};
     throw EError("Login failed: Provider=SQLOLEDB;User ID=sa;Password=geheim;Data Source=x");
   });
   TFDYSec f;
   f.show();
   toPage(f, 1);
+  // No server name: the notice, then the list of this computer's own server.
   f.ESQLServerName->clear();
+  f.ESQLServerUser->setText("sa");
   QTest::keyClick(f.ESQLServerName, Qt::Key_Return);
-  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(askedOf.contains("Data Source=(local)")) << askedOf.toStdString();
   ASSERT_EQ(host.shown().size(), 1u);
   EXPECT_TRUE(host.texts()[0].contains("Server Name or IP") || host.texts()[0].contains("SQL Server Adını"))
       << host.texts()[0].toStdString();
-  EXPECT_FALSE(f.ListeAcik());
+  EXPECT_TRUE(f.ListeAcik());
+  ASSERT_EQ(f.dbg->rowCount(), 1);
+  EXPECT_EQ(f.dbg->item(0, 0)->text(), "YEREL");
+
+  host.clear();
+  asked = 0;
 
   host.clear();
   QTest::keyClicks(f.ESQLServerName, "srv");

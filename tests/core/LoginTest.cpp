@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -20,6 +21,7 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/VeriModulleri.h"
 #include "core/forms/FormOpeners.h"
 #include "core/login/FLogin.h"
 #include "core/login/KullaniciSifresi.h"
@@ -427,6 +429,12 @@ TEST_F(Login, LanguageOfTheUser) {
   QWidget main;
   main.setObjectName("FMain");
   auto* caption = new QLabel("Kasa", &main);
+  // The data modules are translated after the main form: FSDM and the desk's FDM.
+  auto* sdmAction = new QAction("Kasa", FSDM);
+  QObject fdm;
+  fdm.setObjectName("FDM");
+  auto* dmAction = new QAction("Kasa", &fdm);
+  VeriModuluKaydet(&fdm);
   host.answer([](QDialog* d) {
     d->show();
     auto* lang = d->findChild<QComboBox*>("DBLLang");
@@ -447,6 +455,8 @@ TEST_F(Login, LanguageOfTheUser) {
   EXPECT_TRUE(QDir(home.file("RPR_en")).exists());
   EXPECT_TRUE(QDir(home.file("FRF_en")).exists());
   EXPECT_EQ(caption->text(), "Till");
+  EXPECT_EQ(sdmAction->text(), "Till");
+  EXPECT_EQ(dmAction->text(), "Till");
   EXPECT_EQ(DilCevir(QString::fromUtf8("Adet Okunmamış Mesajınız Var"), true), "unread messages");
 
   // The program-wide default wins over the user's choice.
@@ -466,6 +476,8 @@ TEST_F(Login, LanguageOfTheUser) {
   EXPECT_FALSE(CeviriAktif);
   EXPECT_EQ(RPRKlasorAdi, "RPR");
   EXPECT_EQ(caption->text(), "Kasa") << "a Turkish user sees the Turkish captions again";
+  EXPECT_EQ(dmAction->text(), "Kasa");
+  delete sdmAction;
   EXPECT_EQ(SqlCount(setup, "SELECT COUNT(*) FROM LANGDICT WHERE TR='TILL'"), 0);
 }
 

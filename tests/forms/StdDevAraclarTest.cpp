@@ -4,15 +4,18 @@
 // combo, with the effects read back through a second connection.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -30,6 +33,7 @@
 #include "core/security/OperationPasswords.h"
 #include "forms/belge/StdBelge.h"
 #include "forms/std/StdDev.h"
+#include "platform/grid/GridHeader.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridView.h"
 #include "platform/os/Clock.h"
@@ -489,6 +493,41 @@ TEST_F(StdDevAraclar, TheRecordGridNavigatorTogglesWidthsAndTheFilterRow) {
   EXPECT_EQ(f->cxStdRGrid->filterRowVisible(), !row);
   f->RDBDNavigatorButtonsButtonClick(15);
   EXPECT_EQ(f->cxStdRGrid->filterRowVisible(), row);
+}
+
+// The record grid's navigator steps through its rows and tells where it stands.
+TEST_F(StdDevAraclar, TheRecordGridNavigatorStepsAndCounts) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  QStandardItemModel m(3, 1);
+  for (int r = 0; r < 3; ++r) m.setItem(r, 0, new QStandardItem(QString::number(r + 1)));
+  m.setHeaderData(0, Qt::Horizontal, "NO");
+  f->cxStdRGrid->setModel(&m);
+  f->cxStdRGrid->setColumns({GridColumn{"NO", "No"}});
+  auto* info = f->findChild<QLabel*>("RDBDNavigatorBilgi");
+  ASSERT_TRUE(info);
+  auto press = [&](int i) {
+    auto* a = f->findChild<QAction*>(QString("RDBDNavigatorGit%1").arg(i));
+    ASSERT_TRUE(a);
+    a->trigger();
+  };
+  press(3);  // last
+  EXPECT_EQ(f->cxStdRGrid->currentRow(), 2);
+  EXPECT_EQ(info->text(), "3 /  3");
+  press(1);  // prior
+  EXPECT_EQ(info->text(), "2 /  3");
+  press(0);  // first
+  press(1);  // prior at the first row stays
+  EXPECT_EQ(info->text(), "1 /  3");
+  press(2);  // next
+  EXPECT_EQ(f->cxStdRGrid->currentRow(), 1);
+  // Its filter row asks for a search.
+  f->cxStdRGrid->setFilterRowVisible(true);
+  ASSERT_TRUE(f->cxStdRGrid->header()->filterEditor(0));
+  EXPECT_EQ(f->cxStdRGrid->header()->filterEditor(0)->placeholderText(), QStringLiteral("Aramak Için Buraya Yaziniz"));
+  m.removeRows(0, 3);
+  EXPECT_EQ(info->text(), "0 /  0");
+  f->cxStdRGrid->setModel(nullptr);
 }
 
 // ---------------------------------------------------------------- forms of other parts

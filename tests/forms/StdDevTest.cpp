@@ -7,8 +7,11 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -20,6 +23,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/FieldBinder.h"
 #include "core/dm/FSDM.h"
+#include "core/dm/GridStilleri.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
@@ -29,6 +33,7 @@
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridHeader.h"
+#include "platform/grid/GridRowModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Clock.h"
@@ -216,8 +221,12 @@ TEST_F(StdDev, DateBarAndTabsFilterTheList) {
   EXPECT_EQ(kodlar(f), QStringList({"K2"}));
   f->TabG->setCurrentIndex(0);
   EXPECT_EQ(f->TabFilitresi, "");
-  // Last month.
-  f->mnuDatePeriodsClick(3);
+  // Last month, chosen from the menu: its caption names the period.
+  auto* periods = f->PStdT->findChild<QToolButton*>("mnuDatePeriods");
+  ASSERT_TRUE(periods && periods->menu());
+  EXPECT_EQ(periods->text(), QString::fromUtf8("Tarih  Aralığı"));
+  periods->menu()->actions().at(3)->trigger();
+  EXPECT_EQ(periods->text(), QString::fromUtf8("Geçen Ay"));
   EXPECT_EQ(f->SDTP1->date(), QDate(2026, 2, 1));
   EXPECT_EQ(f->SDTP2->date(), QDate(2026, 2, 28));
   EXPECT_EQ(kodlar(f), QStringList({"K3"}));
@@ -834,6 +843,28 @@ class StdDevDetay : public StdDev {
   }
 };
 
+TEST_F(StdDevDetay, TheNewItemLineAppendsADetailRowByEnter) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  f->cxStdGrid->setCurrentRow(1);
+  tus(f, Qt::Key_D, Qt::AltModifier);
+  ASSERT_EQ(f->Sayfa(), 2);
+  auto* line = qobject_cast<QPushButton*>(f->cxStdDGrid->newItemRow());
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text(), QString::fromUtf8("Yeni Kayıt İçin Buraya Tıklayınız"));
+  const int before = f->tDetay->RecordCount();
+  line->setFocus();
+  QTest::keyClick(line, Qt::Key_Return);
+  EXPECT_EQ(f->tDetay->state(), TDDSet::dsInsert);
+  EXPECT_EQ(f->tDetay->RecordCount(), before + 1);
+  EXPECT_TRUE(f->cxStdDGrid->view()->hasFocus() || f->cxStdDGrid->isAncestorOf(QApplication::focusWidget()));
+  f->tDetay->Cancel();
+  // A grid that does not edit offers no new row.
+  f->cxStdDGrid->setEditable(false);
+  EXPECT_FALSE(line->isVisible());
+}
+
 TEST_F(StdDevDetay, EnterStoresTheTypedCellAtOnce) {
   auto* f = notYaz("ilk not");
   ASSERT_TRUE(f);
@@ -867,6 +898,36 @@ TEST_F(StdDevDetay, LeavingTheDetailWithAChangedRowAsks) {
   f->close();
   EXPECT_TRUE(host.texts().contains(soru)) << host.texts().join(" | ").toStdString();
   EXPECT_EQ(SqlValue(db(), "SELECT NOTU FROM HAREKET WHERE HAREKETID=1").toString(), "kapanirken");
+}
+
+// Look-up columns take the data module's filter style, calculated ones its calculated
+// style, and the grid paints them.
+TEST_F(StdDev, LookupAndCalculatedColumnsTakeTheirStyles) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  TDDSet ds;
+  ds.AddField("ADI", ftWideString, 20);
+  ds.AddField("TURADI", ftWideString, 20, fkLookup);
+  ds.AddField("HESAP", ftInteger, 0, fkCalculated);
+  QList<GridColumn> cols;
+  for (const char* n : {"ADI", "TURADI", "HESAP"}) {
+    GridColumn c;
+    c.fieldName = n;
+    cols << c;
+  }
+  f->ColorLookupColumns(cols, &ds);
+  EXPECT_FALSE(cols[0].background.isValid());
+  EXPECT_EQ(cols[1].background, GridStilleri::cxStyleFilter());
+  EXPECT_EQ(cols[2].background, GridStilleri::cxSCalculated());
+  QStandardItemModel m(1, 3);
+  for (int c = 0; c < 3; ++c) m.setHeaderData(c, Qt::Horizontal, cols[c].fieldName);
+  DataGrid g;
+  g.setModel(&m);
+  g.setColumns(cols);
+  auto brush = [&](int c) { return g.rows()->data(g.rows()->index(0, c), Qt::BackgroundRole); };
+  EXPECT_FALSE(brush(0).isValid());
+  EXPECT_EQ(brush(1).value<QBrush>().color(), GridStilleri::cxStyleFilter());
+  EXPECT_EQ(brush(2).value<QBrush>().color(), GridStilleri::cxSCalculated());
 }
 
 TEST_F(StdDev, AWheelStepMovesTheListOneRow) {
