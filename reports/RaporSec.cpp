@@ -89,7 +89,6 @@ TFRaporSec::TFRaporSec(QWidget* parent) : TFSimple(parent) {
       if (!PCConfigOku(QStringLiteral("StdPrinter"), YaziciAnahtari(), QString()).isEmpty()) YaziciyiGeriYukle();
     });
   });
-  connect(RFLB, &QListWidget::itemDoubleClicked, this, [this] { btnekran->click(); });
   lay->addWidget(RFLB, 1);
 
   auto* yazici = new QHBoxLayout;
