@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
@@ -43,10 +44,17 @@ bool raporlamaSifreli() {
 }  // namespace
 
 void TFFilitre::PCChange(int page) {
+  // "Kayde&t" and the page's "&Tasarım" share Alt+T: while the page is open the key is the
+  // save's alone (an ambiguous key would do neither).
+  const int tasarim = PC->indexOf(TSTasarim);
   if (okunuyor_ || PC->widget(page) != TSTasarim) {
-    if (PC->widget(page) == TSRapor) BtnRaporla->setText(DilCevir(QStringLiteral("&Raporla")));
+    if (PC->widget(page) == TSRapor) {
+      BtnRaporla->setText(DilCevir(QStringLiteral("&Raporla")));
+      PC->setTabText(tasarim, QString::fromUtf8("&Tasarım"));
+    }
     return;
   }
+  PC->setTabText(tasarim, QString::fromUtf8("Tasarım"));
   tasarimSifreSoruldu_ = false;
   if (raporlamaSifreli()) {
     if (!SistemSifresiSor()) {
@@ -70,7 +78,9 @@ void TFFilitre::tasarimiKaydet() {
   tasarimSifreSoruldu_ = true;
   CBSatirKaydir->setChecked(false);
   TextFile::Content c = dosya_;
-  c.text = MMTasarim->toPlainText();
+  // toPlainText() would turn no-break spaces into spaces: the raw text keeps every letter.
+  c.text = MMTasarim->document()->toRawText();
+  c.text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
   // The edit widget knows only "\n": the file keeps its own line ends.
   const QString end = TextFile::lineEnd(dosya_.text);
   if (end != QLatin1String("\n")) c.text.replace(QLatin1Char('\n'), end);

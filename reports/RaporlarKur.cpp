@@ -9,6 +9,7 @@
 #include "reports/TimingTrace.h"
 #include "reports/Filitre.h"
 #include "reports/Grafik.h"
+#include "reports/RaporSec.h"
 #include "reports/RaporSecDB.h"
 
 void RaporlarKur() {
@@ -35,5 +36,7 @@ void RaporlarKur() {
   l.RaporSecDBGoster = [](const QString& cls, QWidget* form, TDDSet* ds1, TDDSet* ds2, TDDSet* ds3) {
     TFRaporSecDB::Show(cls, form, ds1, ds2, ds3);
   };
+  l.RaporSecGoster = [](const RaporSecimi& s) { TFRaporSec::Goster(s); };
+  l.RaporSecBirak = [] { TFRaporSec::Birak(); };
   LaterKuruldu(QStringLiteral("reports"));
 }

@@ -45,8 +45,8 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(YardimGoster, ""),      // forms: form help
       LATER_KANCA(KodSecimFormu, "forms"),
       LATER_KANCA(RaporSecDBGoster, "reports"),
-      LATER_KANCA(RaporSecGoster, ""),    // reports: file report chooser
-      LATER_KANCA(RaporSecBirak, ""),     // reports: file report chooser
+      LATER_KANCA(RaporSecGoster, "reports"),
+      LATER_KANCA(RaporSecBirak, "reports"),
       LATER_KANCA(TimingTraceSQL, "reports"),
       LATER_KANCA(TimingTrace, "reports"),
       LATER_KANCA(MetinRaporuGoster, "forms"),

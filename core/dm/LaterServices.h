@@ -36,6 +36,9 @@ struct RaporSecimi {
   TDDSet* frDB4 = nullptr;
   QAbstractItemView* listView = nullptr;    // DBG
   QAbstractItemView* recordView = nullptr;  // RDBD, when the form has a record dataset
+  // The list loads its rows page by page (exactly while its footer is off): the screen
+  // then shows one preview per selected row instead of one over the list.
+  bool gridMode = false;
 };
 
 // The FTP download hook: its second argument may be left out, and a handler may take

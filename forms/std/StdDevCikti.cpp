@@ -365,7 +365,7 @@ void TFStdDev::AYazdirExecute() {
       }
       QDir().mkpath(RaporDizin);
       bekle = std::make_unique<KaydirmaBekletici>(liste);
-      if (Later().RaporSecGoster) {
+      {
         RaporSecimi secim;
         secim.form = this;
         secim.folder = RaporDizin;
@@ -375,9 +375,9 @@ void TFStdDev::AYazdirExecute() {
         secim.frDB4 = findChild<TDDSet*>(QStringLiteral("QBAKIYE"));
         secim.listView = cxStdGrid->view();
         if (rec) secim.recordView = cxStdRGrid->view();
+        secim.gridMode = !cxStdGrid->footerVisible();
+        // Filled by the reports library, which every program with list forms links.
         Later().RaporSecGoster(secim);
-      } else {
-        yokMesaji(QString::fromUtf8("Rapor seçimi"));
       }
     }
   } catch (...) {

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 
 #include "core/config/Config.h"
 #include "core/data/NorvaneDB.h"
@@ -200,6 +201,50 @@ TEST_F(Filitre, ReadingKindTitleFieldsAndTheSqlServerVariant) {
   } catch (const EError& e) {
     EXPECT_TRUE(e.message().endsWith("/RPR/YOK.Rpr Rapor Dosyasi Bulunamadi")) << e.message().toStdString();
   }
+}
+
+TEST_F(Filitre, TheDesignPageSavesAWindows1254FileInItsOwnEncoding) {
+  // A file made on Windows: windows-1254 letters, CRLF, a last line without its end.
+  const QByteArray head = "SELECT ADI FROM KART -- \xFE\xF0\xFD\r\n0\r\n \xDD\xFE\xC7\xDD RAPORU \xFD\xFC\xF6\r\n";
+  const QByteArray tail = "{[ADI     ]}\r\n\xA0son \xFE";
+  file("RPR/W.Rpr", head + tail);
+  auto typePassword = [&](const QString& text) {
+    host.answer([text](QDialog* d) {
+      d->show();
+      d->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+      auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
+      if (!e) return int(QDialog::Rejected);
+      e->setFocus();
+      e->setText(text);
+      QTest::keyClick(e, Qt::Key_Return);
+      return d->result();
+    });
+  };
+  QString saved;
+  run("W.Rpr", [&](TFFilitre* f) {
+    QTest::keyClick(f, Qt::Key_T, Qt::AltModifier);
+    ASSERT_EQ(f->PC->currentWidget(), f->TSTasarim);
+    ASSERT_TRUE(f->MMTasarim->hasFocus());
+    EXPECT_EQ(f->BtnRaporla->text(), "Kayde&t");
+    // A line typed after the title.
+    QTextCursor cur = f->MMTasarim->textCursor();
+    cur.movePosition(QTextCursor::Start);
+    cur.movePosition(QTextCursor::Down, QTextCursor::MoveAnchor, 3);
+    f->MMTasarim->setTextCursor(cur);
+    for (const QChar ch : QString::fromUtf8("Ek satır Ğİ"))
+      QTest::sendKeyEvent(QTest::Click, f->MMTasarim, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QTest::keyClick(f->MMTasarim, Qt::Key_Return);
+    host.answer(mrYes);
+    typePassword("");  // no system password set: an empty one passes
+    QTest::keyClick(f, Qt::Key_T, Qt::AltModifier);
+    for (int n = 0; n < 50 && !host.texts().contains(QString::fromUtf8("Yaptığınız Değişiklikler Kaydedildi.")); ++n)
+      QTest::qWait(20);
+    saved = host.texts().join(" | ");
+  });
+  EXPECT_TRUE(saved.contains(QString::fromUtf8("Yaptığınız Değişiklikler Kaydedildi."))) << saved.toStdString();
+  EXPECT_EQ(read("RPR/W.Rpr").toHex(' ').toStdString(),
+            (head + QByteArray("Ek sat\xFDr \xD0\xDD\r\n") + tail).toHex(' ').toStdString());
 }
 
 TEST_F(Filitre, BranchRowMenuLineUploadCodeAndStatements) {
