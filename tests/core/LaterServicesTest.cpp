@@ -28,6 +28,7 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/KaynakKlasoru.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ TEST(LaterCheck, NamesMissingInstallsAndUnsetHooksOfLinkedLibrariesOnly) {
 
 // A hook added to the struct without a line in the owners table would escape the check.
 TEST(LaterCheck, EveryHookOfTheStructHasAnOwnerLine) {
-  QFile f(QStringLiteral(GISEMO_SOURCE_DIR "/core/dm/LaterServices.h"));
+  QFile f((KaynakKlasoru() + QStringLiteral("/core/dm/LaterServices.h")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(f.readAll());
   const qsizetype from = text.indexOf(QLatin1String("struct LaterServices {"));

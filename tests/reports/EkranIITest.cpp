@@ -12,6 +12,7 @@
 #include "platform/ui/ActionGuard.h"
 #include "reports/EkranII.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/KaynakKlasoru.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Rapor {
 };
 
 Rapor demoReport() {
-  QFile f(QStringLiteral(GISEMO_SOURCE_DIR "/resources/reports/RPR/GunlukTahsilatlar.Rpr"));
+  QFile f((KaynakKlasoru() + QStringLiteral("/resources/reports/RPR/GunlukTahsilatlar.Rpr")));
   EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
   const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
   return {lines.value(0).trimmed(), lines.mid(2).join('\n')};

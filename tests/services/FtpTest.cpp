@@ -31,6 +31,7 @@
 #include "services/ftp/InternetBaglantisi.h"
 #include "services/ftp/StdFtp.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/KaynakKlasoru.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class FtpSunucusu {
  public:
   explicit FtpSunucusu(bool evil = false, bool slow = false) {
     log_ = logDir_.path() + QStringLiteral("/ftp.log");
-    QStringList args = {QStringLiteral(GISEMO_SOURCE_DIR "/tests/support/ftp_server.py"),
+    QStringList args = {(KaynakKlasoru() + QStringLiteral("/tests/support/ftp_server.py")),
                         QStringLiteral("--root"), root_.path(), QStringLiteral("--user"), QString::fromLatin1(kUser),
                         QStringLiteral("--password"), QString::fromLatin1(kPassword), QStringLiteral("--log"), log_};
     if (evil) args << QStringLiteral("--evil");

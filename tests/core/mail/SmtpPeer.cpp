@@ -1,4 +1,5 @@
 #include "tests/core/mail/SmtpPeer.h"
+#include "tests/support/KaynakKlasoru.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -51,7 +52,7 @@ const TestCertificates& TestCertificates::get() {
 }
 
 SmtpPeer::SmtpPeer(const Options& o) {
-  QStringList args{QStringLiteral(GISEMO_SOURCE_DIR "/tests/core/mail/smtp_peer.py"), "--state",
+  QStringList args{(KaynakKlasoru() + QStringLiteral("/tests/core/mail/smtp_peer.py")), "--state",
                    dir_.filePath("state.json"), "--tls", o.tls};
   if (o.tls != "none") {
     const TestCertificates& c = TestCertificates::get();

@@ -1,0 +1,3 @@
+#include "tests/support/KaynakKlasoru.h"
+
+QString KaynakKlasoru() { return QStringLiteral(GISEMO_SOURCE_DIR); }
