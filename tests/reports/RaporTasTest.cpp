@@ -36,6 +36,7 @@
 #include "reports/KolonD.h"
 #include "reports/RaporTas.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -339,20 +340,8 @@ TEST_F(RaporTas, GridEditingTakesTheLevelAndTheSystemPassword) {
   auto t = ac();
   sql(t.get(), "SELECT STOKID, ADI FROM STOK ORDER BY STOKID");
   key(t->MM, Qt::Key_F2);
-  auto sifre = [&](const QString& text) {
-    host.answer([text](QDialog* d) {
-      auto* f = qobject_cast<TFSifreGir*>(d);
-      EXPECT_NE(f, nullptr);
-      if (!f) return int(QDialog::Rejected);
-      d->show();
-      d->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-      f->ESifre->setFocus();
-      QTest::keyClicks(f->ESifre, text);
-      QTest::keyClick(f->ESifre, Qt::Key_Return);
-      return d->result();
-    });
-  };
+  auto sifre = [&](const QString& text) { SifreYaz(host, text); };
+
   KullaniciSeviyesi = 6;
   host.clear();
   t->AListeDegisiklik->trigger();

@@ -22,6 +22,7 @@
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "tests/forms/StdDevFixture.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -54,20 +55,8 @@ class FormListesi : public StdDevFixture {
     FormKaydet<TFKartTanim>();
     SqlExec(db(), "INSERT INTO KART (KARTID, KODU, ADI) VALUES (1, 'K1', 'Bir')");
   }
-  void sifreYaz(const QString& text) {
-    host.answer([text](QDialog* d) {
-      auto* f = qobject_cast<TFSifreGir*>(d);
-      EXPECT_NE(f, nullptr);
-      if (!f) return int(QDialog::Rejected);
-      d->show();
-      d->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-      f->ESifre->setFocus();
-      QTest::keyClicks(f->ESifre, text);
-      QTest::keyClick(f->ESifre, Qt::Key_Return);
-      return d->result();
-    });
-  }
+  void sifreYaz(const QString& text) { SifreYaz(host, text); }
+
   // The list form once, so that its definition row exists; closed again.
   void kartFormuBirKez() {
     auto* k = ac<TFKartTanim>();
