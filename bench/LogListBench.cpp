@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/audit/AuditLog.h"
+#include "core/audit/LogIndexleri.h"
 #include "bench/support/BenchEnv.h"
 #include "bench/support/Compare.h"
 #include "bench/support/RawSqlite.h"
@@ -67,8 +68,9 @@ void fillLog(BenchEnv& env) {
   }
   sqlite3_finalize(st);
   env.raw().exec("COMMIT");
-  // The list reads the view the program makes at start-up.
+  // The list reads the view and the indexes the program makes at start-up.
   LogListesiYarat(env.db());
+  LogIndexleriYarat(env.db());
   env.raw().exec("ANALYZE");
   done = true;
 }

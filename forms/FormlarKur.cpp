@@ -5,6 +5,7 @@
 #include "core/rights/Rights.h"
 #include "forms/belge/Belge.h"
 #include "forms/belge/StdBelge.h"
+#include "forms/catalogue/FormList.h"
 #include "forms/choosers/LCSecim.h"
 #include "forms/lang/LangDictEditor.h"
 #include "forms/log/Log.h"
@@ -45,6 +46,8 @@ void FormlarKur() {
   FormKaydet<TFSabitler>();
   FormKaydet<TFYetkiTDev>();
   FormKaydet<TFLog>();
+  // The form catalogue, which a list form's "Form Tasarımı" opens.
+  FormKaydet<TFFormList>();
   // Attached documents: the documents window the list form's "&Belgeler" opens.
   FormKaydet<TFStdBelge>();
   FormKaydet<TFBelge>();

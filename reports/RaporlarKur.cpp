@@ -11,6 +11,9 @@
 #include "reports/Grafik.h"
 #include "reports/RaporSec.h"
 #include "reports/RaporSecDB.h"
+#include "reports/AlanSec.h"
+#include "reports/KolonD.h"
+#include "reports/RaporTas.h"
 
 void RaporlarKur() {
   LaterServices& l = Later();
@@ -33,6 +36,11 @@ void RaporlarKur() {
   FormKaydet<TFLCTuru>();
   FormKaydet<TFRPFSec>();
   FormKaydet<TFGrafik>();
+  // The text report designer and its field choosers (the list form, the runner and the
+  // change log open the designer by name).
+  FormKaydet<TFRaporTas>();
+  FormKaydet<TFAlanSec>();
+  FormKaydet<TFKolonD>();
   l.RaporSecDBGoster = [](const QString& cls, QWidget* form, TDDSet* ds1, TDDSet* ds2, TDDSet* ds3) {
     TFRaporSecDB::Show(cls, form, ds1, ds2, ds3);
   };

@@ -12,6 +12,8 @@
 #include "core/msg/Messages.h"
 #include "core/util/Para.h"
 #include "core/schema/SchemaRoutines.h"
+#include "core/schema/VersiyonluIndex.h"
+#include "core/audit/LogIndexleri.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqliteExtensions.h"
 
@@ -210,6 +212,12 @@ QString LogDegerMetni(const QVariant& v) {
 }
 
 QString LogListesiGovdesi(const SqlDialect& d) {
+  // On SQLite the time the list orders by and the key a record's history looks up compare
+  // by the built-in collation of the log's indexes (times are digits; a key is the text the
+  // dataset wrote for that record), so the indexes serve them.
+  if (d.engine() == SqlEngine::Sqlite)
+    return QStringLiteral(" SELECT LOGID,TARIH,SAAT COLLATE BINARY AS SAAT,[USER] AS KULLANICI,ISLEM,[TABLE] AS TABLOADI,"
+                          "ICERIK1,KAYITNO COLLATE BINARY AS KAYITNO,DEGISIKLIK FROM [LOG] ");
   return QStringLiteral(" SELECT LOGID,TARIH,SAAT,[USER] AS KULLANICI,ISLEM,[TABLE] AS TABLOADI,ICERIK1,KAYITNO,"
                         "DEGISIKLIK FROM [LOG]") +
          d.noLockHint() + QLatin1Char(' ');
@@ -217,6 +225,24 @@ QString LogListesiGovdesi(const SqlDialect& d) {
 
 bool LogListesiYarat(TNorvaneDB& db) {
   db.EnsureConnected();
-  return VersiyonluViewYarat(QStringLiteral("3"), QStringLiteral("LOGLISTESI"), LogListesiGovdesi(db.dialect()), false,
+  return VersiyonluViewYarat(QStringLiteral("4"), QStringLiteral("LOGLISTESI"), LogListesiGovdesi(db.dialect()), false,
                              false, &db);
+}
+
+void LogIndexleriYarat(TNorvaneDB& db) {
+  db.EnsureConnected();
+  const SqlDialect& d = db.dialect();
+  const bool sqlite = db.engine() == SqlEngine::Sqlite;
+  auto col = [&](const char* name, const char* sqliteCollation) {
+    QString c = d.quoteIdentifier(QString::fromLatin1(name));
+    if (sqlite && sqliteCollation) c += QStringLiteral(" COLLATE ") + QLatin1String(sqliteCollation);
+    return c;
+  };
+  // The text columns of LOG carry the Turkish collation; an index ordered by it could be kept
+  // only by a connection that has it, and a stock SQLite writing LOG would fail. BINARY is the
+  // one built-in collation to use: NOCASE is what older files are upgraded away from.
+  VersiyonluIndexYarat(QStringLiteral("1"), QStringLiteral("LOG"), QStringLiteral("IX_LOG_TARIH_SAAT"),
+                       {col("TARIH", nullptr), col("SAAT", "BINARY")}, &db);
+  VersiyonluIndexYarat(QStringLiteral("1"), QStringLiteral("LOG"), QStringLiteral("IX_LOG_KAYITNO_TABLE"),
+                       {col("KAYITNO", "BINARY"), col("TABLE", "BINARY")}, &db);
 }

@@ -3,7 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QEvent>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include "core/data/DBLookupComboBox.h"
 #include "core/data/DDSet.h"
@@ -88,21 +93,23 @@ bool FieldBinder::beginEdit() {
          (ds_->state() == TDDSet::dsEdit || ds_->state() == TDDSet::dsInsert);
 }
 
+void FieldBinder::typed(QWidget* control) {
+  Binding* b = find(control);
+  if (!b) return;
+  // Pending first: entering edit state repaints the controls, which must keep the keystroke.
+  b->pending = true;
+  if (!beginEdit()) {
+    if ((b = find(control))) {
+      b->pending = false;
+      show(*b);
+    }
+  }
+}
+
 void FieldBinder::bind(QLineEdit* edit, const QString& fieldName) {
   if (!edit) return;
   add({Kind::Line, edit, fieldName, {}, {}, false});
-  connect(edit, &QLineEdit::textEdited, this, [this, edit] {
-    Binding* b = find(edit);
-    if (!b) return;
-    // Pending first: entering edit state repaints the controls, which must keep the keystroke.
-    b->pending = true;
-    if (!beginEdit()) {
-      if ((b = find(edit))) {
-        b->pending = false;
-        show(*b);
-      }
-    }
-  });
+  connect(edit, &QLineEdit::textEdited, this, [this, edit] { typed(edit); });
   connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
     Binding* b = find(edit);
     if (!b || !b->pending) return;
@@ -154,6 +161,36 @@ bool FieldBinder::SetValue(QWidget* control, const QVariant& v) {
   }
   if ((b = find(control))) show(*b);
   return true;
+}
+
+void FieldBinder::bind(QPlainTextEdit* edit, const QString& fieldName) {
+  if (!edit) return;
+  add({Kind::Text, edit, fieldName, {}, {}, false});
+  connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
+    if (!showing_) typed(edit);
+  });
+  edit->installEventFilter(this);  // the text goes over as the focus leaves
+}
+
+bool FieldBinder::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusOut)
+    if (Binding* b = find(qobject_cast<QWidget*>(o)); b && b->pending) Guarded([&] { write(*b); });
+  return QObject::eventFilter(o, e);
+}
+
+void FieldBinder::bind(QSpinBox* spin, const QString& fieldName) {
+  if (!spin) return;
+  add({Kind::Spin, spin, fieldName, {}, {}, false});
+  connect(spin, &QSpinBox::valueChanged, this, [this, spin] {
+    if (!showing_) choose(spin);
+  });
+}
+
+void FieldBinder::bind(QGroupBox* radios, const QString& fieldName) {
+  if (!radios) return;
+  add({Kind::Radio, radios, fieldName, {}, {}, false});
+  for (QRadioButton* r : radios->findChildren<QRadioButton*>())
+    connect(r, &QRadioButton::clicked, this, [this, radios] { choose(radios); });
 }
 
 void FieldBinder::bind(QCheckBox* box, const QString& fieldName, const QVariant& checked, const QVariant& unchecked) {
@@ -224,6 +261,33 @@ void FieldBinder::show(Binding& b) {
     case Kind::Lookup:
       static_cast<TDBLookupComboBox*>(w)->SetKeyValue(f ? f->Value() : QVariant());
       break;
+    case Kind::Text: {
+      auto* e = static_cast<QPlainTextEdit*>(w);
+      if (!b.pending || !f) {
+        b.pending = false;
+        const QString text = f ? f->AsString() : QString();
+        if (e->toPlainText() != text) e->setPlainText(text);
+      }
+      e->setReadOnly(!canWrite);
+      break;
+    }
+    case Kind::Spin: {
+      auto* sp = static_cast<QSpinBox*>(w);
+      sp->setValue(f && !f->IsNull() ? f->AsInteger() : 0);
+      sp->setReadOnly(!canWrite);
+      break;
+    }
+    case Kind::Radio: {
+      const QString text = f && !f->IsNull() ? f->AsString() : QString();
+      for (QRadioButton* r : w->findChildren<QRadioButton*>()) {
+        const bool on = !text.isEmpty() && r->property("deger").toString() == text;
+        // Exclusive buttons cannot all be unticked one by one.
+        r->setAutoExclusive(false);
+        r->setChecked(on);
+        r->setAutoExclusive(true);
+      }
+      break;
+    }
     case Kind::DateTime: {
       auto* e = static_cast<QDateTimeEdit*>(w);
       const QDateTime dt = f ? f->AsDateTime() : QDateTime();
@@ -260,6 +324,14 @@ QVariant FieldBinder::valueOf(const Binding& b) const {
     }
     case Kind::Lookup:
       return static_cast<TDBLookupComboBox*>(w)->KeyValue();
+    case Kind::Text:
+      return static_cast<QPlainTextEdit*>(w)->toPlainText();
+    case Kind::Spin:
+      return static_cast<QSpinBox*>(w)->value();
+    case Kind::Radio:
+      for (QRadioButton* r : w->findChildren<QRadioButton*>())
+        if (r->isChecked()) return r->property("deger");
+      return {};
     case Kind::DateTime: {
       auto* e = static_cast<QDateTimeEdit*>(w);
       if (!e->specialValueText().isEmpty() && e->dateTime() == e->minimumDateTime()) return {};
@@ -279,7 +351,7 @@ void FieldBinder::assign(Binding& b, const QVariant& v) {
   try {
     f->SetValue(v);
   } catch (...) {
-    if (b.kind == Kind::Line || b.kind == Kind::Combo) b.pending = true;  // the typed text stays to be corrected
+    if (b.kind == Kind::Line || b.kind == Kind::Combo || b.kind == Kind::Text) b.pending = true;  // the typed text stays to be corrected
     throw;
   }
 }

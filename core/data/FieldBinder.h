@@ -12,7 +12,10 @@
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QGroupBox;
 class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
 class QWidget;
 class TDBLookupComboBox;
 class TDDSet;
@@ -36,6 +39,11 @@ class FieldBinder : public QObject {
   void bind(QDateTimeEdit* edit, const QString& fieldName);
   // A lookup box: the key of the chosen list row.
   void bind(TDBLookupComboBox* box, const QString& fieldName);
+  // A memo: the text is handed over when the editor loses the focus or the dataset posts.
+  void bind(QPlainTextEdit* edit, const QString& fieldName);
+  void bind(QSpinBox* spin, const QString& fieldName);
+  // A radio group: each radio button of the box carries its value in the property "deger".
+  void bind(QGroupBox* radios, const QString& fieldName);
   void unbind(QWidget* control);
 
   // Writes v into the control's field as a choice of the user would: the dataset goes
@@ -54,7 +62,7 @@ class FieldBinder : public QObject {
   void flush();
 
  private:
-  enum class Kind { Line, Combo, Check, DateTime, Lookup };
+  enum class Kind { Line, Combo, Check, DateTime, Lookup, Text, Spin, Radio };
   struct Binding {
     Kind kind;
     QPointer<QWidget> widget;
@@ -77,4 +85,7 @@ class FieldBinder : public QObject {
   std::vector<Binding> bindings_;
   int hookId_ = 0;
   bool showing_ = false;
+  bool eventFilter(QObject* o, QEvent* e) override;
+  // A keystroke in a text control: its field goes into edit state, the text stays pending.
+  void typed(QWidget* control);
 };

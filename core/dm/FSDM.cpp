@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include "core/audit/AuditLog.h"
+#include "core/audit/LogIndexleri.h"
 #include "platform/print/TranPrn.h"
 #include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
@@ -400,6 +401,7 @@ void TFSDM::DataModuleCreate() {
   const auto ilkAdimlar = [&] {
     StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log(), StdTables::Formlar(), StdTables::FormDetay()});
     LogListesiYarat(*DB);
+    LogIndexleriYarat(*DB);
 
     // 4, 5
     BekleKapat();

@@ -1,4 +1,5 @@
 #include "core/schema/SchemaRoutines.h"
+#include "core/schema/VersiyonluIndex.h"
 
 #include "core/dialogs/FBekle.h"
 #include "core/dialogs/FBilgiSor.h"
@@ -432,6 +433,25 @@ bool VersiyonluFonksiyonYarat(const QString& version, const QString& function, c
 bool VersiyonluProsedurYarat(const QString& version, const QString& procedure, const QString& body, bool showErrors,
                              bool dropFirst, TNorvaneDB* db) {
   return versioned(SchemaSql::Nesne::Prosedur, version, procedure, body, showErrors, dropFirst, db);
+}
+
+bool VersiyonluIndexYarat(const QString& version, const QString& table, const QString& index, const QStringList& columns,
+                          TNorvaneDB* dbIn) {
+  TNorvaneDB& db = conn(dbIn);
+  const QString key = VersiyonAnahtari(index, version);
+  if (gateSet(kGate, key)) return false;
+  const SqlDialect& d = db.dialect();
+  const QString on = QStringLiteral(" ON ") + d.quoteIdentifier(table) + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+                     QLatin1Char(')');
+  const QString stmt =
+      db.engine() == SqlEngine::Sqlite
+          ? QStringLiteral("CREATE INDEX IF NOT EXISTS ") + d.quoteIdentifier(index) + on
+          : QStringLiteral("IF NOT EXISTS (SELECT * FROM sys.indexes WHERE object_id = OBJECT_ID(N") + SQLTirnak(table) +
+                QStringLiteral(") AND name = N") + SQLTirnak(index) + QStringLiteral(") CREATE INDEX ") +
+                d.quoteIdentifier(index) + on;
+  const bool ok = run(db, stmt, false);
+  if (ok) ConfigYaz(kGate, key, QStringLiteral("1"));
+  return ok;
 }
 
 void MenuTablolariYarat() {

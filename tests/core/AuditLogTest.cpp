@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <memory>
 
@@ -197,7 +199,7 @@ TEST(AuditLogView, ReadableOnSqliteAfterStart) {
                   .toString()
                   .startsWith("ADMIN("));
   EXPECT_EQ(SqlValue(home.companyDb(),
-                     "SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Guncelleme' AND KEYNAME='LOGLISTESI 3 Olusturuldu'")
+                     "SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Guncelleme' AND KEYNAME='LOGLISTESI 4 Olusturuldu'")
                 .toString(),
             "1");
 }
@@ -213,13 +215,100 @@ TEST(AuditLogView, DeletedGateRowRecreatesTheViewAtNextStart) {
     sdm.DataModuleCreate();
   }
   EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM sqlite_master WHERE name='LOGLISTESI'"), 0);
-  SqlExec(home.companyDb(), "DELETE FROM CONFIG WHERE KEYNAME='LOGLISTESI 3 Olusturuldu'");
+  SqlExec(home.companyDb(), "DELETE FROM CONFIG WHERE KEYNAME='LOGLISTESI 4 Olusturuldu'");
   {
     ResetProgramState();
     TFSDM sdm;
     sdm.DataModuleCreate();
   }
   EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM sqlite_master WHERE type='view' AND name='LOGLISTESI'"), 1);
+}
+
+// The newest-first list and a record's history read the log through its two indexes; each is
+// made once, and made again only when its gate row goes. A program without our extensions
+// (a stock SQLite) still writes, changes and deletes LOG rows beside them.
+TEST(AuditLogView, IndexesServeTheListAndTheHistoryAndLeaveTheLogWritableByStockSqlite) {
+  TempHome home;
+  auto plan = [](TFSDM& sdm, const QString& sql) {
+    QSqlQuery q = sdm.DB->Exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QString out;
+    while (q.next()) out += q.value(3).toString() + QLatin1Char('\n');
+    return out;
+  };
+  auto count = [&home](const char* name) {
+    return SqlCount(home.companyDb(), QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name='%1'")
+                                          .arg(QLatin1String(name)));
+  };
+  {
+    TFSDM sdm;
+    sdm.DataModuleCreate();
+    const QString list = plan(sdm, "SELECT * FROM LOGLISTESI ORDER BY TARIH DESC,SAAT DESC,LOGID DESC LIMIT 50");
+    EXPECT_TRUE(list.contains("IX_LOG_TARIH_SAAT")) << list.toStdString();
+    EXPECT_FALSE(list.contains("TEMP B-TREE")) << list.toStdString();
+    const QString history = plan(sdm, "SELECT * FROM LOGLISTESI WHERE KAYITNO='5' AND [TABLOADI]='KART'");
+    EXPECT_TRUE(history.contains("IX_LOG_KAYITNO_TABLE")) << history.toStdString();
+  }
+  // Another program on a stock SQLite, without the Turkish collation.
+  {
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stok"));
+    c.setDatabaseName(home.companyDb());
+    ASSERT_TRUE(c.open());
+    QSqlQuery q(c);
+    ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK) "
+                                         "VALUES (?,?,?,?,?,?,?)")));
+    for (const QVariant& v : {QVariant("2099-03-15 00:00:00"), QVariant("09:00:00"), QVariant("DIGER"), QVariant("SIL"),
+                              QVariant("KART"), QVariant("5"), QVariant("BD")})
+      q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    // (Its statements cannot compare the Turkish-collated columns themselves.)
+    EXPECT_TRUE(q.exec(QStringLiteral("UPDATE LOG SET KAYITNO='6', SAAT='09:00:01' WHERE LOGID=(SELECT MAX(LOGID) FROM LOG)")))
+        << q.lastError().text().toStdString();
+    EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO) "
+                                      "VALUES ('2099-03-15 00:00:00','10:00:00','DIGER','SIL','kart','6')")))
+        << q.lastError().text().toStdString();
+    EXPECT_TRUE(q.exec(QStringLiteral("DELETE FROM LOG WHERE LOGID=1"))) << q.lastError().text().toStdString();
+    q.finish();
+    c.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("stok"));
+  // The indexes the stock connection kept are sound; the history finds both rows, the table
+  // name in either case.
+  EXPECT_EQ(SqlValue(home.companyDb(), "PRAGMA integrity_check").toString(), "ok");
+  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM LOGLISTESI WHERE KAYITNO='6' AND [TABLOADI]='KART'"), 2);
+  EXPECT_EQ(SqlValue(home.companyDb(), "SELECT SAAT FROM LOGLISTESI ORDER BY TARIH DESC,SAAT DESC LIMIT 1").toString(),
+            "10:00:00");
+
+  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM CONFIG WHERE SECTIONSTR='Guncelleme' AND KEYNAME IN "
+                                       "('IX_LOG_TARIH_SAAT 1 Olusturuldu','IX_LOG_KAYITNO_TABLE 1 Olusturuldu') "
+                                       "AND VALUESTR='1'"),
+            2);
+  SqlExec(home.companyDb(), "DROP INDEX IX_LOG_TARIH_SAAT");
+  {
+    ResetProgramState();
+    TFSDM sdm;
+    sdm.DataModuleCreate();
+  }
+  EXPECT_EQ(count("IX_LOG_TARIH_SAAT"), 0);  // the gate is closed
+  SqlExec(home.companyDb(), "DELETE FROM CONFIG WHERE KEYNAME='IX_LOG_TARIH_SAAT 1 Olusturuldu'");
+  {
+    ResetProgramState();
+    TFSDM sdm;
+    sdm.DataModuleCreate();
+  }
+  EXPECT_EQ(count("IX_LOG_TARIH_SAAT"), 1);
+  EXPECT_EQ(count("IX_LOG_KAYITNO_TABLE"), 1);
+  // Starts in between (the collation upgrade looks at every index) leave them writable.
+  {
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stok2"));
+    c.setDatabaseName(home.companyDb());
+    ASSERT_TRUE(c.open());
+    QSqlQuery q(c);
+    EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,KAYITNO,[TABLE]) VALUES ('2099-03-16 00:00:00','08:00:00','7','KART')")))
+        << q.lastError().text().toStdString();
+    q.finish();
+    c.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("stok2"));
 }
 
 TEST(AuditLogView, SqlServerBody) {

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
@@ -540,8 +542,6 @@ TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFol
     bool password;
     const char* text;
   } const araclar[] = {
-      {f->AFormTasAc, true, "Form Tasarımı bu sürümde henüz kullanılamıyor."},
-      {f->ARaporlama, false, "Rapor Tasarım bu sürümde henüz kullanılamıyor."},
       {f->findChild<QAction*>("Manual1"), false, "Manual bu sürümde henüz kullanılamıyor."},
       {f->findChild<QAction*>("elefonRehberi1"), false, "Telefon Rehberi bu sürümde henüz kullanılamıyor."},
   };
@@ -552,6 +552,18 @@ TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFol
     a.action->trigger();
     EXPECT_EQ(host.texts().value(a.password ? 1 : 0), QString::fromUtf8(a.text)) << host.texts().join(" | ").toStdString();
   }
+
+  // The text report designer opens on the list's SQL as its first line.
+  QString first, title;
+  host.clear();
+  host.answer([&](QDialog* d) {
+    title = d->windowTitle();
+    if (auto* mm = d->findChild<QPlainTextEdit*>(QStringLiteral("MM"))) first = mm->document()->firstBlock().text();
+    return int(QDialog::Rejected);
+  });
+  f->ARaporlama->trigger();
+  EXPECT_EQ(title, QStringLiteral("Rapor Tasarim ")) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(first, f->tGrid->CommandText.trimmed().isEmpty() ? f->tGrid->ComposeSelect() : f->tGrid->CommandText);
 
   // A record key that looks like a path makes one folder under the form's documents.
   FormKaydet(QStringLiteral("TFStdBelge"), [] { return new QWidget; });

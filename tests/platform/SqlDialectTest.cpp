@@ -7,6 +7,7 @@
 #include <QUuid>
 
 #include "platform/sql/SqlDialect.h"
+#include "platform/sql/TableCatalog.h"
 #include "platform/sql/SqliteDialect.h"
 #include "platform/sql/SqliteExtensions.h"
 #include "tests/support/SqliteTestDb.h"
@@ -199,6 +200,21 @@ TEST(SqlDialect, Fragments) {
       {lite->viewExistsSql(QStringLiteral("T")), false},
   };
   for (const auto& e : exists) EXPECT_EQ(db.hasRow(e.sql), e.expected) << e.sql.toStdString();
+}
+
+// The table list leaves out views and SQLite's own tables.
+TEST(SqlDialect, TableCatalog) {
+  const auto ss = SqlDialect::create(SqlEngine::SqlServer);
+  const auto lite = SqlDialect::create(SqlEngine::Sqlite);
+  EXPECT_EQ(TabloAdlariSql(*ss),
+            QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_TYPE = 'BASE TABLE' ORDER BY TABLE_NAME"));
+  SqliteDb db;
+  db.exec(QStringLiteral("CREATE TABLE T (X INTEGER)"));
+  db.exec(QStringLiteral("CREATE TABLE A (K INTEGER PRIMARY KEY AUTOINCREMENT)"));
+  db.exec(QStringLiteral("INSERT INTO A DEFAULT VALUES"));
+  db.exec(QStringLiteral("CREATE VIEW V AS SELECT X FROM T"));
+  EXPECT_EQ(db.value(QLatin1String("SELECT group_concat(name) FROM (") + TabloAdlariSql(*lite) + QLatin1String(")")).toString(),
+            QStringLiteral("A,T"));
 }
 
 TEST(SqlDialect, Quoting) {

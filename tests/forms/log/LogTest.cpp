@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextBlock>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -104,8 +105,9 @@ class LogListesi : public StdDevFixture {
       c.setDatabaseName(db());
       ASSERT_TRUE(c.open());
       QSqlQuery q(c);
-      q.prepare(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) "
-                               "VALUES ('2026-03-15 09:00:00','09:00:00','KASA',?,?,'7','BD',?)"));
+      ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK,ICERIK1) "
+                                           "VALUES ('2026-03-15 09:00:00','09:00:00','KASA',?,?,'7','BD',?)")))
+          << q.lastError().text().toStdString();
       q.addBindValue(islem);
       q.addBindValue(tablo);
       q.addBindValue(icerik);
@@ -250,6 +252,31 @@ TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
   other.join();
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 2);
   EXPECT_TRUE(rest.contains("FIYAT"));
+}
+
+// A logged statement goes to the text report designer, its double quotes as single ones;
+// a row of another kind sends nothing.
+TEST_F(LogListesi, ALoggedStatementGoesToTheReportDesigner) {
+  logSatiri("SQL", "SQL", "SELECT \"A\" AS X FROM URUN");
+  TFLog* f = gecmis();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->tGrid->Locate("ISLEM", "SQL"));
+  QString first;
+  host.clear();
+  host.answer([&](QDialog* d) {
+    if (auto* mm = d->findChild<QPlainTextEdit*>("MM")) first = mm->document()->firstBlock().text();
+    return int(QDialog::Rejected);
+  });
+  f->RaporTasarmaGnder1->trigger();
+  EXPECT_EQ(first, "SELECT 'A' AS X FROM URUN") << host.texts().join(" | ").toStdString();
+  logSatiri("DEG", "URUN", "ADI : x");
+  f->tGrid->Close();
+  f->tGrid->Open();
+  ASSERT_TRUE(f->tGrid->Locate("ISLEM", "DEG"));
+  host.clear();
+  f->RaporTasarmaGnder1->trigger();
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join(" | ").toStdString();
+  delete f;
 }
 
 }  // namespace
