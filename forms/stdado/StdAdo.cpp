@@ -45,6 +45,7 @@ TFStdAdo::TFStdAdo(QWidget* parent) : QWidget(parent) {
   dsDBG->setObjectName(QStringLiteral("dsDBG"));
 
   bilesenleriKur();
+  kayitBaglantilariKur();
   ML->TRecDDSET = tDBG;
   ML->OnKeyDown = [this](QKeyEvent* e) { return FormKeyDown(e); };
   ML->OnShow = [this] { FormShow(); };

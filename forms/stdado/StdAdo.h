@@ -22,6 +22,7 @@ class DataGrid;
 class DDSetGridOwner;
 class DDSetModel;
 class IniFile;
+struct LogSatiri;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -204,6 +205,25 @@ class TFStdAdo : public QWidget, public IStdForm {
   // The statement the list was last opened with.
   QString SonSorgu;
 
+  // ---- rights and records (StdAdoKayit.cpp) ----
+  bool YetkiEkle = true, YetkiYenile = true, YetkiSil = true, YetkiSec = true, YetkiCogalt = true, YetkiYazdir = true,
+       YetkiRapor = true, YetkiDetay = true;
+  // The rights of code UG on the form caption FC (its USERD row, else the user level) on the
+  // buttons and the operations, and on the items of SMenu.
+  void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
+  void NewRecClick();
+  void EditRecClick();
+  void RecordShow();
+  void BtnKaydetClick();
+  void BtnVazgecClick();
+  void BitBtn10Click();
+  void SelectRecClick();
+  void KayitSil();
+  void CloneRecClick();
+  // ---- change log (StdAdoLog.cpp) ----
+  void LogTut();
+  LogSatiri LogSatiriHazirla(TDDSet* ds) const;
+
   // Empty hooks for descendants.
   virtual void tDBGBeforeOpen() {}
 
@@ -234,6 +254,13 @@ class TFStdAdo : public QWidget, public IStdForm {
   void sayfalariDuzenle();
   void tarihFiltresiUygula(QLineEdit* e, const QDate& d);
   bool filtreTusu(QKeyEvent* e);
+  bool kayitTusu(QKeyEvent* e);
+  void yetkiGerek(bool right) const;
+  void eskiKayit(bool values);
+  void kaydet();
+  void kayitKurallariniKur();
+  void kayitBaglantilariKur();
+  TDDSet* kayitKurallari_ = nullptr;
 
   DDSetGridOwner* gridOwner_ = nullptr;
   bool formCreated_ = false;

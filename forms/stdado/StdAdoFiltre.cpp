@@ -469,6 +469,7 @@ bool TFStdAdo::filtreTusu(QKeyEvent* e) {
 
 bool TFStdAdo::FormKeyDown(QKeyEvent* e) {
   if (filtreTusu(e)) return true;
+  if (kayitTusu(e)) return true;
   if (QApplication::focusWidget() == EAra) return EAraKeyUp(e);
   return false;
 }

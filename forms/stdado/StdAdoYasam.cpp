@@ -55,6 +55,7 @@ void TFStdAdo::FormShow() {
     TabFilitresi.clear();
     BtnVazgec->setVisible(true);
     AlanlariOku();
+    kayitKurallariniKur();
     listeyiAc();
     try {
       if (AP == 0) EAra->setFocus();
@@ -82,6 +83,7 @@ void TFStdAdo::FormShow() {
         for (int i = 0; i < ds->FieldCount(); ++i) OldRecord[size_t(i)] = ds->Fields(i)->Value();
       }
     }
+    Yetkilendirme(FSDM ? FSDM->UserG : QString(), windowTitle(), StdMenu);
     if (!DBGKolonlar.empty()) {
       LBul->setText(DBGKolonlar.front().alan);
       BBul->setText((DilTurkceMi() ? QStringLiteral("&Bul  ") : QStringLiteral("&Find ")) + DBGKolonlar.front().baslik);

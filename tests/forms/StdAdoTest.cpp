@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTabBar>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "core/audit/AuditLog.h"
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
@@ -34,6 +36,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/ui/ActionGuard.h"
 #include "tests/forms/StdDevFixture.h"
 
 namespace {
@@ -587,6 +590,99 @@ TEST_F(StdAdo, AFormWithoutDesignedControlsLosesItsRecordAndDetailPages) {
   auto* designed = goster(new TFUrunAdo(true));
   EXPECT_EQ(designed->PC->count(), 2);
   EXPECT_TRUE(designed->TSR);
+}
+
+// ---------------------------------------------------------------- rights, records, log
+
+TEST_F(StdAdo, RightsComeFromTheUserdRowOrTheLevelAndHoldForKeysToo) {
+  tanim({});
+  YetkiKontrolAktif = true;
+  struct Case {
+    int level;
+    const char* flags;  // a USERD row for the caption's key, or none
+    bool ekle, yenile, sil, sec;
+  } const cases[] = {{2, nullptr, true, false, false, true},
+                     {3, nullptr, true, true, false, true},
+                     {4, nullptr, true, true, true, true},
+                     {4, "LISTE,YENILE", false, true, false, false}};
+  for (const Case& c : cases) {
+    SqlExec(db(), "DELETE FROM USERD");
+    if (c.flags) grant("URUN LISTESI", c.flags);
+    KullaniciSeviyesi = c.level;
+    auto* f = goster();
+    EXPECT_EQ(f->NewRec->isEnabled(), c.ekle) << c.level;
+    EXPECT_EQ(f->EditRec->isEnabled(), c.yenile) << c.level;
+    EXPECT_EQ(f->DeleteRec->isEnabled(), c.sil) << c.level;
+    EXPECT_EQ(f->SelectRec->isEnabled(), c.sec) << c.level;
+    // The operations themselves refuse, whatever reached them.
+    host.clear();
+    Guarded([&] { f->NewRecClick(); });
+    EXPECT_EQ(f->tDBG->state() == TDDSet::dsInsert, c.ekle) << c.level;
+    if (f->tDBG->state() != TDDSet::dsBrowse) f->tDBG->Cancel();
+    if (!c.ekle) EXPECT_TRUE(host.texts().join("|").contains("Yetkiniz Yok"));
+    delete f;
+  }
+  YetkiKontrolAktif = false;
+}
+
+TEST_F(StdAdo, AddingSavesThroughTheChecksOnTheRecordPage) {
+  tanim({{"Zorunlu Alanlar", "KODU", "Kod"}});
+  auto* f = goster(new TFUrunAdo(true));
+  f->NewRecClick();
+  ASSERT_EQ(f->Sayfa(), 1);
+  host.clear();
+  Guarded([&] { f->BtnKaydetClick(); });
+  EXPECT_TRUE(host.texts().join("|").contains("Zorunludur"));
+  EXPECT_EQ(f->tDBG->state(), TDDSet::dsInsert);
+  f->edKODU->setFocus();
+  QTest::keyClicks(f->edKODU, "K9");
+  f->tDBG->FieldByName("URUNID")->SetValue(9);
+  host.clear();
+  Guarded([&] { f->BtnKaydetClick(); });
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join("|").toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM URUN WHERE URUNID=9").toString(), "K9");
+  EXPECT_EQ(f->Sayfa(), 0);
+  Guarded([&] {
+    f->NewRecClick();
+    f->BtnVazgecClick();
+  });
+  EXPECT_EQ(f->tDBG->state(), TDDSet::dsBrowse);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 7);
+}
+
+TEST_F(StdAdo, DeletingAsksTheCountAndAForeignKeyLeavesEveryRow) {
+  SqlExec(db(), "CREATE TABLE SATIS (SATISID INTEGER PRIMARY KEY, URUNID INTEGER REFERENCES URUN(URUNID))");
+  SqlExec(db(), "INSERT INTO SATIS VALUES (1, 3)");
+  tanim({});
+  auto* f = goster();
+  f->cxDBG->setCurrentRow(1);
+  f->cxDBG->selectAll();
+  host.answer(QMessageBox::Yes);
+  Guarded([&] { f->KayitSil(); });
+  const QStringList texts = host.texts();
+  ASSERT_FALSE(texts.isEmpty());
+  EXPECT_EQ(texts.first(), QString::fromUtf8("6 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+  EXPECT_TRUE(texts.join("|").contains(QString::fromUtf8("İlişkili tablo: SATIS"))) << texts.join("|").toStdString();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 6);
+}
+
+TEST_F(StdAdo, TheChangeLogRowShowsOldAndNewValuesAndMasksSecrets) {
+  tanim({});
+  auto* f = goster();
+  f->tDBG->First();
+  f->IslemMode = "YENILE";
+  f->OldRecord.assign(size_t(f->tDBG->FieldCount()), QVariant());
+  for (int i = 0; i < f->tDBG->FieldCount(); ++i) f->OldRecord[size_t(i)] = f->tDBG->Fields(i)->Value();
+  f->OldRecord[size_t(f->tDBG->FieldByName("SEHIR")->Index())] = "A";
+  f->tDBG->Edit();
+  f->tDBG->FieldByName("SEHIR")->SetValue("B");
+  const LogSatiri row = f->LogSatiriHazirla(f->tDBG);
+  EXPECT_EQ(row.Degisiklik, "A->B ");
+  EXPECT_EQ(row.KayitNo, "1");
+  EXPECT_EQ(row.Islem, "YENILE");
+  EXPECT_TRUE(row.Icerik1.startsWith("URUNID      \t:\"1\"\r\nKODU        \t: \"K1\"")) << row.Icerik1.toStdString();
+  EXPECT_TRUE(row.Icerik1.contains("SEHIR       \t: \"A\"\t-->\t \"B\"")) << row.Icerik1.toStdString();
+  f->tDBG->Cancel();
 }
 
 }  // namespace
