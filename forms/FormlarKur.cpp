@@ -17,6 +17,7 @@
 #include "forms/solar/SemsiTarihSecici.h"
 #include "forms/textreport/Cikti.h"
 #include "forms/std/StdDev.h"
+#include "forms/stdado/StdAdo.h"
 #include "forms/tools/YTLCevir.h"
 
 namespace {
@@ -40,6 +41,8 @@ void yetkiEditoruAc(const QString& caption, const QString& filter) {
 void FormlarKur() {
   // The standard list: ListeGoster and the forms that name it open in it.
   FormKaydet<TFStdDev>();
+  // The older standard form (descendants such as the manual stand on it).
+  FormKaydet<TFStdAdo>();
   // Solar dates and the lira converter.
   Later().SemsiTarihSecici = [](QWidget* dateEditor) { return SemsiTarihSeciciYarat(dateEditor); };
   FormKaydet<TFYTLCevir>();

@@ -8,6 +8,7 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
+#include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
 #include "platform/os/Paths.h"
 #include "platform/report/Evaluator.h"
@@ -49,54 +50,6 @@ void TfrxMailExport::Reset() {
 }
 
 // ------------------------------------------------------------------ SQL of designs
-
-bool TekSelectMi(const QString& sql) {
-  // Words and semicolons outside literals, identifiers in brackets and comments.
-  QString plain;
-  for (int i = 0; i < sql.size(); ++i) {
-    const QChar c = sql[i];
-    if (c == u'\'' || c == u'"' || c == u'[') {
-      const QChar close = c == u'[' ? u']' : c;
-      int j = i + 1;
-      while (j < sql.size() && sql[j] != close) ++j;
-      plain += QLatin1Char(' ');
-      i = j;
-    } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
-      while (i < sql.size() && sql[i] != u'\n') ++i;
-      plain += QLatin1Char(' ');
-    } else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
-      const int end = sql.indexOf(QStringLiteral("*/"), i + 2);
-      i = end < 0 ? sql.size() : end + 1;
-      plain += QLatin1Char(' ');
-    } else {
-      plain += c;
-    }
-  }
-  QString t = plain.trimmed();
-  while (t.endsWith(QLatin1Char(';'))) {
-    t.chop(1);
-    t = t.trimmed();
-  }
-  if (t.contains(QLatin1Char(';'))) return false;
-  const QString up = t.toUpper();
-  if (!up.startsWith(QLatin1String("SELECT")) && !up.startsWith(QLatin1String("WITH"))) return false;
-  static const QStringList forbidden = {QStringLiteral("INTO"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-                                        QStringLiteral("DELETE"), QStringLiteral("DROP"), QStringLiteral("ALTER"),
-                                        QStringLiteral("CREATE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
-                                        QStringLiteral("MERGE"), QStringLiteral("TRUNCATE"), QStringLiteral("ATTACH"),
-                                        QStringLiteral("PRAGMA")};
-  QString word;
-  auto check = [&]() { return !forbidden.contains(word); };
-  for (const QChar c : up + QLatin1Char(' ')) {
-    if (c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#') {
-      word += c;
-    } else {
-      if (!word.isEmpty() && !check()) return false;
-      word.clear();
-    }
-  }
-  return true;
-}
 
 namespace {
 

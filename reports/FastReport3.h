@@ -171,6 +171,3 @@ class TFFastReport3 : public QWidget {
 
 extern TFFastReport3* FFastReport3;
 
-// True for a single SELECT statement (no second statement, no SELECT ... INTO), the only
-// SQL a design may run.
-bool TekSelectMi(const QString& sql);

@@ -8,6 +8,7 @@
 #include "core/sql/TextRoutines.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/Errors.h"
+#include "core/sql/SqlRoutines.h"
 #include "reports/FastReport3.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core/rights/Rights.h"
+#include "core/rights/FormYetkiSatiri.h"
 
 #include <QHash>
 #include <QWidget>
@@ -119,6 +120,17 @@ QString YetkiFormEki() { return g_formEki; }
 QString YetkiSQL(const QString& code, const QString& form) {
   return QStringLiteral("SELECT LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY,GORUNTULE FROM USERD WHERE KODU = ") +
          SQLTirnak(code) + QStringLiteral(" AND ") + g_formEki + QStringLiteral(" = ") + SQLTirnak(form);
+}
+
+std::optional<QStringList> FormYetkiSatiri(const QString& code, const QString& formKey) {
+  std::unique_ptr<TDDSet> ds = SQLSorguAc(YetkiSQL(code, formKey));
+  if (!ds || (ds->Bof() && ds->Eof())) return std::nullopt;
+  QStringList set;
+  for (const QString& c : flagColumns()) {
+    const TField* f = ds->FindField(c);
+    if (f && f->AsBoolean()) set << c;
+  }
+  return set;
 }
 
 void YetkiHaneleriYukle(const QString& code, const QString& form, const QString& digit) {

@@ -177,6 +177,79 @@ bool SelectIleBasliyor(const QString& sql, bool caseSensitive) {
   return at >= 0 && at <= 2;
 }
 
+bool TekSelectMi(const QString& sql) {
+  // Words and semicolons outside literals, identifiers in brackets and comments.
+  QString plain;
+  for (int i = 0; i < sql.size(); ++i) {
+    const QChar c = sql[i];
+    if (c == u'\'' || c == u'"' || c == u'[') {
+      const QChar close = c == u'[' ? u']' : c;
+      int j = i + 1;
+      while (j < sql.size() && sql[j] != close) ++j;
+      plain += QLatin1Char(' ');
+      i = j;
+    } else if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+      while (i < sql.size() && sql[i] != u'\n') ++i;
+      plain += QLatin1Char(' ');
+    } else if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
+      const int end = sql.indexOf(QStringLiteral("*/"), i + 2);
+      i = end < 0 ? sql.size() : end + 1;
+      plain += QLatin1Char(' ');
+    } else {
+      plain += c;
+    }
+  }
+  QString t = plain.trimmed();
+  while (t.endsWith(QLatin1Char(';'))) {
+    t.chop(1);
+    t = t.trimmed();
+  }
+  if (t.contains(QLatin1Char(';'))) return false;
+  const QString up = t.toUpper();
+  if (!up.startsWith(QLatin1String("SELECT")) && !up.startsWith(QLatin1String("WITH"))) return false;
+  static const QStringList forbidden = {QStringLiteral("INTO"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                        QStringLiteral("DELETE"), QStringLiteral("DROP"), QStringLiteral("ALTER"),
+                                        QStringLiteral("CREATE"), QStringLiteral("EXEC"), QStringLiteral("EXECUTE"),
+                                        QStringLiteral("MERGE"), QStringLiteral("TRUNCATE"), QStringLiteral("ATTACH"),
+                                        QStringLiteral("PRAGMA")};
+  QString word;
+  auto check = [&]() { return !forbidden.contains(word); };
+  for (const QChar c : up + QLatin1Char(' ')) {
+    if (c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#') {
+      word += c;
+    } else {
+      if (!word.isEmpty() && !check()) return false;
+      word.clear();
+    }
+  }
+  return true;
+}
+
+bool TekKosulMu(const QString& kosul) {
+  // Outside literals and bracketed names: no statement separator, no comment, parentheses
+  // that close; the WHERE of a SELECT can then not be left.
+  int depth = 0;
+  for (int i = 0; i < kosul.size(); ++i) {
+    const QChar c = kosul[i];
+    if (c == u'\'' || c == u'"' || c == u'[') {
+      const QChar close = c == u'[' ? u']' : c;
+      int j = i + 1;
+      while (j < kosul.size() && kosul[j] != close) ++j;
+      if (j >= kosul.size()) return false;
+      i = j;
+    } else if (c == u';') {
+      return false;
+    } else if ((c == u'-' || c == u'/') && i + 1 < kosul.size() && kosul[i + 1] == (c == u'-' ? u'-' : u'*')) {
+      return false;
+    } else if (c == u'(') {
+      ++depth;
+    } else if (c == u')') {
+      if (--depth < 0) return false;
+    }
+  }
+  return depth == 0 && TekSelectMi(QStringLiteral("SELECT 1 WHERE ") + kosul);
+}
+
 int KomutZamanAsimi() {
   QString v = QStringLiteral("300");
   ConfigDegeriOku(QStringLiteral("Raporlar"), QStringLiteral("Zaman Asimi Suresi"), QStringLiteral("300"), QString(), v);

@@ -34,6 +34,12 @@ class ESorguHatasi : public EAbort {
 
 // SELECT at character 1, 2 or 3 of the text (upper-cased first unless caseSensitive).
 bool SelectIleBasliyor(const QString& sql, bool caseSensitive = false);
+// True for a single SELECT statement (no second statement, no SELECT ... INTO), the only
+// SQL stored or designed texts may run.
+bool TekSelectMi(const QString& sql);
+// A WHERE condition written by a person that keeps the statement one SELECT: no statement
+// separator, no comment cutting the rest off, its parentheses closed.
+bool TekKosulMu(const QString& kosul);
 // CONFIG [Raporlar] "Zaman Asimi Suresi" in seconds (default 300, 0 for none). A value that
 // is not a whole number gives 300 and says so on the status bar.
 int KomutZamanAsimi();

@@ -23,6 +23,7 @@
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
 #include "forms/std/FilterCriteriaToSQL.h"
+#include "forms/std/SekmeFiltresi.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/os/Clock.h"
@@ -35,11 +36,6 @@ struct BeklemeKoru {
   BeklemeKoru() { BekleImleci(); }
   ~BeklemeKoru() { BeklemeBitir(); }
 };
-
-bool alanAdiGecerli(const QString& name) {
-  static const QRegularExpression re(QStringLiteral("^[\\p{L}_][\\p{L}\\p{N}_]*$"));
-  return re.match(name).hasMatch();
-}
 
 const SqlDialect& dialectOf(TDDSet* ds) {
   if (ds && ds->Connection()) return ds->Connection()->dialect();
@@ -101,7 +97,7 @@ void TFStdDev::Filitrele() {
     }
   }
   QString S = FGridFilter;
-  if (TarihFiltresiAktif && !PStdT->isHidden() && TarihSecili && alanAdiGecerli(TarihFilitrelemeAlani)) {
+  if (TarihFiltresiAktif && !PStdT->isHidden() && TarihSecili && AlanAdiGecerli(TarihFilitrelemeAlani)) {
     const SqlDialect& d = dialectOf(tGrid);
     TarihFilitresi = QStringLiteral(" (CONVERT(NVARCHAR(10),") + TarihFilitrelemeAlani + QStringLiteral(",121) BETWEEN ") +
                      SQLTarih(SDTP1->date(), d) + QStringLiteral(" AND ") + SQLTarih(SDTP2->date(), d) + QLatin1Char(')');
@@ -197,31 +193,16 @@ void TFStdDev::DBGSortingChanged(const GridSortKeys& keys) {
 void TFStdDev::TabGChange(int index) {
   BeklemeKoru bekle;
   if (index < 0) return;
-  QString C = TabG->tabText(index);
-  const bool H = C.contains(QStringLiteral("::"));
-  const int blank = C.indexOf(QLatin1Char(' '));
-  if (blank >= 0) C = C.mid(blank + 1);
-  for (const QString& cut : {QStringLiteral(":: "), QStringLiteral(": ")}) {
-    const int at = C.indexOf(cut);
-    if (at >= 0) C = C.left(at);
-  }
-  if (H) C.remove(QStringLiteral("::"));
-  C = C.trimmed();
+  const SekmeDegeri sekme = SekmeMetniCoz(TabG->tabText(index));
+  const QString& C = sekme.deger;
   static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
   const QString word = tr.toUpper(C);
   if (word == QLatin1String("HEPSI") || word == QString::fromUtf8("HEPSİ") || word == QLatin1String("ALL")) {
     TabFilitresi.clear();
-  } else if (!alanAdiGecerli(FilitrelemeAlani)) {
+  } else if (!AlanAdiGecerli(FilitrelemeAlani)) {
     throw EError(QStringLiteral("Geçersiz sekme alanı: ") + FilitrelemeAlani);
   } else if (FilitrelemeAlani.toUpper() != QLatin1String("TARIH")) {
-    if (H) {
-      // A value given as SQL is taken only as a number; anything else stays a text.
-      bool ok = false;
-      C.toDouble(&ok);
-      TabFilitresi = FilitrelemeAlani + QLatin1Char('=') + (ok ? C : SQLTirnak(C));
-    } else {
-      TabFilitresi = FilitrelemeAlani + QLatin1Char('=') + SQLTirnak(C);
-    }
+    TabFilitresi = FilitrelemeAlani + QLatin1Char('=') + SekmeDegerLiterali(sekme);
   } else {
     const QDate d = QDate::fromString(C, QStringLiteral("dd.MM.yyyy"));
     if (!d.isValid()) throw EError(QStringLiteral("Geçersiz tarih: ") + C);

@@ -21,6 +21,8 @@
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
+#include "forms/std/KayitKopyalama.h"
+#include "forms/std/KayitSilme.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridView.h"
@@ -40,15 +42,6 @@ TNorvaneDB& baglantisi(TDDSet* ds) {
   if (!db && FSDM) db = FSDM->DB;
   if (!db) throw EError(QStringLiteral("Bağlantı yok"));
   return *db;
-}
-
-// The table named by a SQL Server reference conflict: between ", table '" and "', column '".
-QString sqlServerIliskiliTablo(const QString& msg) {
-  const int a = msg.indexOf(QStringLiteral(", table '"));
-  if (a < 0) return {};
-  const int from = a + 9;
-  const int b = msg.indexOf(QStringLiteral("', column '"), from);
-  return b < 0 ? msg.mid(from) : msg.mid(from, b - from);
 }
 
 }  // namespace
@@ -284,82 +277,16 @@ void TFStdDev::BtnVazgecClick() {
 // ---------------------------------------------------------------- delete
 
 QString TFStdDev::silmeHataMetni(const std::exception& e, const QVariantList& keys) {
-  const QString msg = HataMetni(e);
-  const auto* dbe = dynamic_cast<const EDatabaseError*>(&e);
-  const bool fk = (dbe && dbe->errorClass() == SqlErrorClass::ForeignKey) ||
-                  msg.left(60) == QLatin1String("DELETE statement conflicted with COLUMN REFERENCE constraint");
-  if (!fk) return {};
-  QString table = sqlServerIliskiliTablo(msg);
-  if (table.isEmpty() && tGrid) {
-    // SQLite does not name the table: find the one that holds a row of a deleted key.
-    TNorvaneDB& db = baglantisi(tGrid);
-    if (db.engine() == SqlEngine::Sqlite) {
-      const QString parent = tGrid->TableNameFind();
-      QSqlQuery tables = db.Exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
-      QStringList names;
-      while (tables.next()) names << tables.value(0).toString();
-      for (const QString& t : names) {
-        QSqlQuery fks = db.Exec(QStringLiteral("SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list(?)"), {t});
-        while (fks.next() && table.isEmpty()) {
-          if (fks.value(0).toString().compare(parent, Qt::CaseInsensitive) != 0) continue;
-          const QString from = fks.value(1).toString();
-          bool used = keys.isEmpty();
-          for (const QVariant& k : keys) {
-            QSqlQuery hit = db.Exec(QStringLiteral("SELECT 1 FROM ") + db.dialect().quoteIdentifier(t) + QStringLiteral(" WHERE ") +
-                                        db.dialect().quoteIdentifier(from) + QStringLiteral(" = ? LIMIT 1"),
-                                    {k});
-            if (hit.next()) {
-              used = true;
-              break;
-            }
-          }
-          if (used) table = t;
-        }
-        if (!table.isEmpty()) break;
-      }
-    }
-  }
-  return MetinFormatla(QString::fromUtf8("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: %s"),
-                       {table});
+  return SilmeHataMetni(tGrid, e, keys);
 }
 
 void TFStdDev::secilenleriSil() {
-  // Bookmarks first: rows move up as others go.
-  std::vector<TDDSet::TBookmark> marks;
-  QVariantList keys;
-  for (const auto& r : cxStdGrid->selectedRanges())
-    for (int row = r.first; row <= r.second; ++row) {
-      marks.push_back(tGrid->RowBookmark(row));
-      if (tGrid->FieldCount() > 0) keys << tGrid->RowValue(row, 0);
-    }
-  if (marks.empty()) return;
-  TNorvaneDB& db = baglantisi(tGrid);
-  const bool began = db.StartTrans();
   DeletingItems = true;
-  tGrid->DisableControls();
-  try {
-    for (TDDSet::TBookmark bm : marks) {
-      tGrid->GotoBookmark(bm);
-      tGrid->Delete();
-    }
-    if (began) db.CommitTrans();
-  } catch (const std::exception& e) {
-    // All or none: the rows the buffer already let go come back with the list.
-    if (began && db.InTransaction()) db.RollbackTrans();
-    DeletingItems = false;
-    tGrid->EnableControls();
-    const QString fk = dynamic_cast<const EAbort*>(&e) ? QString() : silmeHataMetni(e, keys);
-    tGrid->Close();
-    tGrid->Open();
-    if (dynamic_cast<const EAbort*>(&e)) throw;
-    if (!fk.isEmpty()) HataGosterFmt(QStringLiteral("%s"), {fk});
-    if (HataMetni(e).contains(QLatin1String("Row cannot be located for deleting")))
-      HataGoster(QString::fromUtf8("Silinecek kayıt bulunamadı: başka bir kullanıcı onu bu arada silmiş ya da "
-                                   "değiştirmiş. Liste yeniden okundu; hiçbir kayıt silinmedi."));
-    HataGoster(HataMetni(e));
-  }
-  DeletingItems = false;
-  tGrid->EnableControls();
+  struct Son {
+    bool& b;
+    ~Son() { b = false; }
+  } son{DeletingItems};
+  SecilenSatirlariSil(tGrid, cxStdGrid->selectedRanges());
 }
 
 void TFStdDev::yazilamayanListeyiKilitle() {
@@ -432,20 +359,7 @@ void TFStdDev::ACogaltExecute() {
   else if (Sayfa() == 1 && cxStdRGrid && cxStdRGrid->isVisible() && FtRec && FtRec->Active() && !FtRec->IsEmpty()) src = FtRec;
   if (!src || !src->Active() || src->IsEmpty()) return;
   if (src == tGrid && !tGrid->eAllowedUpdateKinds.testFlag(ukInsert)) yetkiYok();
-  const int n = src->FieldCount();
-  OldRecord.assign(static_cast<size_t>(n), QVariant());
-  for (int i = 0; i < n; ++i) OldRecord[static_cast<size_t>(i)] = src->Fields(i)->Value();
-  src->Insert();
-  for (int i = 0; i < n; ++i) {
-    TField* f = src->Fields(i);
-    const QString up = f->FieldName().toUpper();
-    const QVariant& v = OldRecord[static_cast<size_t>(i)];
-    if (f->FieldKind != fkData || f->ReadOnly || TField::VariantIsNull(v)) continue;
-    if (FIgnoreList.contains(f->FieldName())) continue;
-    if (up == QLatin1String("ID") || up.contains(QStringLiteral("OTOID")) || f->FieldType() == ftAutoInc) continue;
-    if (i == 0 && up.contains(QStringLiteral("ID"))) continue;
-    f->SetValue(v);
-  }
+  OldRecord = KaydiKopyala(src, FIgnoreList);
   if (src == tGrid) {
     RecordShow();
   } else {

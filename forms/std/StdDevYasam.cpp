@@ -30,6 +30,7 @@
 #include "core/util/Utils.h"
 #include "forms/options/SabitlerLookup.h"
 #include "forms/std/DDSetGridOwner.h"
+#include "forms/std/SekmeFiltresi.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridView.h"
@@ -145,13 +146,8 @@ void TFStdDev::BuildTabStrip() {
   };
   if (!TabSql.trimmed().isEmpty()) {
     // Stored tabs are read, never run as anything but a query.
-    if (!SelectIleBasliyor(TabSql.trimmed())) return;
-    std::unique_ptr<TDDSet> q = SQLSorguAc(TabSql);
-    if (!q || q->IsEmpty() || q->FieldCount() == 0) return;
-    QStringList captions;
-    int n = 1;
-    for (q->First(); !q->Eof(); q->Next())
-      captions << QStringLiteral("&") + QString::number(n++) + QLatin1Char(' ') + q->Fields(0)->AsString();
+    const QStringList captions = SekmeSorgusuOku(TabSql.trimmed());
+    if (captions.isEmpty()) return;
     ekle(captions);
   } else if (!Tabs.trimmed().isEmpty()) {
     ekle(Tabs.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts));

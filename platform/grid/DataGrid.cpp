@@ -105,6 +105,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), filter_(FilterCriteria::m
   connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
     if (logical < 0 || logical >= rows_->columns().size()) return;
     const QString field = rows_->columns()[logical].fieldName;
+    emit titleClicked(field);
+    if (!headerSorting_) return;
     const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
     Guarded([&] { sortByColumn(field, mods); });
   });

@@ -83,6 +83,9 @@ class DataGrid : public QWidget {
   void setSortKeys(const GridSortKeys& keys, bool notify = true);
   // A header click: plain toggles or replaces, Shift adds, Ctrl removes.
   void sortByColumn(const QString& field, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // A click on a column title sorts by it (the default); off, the owner sorts on
+  // titleClicked in its own way.
+  void setHeaderSorting(bool on) { headerSorting_ = on; }
 
   // ---- grouping ----------------------------------------------------------------------
   void setGroupFields(const QStringList& fields);
@@ -148,6 +151,7 @@ class DataGrid : public QWidget {
  signals:
   void filterChanged(const FilterCriteria& criteria);
   void sortChanged(const GridSortKeys& effectiveSort);
+  void titleClicked(const QString& field);
   // Enter or double click on a row that does not edit; model row.
   void rowActivated(int modelRow);
   void currentRowChanged(int modelRow);
@@ -189,6 +193,7 @@ class DataGrid : public QWidget {
 
   FilterCriteria filter_;
   GridSortKeys sort_;
+  bool headerSorting_ = true;
   QStringList groups_;
   GridSummaryItems summaries_;
   bool footerVisible_ = false;

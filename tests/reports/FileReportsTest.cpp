@@ -11,6 +11,7 @@
 #include "core/dm/LaterServices.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/security/OperationPasswords.h"
+#include "core/sql/SqlRoutines.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportXml.h"

@@ -1,0 +1,269 @@
+#pragma once
+// TFStdAdo: the older standard list/record/detail form. A concrete form derives from it,
+// sets up its list dataset tDBG and, when it needs them, designed controls on the record
+// page (Panel3) and a detail grid. Which columns the list shows, their captions and
+// widths, the page captions, mandatory fields, the date filter and the tab strip come from
+// the form's definition file "Tnm/<first 8 of the name>.tnm", which the form writes from
+// its designed grid on the first show. The list is filtered on the server: the filter
+// edits over the columns, the tab, the date and the extra filter become the list's WHERE.
+//
+// Split by concern: StdAdo.cpp (components), StdAdoTanim.cpp (definition file, columns),
+// StdAdoYasam.cpp (creation, show, closing), StdAdoFiltre.cpp (filters, tabs, search).
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <vector>
+
+#include "core/forms/FormOpeners.h"
+
+class DataGrid;
+class DDSetGridOwner;
+class DDSetModel;
+class IniFile;
+struct LogSatiri;
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollArea;
+class QTabBar;
+class QTabWidget;
+class QToolButton;
+class SqlDialect;
+class TDDSet;
+class TField;
+class TFormML;
+
+// Colours as the definition and the grids name them ($BBGGRR).
+namespace AdoRenk {
+constexpr unsigned Pencere = 0xFFFFFF;
+constexpr unsigned Siralama = 0xBBFFFF;
+constexpr unsigned Lookup = 0x80FFFF;
+constexpr unsigned Hesaplanan = 0xFFFF80;
+constexpr unsigned YerTutucu = 0x8080FF;
+constexpr unsigned Filtre = 0xC8FDFC;
+constexpr unsigned Bordo = 0x000080;
+constexpr unsigned Lacivert = 0x800000;
+constexpr unsigned Mavi = 0xFF0000;
+constexpr unsigned Beyaz = 0xFFFFFF;
+constexpr unsigned Sari = 0x00FFFF;
+}  // namespace AdoRenk
+
+// One column of the three grids with the settings the definition gives it.
+struct AdoKolon {
+  QString alan;
+  QString baslik;
+  int genislik = 30;
+  unsigned renk = AdoRenk::Pencere;
+  unsigned baslikRenk = AdoRenk::Bordo;
+  unsigned baslikYazi = AdoRenk::Beyaz;
+  QString maske;          // "!99/99/0000;1;_" for dates
+  bool sagaYasli = false;  // numbers: right-aligned titles
+  QString mantiksal;      // "Evet;Hayır"
+  bool elips = false;     // the record-page detail column with an ellipsis button
+  bool yerTutucu = false;  // its field is missing
+};
+
+// How a lookup field of the list finds its value: the list's key fields, the dataset and
+// its key fields, the field it shows.
+struct AdoLookup {
+  QString KeyFields, LookupKeyFields, LookupResultField;
+  TDDSet* LookupDataSet = nullptr;
+};
+
+class TFStdAdo : public QWidget, public IStdForm {
+  Q_OBJECT
+ public:
+  explicit TFStdAdo(QWidget* parent = nullptr);
+  ~TFStdAdo() override;
+
+  // ---- IStdForm ----
+  bool StdDevMi() const override { return false; }
+  TDDSet* ListeVeriSeti() const override;
+  void SetCSRFilitre(const QString& filter) override;
+  void SetAP(int page) override { AP = page; }
+  void SetModal(bool on) override { Modal = on; }
+  void SetSecModu(bool on) override { SecModu = on; }
+  bool Secildi() const override { return FSecildi; }
+  void EksikAlanlariEkle() override;
+
+  // ---- components ----
+  TFormML* ML = nullptr;
+  QMenuBar* StdMenu = nullptr;
+  QGroupBox* Panel1 = nullptr;
+  QLabel *LOGO = nullptr, *LogImage = nullptr, *GuvenlikImage = nullptr, *RapImg = nullptr;
+  QToolButton *btncevir = nullptr, *SBHelp = nullptr;
+  QTabWidget* PC = nullptr;
+  QWidget *TSG = nullptr, *TSR = nullptr, *TSD = nullptr;
+  QWidget* Panel4 = nullptr;
+  QPushButton *NewRec, *EditRec, *DeleteRec, *SelectRec, *CloneRec, *BtnDetay, *PrintRec, *Report, *btnFilitrele,
+      *BtnPost, *SelectRecBYKCHE;
+  QWidget* PFilter = nullptr;
+  QToolButton* SBSil = nullptr;
+  DataGrid* cxDBG = nullptr;   // its view is "DBG"
+  DataGrid* cxRDBD = nullptr;  // "RDBD"
+  DataGrid* cxDBD = nullptr;   // "DBD"
+  QTabBar* TabG = nullptr;
+  QWidget* GBALt = nullptr;
+  QPushButton* BBul = nullptr;
+  QLineEdit* EAra = nullptr;
+  QLabel *LBul = nullptr, *LCount = nullptr, *EkFilitre = nullptr;
+  QCheckBox* cbTarihFiltreVar = nullptr;
+  QToolButton* SBEkFilitre = nullptr;
+  QWidget *Panel3 = nullptr, *PAltToplam = nullptr, *Panel5 = nullptr;
+  QScrollArea* SCB = nullptr;
+  QPushButton *BtnKaydet, *BtnVazgec, *BitBtn10, *KYaz, *BitBtn22;
+  QWidget *Panel8 = nullptr, *GB1 = nullptr;
+  QPushButton *BtnAdd, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7, *BitBtn9, *BitBtn8, *BitBtn1;
+  QLabel *LCountD = nullptr, *DBakiye = nullptr;
+  QLineEdit* EAraD = nullptr;
+  QPushButton* SpeedButton2 = nullptr;
+  QMenu* PupM = nullptr;
+
+  TDDSet* tDBG = nullptr;
+  DDSetModel* dsDBG = nullptr;
+
+  // ---- state ----
+  bool Modal = false;
+  QString AllFilter;
+  int PMargin = 0;
+  std::vector<QVariant> OldRecord;  // as many as the list has fields
+  QString FieldEditButton, FieldDown;
+  QString FilitrelemeAlani, TabFilitresi;
+  bool TarihFiltresiAktif = false, TarihFiltreAlanSaatIceriyor = false;
+  QString TarihFilitrelemeAlani;
+  QString CTSG, CTSR, CTSD;
+  int AP = 0;
+  bool tAcik = false, tAcikD = false, tAcikRD = false;
+  bool SecModu = false;
+  bool FSecildi = false;
+  QString IslemMode;
+  QStringList ZorunluAlanlar;
+  QString OrgEFilter;
+  bool KaydetYeni = false;
+  // The list's row limit: this form's "Max" key, never another form's.
+  QString MaxKayit;
+  int TabGenisligi = 0;
+  bool ListedenGirisYok = false, DetayListedenGirisYok = false;
+  // The columns of the three grids as the definition file gives them.
+  std::vector<AdoKolon> DBGKolonlar, RDBDKolonlar, DBDKolonlar;
+  // Lookup fields of the list, by upper-cased field name.
+  QHash<QString, AdoLookup> Lookuplar;
+  void LookupTanimla(const QString& field, const AdoLookup& l);
+
+  // ---- definition file (StdAdoTanim.cpp) ----
+  // "Tnm/<first 8 of the name>.tnm"; "FGeneric" takes the first 8 of its caption.
+  QString TanimDosyasi(bool creationKeys = false) const;
+  void AlanlariOku();
+  void CaptionKaydet();
+  // "caption,width" split at the first comma; a width that is no number gives 30.
+  static void KolonDegeriCoz(const QString& value, QString& caption, int& width);
+
+  // ---- life cycle (StdAdoYasam.cpp) ----
+  virtual void FormCreate();
+  virtual void FormShow();
+  virtual void FormClose();
+  void FormDeactivate();
+  // Closing with a pending change: saved through the checks, or given up only when the
+  // user says so; false keeps the form open with the change.
+  bool FormCloseQuery();
+  void ZorunluAlanKontrol();
+  int Sayfa() const;
+  void SayfaGoster(int page);
+  virtual void PCChange();
+  void BtnPostClick();
+
+  // ---- filters, tabs, search (StdAdoFiltre.cpp) ----
+  virtual void Filitrele();
+  virtual void RecordNoShow();
+  void Bul();
+  void btnFilitreleClick() { Filitrele(); }
+  void TabGChange(int index);
+  void cbTarihFiltreVarClick();
+  void dtpEFiltreCloseUp();
+  void DBGTitleClick(const QString& field);
+  void SBEkFilitreClick();
+  void PFilterDblClick();
+  void SBSilClick() { PFilterDblClick(); }
+  void BBulClick();
+  void EAraChange();
+  bool EAraKeyUp(QKeyEvent* e);
+  virtual bool FormKeyDown(QKeyEvent* e);
+  // The condition of one column's filter text, in the system's SQL Server form; empty when
+  // the text adds none, with *okunamadi set when the text could not be read as the type.
+  QString KolonKosulu(const QString& field, QString text, const SqlDialect& dialect, bool* okunamadi = nullptr) const;
+  // The filter edit of a field ("" when none) and the date picker of the date filter.
+  QLineEdit* FiltreEdit(const QString& field) const;
+  QDateEdit* TarihSecici() const;
+  // The statement the list was last opened with.
+  QString SonSorgu;
+
+  // ---- rights and records (StdAdoKayit.cpp) ----
+  bool YetkiEkle = true, YetkiYenile = true, YetkiSil = true, YetkiSec = true, YetkiCogalt = true, YetkiYazdir = true,
+       YetkiRapor = true, YetkiDetay = true;
+  // The rights of code UG on the form caption FC (its USERD row, else the user level) on the
+  // buttons and the operations, and on the items of SMenu.
+  void Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMenu);
+  void NewRecClick();
+  void EditRecClick();
+  void RecordShow();
+  void BtnKaydetClick();
+  void BtnVazgecClick();
+  void BitBtn10Click();
+  void SelectRecClick();
+  void KayitSil();
+  void CloneRecClick();
+  // ---- change log (StdAdoLog.cpp) ----
+  void LogTut();
+  LogSatiri LogSatiriHazirla(TDDSet* ds) const;
+
+  // Empty hooks for descendants.
+  virtual void tDBGBeforeOpen() {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void bilesenleriKur();
+  void listeSayfasiKur();
+  void kayitSayfasiKur();
+  void detaySayfasiKur();
+  void menuKur();
+  QPushButton* dugme(QWidget* parent, const char* name, const QString& caption, const QString& hint = {});
+  // Definition file pieces.
+  void tanimiYaz(IniFile& ini);
+  void listeKolonlariniKur(IniFile& ini);
+  void detayKolonlariniKur(IniFile& ini, DataGrid* grid, const QString& section, unsigned titleColour,
+                           std::vector<AdoKolon>& out, bool* wasOpen);
+  void sekmeleriKur(IniFile& ini);
+  void kolonAyarla(AdoKolon& k, TDDSet* ds, bool liste);
+  void gridiKur(DataGrid* grid, const std::vector<AdoKolon>& cols, TDDSet* ds);
+  void filtreEditYarat(const AdoKolon& k, TField* f, int width);
+  void filtreleriYerlestir();
+  // Opens the closed list with no rows to learn its fields; restored by the caller.
+  bool alanlariOgren(TDDSet* ds, QString& savedFilter);
+  TDDSet* gridVeriSeti(DataGrid* grid) const;
+  void listeyiAc();
+  void sayfalariDuzenle();
+  void tarihFiltresiUygula(QLineEdit* e, const QDate& d);
+  bool filtreTusu(QKeyEvent* e);
+  bool kayitTusu(QKeyEvent* e);
+  void yetkiGerek(bool right) const;
+  void eskiKayit(bool values);
+  void kaydet();
+  void kayitKurallariniKur();
+  void kayitBaglantilariKur();
+  TDDSet* kayitKurallari_ = nullptr;
+
+  DDSetGridOwner* gridOwner_ = nullptr;
+  bool formCreated_ = false;
+  QString orgEOrder_;
+  bool orgEOrderKept_ = false;
+};

@@ -1,0 +1,690 @@
+// The older standard form over a company database: its definition file, the column
+// filters as SQL (golden on SQL Server, rows on SQLite), tabs, the extra filter, the
+// search box and the life cycle, driven by keys through the scripted dialog host.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "core/audit/AuditLog.h"
+#include "core/config/Config.h"
+#include "core/data/DDSet.h"
+#include "core/data/Field.h"
+#include "core/data/FieldBinder.h"
+#include "core/dm/SDMState.h"
+#include "core/forms/FormML.h"
+#include "core/sql/SqlRoutines.h"
+#include "forms/stdado/StdAdo.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ini/IniFile.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Paths.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/ui/ActionGuard.h"
+#include "tests/forms/StdDevFixture.h"
+
+namespace {
+
+constexpr int mrYes = 6;
+
+// A list of products with text, integer, decimal, date-time and lookup columns.
+class TFUrunAdo : public TFStdAdo {
+  Q_OBJECT
+ public:
+  explicit TFUrunAdo(bool kayitSayfasi = false) {
+    setObjectName(QStringLiteral("FUrunAdo"));
+    setWindowTitle(QString::fromUtf8("Ürün Listesi"));
+    tDBG->eTableName = QStringLiteral("URUN");
+    tDBG->eOrder = QStringLiteral("URUNID");
+    tDBG->AddField(QStringLiteral("URUNID"), ftInteger);
+    tDBG->AddField(QStringLiteral("KODU"), ftWideString, 20)->Required = true;
+    tDBG->AddField(QStringLiteral("ADI"), ftWideString, 50)->DisplayLabel = QString::fromUtf8("Ürün Adı");
+    tDBG->AddField(QStringLiteral("ADET"), ftInteger);
+    tDBG->AddField(QStringLiteral("FIYAT"), ftBCD, 2);
+    tDBG->AddField(QStringLiteral("TARIH"), ftDateTime);
+    tDBG->AddField(QStringLiteral("SEHIR"), ftWideString, 20);
+    tDBG->AddField(QStringLiteral("MADI1"), ftWideString, 30);
+    tDBG->AddField(QStringLiteral("MADI2"), ftWideString, 30);
+    tDBG->AddField(QStringLiteral("GRUPID"), ftInteger);
+    tDBG->AddField(QStringLiteral("GRUPADI"), ftWideString, 30, fkLookup);
+    tGRUP = new TDDSet(this);
+    tGRUP->eTableName = QStringLiteral("GRUP");
+    LookupTanimla(QStringLiteral("GRUPADI"),
+                  {QStringLiteral("GRUPID"), QStringLiteral("GRUPID"), QStringLiteral("GRUPADI"), tGRUP});
+    if (kayitSayfasi) {
+      auto* lay = new QVBoxLayout(Panel3);
+      edKODU = new QLineEdit(Panel3);
+      edKODU->setObjectName(QStringLiteral("edKODU"));
+      lay->addWidget(edKODU);
+      (new FieldBinder(tDBG, this))->bind(edKODU, QStringLiteral("KODU"));
+    }
+  }
+  TDDSet* tGRUP;
+  QLineEdit* edKODU = nullptr;
+};
+
+// A second form of its own name, for what one form's file must not do to another.
+class TFIkinciAdo : public TFStdAdo {
+  Q_OBJECT
+ public:
+  TFIkinciAdo() {
+    setObjectName(QStringLiteral("FIkinciAdo"));
+    setWindowTitle(QStringLiteral("Ikinci"));
+    tDBG->eTableName = QStringLiteral("URUN");
+    tDBG->eOrder = QStringLiteral("URUNID");
+  }
+};
+
+class StdAdo : public StdDevFixture {
+ protected:
+  void SetUp() override {
+    StdDevFixture::SetUp();
+    SqlExec(db(), QStringLiteral("CREATE TABLE GRUP (GRUPID INTEGER PRIMARY KEY, GRUPADI TEXT COLLATE TURKISH_CI_AS)"));
+    SqlExec(db(), QString::fromUtf8("INSERT INTO GRUP VALUES (1,'İçecek'),(2,'Yiyecek')"));
+    SqlExec(db(), QStringLiteral("CREATE TABLE URUN (URUNID INTEGER PRIMARY KEY, KODU TEXT COLLATE TURKISH_CI_AS, "
+                                 "ADI TEXT COLLATE TURKISH_CI_AS, ADET INTEGER, FIYAT NUMERIC(18,2), TARIH DATETIME, "
+                                 "SEHIR TEXT COLLATE TURKISH_CI_AS, MADI1 TEXT COLLATE TURKISH_CI_AS, "
+                                 "MADI2 TEXT COLLATE TURKISH_CI_AS, GRUPID INTEGER)"));
+    SqlExec(db(), QString::fromUtf8(
+                      "INSERT INTO URUN VALUES "
+                      "(1,'K1','Ayran',3,12.5,'2026-03-15 00:00:00','ANKARA','Ali','Veli',1),"
+                      "(2,'K2','O''Brien Çay',5,12.55,'2026-03-15 14:30:00','O''Hara','Can','Ali Rıza',1),"
+                      "(3,'K3','ayva',7,20,'2026-03-14 09:00:00','İZMİR','Cem',NULL,2),"
+                      "(4,'K4','Börek',12,7.25,'2026-03-15 23:59:00','ANKARA','Deniz','Eda',2),"
+                      "(5,'K5','Armut',1,3,NULL,'12','Ece',NULL,NULL),"
+                      "(6,'K6','Elma',9,4.5,'2026-02-01 10:00:00','İZMİR','Ali','Fatma',2)"));
+    mssql = SqlDialect::create(SqlEngine::SqlServer);
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  }
+  void TearDown() override {
+    QList<QPointer<TFStdAdo>> forms;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TFStdAdo*>(w)) forms << f;
+    for (const auto& f : forms) {
+      if (!f) continue;
+      // A form left with a pending change must not ask about it on the way out.
+      f->ML->OnCloseQuery = nullptr;
+      delete f.data();
+    }
+    flushDeletes();
+    QLocale::setDefault(QLocale::c());
+    StdDevFixture::TearDown();
+  }
+
+  QString tnm(const QString& name = QStringLiteral("FUrunAdo")) const {
+    // Found however the form spelled it.
+    return Paths::local(QStringLiteral("Tnm\\") + name + QStringLiteral(".tnm"));
+  }
+  // A definition file written before the form first shows.
+  void tanim(const QList<QStringList>& rows, const QString& name = QStringLiteral("FUrunAdo")) {
+    QDir().mkpath(home.file(QStringLiteral("Tnm")));
+    IniFile ini(tnm(name));
+    ini.load();
+    if (!ini.sectionExists(QStringLiteral("Alanlar")))
+      for (const char* f : {"KODU=Kod,60", "ADI=Adı,120", "ADET=Adet,50", "FIYAT=Fiyat,60", "TARIH=Tarih,90", "GRUPADI=Grup,80",
+                            "MADI1=İsim,80"}) {
+        const QString kv = QString::fromUtf8(f);
+        ini.writeString(QStringLiteral("Alanlar"), kv.section('=', 0, 0), kv.section('=', 1));
+      }
+    for (const QStringList& r : rows) ini.writeString(r[0], r[1], r[2]);
+    ASSERT_TRUE(ini.save());
+  }
+  template <class T = TFUrunAdo>
+  T* goster(T* f = nullptr) {
+    if (!f) f = new T;
+    f->show();
+    f->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    return f;
+  }
+  static QStringList kodlar(TFStdAdo* f) {
+    QStringList out;
+    TDDSet* ds = f->ListeVeriSeti();
+    for (int r = 0; r < ds->RecordCount(); ++r) out << ds->RowValue(r, ds->FieldByName("KODU")->Index()).toString();
+    return out;
+  }
+  QStringList filtrele(TFStdAdo* f, const QString& field, const QString& text) {
+    for (QLineEdit* e : f->PFilter->findChildren<QLineEdit*>()) e->clear();
+    QLineEdit* e = f->FiltreEdit(field);
+    EXPECT_TRUE(e) << field.toStdString();
+    if (!e) return {};
+    e->setText(text);
+    f->Filitrele();
+    return kodlar(f);
+  }
+
+  std::unique_ptr<SqlDialect> mssql;
+};
+
+// ---------------------------------------------------------------- definition file
+
+TEST_F(StdAdo, AMissingDefinitionFileIsWrittenFromTheGridAndAnEditedOneIsUsedNextTime) {
+  auto* f = goster();
+  ASSERT_TRUE(QFile::exists(tnm()));
+  {
+    IniFile ini(tnm());
+    ASSERT_TRUE(ini.load());
+    EXPECT_EQ(ini.keys("Alanlar"), QStringList({"URUNID", "KODU", "ADI", "ADET", "FIYAT", "TARIH", "SEHIR", "MADI1", "MADI2",
+                                                "GRUPID", "GRUPADI"}));
+    EXPECT_EQ(ini.readString("Alanlar", "ADI"), QString::fromUtf8("Ürün Adı,300"));
+    EXPECT_EQ(ini.keys("Zorunlu Alanlar"), QStringList({"KODU"}));
+    // Nothing else is read, so nothing else is written on the first pass.
+    EXPECT_FALSE(ini.sectionExists(QString::fromUtf8("Başlık")));
+  }
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K3", "K4", "K5", "K6"}));
+  delete f;
+
+  {
+    IniFile ini(tnm());
+    ASSERT_TRUE(ini.load());
+    ini.eraseSection("Alanlar");
+    ini.writeString("Alanlar", "ADI", QStringLiteral("Ad,abc"));
+    ini.writeString("Alanlar", "KODU", QStringLiteral("Kod, Kısa,70"));
+    ini.writeString("Alanlar", "FIYAT", QStringLiteral("80"));
+    ini.writeString("Alanlar", "YOKALAN", QStringLiteral("Yok,40"));
+    ASSERT_TRUE(ini.save());
+  }
+  f = goster();
+  const QList<GridColumn> cols = f->cxDBG->columns();
+  ASSERT_EQ(cols.size(), 4);
+  struct Beklenen {
+    const char* alan;
+    const char* baslik;
+    int genislik;
+  } const beklenen[] = {{"ADI", "Ad", 30}, {"KODU", "Kod", 0}, {"FIYAT", "", 80}, {"YOKALAN", "Yok", 40}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(cols[i].fieldName, beklenen[i].alan);
+    EXPECT_EQ(cols[i].caption, QString::fromUtf8(beklenen[i].baslik)) << i;
+    if (beklenen[i].genislik) EXPECT_EQ(cols[i].width, beklenen[i].genislik) << i;
+  }
+  // "Kod, Kısa,70": split at the first comma, so " Kısa,70" is no number.
+  EXPECT_EQ(cols[1].width, 30);
+  // A column whose field is gone is a disabled placeholder, not a crash.
+  ASSERT_TRUE(f->FiltreEdit("YOKALAN"));
+  EXPECT_FALSE(f->FiltreEdit("YOKALAN")->isEnabled());
+  EXPECT_TRUE(f->DBGKolonlar[3].yerTutucu);
+  EXPECT_TRUE(f->FiltreEdit("ADI")->isEnabled());
+  // The second pass reads the rest and writes its defaults back.
+  IniFile ini(tnm());
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.readString(QString::fromUtf8("Başlık"), QString::fromUtf8("Liste Başlığı")), QString::fromUtf8("Ürün Listesi"));
+  EXPECT_EQ(ini.readString("Genel", "Listeden Bilgi Girilemesin"), "0");
+  EXPECT_EQ(f->Panel1->title(), QString::fromUtf8("Ürün Listesi"));
+  EXPECT_EQ(f->LBul->text(), "ADI");
+}
+
+TEST_F(StdAdo, AWindowsMadeFileIsReadAndWrittenBackInItsCodePage) {
+  QDir().mkpath(home.file("Tnm"));
+  const QString text = QString::fromUtf8("[Alanlar]\r\nKODU=Kod,60\r\nADI=Ürün Adı Şekli,120\r\n[Başlık]\r\nListe Başlığı=Çeşitli Ürünler\r\n");
+  QFile out(home.file("Tnm/FURUNADO.TNM"));
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(QByteArray(QStringEncoder("windows-1254").encode(text)));
+  out.close();
+  auto* f = goster();
+  ASSERT_EQ(f->cxDBG->columns().size(), 2);
+  EXPECT_EQ(f->cxDBG->columns()[1].caption, QString::fromUtf8("Ürün Adı Şekli"));
+  EXPECT_EQ(f->Panel1->title(), QString::fromUtf8("Çeşitli Ürünler"));
+  // The same file (however spelled) got the defaults, still in the Windows code page.
+  EXPECT_FALSE(QFile::exists(home.file("Tnm/FUrunAdo.tnm")));
+  QFile in(home.file("Tnm/FURUNADO.TNM"));
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray bytes = in.readAll();
+  EXPECT_TRUE(bytes.contains(QByteArray(QStringEncoder("windows-1254").encode(QString::fromUtf8("Ürün Adı Şekli")))));
+  EXPECT_TRUE(bytes.contains("Listeden Bilgi Girilemesin=0"));
+  EXPECT_FALSE(bytes.contains(QString::fromUtf8("Ürün").toUtf8()));
+}
+
+TEST_F(StdAdo, TheGenericFormNamesItsFileAfterItsCaptionButKeepsItsCreationKeysByName) {
+  auto* f = new TFIkinciAdo;
+  f->setObjectName("FGeneric");
+  f->setWindowTitle(QString::fromUtf8("Geçici Liste"));
+  goster(f);
+  EXPECT_TRUE(QFile::exists(home.file(QString::fromUtf8("Tnm/Geçici L.tnm"))));
+  IniFile byName(tnm("FGeneric"));
+  ASSERT_TRUE(byName.load());
+  EXPECT_TRUE(byName.valueExists("Max", QString::fromUtf8("Açılırken Max Kayıt")));
+  EXPECT_FALSE(byName.sectionExists("Alanlar"));
+}
+
+// ---------------------------------------------------------------- column filters
+
+TEST_F(StdAdo, ColumnFiltersBecomeTheListsConditions) {
+  tanim({{"Genel", "Tarih Filitresi Aktif", "1"}, {"Genel", QString::fromUtf8("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor"), "1"}});
+  auto* f = new TFUrunAdo;
+  f->AP = 1;  // no date picked for the first list
+  goster(f);
+  struct Case {
+    const char* field;
+    const char* text;
+    const char* golden;  // SQL Server form
+    QStringList rows;    // on SQLite
+  } const cases[] = {
+      {"ADET", ">=5", "[ADET]  >= 5", {"K2", "K3", "K4", "K6"}},
+      {"ADET", "abc", "", {"K1", "K2", "K3", "K4", "K5", "K6"}},
+      {"ADI", "A", "[ADI] LIKE 'A%'", {"K1", "K3", "K5"}},
+      {"ADI", "=ayran", "[ADI]  = 'ayran'", {"K1"}},
+      {"ADI", "O'Brien", "[ADI] LIKE 'O''Brien%'", {"K2"}},
+      {"FIYAT", "12,5", "[FIYAT]  = 12.5", {"K1"}},
+      {"FIYAT", "<12.55", "[FIYAT]  < 12.55", {"K1", "K4", "K5", "K6"}},
+      {"FIYAT", "on iki", "", {"K1", "K2", "K3", "K4", "K5", "K6"}},
+      {"TARIH", "15.03.2026", "CAST(CONVERT(NVARCHAR(10),[TARIH],126) AS DATETIME)  = '2026-03-15'", {"K1", "K2", "K4"}},
+      {"TARIH", ">=14.03.2026", "CAST(CONVERT(NVARCHAR(10),[TARIH],126) AS DATETIME)  >= '2026-03-14'", {"K1", "K2", "K3", "K4"}},
+      {"GRUPADI", "iç", "(GRUPID IN (SELECT GRUPID FROM GRUP WHERE [GRUPADI] LIKE 'iç%'))", {"K1", "K2"}},
+      {"MADI1", "ali", "([MADI1] LIKE '%ali%' OR [MADI2] LIKE '%ali%')", {"K1", "K2", "K6"}},
+  };
+  for (const Case& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    bool bad = false;
+    EXPECT_EQ(f->KolonKosulu(c.field, text, *mssql, &bad), QString::fromUtf8(c.golden)) << c.field << " " << c.text;
+    EXPECT_EQ(bad, QByteArray(c.golden).isEmpty()) << c.text;
+    EXPECT_EQ(filtrele(f, c.field, text), c.rows) << c.field << " " << c.text;
+    // A text that added nothing is marked on its edit.
+    EXPECT_EQ(f->FiltreEdit(c.field)->property("okunamadi").toBool(), bad) << c.text;
+  }
+  // The WHERE the list used, the designed filter first.
+  filtrele(f, "ADET", ">=5");
+  EXPECT_EQ(f->AllFilter, "[ADET]  >= 5");
+}
+
+TEST_F(StdAdo, ADateWithoutTimeMatchesOnlyMidnightAndTheSameFilterDoesNotReopen) {
+  tanim({{"Genel", "Tarih Filitresi Aktif", "1"}});
+  auto* f = new TFUrunAdo;
+  f->AP = 1;
+  goster(f);
+  bool bad = false;
+  EXPECT_EQ(f->KolonKosulu("TARIH", "15.03.2026", *mssql, &bad), "[TARIH]  = '2026-03-15'");
+  EXPECT_EQ(filtrele(f, "TARIH", "15.03.2026"), QStringList({"K1"}));
+  int opens = 0;
+  f->tDBG->AfterOpen = [&](TDDSet&) { ++opens; };
+  f->Filitrele();
+  f->Filitrele();
+  EXPECT_EQ(opens, 0);
+  f->FiltreEdit("TARIH")->setText("<15.03.2026");
+  f->Filitrele();
+  EXPECT_EQ(opens, 1);
+  EXPECT_EQ(kodlar(f), QStringList({"K3", "K6"}));
+}
+
+TEST_F(StdAdo, TheRowLimitIsLiftedByAColumnConditionAndComesBackWhenCleared) {
+  tanim({{"Max", QString::fromUtf8("Açılırken Max Kayıt"), "2"}});
+  auto* f = goster();
+  EXPECT_EQ(f->tDBG->eTop, "2");
+  EXPECT_TRUE(f->SonSorgu.contains("TOP 2")) << f->SonSorgu.toStdString();
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2"}));
+  EXPECT_EQ(f->LCount->text(), QString::fromUtf8("İlk 2 Kayıt ... Hepsi İçin % İle Filitreleyiniz... "));
+  EXPECT_EQ(filtrele(f, "KODU", "%"), QStringList({"K1", "K2", "K3", "K4", "K5", "K6"}));
+  EXPECT_EQ(f->tDBG->eTop, "");
+  EXPECT_EQ(f->LCount->text(), QString::fromUtf8("Toplam : 6 Kayıt"));
+  f->SBSil->click();
+  EXPECT_EQ(f->tDBG->eTop, "2");
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2"}));
+}
+
+TEST_F(StdAdo, ATitleClickSortsByThatColumnAndASecondOneReturnsToTheDesignedOrder) {
+  tanim({});
+  auto* f = goster();
+  f->DBGTitleClick("ADI");
+  EXPECT_EQ(f->tDBG->eOrder, "ADI");
+  EXPECT_EQ(f->DBGKolonlar[1].renk, AdoRenk::Siralama);
+  EXPECT_EQ(kodlar(f).first(), "K5");  // Armut
+  f->DBGTitleClick("ADET");
+  EXPECT_EQ(f->DBGKolonlar[1].renk, AdoRenk::Pencere);
+  EXPECT_EQ(kodlar(f), QStringList({"K5", "K1", "K2", "K3", "K6", "K4"}));
+  f->DBGTitleClick("ADET");
+  EXPECT_EQ(f->tDBG->eOrder, "URUNID");
+  // A lookup column does not sort, and keeps its colour.
+  f->DBGTitleClick("GRUPADI");
+  EXPECT_EQ(f->tDBG->eOrder, "URUNID");
+  EXPECT_EQ(f->DBGKolonlar[5].renk, AdoRenk::Lookup);
+}
+
+// ---------------------------------------------------------------- tabs and the extra filter
+
+TEST_F(StdAdo, TabsFromKeysQuoteTheirValuesAndANumericValueGoesUnquoted) {
+  const QString sec = "Ilk Formdaki Tab Ayarlari";
+  tanim({{sec, "Tab de kullanilacak Alan", "SEHIR"}, {sec, "1", "ANKARA"}, {sec, "2", "O'Hara: with a quote"}, {sec, "3", "12:: On iki"},
+         {sec, "4", "1 OR 1=1:: sneaky"}});
+  auto* f = goster();
+  ASSERT_FALSE(f->TabG->isHidden());
+  ASSERT_EQ(f->TabG->count(), 5);
+  EXPECT_EQ(f->TabG->tabText(0), "&0 HEPSI");
+  struct Case {
+    int tab;
+    const char* filter;
+    QStringList rows;
+  } const cases[] = {{1, "SEHIR='ANKARA'", {"K1", "K4"}},
+                     {2, "SEHIR='O''Hara'", {"K2"}},
+                     {3, "SEHIR=12", {"K5"}},
+                     {4, "SEHIR='1 OR 1=1'", {}},
+                     {0, "", {"K1", "K2", "K3", "K4", "K5", "K6"}}};
+  for (const Case& c : cases) {
+    f->TabG->setCurrentIndex(c.tab);
+    EXPECT_EQ(f->TabFilitresi, c.filter) << c.tab;
+    EXPECT_EQ(kodlar(f), c.rows) << c.tab;
+  }
+}
+
+TEST_F(StdAdo, TabsFromAQueryRunOnlyForASingleSelect) {
+  const QString sec = "Ilk Formdaki Tab Ayarlari";
+  struct Case {
+    const char* sql;
+    QStringList tabs;
+  } const cases[] = {
+      {"SELECT DISTINCT SEHIR FROM URUN WHERE SEHIR<>'12' ORDER BY SEHIR", {"&0 HEPSI", "&1 ANKARA", "&2 İZMİR", "&3 O'Hara"}},
+      {"SELECT SEHIR FROM URUN WHERE 1=0", {}},
+      {"DELETE FROM URUN", {}},
+      {"SELECT SEHIR FROM URUN; DELETE FROM URUN", {}},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(tnm());
+    tanim({{sec, "Tab de kullanilacak Alan", "SEHIR"}, {sec, "SQL", c.sql}});
+    auto* f = goster();
+    QStringList tabs;
+    for (int i = 0; i < f->TabG->count(); ++i) tabs << f->TabG->tabText(i);
+    EXPECT_EQ(tabs, c.tabs) << c.sql;
+    EXPECT_EQ(f->TabG->isHidden(), c.tabs.isEmpty()) << c.sql;
+    delete f;
+  }
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 6);
+}
+
+TEST_F(StdAdo, ATabFieldThatIsNoFieldOfTheListIsRefused) {
+  const QString sec = "Ilk Formdaki Tab Ayarlari";
+  tanim({{sec, "Tab de kullanilacak Alan", "SEHIR=1 OR 1"}, {sec, "1", "ANKARA"}});
+  auto* f = goster();
+  EXPECT_TRUE(f->TabG->isHidden());
+  EXPECT_TRUE(host.texts().join("|").contains(QString::fromUtf8("Sekme alanı listenin alanı değil"))) << host.texts().join("|").toStdString();
+}
+
+TEST_F(StdAdo, TheExtraFilterIsTheUsersConditionButNeverASecondStatement) {
+  tanim({});
+  auto* f = goster();
+  auto yaz = [&](const QString& text) {
+    host.answer([text](QDialog* d) {
+      auto* in = qobject_cast<QInputDialog*>(d);
+      EXPECT_TRUE(in);
+      if (in) in->setTextValue(text);
+      return int(QDialog::Accepted);
+    });
+    f->SBEkFilitre->click();
+  };
+  yaz("ADET > 5 OR ADET = 1");
+  EXPECT_EQ(kodlar(f), QStringList({"K3", "K4", "K5", "K6"}));
+  EXPECT_FALSE(f->EkFilitre->isHidden());
+  EXPECT_EQ(f->AllFilter, "ADET > 5 OR ADET = 1");
+  for (const char* bad : {"1=1; DELETE FROM URUN", "1=1 --", "1=1) OR (1=1", "1=1 /* cut"}) {
+    host.clear();
+    yaz(QString::fromLatin1(bad));
+    EXPECT_TRUE(host.texts().join("|").contains(QString::fromUtf8("tek bir koşul"))) << bad;
+    EXPECT_EQ(f->EkFilitre->text(), "ADET > 5 OR ADET = 1") << bad;
+  }
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 6);
+  // Cancelling the box keeps the filter.
+  host.answer(QDialog::Rejected);
+  f->SBEkFilitre->click();
+  EXPECT_EQ(kodlar(f), QStringList({"K3", "K4", "K5", "K6"}));
+}
+
+// ---------------------------------------------------------------- keys and search
+
+TEST_F(StdAdo, FilterEditsAndTheSearchBoxWorkByKeyboard) {
+  tanim({});
+  auto* f = goster();
+  QLineEdit* kod = f->FiltreEdit("KODU");
+  kod->setFocus();
+  QTest::keyClicks(kod, "k4");
+  QTest::keyClick(kod, Qt::Key_Return);
+  EXPECT_EQ(kodlar(f), QStringList({"K4"}));
+  kod->clear();
+  QTest::keyClick(kod, Qt::Key_Return);
+  EXPECT_EQ(kodlar(f).size(), 6);
+
+  // The date edit: Up and Down step a day; an empty one takes today.
+  QLineEdit* tarih = f->FiltreEdit("TARIH");
+  EXPECT_EQ(tarih->property("Tag").toInt(), 99);
+  tarih->setFocus();
+  QTest::keyClick(tarih, Qt::Key_Up);
+  EXPECT_EQ(tarih->text(), "15.03.2026");
+  QTest::keyClick(tarih, Qt::Key_Up);
+  EXPECT_EQ(tarih->text(), "14.03.2026");
+  QTest::keyClick(tarih, Qt::Key_Down);
+  QTest::keyClick(tarih, Qt::Key_Down);
+  EXPECT_EQ(tarih->text(), "16.03.2026");
+  tarih->clear();
+
+  // The search box finds the first column's value, case-insensitively, from its start.
+  f->EAra->setFocus();
+  f->EAra->setText(QString());
+  QTest::keyClicks(f->EAra, "k3");
+  QTest::keyClick(f->EAra, Qt::Key_Return);
+  EXPECT_EQ(f->tDBG->FieldByName("KODU")->AsString(), "K3");
+  f->EAra->setText("zz");
+  QTest::keyClick(f->EAra, Qt::Key_Return);
+  EXPECT_EQ(f->tDBG->FieldByName("KODU")->AsString(), "K3");
+  QTest::keyClick(f->EAra, Qt::Key_End);
+  EXPECT_EQ(f->tDBG->FieldByName("KODU")->AsString(), "K6");
+  QTest::keyClick(f->EAra, Qt::Key_Up);
+  EXPECT_EQ(f->tDBG->FieldByName("KODU")->AsString(), "K5");
+
+  // A date search needs a whole date.
+  f->LBul->setText("TARIH");
+  host.clear();
+  f->EAra->setText("32.13");
+  QTest::keyClick(f->EAra, Qt::Key_Return);
+  EXPECT_TRUE(host.texts().join("|").contains(QString::fromUtf8("Tarihi Lütfen Tam Giriniz !")));
+}
+
+TEST_F(StdAdo, ALongListIsNotSearchedWhileTyping) {
+  for (int i = 7; i <= 150; ++i) SqlExec(db(), QStringLiteral("INSERT INTO URUN (URUNID, KODU) VALUES (%1, 'X%1')").arg(i));
+  tanim({});
+  auto* f = goster();
+  EXPECT_EQ(f->LCount->text(), QString::fromUtf8("Toplam : 150 Kayıt"));
+  f->EAra->setFocus();
+  QTest::keyClicks(f->EAra, "x99");
+  EXPECT_EQ(f->tDBG->FieldByName("KODU")->AsString(), "K1");
+  SqlExec(db(), "DELETE FROM URUN WHERE URUNID > 60");
+  f->SBSil->click();
+  f->SonSorgu.clear();
+  f->Filitrele();
+  f->EAra->clear();
+  QTest::keyClicks(f->EAra, "x5");
+  EXPECT_EQ(f->tDBG->FieldByName("KODU")->AsString(), "X50");
+}
+
+TEST_F(StdAdo, TheDateFilterStartsOnTodayAndItsBoxSwitchesItOff) {
+  tanim({{"Genel", "Tarih Filitresi Aktif", "1"}});
+  auto* f = goster();
+  ASSERT_FALSE(f->cbTarihFiltreVar->isHidden());
+  QDateEdit* dtp = f->TarihSecici();
+  ASSERT_TRUE(dtp);
+  EXPECT_EQ(dtp->objectName(), "dtpTARIH");
+  EXPECT_EQ(f->FiltreEdit("TARIH")->text(), "15.03.2026");
+  EXPECT_EQ(kodlar(f), QStringList({"K1"}));
+  f->cbTarihFiltreVar->click();
+  EXPECT_TRUE(dtp->isHidden());
+  EXPECT_EQ(kodlar(f).size(), 6);
+  f->cbTarihFiltreVar->click();
+  EXPECT_EQ(f->FiltreEdit("TARIH")->text(), "15.03.2026");
+  dtp->setDate(QDate(2026, 3, 14));
+  dtp->setFocus();
+  QTest::keyClick(dtp, Qt::Key_Return);
+  EXPECT_EQ(f->FiltreEdit("TARIH")->text(), "14.03.2026");
+  EXPECT_EQ(kodlar(f), QStringList());  // K3 is at 09:00, the field holds no time by the file
+}
+
+// ---------------------------------------------------------------- life cycle
+
+TEST_F(StdAdo, AListThatFailsForAMissingColumnGetsItAndOpens) {
+  SqlExec(db(), "ALTER TABLE URUN DROP COLUMN MADI2");
+  tanim({});
+  host.answer(QMessageBox::Yes);
+  auto* f = goster();
+  EXPECT_TRUE(f->tDBG->Active()) << host.texts().join("|").toStdString();
+  EXPECT_EQ(kodlar(f).size(), 6);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM pragma_table_info('URUN') WHERE name='MADI2'"), 1);
+}
+
+TEST_F(StdAdo, AListOpenedBeforeTheFormStaysOpenAfterIt) {
+  tanim({});
+  auto* f = new TFUrunAdo;
+  f->tDBG->Open();
+  goster(f);
+  EXPECT_TRUE(f->tAcik);
+  f->close();
+  EXPECT_TRUE(f->tDBG->Active());
+}
+
+TEST_F(StdAdo, OneFormsRowLimitDoesNotChangeAnotherFormsList) {
+  tanim({{"Max", QString::fromUtf8("Açılırken Max Kayıt"), "2"}});
+  auto* a = goster();
+  EXPECT_EQ(kodlar(a).size(), 2);
+  auto* b = goster<TFIkinciAdo>();
+  EXPECT_EQ(b->MaxKayit, "1000");
+  EXPECT_EQ(kodlar(b).size(), 6);
+  IniFile ini(tnm("FIkinciA"));
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.readString("Max", QString::fromUtf8("Açılırken Max Kayıt")), "1000");
+  EXPECT_EQ(ListelerdeStdKayitSayisi, "1000");
+}
+
+TEST_F(StdAdo, ClosingWithAnInvalidPendingRecordKeepsTheFormOpenWithTheChange) {
+  tanim({{"Zorunlu Alanlar", "KODU", "Kod"}});
+  auto* f = goster();
+  f->tDBG->First();
+  f->tDBG->Edit();
+  f->tDBG->FieldByName("ADI")->SetValue("Yeni Ad");
+  f->tDBG->FieldByName("KODU")->SetValue(QVariant());
+  host.answer(mrYes);  // save it
+  f->close();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->tDBG->state(), TDDSet::dsEdit);
+  EXPECT_EQ(f->tDBG->FieldByName("ADI")->AsString(), "Yeni Ad");
+  EXPECT_TRUE(host.texts().join("|").contains("Zorunludur")) << host.texts().join("|").toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM URUN WHERE URUNID=1").toString(), "Ayran");
+  // Giving it up closes.
+  host.answer(7);
+  f->close();
+  EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(StdAdo, AFormWithoutDesignedControlsLosesItsRecordAndDetailPages) {
+  tanim({});
+  auto* plain = goster();
+  EXPECT_EQ(plain->PC->count(), 1);
+  auto* designed = goster(new TFUrunAdo(true));
+  EXPECT_EQ(designed->PC->count(), 2);
+  EXPECT_TRUE(designed->TSR);
+}
+
+// ---------------------------------------------------------------- rights, records, log
+
+TEST_F(StdAdo, RightsComeFromTheUserdRowOrTheLevelAndHoldForKeysToo) {
+  tanim({});
+  YetkiKontrolAktif = true;
+  struct Case {
+    int level;
+    const char* flags;  // a USERD row for the caption's key, or none
+    bool ekle, yenile, sil, sec;
+  } const cases[] = {{2, nullptr, true, false, false, true},
+                     {3, nullptr, true, true, false, true},
+                     {4, nullptr, true, true, true, true},
+                     {4, "LISTE,YENILE", false, true, false, false}};
+  for (const Case& c : cases) {
+    SqlExec(db(), "DELETE FROM USERD");
+    if (c.flags) grant("URUN LISTESI", c.flags);
+    KullaniciSeviyesi = c.level;
+    auto* f = goster();
+    EXPECT_EQ(f->NewRec->isEnabled(), c.ekle) << c.level;
+    EXPECT_EQ(f->EditRec->isEnabled(), c.yenile) << c.level;
+    EXPECT_EQ(f->DeleteRec->isEnabled(), c.sil) << c.level;
+    EXPECT_EQ(f->SelectRec->isEnabled(), c.sec) << c.level;
+    // The operations themselves refuse, whatever reached them.
+    host.clear();
+    Guarded([&] { f->NewRecClick(); });
+    EXPECT_EQ(f->tDBG->state() == TDDSet::dsInsert, c.ekle) << c.level;
+    if (f->tDBG->state() != TDDSet::dsBrowse) f->tDBG->Cancel();
+    if (!c.ekle) EXPECT_TRUE(host.texts().join("|").contains("Yetkiniz Yok"));
+    delete f;
+  }
+  YetkiKontrolAktif = false;
+}
+
+TEST_F(StdAdo, AddingSavesThroughTheChecksOnTheRecordPage) {
+  tanim({{"Zorunlu Alanlar", "KODU", "Kod"}});
+  auto* f = goster(new TFUrunAdo(true));
+  f->NewRecClick();
+  ASSERT_EQ(f->Sayfa(), 1);
+  host.clear();
+  Guarded([&] { f->BtnKaydetClick(); });
+  EXPECT_TRUE(host.texts().join("|").contains("Zorunludur"));
+  EXPECT_EQ(f->tDBG->state(), TDDSet::dsInsert);
+  f->edKODU->setFocus();
+  QTest::keyClicks(f->edKODU, "K9");
+  f->tDBG->FieldByName("URUNID")->SetValue(9);
+  host.clear();
+  Guarded([&] { f->BtnKaydetClick(); });
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join("|").toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM URUN WHERE URUNID=9").toString(), "K9");
+  EXPECT_EQ(f->Sayfa(), 0);
+  Guarded([&] {
+    f->NewRecClick();
+    f->BtnVazgecClick();
+  });
+  EXPECT_EQ(f->tDBG->state(), TDDSet::dsBrowse);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 7);
+}
+
+TEST_F(StdAdo, DeletingAsksTheCountAndAForeignKeyLeavesEveryRow) {
+  SqlExec(db(), "CREATE TABLE SATIS (SATISID INTEGER PRIMARY KEY, URUNID INTEGER REFERENCES URUN(URUNID))");
+  SqlExec(db(), "INSERT INTO SATIS VALUES (1, 3)");
+  tanim({});
+  auto* f = goster();
+  f->cxDBG->setCurrentRow(1);
+  f->cxDBG->selectAll();
+  host.answer(QMessageBox::Yes);
+  Guarded([&] { f->KayitSil(); });
+  const QStringList texts = host.texts();
+  ASSERT_FALSE(texts.isEmpty());
+  EXPECT_EQ(texts.first(), QString::fromUtf8("6 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+  EXPECT_TRUE(texts.join("|").contains(QString::fromUtf8("İlişkili tablo: SATIS"))) << texts.join("|").toStdString();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 6);
+}
+
+TEST_F(StdAdo, TheChangeLogRowShowsOldAndNewValuesAndMasksSecrets) {
+  tanim({});
+  auto* f = goster();
+  f->tDBG->First();
+  f->IslemMode = "YENILE";
+  f->OldRecord.assign(size_t(f->tDBG->FieldCount()), QVariant());
+  for (int i = 0; i < f->tDBG->FieldCount(); ++i) f->OldRecord[size_t(i)] = f->tDBG->Fields(i)->Value();
+  f->OldRecord[size_t(f->tDBG->FieldByName("SEHIR")->Index())] = "A";
+  f->tDBG->Edit();
+  f->tDBG->FieldByName("SEHIR")->SetValue("B");
+  const LogSatiri row = f->LogSatiriHazirla(f->tDBG);
+  EXPECT_EQ(row.Degisiklik, "A->B ");
+  EXPECT_EQ(row.KayitNo, "1");
+  EXPECT_EQ(row.Islem, "YENILE");
+  EXPECT_TRUE(row.Icerik1.startsWith("URUNID      \t:\"1\"\r\nKODU        \t: \"K1\"")) << row.Icerik1.toStdString();
+  EXPECT_TRUE(row.Icerik1.contains("SEHIR       \t: \"A\"\t-->\t \"B\"")) << row.Icerik1.toStdString();
+  f->tDBG->Cancel();
+}
+
+}  // namespace
+
+#include "StdAdoTest.moc"
