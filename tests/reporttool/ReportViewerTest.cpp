@@ -397,3 +397,45 @@ TEST_F(ReportViewer, RunnerHookFindsLocalThenCentralDefinitions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportViewer, AFailedLoadStopsWithItsOwnMessage) {
+  ShowReport("{00000000-1111-2222-3333-444444444444}", sdm->DB);
+  ASSERT_EQ(host.shown().size(), 1u) << "the load's message only";
+  EXPECT_FALSE(shownText("Raporun Sql i yok!"));
+  auto d = newReport("Boş");
+  d->SetReportSql("   ");
+  d->SaveReport();
+  host.clear();
+  ShowReport(NrvGuidText(d->ReportId()), sdm->DB);
+  EXPECT_TRUE(shownText("Raporun Sql i yok!"));
+  EXPECT_EQ(host.shown().size(), 1u) << "no filter dialog";
+}
+
+TEST_F(ReportViewer, PreviewKindShowsTheGridPrintoutAndFreesTheViewer) {
+  auto d = report(false);
+  host.answer([](QDialog* dlg) {
+    EXPECT_EQ(dlg->objectName(), "CompPrinterLink1");
+    EXPECT_EQ(dlg->windowTitle(), "Satışlar");
+    return int(QDialog::Rejected);
+  });
+  EXPECT_EQ(TFReportingToolPreview::ShowReport(d.get(), nullptr, true, tnrvRTGridPre), nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(host.pending(), 0u);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TFReportingToolPreview*>(w));
+}
+
+TEST_F(ReportViewer, AWindowsMadeStoredDesignIsRefusedByName) {
+  auto d = report(false);
+  d->FastReportDesign = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport Version=\"4.9\"></TfrxReport>");
+  Closer c{open(d.get())};
+  ASSERT_TRUE(c.v);
+  ASSERT_TRUE(c.v->AShowFR->isEnabled());
+  host.clear();
+  c.v->AShowFR->trigger();
+  EXPECT_FALSE(c.v->FRPages());
+  EXPECT_EQ(host.shown().size(), 1u);
+}
+
+}  // namespace
