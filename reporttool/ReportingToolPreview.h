@@ -78,6 +78,8 @@ class TFReportingToolPreview : public QWidget {
   // The pages of the "Fast-Report" page (null while none).
   std::shared_ptr<rpt::PreparedReport> FRPages() const { return FRReport; }
   void SetBusy(bool on) { FBusy = on; }
+  // The folder of this viewer's working files (empty until one was written).
+  const QString& PrivateFolder() const { return FPrivateFolder; }
 
   // ---- components ---------------------------------------------------------------------
   TFormML* ML;

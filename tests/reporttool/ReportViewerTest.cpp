@@ -439,3 +439,24 @@ TEST_F(ReportViewer, AWindowsMadeStoredDesignIsRefusedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReportViewer, TheSheetsWorkingFileLivesInAPrivateFolder) {
+  auto d = report(false);
+  QString folders[2];
+  for (QString& folder : folders) {
+    Closer c{open(d.get())};
+    ASSERT_TRUE(c.v);
+    c.v->Ribbon->setCurrentIndex(TFReportingToolPreview::kTabExcel);
+    folder = c.v->PrivateFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(NrvGuidText(d->ReportId()) + ".xlsx")));
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions()) << "only the user reads it";
+  }
+  EXPECT_NE(folders[0], folders[1]) << "a fresh folder every time, never a name to guess";
+  EXPECT_FALSE(QFileInfo::exists(folders[0])) << "removed with its viewer";
+}
+
+}  // namespace
