@@ -13,6 +13,7 @@
 #include "core/mail/MailGonder.h"
 #include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
+#include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExporter.h"
@@ -22,6 +23,9 @@
 #include "platform/os/FileOpener.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Exports.h"
+#include "platform/report/Band.h"
+#include "platform/report/Object.h"
+#include "platform/report/Page.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Printing.h"
 #include "platform/report/Report.h"
@@ -37,6 +41,24 @@
 #include "reporttool/ReportingToolPreview.h"
 
 namespace {
+
+// The built design's fixed texts in the user's language: a text without a "[" is a caption.
+void translateCaptions(rpt::Report& r) {
+  auto fix = [](rpt::Object* o) {
+    if (o->kind() != rpt::Object::Kind::Text) return;
+    auto* t = static_cast<rpt::Text*>(o);
+    if (t->text.isEmpty() || t->text.contains(QLatin1Char('['))) return;
+    QString s = t->text;
+    s.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    t->text = DilCevir(s.trimmed());
+  };
+  for (const auto& page : r.pages()) {
+    for (const auto& o : page->objects()) fix(o.get());
+    for (const auto& b : page->bands())
+      for (const auto& o : b->objects()) fix(o.get());
+  }
+}
+
 QString withExtension(const QString& path, const QString& ext) {
   const QFileInfo fi(path);
   if (fi.suffix().compare(ext, Qt::CaseInsensitive) == 0) return path;
@@ -210,6 +232,7 @@ void TFReportingToolPreview::buildDynamic(int kind) {
   dm->CompPrinterLink1 = CompPrinter;
   if (!QAdo()->Active()) QAdo()->Open();
   if (!dm->ACreateFRDesingExecute(FDesigner.get(), kind, false)) return;
+  translateCaptions(*dm->frx);
   FBusy = true;
   SBarPanel0->setText(QStringLiteral("Hazırlanıyor..."));
   auto out = std::make_shared<rpt::PreparedReport>();
