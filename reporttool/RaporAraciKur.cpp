@@ -1,5 +1,9 @@
 #include "reporttool/RaporAraciKur.h"
 
 #include "core/dm/LaterServices.h"
+#include "reporttool/ReportingToolShow.h"
 
-void RaporAraciKur() { LaterKuruldu(QStringLiteral("reporttool")); }
+void RaporAraciKur() {
+  Later().YeniRaporFormati = [](const QString& rprPath) { YeniRaporFormati(rprPath); };
+  LaterKuruldu(QStringLiteral("reporttool"));
+}

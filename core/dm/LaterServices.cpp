@@ -57,7 +57,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(FiltreEkSQL, "reports"),
       LATER_KANCA(FtpDosyaYukle, "services"),
       LATER_KANCA(FtpDizinIndir, "services"),
-      LATER_KANCA(YeniRaporFormati, ""),   // reporttool: report definitions from .RPR files
+      LATER_KANCA(YeniRaporFormati, "reporttool"),
       LATER_KANCA(KavroStdReportsSet, "services"),
       LATER_KANCA(KavroStdReportsGet, "services"),
   };

@@ -48,8 +48,12 @@ class TAnalizListesi : public QAbstractTableModel, public GridOwner {
  signals:
   void sinirDegisti();
 
+ protected:
+  // The grid's filter; an owner that reads the grid's criteria by rules of its own (the
+  // report viewer's, which mirror its SQL) rewrites them here first.
+  virtual void setFilter(const FilterCriteria& criteria);
+
  private:
-  void setFilter(const FilterCriteria& criteria);
   void setSort(const GridSortKeys& keys);
   void rebuild();
   int fieldOf(const QString& name) const;

@@ -9,17 +9,21 @@ class TNorvaneDB;
 
 class DDSetGridOwner : public GridOwner {
  public:
-  explicit DDSetGridOwner(TDDSet* ds) : ds_(ds) {}
+  explicit DDSetGridOwner(TDDSet* ds = nullptr) : ds_(ds) {}
   void setDataSet(TDDSet* ds) { ds_ = ds; }
 
   GridGroupRows groupRows(const GridGroupRequest& request) override;
   QVariantList summaries(const GridSummaryItems& items) override;
 
+ protected:
+  // "(<the list's SELECT>) X", empty while the list is closed. An owner over another
+  // source of rows (a statement read in windows) gives its own source, connection and
+  // field check.
+  virtual QString kaynak() const;
+  virtual TNorvaneDB& baglanti() const;
+  virtual QString alan(const QString& field) const;
+
  private:
-  // "(<the list's SELECT>) X", empty while the list is closed.
-  QString kaynak() const;
-  TNorvaneDB& baglanti() const;
-  QString alan(const QString& field) const;
   QString ozet(const GridSummaryItem& item) const;
 
   TDDSet* ds_;

@@ -1,0 +1,92 @@
+#include "reporttool/ReportingToolShow.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include "core/config/Config.h"
+#include "core/data/NorvaneDB.h"
+#include "core/dm/ConnectionSettings.h"
+#include "core/dm/FSDM.h"
+#include "core/dm/RaporSunucusu.h"
+#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/Messages.h"
+#include "platform/ui/ActionGuard.h"
+#include "platform/ui/Errors.h"
+#include "reports/RaporTablosu.h"
+#include "reporttool/FrameFilter.h"
+#include "reporttool/NrvReportDesigner.h"
+#include "reporttool/ReportingToolFilter.h"
+#include "reporttool/ReportingToolPreview.h"
+
+namespace {
+QString messageOf(const std::exception& e) {
+  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
+  return QString::fromUtf8(e.what());
+}
+}  // namespace
+
+void ShowReport(const QString& guid, TNorvaneDB* connection, TNorvaneDB* listConnection) {
+  auto def = std::make_unique<TNrvReportDesigner>();
+  TNorvaneDB* db = connection ? connection : (FSDM ? FSDM->DB : nullptr);
+  def->SetCnn(db);
+  if (listConnection) {
+    def->SetCnnList(listConnection);
+    if (db && listConnection->ConnectionString != db->ConnectionString) def->SetDBName(QStringLiteral("STD_REPORTS"));
+  } else {
+    def->SetCnnList(FSDM ? FSDM->DB : nullptr);
+  }
+  // A definition that could not be read was already reported: nothing more to say.
+  if (!def->LoadReport(guid, true)) return;
+  auto frame = std::make_unique<TfrmFilter>();
+  TfrmFilter* f = frame.get();
+  f->PrepareFilter(def.get());
+  def->SetFrameFilter(std::move(frame));
+  if (def->GetSql().trimmed().isEmpty()) {
+    MesajGoster(QStringLiteral("Raporun Sql i yok!"));
+    return;
+  }
+  if (TFReportingToolFilter::ShowFilterForm(f, true)) {
+    TNrvReportDesigner* d = def.release();
+    TFReportingToolPreview::ShowReport(d, f, false, d->SelectedReportType);
+  }
+}
+
+bool NorvaneRaporSunucusuTanimli() {
+  if (!NorvaneRaporSunucusuDosyasi().isEmpty()) return true;
+  DatabaseIniKoru();
+  return !DatabaseIniOku(QStringLiteral("NORVANE Rapor Sunucusu"), QStringLiteral("Server Name"), QString()).trimmed().isEmpty();
+}
+
+std::unique_ptr<TNrvReportDesigner> GetReportDesignerByRprName(const QString& rprName, bool ACopy) {
+  TNorvaneDB* local = FSDM ? FSDM->DB : nullptr;
+  auto found = TNrvReportDesigner::GetByRprName(RaporModulKodu, local, rprName, QStringLiteral("DUDEREVIDO"), true);
+  if (found || !ACopy) return found;
+  if (!FSDM || !NorvaneRaporSunucusuTanimli()) return nullptr;
+  try {
+    found = TNrvReportDesigner::GetByRprName(RaporModulKodu, FSDM->dbNORVANE, rprName, QStringLiteral("STD_REPORTS"), true);
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    MesajGoster(QStringLiteral("Rapor sunucusuna ulaşılamadı: ") + messageOf(e));
+    return nullptr;
+  }
+  if (!found) return nullptr;
+  found->SetCnn(local);
+  found->SetCnnList(local);
+  found->SetDBName(QStringLiteral("DUDEREVIDO"));
+  found->SetNew(true);
+  found->SaveReport();
+  return found;
+}
+
+void ShowReportingTool() { HenuzKullanilamaz(QStringLiteral("Raporlama Aracı")); }
+
+void YeniRaporFormati(const QString& rprFullPath) {
+  const QString name = QFileInfo(QString(rprFullPath).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+  auto def = GetReportDesignerByRprName(name, true);
+  if (!def) {
+    HenuzKullanilamaz(QStringLiteral("Rpr dosyasından rapor tanımı"));
+    return;
+  }
+  ShowReport(NrvGuidText(def->ReportId()), def->Cnn(), def->CnnList() != def->Cnn() ? def->CnnList() : nullptr);
+}

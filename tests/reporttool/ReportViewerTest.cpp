@@ -1,0 +1,462 @@
+// The report viewer on a real SQLite home: the grid filter and sort run on the server
+// (grid mode) and in memory (with summaries) to the same rows, the key-field windows, the
+// saved views, the outputs and the runner's "Yeni Rapor Formatı".
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "core/data/DDSet.h"
+#include "core/dm/LaterServices.h"
+#include "core/schema/SchemaRoutines.h"
+#include "core/schema/SetupTables.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/os/FileOpener.h"
+#include "platform/report/PreparedReport.h"
+#include "reporttool/FrameFilter.h"
+#include "reporttool/NrvGridView.h"
+#include "reporttool/NrvKeyWindowModel.h"
+#include "reporttool/ReportingToolFilter.h"
+#include "reporttool/ReportingToolPreview.h"
+#include "reporttool/ReportingToolShow.h"
+#include "reporttool/ReportingViews.h"
+#include "tests/reporttool/ReportToolFixture.h"
+#include "tests/support/PdfText.h"
+
+namespace {
+
+using FC = FilterCriteria;
+using Op = FilterOperator;
+
+QByteArray sectionOf(const QString& field, const QStringList& keys) {
+  QString s = "[" + field + "]\r\n";
+  for (const QString& k : keys) s += k + "\r\n";
+  return (s + "\r\n").toUtf8();
+}
+
+int columnOf(const QAbstractItemModel* m, const QString& field) {
+  for (int c = 0; c < m->columnCount(); ++c) {
+    QVariant f = m->headerData(c, Qt::Horizontal, GridRoles::FieldNameRole);
+    if (!f.isValid()) f = m->headerData(c, Qt::Horizontal, Qt::DisplayRole);
+    if (f.toString().compare(field, Qt::CaseInsensitive) == 0) return c;
+  }
+  return -1;
+}
+
+// The values of a field in the rows the grid's model holds, in model order.
+QStringList valuesOf(const TFReportingToolPreview* v, const QString& field = "KODU") {
+  const QAbstractItemModel* m = v->cxGrid1->model();
+  QStringList out;
+  if (!m) return out;
+  const int col = columnOf(m, field);
+  for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, col).data(Qt::EditRole).toString();
+  return out;
+}
+QStringList sorted(QStringList l) {
+  l.sort();
+  return l;
+}
+
+struct Closer {
+  QPointer<TFReportingToolPreview> v;
+  ~Closer() { delete v; }
+};
+
+class ReportViewer : public ReportToolFixture {
+ protected:
+  void SetUp() override {
+    ReportToolFixture::SetUp();
+    const QString db = home.companyDb();
+    SqlExec(db, "CREATE TABLE SATIS (KODU NVARCHAR(10), ADI NVARCHAR(50), TARIH DATETIME, SAAT DATETIME, "
+                "TUTAR NUMERIC(18,2), AKTIF INT, ADET INT)");
+    SqlExec(db, "INSERT INTO SATIS VALUES "
+                "('A1','Ayşe','2021-03-05 00:00:00','1899-12-30 13:45:00',12.5,1,1),"
+                "('A2','False Bay','2021-03-05 00:00:00','1899-12-30 00:00:00',1234.5,0,2),"
+                "('B1','Can','2021-03-06 00:00:00','1899-12-30 09:10:00',3,1,3),"
+                "('B2',NULL,NULL,NULL,0,0,4),"
+                "('C1','Deniz','2021-04-01 00:00:00','1899-12-30 13:45:00',12.5,1,5)");
+  }
+  std::unique_ptr<TNrvReportDesigner> report(bool summaries, const QString& keys = {}) {
+    auto d = newReport("Satışlar");
+    d->SetReportSql("SELECT * FROM SATIS");
+    d->SetKeyFields(keys);
+    d->GridDesign = QByteArray("\xEF\xBB\xBF") + sectionOf("KODU", {"Caption=Kod", "Tag=1"}) +
+                    sectionOf("ADI", {"Caption=Adı"}) +
+                    sectionOf("TARIH", {"Caption=Tarih", "Properties=TcxDateEditProperties"}) +
+                    sectionOf("SAAT", {"Caption=Saat", "Properties=TcxDateEditProperties", "Properties.DisplayFormat=HH:MM"}) +
+                    sectionOf("TUTAR", summaries ? QStringList{"Caption=Tutar", "Properties=TcxCurrencyEditProperties",
+                                                               "Summary.FooterKind=1"}
+                                                 : QStringList{"Caption=Tutar", "Properties=TcxCurrencyEditProperties"}) +
+                    sectionOf("AKTIF", {"Caption=Aktif", "Properties=TcxCheckBoxProperties"});
+    return d;
+  }
+  TFReportingToolPreview* open(TNrvReportDesigner* d) {
+    TFReportingToolPreview* v = TFReportingToolPreview::ShowReport(d, nullptr, true, tnrvRTGrid);
+    EXPECT_NE(v, nullptr);
+    return v;
+  }
+  // Answers the save dialog with a file name.
+  void saveAs(const QString& path) {
+    host.answer([path](QDialog* d) {
+      auto* f = qobject_cast<QFileDialog*>(d);
+      EXPECT_NE(f, nullptr);
+      if (!f) return int(QDialog::Rejected);
+      f->selectFile(path);
+      return int(QDialog::Accepted);
+    });
+  }
+};
+
+struct FilterCase {
+  const char* name;
+  FC filter;
+  QStringList rows;
+};
+
+std::vector<FilterCase> filterCases() {
+  const auto root = [](std::vector<FC> c, FilterJoin j = FilterJoin::And, bool neg = false) {
+    return FC::makeGroup(j, std::move(c), neg);
+  };
+  return {
+      {"prefix", root({FC::condition("ADI", Op::Equal, {"Ay"})}), {"A1"}},
+      {"boolean words stay values", root({FC::condition("ADI", Op::Equal, {"False Bay"})}), {"A2"}},
+      {"boolean true", root({FC::condition("AKTIF", Op::Equal, {true})}), {"A1", "B1", "C1"}},
+      {"boolean false", root({FC::condition("AKTIF", Op::Equal, {false})}), {"A2", "B2"}},
+      {"null", root({FC::condition("ADI", Op::IsNull)}), {"B2"}},
+      {"date", root({FC::condition("TARIH", Op::Equal, {QDate(2021, 3, 5)})}), {"A1", "A2"}},
+      {"time 13:45", root({FC::condition("SAAT", Op::Equal, {QTime(13, 45)})}), {"A1", "C1"}},
+      {"time 00:00 is no condition", root({FC::condition("SAAT", Op::Equal, {QTime(0, 0)})}), {"A1", "A2", "B1", "B2", "C1"}},
+      {"not and root",
+       root({FC::condition("TUTAR", Op::Greater, {10}), FC::condition("ADET", Op::Less, {5})}, FilterJoin::And, true),
+       {"B1", "B2", "C1"}},
+      {"nested group",
+       root({FC::condition("ADI", Op::Equal, {"Can"}),
+             root({FC::condition("TUTAR", Op::Greater, {100}), FC::condition("ADET", Op::Equal, {2})})},
+            FilterJoin::Or),
+       {"A2", "B1"}},
+      {"negated nested group",
+       root({FC::condition("ADET", Op::Greater, {1}), root({FC::condition("KODU", Op::In, {"A2", "B1"})}, FilterJoin::Or, true)}),
+       {"B2", "C1"}},
+      {"in", root({FC::condition("KODU", Op::In, {"A1", "B2", "C1"})}), {"A1", "B2", "C1"}},
+      {"between on text", root({FC::condition("KODU", Op::Between, {"A2", "B1"})}), {"A2", "B1"}},
+      {"decimal comma", root({FC::condition("TUTAR", Op::Equal, {"12,5"})}), {"A1", "C1"}},
+  };
+}
+
+TEST_F(ReportViewer, GridFiltersGiveTheSameRowsOnTheServerAndInMemory) {
+  for (bool summaries : {false, true}) {
+    auto d = report(summaries);
+    Closer c{open(d.get())};
+    ASSERT_TRUE(c.v);
+    EXPECT_EQ(c.v->GridMode(), !summaries);
+    EXPECT_EQ(valuesOf(c.v).size(), 5);
+    for (const FilterCase& fc : filterCases()) {
+      SCOPED_TRACE(std::string(fc.name) + (summaries ? " (in memory)" : " (SQL)"));
+      c.v->cxGrid1->setFilter(fc.filter);
+      EXPECT_EQ(sorted(valuesOf(c.v)), fc.rows);
+      if (!summaries) {
+        EXPECT_TRUE(c.v->QAdoSql().startsWith("SELECT TOP 100 PERCENT * FROM (") || fc.filter.children.size() == 1)
+            << c.v->QAdoSql().toStdString();
+      }
+      c.v->cxGrid1->clearFilter();
+      EXPECT_EQ(valuesOf(c.v).size(), 5);
+    }
+  }
+}
+
+TEST_F(ReportViewer, GridModeFilterAndSortReopenTheWrappedQuery) {
+  auto d = report(false);
+  Closer c{open(d.get())};
+  ASSERT_TRUE(c.v);
+  const int opens = c.v->QAdoOpens();
+  EXPECT_EQ(c.v->QAdoSql(), c.v->FinalSql() + " ");
+  c.v->cxGrid1->setFilter(FC::makeGroup(FilterJoin::And, {FC::condition("ADI", Op::Equal, {"De"})}));
+  EXPECT_EQ(c.v->QAdoSql(), "SELECT TOP 100 PERCENT * FROM (" + c.v->FinalSql() + ") T WHERE 1=1 AND  (ADI  LIKE  'De%') ");
+  EXPECT_EQ(valuesOf(c.v), QStringList{"C1"});
+  c.v->cxGrid1->clearFilter();
+  EXPECT_EQ(c.v->QAdoSql(), c.v->FinalSql() + " ") << "clearing reopens unwrapped";
+  c.v->cxGrid1->setSortKeys({{"TUTAR", Qt::DescendingOrder}, {"KODU", Qt::AscendingOrder}});
+  EXPECT_EQ(c.v->QAdoSql(), "SELECT TOP 100 PERCENT * FROM (" + c.v->FinalSql() + ") T  ORDER BY TUTAR DESC,KODU");
+  EXPECT_EQ(valuesOf(c.v), (QStringList{"A2", "A1", "C1", "B1", "B2"}));
+  const int before = c.v->QAdoOpens();
+  EXPECT_GT(before, opens);
+  c.v->cxGrid1->setSortKeys({});
+  EXPECT_EQ(c.v->QAdoOpens(), before) << "removing all sorting does not reopen";
+  EXPECT_TRUE(c.v->GridOrder().isEmpty());
+}
+
+TEST_F(ReportViewer, NonUniqueKeyShowsEveryRowOnceToTheEnd) {
+  SqlExec(home.companyDb(), "CREATE TABLE UZUN (GRUP INT, NO INT, ADI NVARCHAR(20))");
+  QStringList values;
+  for (int i = 0; i < 1000; ++i) values << QString("(%1,%2,'S%2')").arg(i % 7).arg(i);
+  SqlExec(home.companyDb(), "INSERT INTO UZUN VALUES " + values.join(","));
+  auto d = newReport("Uzun");
+  d->SetReportSql("SELECT * FROM UZUN");
+  d->SetKeyFields("GRUP");
+  Closer c{open(d.get())};
+  ASSERT_TRUE(c.v);
+  ASSERT_TRUE(c.v->ServerMode());
+  EXPECT_EQ(c.v->ServerSource()->KeyFields(), QStringList{"GRUP"});
+  const QStringList got = valuesOf(c.v, "NO");
+  EXPECT_EQ(got.size(), 1000);
+  EXPECT_EQ(QSet<QString>(got.begin(), got.end()).size(), 1000) << "no row lost or repeated";
+  EXPECT_GT(c.v->ServerSource()->Reads(), 2) << "read in windows";
+
+  // A key that is no field of the result keys on the first field.
+  TNrvKeyWindowModel m;
+  m.Open(sdm->DB, "SELECT * FROM UZUN", {{"GRUP", ftInteger}, {"NO", ftInteger}, {"ADI", ftWideString}}, {});
+  EXPECT_EQ(m.KeyFields(), QStringList{"GRUP"});
+  EXPECT_EQ(m.rowCount(), 1000);
+  // Groups and sums are the server's over the whole statement.
+  EXPECT_EQ(m.summaries({GridSummaryItem{"NO", GridSummaryKind::Sum, GridSummaryPosition::Footer, {}}}).value(0).toLongLong(), 999 * 1000 / 2);
+}
+
+TEST_F(ReportViewer, SavedViewThreeRestoresColumnsFilterSortAndPageSetup) {
+  auto made = report(false);
+  made->SaveReport();
+  auto d = loaded(made->ReportId(), true);  // the viewer's definitions are read for preview
+  d->PreviewCaption[0] = "Günlük";
+  d->SaveReport();
+  {
+    Closer c{open(d.get())};
+    ASSERT_TRUE(c.v);
+    c.v->cxGrid1->setColumnVisible("ADI", false);
+    c.v->cxGrid1->setSortKeys({{"KODU", Qt::DescendingOrder}});
+    c.v->cxGrid1->setFilter(FC::makeGroup(FilterJoin::And, {FC::condition("ADET", Op::Greater, {2})}));
+    c.v->PageSetup().Landscape = false;
+    c.v->PageSetup().HeaderLeft = "Kasa";
+    // The views dialog: Down twice from the first row, Enter.
+    host.answer([](QDialog* dlg) {
+      auto* f = qobject_cast<TFReportingViews*>(dlg);
+      EXPECT_NE(f, nullptr);
+      if (!f) return int(QDialog::Rejected);
+      f->show();
+      f->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+      EXPECT_EQ(f->cxGrid1->item(0, 0)->text(), "Günlük");
+      QTest::keyClick(f->cxGrid1, Qt::Key_Down);
+      QTest::keyClick(f->cxGrid1, Qt::Key_Down);
+      QTest::keyClick(f->cxGrid1, Qt::Key_Return);
+      return f->result();
+    });
+    c.v->ASave->trigger();
+    EXPECT_TRUE(c.v->AView[2]->isChecked());
+    EXPECT_EQ(c.v->Designer()->PreviewCaption[2], "Görünüm 3");
+    EXPECT_EQ(d->PreviewCaption[2], "Görünüm 3") << "the definition it was opened with holds it too";
+    EXPECT_EQ(d->Preview[2], c.v->Designer()->Preview[2]);
+    EXPECT_EQ(d->PreviewCaption[0], "Günlük");
+  }
+  EXPECT_EQ(column(d->ReportId(), "VIEW1_TITLE").toString(), "Günlük");
+  EXPECT_EQ(column(d->ReportId(), "VIEW3_TITLE").toString(), "Görünüm 3");
+
+  auto again = loaded(d->ReportId(), true);
+  Closer c{open(again.get())};
+  ASSERT_TRUE(c.v);
+  EXPECT_TRUE(c.v->cxGrid1->isColumnVisible("ADI"));
+  ASSERT_TRUE(c.v->AView[2]->isEnabled());
+  c.v->AView[2]->trigger();
+  EXPECT_FALSE(c.v->cxGrid1->isColumnVisible("ADI"));
+  EXPECT_EQ(c.v->cxGrid1->sortKeys().value(0).field, "KODU");
+  EXPECT_EQ(valuesOf(c.v), (QStringList{"C1", "B2", "B1"}));
+  EXPECT_FALSE(c.v->PageSetup().Landscape);
+  EXPECT_EQ(c.v->PageSetup().HeaderLeft, "Kasa");
+
+  // A view the Windows tool stored is reported and leaves the grid as it is.
+  c.v->Designer()->Preview[3] = QByteArray("\x07\x00TPF0\x0BTcxGridDBTableView", 24);
+  host.clear();
+  EXPECT_FALSE(c.v->RestoreView(4));
+  EXPECT_TRUE(shownText("Görünüm 4 okunamadı"));
+  EXPECT_FALSE(c.v->cxGrid1->isColumnVisible("ADI"));
+}
+
+TEST_F(ReportViewer, OutputsWriteWhatTheGridShows) {
+  auto d = report(false);
+  Closer c{open(d.get())};
+  ASSERT_TRUE(c.v);
+  const QString pdf = home.file("liste.pdf");
+  ASSERT_TRUE(c.v->GridToPdf(pdf));
+  const QString text = pdftest::text(pdf);
+  EXPECT_TRUE(text.contains("Satışlar"));
+  EXPECT_TRUE(text.contains("Kod"));
+  EXPECT_TRUE(text.contains("False Bay"));
+  EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).contains("1/1")) << "page numbers";
+
+  RecordingFileOpener opener;
+  saveAs(home.file("liste"));
+  c.v->AFRExpEXCEL->trigger();
+  ASSERT_EQ(opener.opened().size(), 1);
+  EXPECT_TRUE(opener.opened().first().endsWith("liste.xlsx"));
+  QFile x(opener.opened().first());
+  ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(x.read(2) == "PK") << "a zip container";
+
+  saveAs(home.file("sayfa.xls"));
+  c.v->dxBarLargeButton15->trigger();
+  EXPECT_TRUE(QFile::exists(home.file("sayfa.xlsx")));
+  EXPECT_FALSE(QFile::exists(home.file("sayfa.xls")));
+
+  // A write that fails says so.
+  host.clear();
+  EXPECT_FALSE(c.v->ExportGrid(false, home.file("yok/klasor/x.xlsx")));
+  EXPECT_TRUE(shownText("Dosya yazılamadı"));
+
+  // Dynamic pages; a second switch to the page keeps them.
+  c.v->Ribbon->setCurrentIndex(TFReportingToolPreview::kTabFR);
+  ASSERT_TRUE(c.v->FRPages());
+  const auto pages = c.v->FRPages();
+  EXPECT_GT(pages->pageCount(), 0);
+  c.v->Ribbon->setCurrentIndex(TFReportingToolPreview::kTabGrid);
+  c.v->Ribbon->setCurrentIndex(TFReportingToolPreview::kTabFR);
+  EXPECT_EQ(c.v->FRPages(), pages);
+
+  // The spreadsheet page shows the grid's rows.
+  c.v->Ribbon->setCurrentIndex(TFReportingToolPreview::kTabExcel);
+  EXPECT_EQ(c.v->dxSpreadSheet1->rowCount(), 5);
+
+  c.v->SetBusy(true);
+  EXPECT_FALSE(c.v->close()) << "closing while busy is refused";
+  EXPECT_TRUE(c.v);
+  c.v->SetBusy(false);
+}
+
+TEST_F(ReportViewer, ExcelKindWritesTheFileAndFreesTheViewer) {
+  auto d = report(false);
+  RecordingFileOpener opener;
+  saveAs(home.file("excel.xlsx"));
+  EXPECT_EQ(TFReportingToolPreview::ShowReport(d.get(), nullptr, true, tnrvRTExcel), nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(opener.opened(), QStringList{home.file("excel.xlsx")});
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TFReportingToolPreview*>(w));
+}
+
+TEST_F(ReportViewer, ShowReportByGuidThroughTheFilterDialogByKeyboard) {
+  auto d = report(false);
+  d->SaveReport();
+  host.answer([](QDialog* dlg) {
+    auto* f = qobject_cast<TFReportingToolFilter*>(dlg);
+    EXPECT_NE(f, nullptr);
+    if (!f) return int(QDialog::Rejected);
+    EXPECT_FALSE(f->btnTamam->isVisibleTo(f)) << "no OK button with the output kinds";
+    f->show();
+    f->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    QWidget* editor = f->frmFilter1->RowEditor(0, false);
+    EXPECT_TRUE(editor);
+    if (!editor) return int(QDialog::Rejected);
+    editor->setFocus();
+    QTest::keyClicks(editor, "B1");
+    QTest::keyClick(f, Qt::Key_1, Qt::AltModifier);
+    EXPECT_TRUE(f->rbItems[0]->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(f, Qt::Key_Escape);
+    return f->result();
+  });
+  ShowReport(NrvGuidText(d->ReportId()), sdm->DB);
+  TFReportingToolPreview* v = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TFReportingToolPreview*>(w)) v = p;
+  ASSERT_TRUE(v) << "the viewer outlives the dialog";
+  Closer c{v};
+  EXPECT_EQ(sorted(valuesOf(v)), QStringList{"B1"});
+}
+
+TEST_F(ReportViewer, RunnerHookFindsLocalThenCentralDefinitions) {
+  ASSERT_TRUE(Later().YeniRaporFormati);
+  auto d = report(false);
+  d->SetRprName("GUNLUK.RPR");
+  d->SaveReport();
+  host.answer(QDialog::Rejected);  // the filter dialog: closed
+  Later().YeniRaporFormati(home.file("RPR/GUNLUK.RPR"));
+  ASSERT_EQ(host.shown().size(), 1u);
+  EXPECT_EQ(host.shown()[0].className, "TFReportingToolFilter");
+
+  // No central store: not found.
+  host.clear();
+  Later().YeniRaporFormati(home.file("RPR/YOK.RPR"));
+  EXPECT_TRUE(shownText("bu sürümde henüz kullanılamıyor."));
+
+  // Only in the central store: copied locally, then shown.
+  const QString central = home.file("DB/MERKEZ_RAPOR.sqlite");
+  {
+    TNorvaneDB db(QStringLiteral("merkez"));
+    db.AllowCreate = true;
+    db.ConnectionString = "Provider=SQLite;Data Source=" + central;
+    db.Open();
+    ASSERT_TRUE(TabloYarat(SetupTables::RtReports(), &db));
+  }
+  home.setIni("NORVANE Rapor Sunucusu", "Veri Tabanı Dosyası", central);
+  SqlExec(central, "INSERT INTO RT_REPORTS (GUID, TITLE, MODULEID, SQL, RPRNAME) VALUES "
+                   "('{11111111-2222-3333-4444-555555555555}', 'Merkezden', 0, 'SELECT * FROM SATIS', 'MERKEZ.RPR')");
+  host.clear();
+  host.answer(QDialog::Rejected);
+  Later().YeniRaporFormati(home.file("RPR/MERKEZ.RPR"));
+  EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM RT_REPORTS WHERE RPRNAME = 'MERKEZ.RPR'"), 1);
+  ASSERT_FALSE(host.shown().empty());
+  EXPECT_EQ(host.shown().back().className, "TFReportingToolFilter");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportViewer, AFailedLoadStopsWithItsOwnMessage) {
+  ShowReport("{00000000-1111-2222-3333-444444444444}", sdm->DB);
+  ASSERT_EQ(host.shown().size(), 1u) << "the load's message only";
+  EXPECT_FALSE(shownText("Raporun Sql i yok!"));
+  auto d = newReport("Boş");
+  d->SetReportSql("   ");
+  d->SaveReport();
+  host.clear();
+  ShowReport(NrvGuidText(d->ReportId()), sdm->DB);
+  EXPECT_TRUE(shownText("Raporun Sql i yok!"));
+  EXPECT_EQ(host.shown().size(), 1u) << "no filter dialog";
+}
+
+TEST_F(ReportViewer, PreviewKindShowsTheGridPrintoutAndFreesTheViewer) {
+  auto d = report(false);
+  host.answer([](QDialog* dlg) {
+    EXPECT_EQ(dlg->objectName(), "CompPrinterLink1");
+    EXPECT_EQ(dlg->windowTitle(), "Satışlar");
+    return int(QDialog::Rejected);
+  });
+  EXPECT_EQ(TFReportingToolPreview::ShowReport(d.get(), nullptr, true, tnrvRTGridPre), nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(host.pending(), 0u);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TFReportingToolPreview*>(w));
+}
+
+TEST_F(ReportViewer, AWindowsMadeStoredDesignIsRefusedByName) {
+  auto d = report(false);
+  d->FastReportDesign = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><TfrxReport Version=\"4.9\"></TfrxReport>");
+  Closer c{open(d.get())};
+  ASSERT_TRUE(c.v);
+  ASSERT_TRUE(c.v->AShowFR->isEnabled());
+  host.clear();
+  c.v->AShowFR->trigger();
+  EXPECT_FALSE(c.v->FRPages());
+  EXPECT_EQ(host.shown().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportViewer, TheSheetsWorkingFileLivesInAPrivateFolder) {
+  auto d = report(false);
+  QString folders[2];
+  for (QString& folder : folders) {
+    Closer c{open(d.get())};
+    ASSERT_TRUE(c.v);
+    c.v->Ribbon->setCurrentIndex(TFReportingToolPreview::kTabExcel);
+    folder = c.v->PrivateFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(NrvGuidText(d->ReportId()) + ".xlsx")));
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions()) << "only the user reads it";
+  }
+  EXPECT_NE(folders[0], folders[1]) << "a fresh folder every time, never a name to guess";
+  EXPECT_FALSE(QFileInfo::exists(folders[0])) << "removed with its viewer";
+}
+
+}  // namespace
