@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "core/data/DBLookupComboBox.h"
 #include "core/data/DDSet.h"
@@ -107,6 +108,20 @@ void FieldBinder::bind(QLineEdit* edit, const QString& fieldName) {
     Binding* b = find(edit);
     if (!b || !b->pending) return;
     Guarded([&] { write(*b); });
+  });
+}
+
+void FieldBinder::bind(QPlainTextEdit* memo, const QString& fieldName) {
+  if (!memo) return;
+  add({Kind::Memo, memo, fieldName, {}, {}, false});
+  connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
+    Binding* b = find(memo);
+    if (!b || showing_) return;
+    b->pending = true;
+    if (!beginEdit() && (b = find(memo))) {
+      b->pending = false;
+      show(*b);
+    }
   });
 }
 
@@ -224,6 +239,16 @@ void FieldBinder::show(Binding& b) {
     case Kind::Lookup:
       static_cast<TDBLookupComboBox*>(w)->SetKeyValue(f ? f->Value() : QVariant());
       break;
+    case Kind::Memo: {
+      auto* m = static_cast<QPlainTextEdit*>(w);
+      if (!b.pending || !f) {
+        b.pending = false;
+        const QString text = f ? f->AsString() : QString();
+        if (m->toPlainText() != text) m->setPlainText(text);
+      }
+      m->setReadOnly(!canWrite);
+      break;
+    }
     case Kind::DateTime: {
       auto* e = static_cast<QDateTimeEdit*>(w);
       const QDateTime dt = f ? f->AsDateTime() : QDateTime();
@@ -260,6 +285,8 @@ QVariant FieldBinder::valueOf(const Binding& b) const {
     }
     case Kind::Lookup:
       return static_cast<TDBLookupComboBox*>(w)->KeyValue();
+    case Kind::Memo:
+      return static_cast<QPlainTextEdit*>(w)->toPlainText();
     case Kind::DateTime: {
       auto* e = static_cast<QDateTimeEdit*>(w);
       if (!e->specialValueText().isEmpty() && e->dateTime() == e->minimumDateTime()) return {};
@@ -279,7 +306,7 @@ void FieldBinder::assign(Binding& b, const QVariant& v) {
   try {
     f->SetValue(v);
   } catch (...) {
-    if (b.kind == Kind::Line || b.kind == Kind::Combo) b.pending = true;  // the typed text stays to be corrected
+    if (b.kind == Kind::Line || b.kind == Kind::Combo || b.kind == Kind::Memo) b.pending = true;  // the typed text stays to be corrected
     throw;
   }
 }

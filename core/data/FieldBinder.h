@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 class TDBLookupComboBox;
 class TDDSet;
@@ -27,6 +28,8 @@ class FieldBinder : public QObject {
   TDDSet* dataSet() const { return ds_; }
 
   void bind(QLineEdit* edit, const QString& fieldName);
+  // A memo: typed text is pending until the dataset posts.
+  void bind(QPlainTextEdit* memo, const QString& fieldName);
   // A combo whose items carry data (itemData) binds the data, otherwise the item text (an
   // editable combo also takes typed text).
   void bind(QComboBox* combo, const QString& fieldName);
@@ -54,7 +57,7 @@ class FieldBinder : public QObject {
   void flush();
 
  private:
-  enum class Kind { Line, Combo, Check, DateTime, Lookup };
+  enum class Kind { Line, Combo, Check, DateTime, Lookup, Memo };
   struct Binding {
     Kind kind;
     QPointer<QWidget> widget;

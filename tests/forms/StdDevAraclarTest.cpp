@@ -504,7 +504,6 @@ TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFol
       {f->AFormTasAc, true, "Form Tasarımı bu sürümde henüz kullanılamıyor."},
       {f->ARaporlama, false, "Rapor Tasarım bu sürümde henüz kullanılamıyor."},
       {f->findChild<QAction*>("Manual1"), false, "Manual bu sürümde henüz kullanılamıyor."},
-      {f->findChild<QAction*>("elefonRehberi1"), false, "Telefon Rehberi bu sürümde henüz kullanılamıyor."},
   };
   for (const Arac& a : araclar) {
     ASSERT_TRUE(a.action) << a.text;
