@@ -19,6 +19,16 @@
 #include "services/phonebook/RehberBaglantilari.h"
 #include "services/sms/SendSMS.h"
 
+namespace {
+
+// An address built and checked from the row's data, or the reason it was refused.
+void adresiAc(const QUrl& url, const QString& why, const char* failText) {
+  if (!url.isValid()) HataGoster(why);
+  if (!FileOpener::instance().openUrl(url)) HataGoster(QString::fromUtf8(failText));
+}
+
+}  // namespace
+
 void TFRehber::adresYazdir(const QString& question, const QString& report) {
   if (!Onayla(question)) return;
   if (!Later().FR3RaporAlDetay) {
@@ -86,9 +96,7 @@ void TFRehber::AEMailAtExecute() {
   }
   QString why;
   const QUrl url = RehberMailAdresi(addresses, {}, &why);
-  if (!url.isValid()) HataGoster(why);
-  if (!FileOpener::instance().openUrl(url))
-    HataGoster(QString::fromUtf8("E-posta programı açılamadı."));
+  adresiAc(url, why, "E-posta programı açılamadı.");
 }
 
 void TFRehber::btnEmailClick() {
@@ -97,9 +105,7 @@ void TFRehber::btnEmailClick() {
   const QString a = ds->FieldByName(QStringLiteral("EMAIL"))->AsString().trimmed();
   QString why;
   const QUrl url = RehberMailAdresi({a}, FSDM ? FSDM->UserName : QString(), &why);
-  if (!url.isValid()) HataGoster(why);
-  if (!FileOpener::instance().openUrl(url))
-    HataGoster(QString::fromUtf8("E-posta programı açılamadı."));
+  adresiAc(url, why, "E-posta programı açılamadı.");
 }
 
 void TFRehber::btnWebClick() {
@@ -107,8 +113,7 @@ void TFRehber::btnWebClick() {
   if (!ds->Active() || ds->IsEmpty()) return;
   QString why;
   const QUrl url = RehberWebAdresi(ds->FieldByName(QStringLiteral("WEB"))->AsString(), &why);
-  if (!url.isValid()) HataGoster(why);
-  if (!FileOpener::instance().openUrl(url)) HataGoster(QString::fromUtf8("Web adresi açılamadı."));
+  adresiAc(url, why, "Web adresi açılamadı.");
 }
 
 void TFRehber::btnGrupClick() {
