@@ -2,6 +2,7 @@
 
 #include "core/dm/LaterServices.h"
 #include "services/ftp/FtpAktarim.h"
+#include "services/phonebook/Rehber.h"
 #include "services/soap/KavroServis.h"
 
 void ServislerKur() {
@@ -19,5 +20,7 @@ void ServislerKur() {
   l.FtpDosyaIndir = [](const QString& files, const QString& folder) { return FtpDosyaIndir(files, folder); };
   l.FtpDosyaYukle = [](const QString& files, const QString& folder) { return FtpDosyaYukle(files, folder); };
   l.FtpDizinIndir = [](const QString& remote, const QString& local) { return FtpDizinIndir(remote, local); };
+  // The phone book (and its SMS dialog) for the standard forms' openers.
+  RehberKaydet();
   LaterKuruldu(QStringLiteral("services"));
 }

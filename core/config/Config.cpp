@@ -298,12 +298,16 @@ void AksiyonKaydet(const QString& fileIn, const QString& text) {
     file = QFileInfo(file).fileName();
     const QString folder = Paths::local(QStringLiteral("Actions"));
     if (!Paths::ensureFolder(folder)) return;
-    const QString key = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) +
-                        QStringLiteral(" (") + QString::number(10 + QRandomGenerator::global()->bounded(89)) +
-                        QLatin1Char(')');
     IniFile ini(Paths::local(QStringLiteral("Actions/") + file));
     if (!ini.load()) return;
-    ini.writeString(QStringLiteral("Liste"), key, text);
+    // Entries of one second differ by their number; a number already taken moves on to a
+    // free one, so no entry replaces another (a bulk send writes many a second).
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    int n = 10 + QRandomGenerator::global()->bounded(89);
+    auto key = [&] { return stamp + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'); };
+    for (int tried = 0; ini.valueExists(QStringLiteral("Liste"), key()); ++tried)
+      n = tried < 89 ? 10 + (n - 10 + 1) % 89 : 99 + tried - 88;
+    ini.writeString(QStringLiteral("Liste"), key(), text);
     ini.save();
   } catch (...) {
   }

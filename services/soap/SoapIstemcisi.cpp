@@ -49,16 +49,30 @@ QByteArray SoapIstemcisi::Zarf(const QString& ns, const QString& operation, cons
 
 QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
                       int* status, bool post, QNetworkAccessManager* rio) {
+  HttpIstek i;
+  i.method = post ? QByteArray("POST") : QByteArray("GET");
+  i.url = url;
+  i.body = body;
+  i.headers = headers;
+  i.rio = rio;
+  return HttpIstegi(i, status);
+}
+
+QByteArray HttpIstegi(const HttpIstek& istek, int* status) {
+  const QString& url = istek.url;
   const QUrl u(url.trimmed());
   if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty())
     throw ESoapHatasi(QStringLiteral("Geçersiz web servis adresi: ") + adresMetni(url));
   QNetworkAccessManager own;
-  QNetworkAccessManager& client = rio ? *rio : own;
+  QNetworkAccessManager& client = istek.rio ? *istek.rio : own;
   QNetworkRequest request(u);
-  for (const auto& h : headers) request.setRawHeader(h.first, h.second);
+  for (const auto& h : istek.headers) request.setRawHeader(h.first, h.second);
   // A silent peer ends the call: no progress for that long, connect included.
-  request.setTransferTimeout(SoapIstemcisi::ZamanAsimiMs());
-  std::unique_ptr<QNetworkReply> reply(post ? client.post(request, body) : client.get(request));
+  request.setTransferTimeout(istek.timeoutMs > 0 ? istek.timeoutMs : SoapIstemcisi::ZamanAsimiMs());
+  std::unique_ptr<QNetworkReply> reply(
+      istek.method == "POST"                          ? client.post(request, istek.body)
+      : istek.method == "GET" && istek.body.isEmpty() ? client.get(request)
+                                                      : client.sendCustomRequest(request, istek.method, istek.body));
   while (!reply->isFinished())
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -55,3 +55,14 @@ class SoapIstemcisi {
 // without its query).
 QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
                       int* status, bool post = true, QNetworkAccessManager* rio = nullptr);
+
+// One request of any method, a body included ("GET" with a body goes as such).
+struct HttpIstek {
+  QByteArray method = "POST";
+  QString url;
+  QByteArray body;
+  QList<QPair<QByteArray, QByteArray>> headers;
+  int timeoutMs = 0;  // no progress for that long ends it; 0: SoapIstemcisi::ZamanAsimiMs()
+  QNetworkAccessManager* rio = nullptr;
+};
+QByteArray HttpIstegi(const HttpIstek& istek, int* status);

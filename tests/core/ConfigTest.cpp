@@ -224,4 +224,15 @@ TEST_F(LocalFiles, ActionLogFileName) {
   EXPECT_EQ(ini.readString("Liste", keys[0]), "kart yüklendi");
 }
 
+TEST_F(LocalFiles, ActionLogKeepsEveryEntryOfOneSecond) {
+  // More entries than numbers of one second: none replaces another.
+  for (int i = 0; i < 120; ++i) AksiyonKaydet("Toplu.Txt", QString::number(i));
+  IniFile ini(home.file("Actions/Toplu.Txt"));
+  ASSERT_TRUE(ini.load());
+  QStringList values;
+  for (const QString& k : ini.keys("Liste")) values << ini.readString("Liste", k);
+  EXPECT_EQ(values.size(), 120);
+  for (int i = 0; i < 120; ++i) EXPECT_TRUE(values.contains(QString::number(i))) << i;
+}
+
 }  // namespace

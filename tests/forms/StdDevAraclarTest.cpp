@@ -543,7 +543,6 @@ TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFol
     const char* text;
   } const araclar[] = {
       {f->findChild<QAction*>("Manual1"), false, "Manual bu sürümde henüz kullanılamıyor."},
-      {f->findChild<QAction*>("elefonRehberi1"), false, "Telefon Rehberi bu sürümde henüz kullanılamıyor."},
   };
   for (const Arac& a : araclar) {
     ASSERT_TRUE(a.action) << a.text;

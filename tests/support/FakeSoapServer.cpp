@@ -66,10 +66,22 @@ void FakeSoapServer::serve(QTcpSocket* s) {
     const QByteArray first = head.left(head.indexOf('\r'));
     requests_.push_back({first.split(' ').value(0), first.split(' ').value(1), head, buf->mid(end + 4, length)});
     if (davranis_ == Davranis::Sessiz) return;
-    const QByteArray reason = status_ == 200 ? "OK" : status_ == 404 ? "Not Found" : "Internal Server Error";
-    s->write("HTTP/1.1 " + QByteArray::number(status_) + ' ' + reason +
+    if (closeAfter_ >= 0 && answered_ >= closeAfter_) {
+      s->abort();
+      return;
+    }
+    ++answered_;
+    int status = status_;
+    QByteArray body = body_;
+    if (!queue_.empty()) {
+      status = queue_.front().first;
+      body = queue_.front().second;
+      queue_.erase(queue_.begin());
+    }
+    const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Internal Server Error";
+    s->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
              "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-             QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
+             QByteArray::number(body.size()) + "\r\n\r\n" + body);
     s->disconnectFromHost();
   });
 }

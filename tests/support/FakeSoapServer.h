@@ -29,6 +29,10 @@ class FakeSoapServer : public QObject {
   // A SOAP reply carrying text (escaped) as the result element ("LoginResult").
   void result(const char* element, const QString& text);
   void setDavranis(Davranis d) { davranis_ = d; }
+  // Replies for the next requests in order, before the one set with reply().
+  void queueReply(int status, const QByteArray& body) { queue_.push_back({status, body}); }
+  // After n answered requests every further request is read, then its connection closed.
+  void closeAfter(int n) { closeAfter_ = n; }
   const std::vector<Request>& requests() const { return requests_; }
   quint16 port() const { return server_.serverPort(); }
 
@@ -39,4 +43,7 @@ class FakeSoapServer : public QObject {
   QByteArray body_;
   Davranis davranis_ = Davranis::Cevapla;
   std::vector<Request> requests_;
+  std::vector<std::pair<int, QByteArray>> queue_;
+  int closeAfter_ = -1;
+  int answered_ = 0;
 };
