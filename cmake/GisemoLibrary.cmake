@@ -8,15 +8,9 @@ function(gisemo_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  # The Qt headers most sources include: parsing them is most of a compile.
   target_precompile_headers(${name} PRIVATE
     <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QHash>
-    <QtCore/QDateTime> <QtCore/QObject> <QtCore/QDir> <QtCore/QFile>
-    <QtCore/QRegularExpression> <QtSql/QSqlDatabase> <QtSql/QSqlQuery>
-    <QtWidgets/QApplication> <QtWidgets/QLineEdit> <QtWidgets/QLabel>
-    <QtWidgets/QPushButton> <QtWidgets/QComboBox> <QtWidgets/QDialog>
-    <QtWidgets/QToolButton> <QtWidgets/QVBoxLayout> <QtWidgets/QMenu> <QtGui/QAction>
-    <memory> <vector> <functional>)
+    <QtCore/QDateTime> <QtCore/QObject> <memory> <vector> <functional>)
   if(GISEMO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()
