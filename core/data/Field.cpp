@@ -255,6 +255,16 @@ void TField::SetValue(const QVariant& v) {
 }
 
 QString TField::NameKey(const QString& name) {
+  // Most names are upper-case ASCII already (every FieldByName asks): the name itself.
+  bool plain = !name.isEmpty();
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    if (!((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_')) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return name;
   QString k = name.trimmed().toUpper();
   k.replace(QChar(0x0130), QLatin1Char('I'));
   return k;
