@@ -1,6 +1,10 @@
 #include "core/counters/Counters.h"
 
+#include <QHash>
+#include <QPointer>
+#include <QSet>
 #include <QSqlQuery>
+#include <optional>
 #include <QStringList>
 
 #include "core/data/NorvaneDB.h"
@@ -107,21 +111,76 @@ bool sqliteKeyTaken(TNorvaneDB& db, const QString& table, const QString& keyFiel
   return taken;
 }
 
+// Tables known to exist on a connection, while its schema stays as it was: the draw asks
+// whether its number is taken in the same statement then.
+bool sqliteTableKnown(TNorvaneDB& db, const QString& table) {
+  struct Known {
+    QPointer<TNorvaneDB> db;
+    quint64 generation = 0;
+    QSet<QString> tables;
+  };
+  static QHash<const TNorvaneDB*, Known> known;
+  Known& k = known[&db];
+  if (k.db != &db || k.generation != db.SchemaGeneration()) {
+    k.db = &db;
+    k.generation = db.SchemaGeneration();
+    k.tables.clear();
+  }
+  const QString key = table.toUpper();
+  if (k.tables.contains(key)) return true;
+  if (!sqliteObjectExists(db, table)) return false;
+  k.tables.insert(key);
+  return true;
+}
+
+// The draw and whether the table holds its number, read and incremented in one statement.
+// nullopt: no counter row; taken tells the table holds the number.
+std::optional<qint64> sqliteDrawChecked(TNorvaneDB& db, const QString& table, const QString& keyField, bool* taken) {
+  const SqlDialect& d = db.dialect();
+  TSqlCursor q = db.Query(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 "
+                                         "WHERE TABLENAME = ? AND SIRANO IS NOT NULL "
+                                         "RETURNING SIRANO - 1, EXISTS (SELECT 1 FROM %1 WHERE %2 = SAYACLAR.SIRANO - 1)")
+                              .arg(d.quoteIdentifier(table), d.quoteIdentifier(keyField)),
+                          {table});
+  if (!q.next()) return std::nullopt;
+  const qint64 n = q.value(0).toLongLong();
+  *taken = q.value(1).toInt() != 0;
+  q.finish();
+  return n;
+}
+
 int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows) {
   // The level is the connection's and is changed outside a transaction only.
   const FlushWithRow flush(db, rowFollows && !db.InTransaction());
   ImmediateTx tx(db);
   {
-    // Read and increment in one statement: no other connection can come between.
-    TSqlCursor q = db.Query(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 "
-                                           "WHERE TABLENAME = ? AND SIRANO IS NOT NULL RETURNING SIRANO - 1"),
-                            {table});
-    if (q.next()) {
-      qint64 n = q.value(0).toLongLong();
+    bool taken = false;
+    std::optional<qint64> drawn;
+    bool checked = false;
+    if (!keyField.isEmpty() && sqliteTableKnown(db, table)) {
+      try {
+        drawn = sqliteDrawChecked(db, table, keyField, &taken);
+        checked = true;
+      } catch (const EDatabaseError& e) {
+        // Dropped by another program meanwhile, or no such key column: the steps one by one
+        // give their own answer. The failed statement changed nothing.
+        if (e.errorClass() == SqlErrorClass::LostConnection) throw;
+      }
+    }
+    if (!checked) {
+      // Read and increment in one statement: no other connection can come between.
+      TSqlCursor q = db.Query(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 "
+                                             "WHERE TABLENAME = ? AND SIRANO IS NOT NULL RETURNING SIRANO - 1"),
+                              {table});
+      if (q.next()) drawn = q.value(0).toLongLong();
       q.finish();
+      if (drawn) taken = sqliteKeyTaken(db, table, keyField, *drawn);
+    }
+    if (drawn) {
+      qint64 n = *drawn;
       // A key the table holds is never handed out: the counter moves past the table's
       // largest key under the same lock.
-      if (sqliteKeyTaken(db, table, keyField, n)) {
+      if (taken) {
         n = sqliteNextFromMax(db, table, keyField);
         db.Run(QStringLiteral("UPDATE SAYACLAR SET SIRANO = ? WHERE TABLENAME = ?"), {n + 1, table});
       }

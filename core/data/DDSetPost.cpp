@@ -503,9 +503,45 @@ TNorvaneDB& TDDSet::ConnectionOrDefault() {
   return *d->conn;
 }
 
+namespace {
+bool tableText(const QString& text, QStringList* out);
+bool splitWriteTable(TNorvaneDB& db, const QString& text, QString* schema, QString* table, QString* quoted);
+}  // namespace
+
 bool TDDSet::WriteTable(QString* schema, QString* table, QString* quoted) {
-  QStringList parts;
   const QString text = TableNameFind().trimmed();
+  // A text that names no table is refused before a missing connection is.
+  if (!d->conn && !(FSDM && FSDM->DB) && !tableText(text, nullptr)) return false;
+  TNorvaneDB& db = ConnectionOrDefault();
+  // Asked twice for every posted row: the answer depends on the text and the engine alone.
+  struct Split {
+    bool ok = false;
+    QString schema, table, quoted;
+  };
+  thread_local QHash<QString, Split> kept;
+  const QString key = QChar(db.engine() == SqlEngine::Sqlite ? u'L' : u'S') + text;
+  if (const auto it = kept.constFind(key); it != kept.constEnd()) {
+    if (!it->ok) return false;
+    if (schema) *schema = it->schema;
+    if (table) *table = it->table;
+    if (quoted) *quoted = it->quoted;
+    return true;
+  }
+  Split made;
+  made.ok = splitWriteTable(db, text, &made.schema, &made.table, &made.quoted);
+  if (kept.size() >= 500) kept.clear();
+  kept.insert(key, made);
+  if (!made.ok) return false;
+  if (schema) *schema = made.schema;
+  if (table) *table = made.table;
+  if (quoted) *quoted = made.quoted;
+  return true;
+}
+
+namespace {
+// The names of a table text (up to three parts, the last not empty); false: no table.
+bool tableText(const QString& text, QStringList* out) {
+  QStringList parts;
   if (text.isEmpty() || !TableName::Split(text, &parts) || parts.size() > 3) return false;
   QStringList names;
   for (const QString& p : parts) {
@@ -514,7 +550,13 @@ bool TDDSet::WriteTable(QString* schema, QString* table, QString* quoted) {
     names << n;
   }
   if (names.last().isEmpty()) return false;
-  TNorvaneDB& db = ConnectionOrDefault();
+  if (out) *out = names;
+  return true;
+}
+
+bool splitWriteTable(TNorvaneDB& db, const QString& text, QString* schema, QString* table, QString* quoted) {
+  QStringList names;
+  if (!tableText(text, &names)) return false;
   const SqlDialect& dl = db.dialect();
   QString sch;
   QString q;
@@ -535,6 +577,7 @@ bool TDDSet::WriteTable(QString* schema, QString* table, QString* quoted) {
   if (quoted) *quoted = q;
   return true;
 }
+}  // namespace
 
 bool TDDSet::WriteRow(TRowWrite kind) {
   Row* r = kind == TRowWrite::Delete ? d->currentRow() : d->editRow;

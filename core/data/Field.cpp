@@ -1,5 +1,7 @@
 #include "core/data/Field.h"
 
+#include <cstdio>
+
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QUuid>
@@ -123,7 +125,17 @@ QDateTime parseDateTime(const QString& text) {
   return {};
 }
 
-QString storedDateText(const QDateTime& dt) { return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QString storedDateText(const QDateTime& dt) {
+  // Every audit stamp passes here: the digits written straight rather than through the
+  // format parser. Years of other widths keep the formatter's own form.
+  const QDate d = dt.date();
+  if (!dt.isValid() || d.year() < 0 || d.year() > 9999) return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  const QTime t = dt.time();
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                t.second());
+  return QString::fromLatin1(buf, 19);
+}
 
 [[noreturn]] void conversionError(const QString& text, const char* what) {
   throw EError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
@@ -243,6 +255,16 @@ void TField::SetValue(const QVariant& v) {
 }
 
 QString TField::NameKey(const QString& name) {
+  // Most names are upper-case ASCII already (every FieldByName asks): the name itself.
+  bool plain = !name.isEmpty();
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    if (!((u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_')) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return name;
   QString k = name.trimmed().toUpper();
   k.replace(QChar(0x0130), QLatin1Char('I'));
   return k;

@@ -505,9 +505,36 @@ struct TNorvaneDB::Shape {
   std::vector<int> order;   // per '?': a lifted value (>= 0) or the caller's bind -1 - order
 };
 
+namespace {
+// The framework's own statements with bound values run the same text again and again, a
+// few of them with literals of their own ("SIRANO + 1"): their lifting is kept per text,
+// so they are not scanned on every run. What a text lifts into depends on the text alone.
+// Per thread: connections of other threads run statements of their own.
+struct LiftedText {
+  QString text;             // empty: the statement runs as written
+  std::vector<int> order;   // as Shape::order
+  QVariantList literals;    // the lifted values, by literal index
+  int placeholders = 0;     // the caller's '?' in the text
+};
+QHash<QString, std::shared_ptr<const LiftedText>>& liftedTexts() {
+  thread_local QHash<QString, std::shared_ptr<const LiftedText>> texts;
+  return texts;
+}
+}  // namespace
+
 bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values) {
   // A text seen before with nothing to lift needs no second look.
   if (asWritten_.contains(sql)) return false;
+  auto assemble = [&](const LiftedText& l) {
+    if (l.text.isEmpty() || l.placeholders != binds.size()) return false;
+    *text = l.text;
+    values->reserve(qsizetype(l.order.size()));
+    for (int o : l.order) values->append(o < 0 ? binds[-1 - o] : l.literals[o]);
+    return true;
+  };
+  auto& kept = liftedTexts();
+  if (!binds.isEmpty())
+    if (const auto it = kept.constFind(sql); it != kept.constEnd()) return assemble(*it.value());
   SqlLiteralLifter::Scan s = SqlLiteralLifter::scan(sql);
   if (!s.liftable) {
     if (asWritten_.size() >= 2000) asWritten_.clear();
@@ -528,22 +555,25 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
     shapes_.insert(s.key, sh);
     shape = sh;
   }
-  if (shape->text.isEmpty()) return false;
-  *text = shape->text;
-  values->reserve(qsizetype(shape->order.size()));
-  for (int o : shape->order) {
-    if (o < 0) {
-      values->append(binds[-1 - o]);
-      continue;
-    }
-    const SqlLiteralLifter::Value& v = s.values[size_t(o)];
-    switch (v.kind) {
-      case SqlLiteralLifter::Kind::Text: values->append(QVariant(v.text)); break;
-      case SqlLiteralLifter::Kind::Integer: values->append(QVariant(qlonglong(v.integer))); break;
-      case SqlLiteralLifter::Kind::Real: values->append(QVariant(sqliteReal(v.text))); break;
+  auto l = std::make_shared<LiftedText>();
+  l->text = shape->text;
+  l->order = shape->order;
+  l->placeholders = s.placeholders;
+  if (!l->text.isEmpty()) {
+    l->literals.reserve(qsizetype(s.values.size()));
+    for (const SqlLiteralLifter::Value& v : s.values) {
+      switch (v.kind) {
+        case SqlLiteralLifter::Kind::Text: l->literals.append(QVariant(v.text)); break;
+        case SqlLiteralLifter::Kind::Integer: l->literals.append(QVariant(qlonglong(v.integer))); break;
+        case SqlLiteralLifter::Kind::Real: l->literals.append(QVariant(sqliteReal(v.text))); break;
+      }
     }
   }
-  return true;
+  if (!binds.isEmpty()) {
+    if (kept.size() >= 500) kept.clear();
+    kept.insert(sql, l);
+  }
+  return assemble(*l);
 }
 
 double TNorvaneDB::sqliteReal(const QString& literal) {

@@ -38,6 +38,14 @@ const TRowWriter::Column* byField(const std::vector<TRowWriter::Column>& cols, i
   return nullptr;
 }
 
+// Whether names holds name as Qt compares without case (one character for one, so names
+// of another length never match): the length first, for every column of every insert.
+bool hasName(const QStringList& names, const QString& name) {
+  for (const QString& n : names)
+    if (n.size() == name.size() && n.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 QString newGuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
 // The facts of a SQLite table, kept per connection and table while the schema stays as it
@@ -349,7 +357,7 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   QStringList names;
   QVariantList binds;
   for (const Column& c : write) {
-    if (c.type == ftAutoInc || names.contains(c.name, Qt::CaseInsensitive)) continue;
+    if (c.type == ftAutoInc || hasName(names, c.name)) continue;
     names << c.name;
     binds << BindValue(engine, values[c.field]);
   }
@@ -398,7 +406,7 @@ QStringList TRowWriter::insertNames(const std::vector<Column>& cols, const std::
     if (*identity < 0 && c.type == ftAutoInc) *identity = c.field;
   QStringList names;
   auto add = [&names](const Column& c) {
-    if (c.type != ftAutoInc && !names.contains(c.name, Qt::CaseInsensitive)) names << c.name;
+    if (c.type != ftAutoInc && !hasName(names, c.name)) names << c.name;
   };
   for (const Column& c : write) add(c);
   for (const Column& c : cols)
