@@ -64,8 +64,12 @@ QString CSVKaydet(const QString& fileName, TDDSet* ds) {
   TGezinti gezinti(ds, QString::fromUtf8("CSV dosyası yazılıyor"), kIlerlemeAdimi);
   std::vector<TField*> fields;
   for (int k = 0; k < n; ++k) fields.push_back(ds->Fields(k));
+  bool masked = false;
   for (ds->First(); !ds->Eof(); ds->Next()) {
-    for (TField* fl : fields) alan(out, fl->DisplayText());
+    for (int k = 0; k < n; ++k) {
+      const QVariant v = gezinti.deger(k, &masked);
+      alan(out, masked ? v.toString() : fields[size_t(k)]->DisplayText());
+    }
     out += '\n';
     if (out.size() >= kTampon) {
       if (f.write(out) != out.size()) throw EError(SafeFile::message(QDir::toNativeSeparators(path), f.errorString()));

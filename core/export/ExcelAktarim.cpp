@@ -86,7 +86,7 @@ class ExcelYazici {
     if (!text.isEmpty()) kontrol(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), f));
   }
   void basliklar(const Secenekler& s, int xcol);
-  void satir(TDDSet* ds, int row);
+  void satir(const TGezinti& g, int row);
   void toplamSatiri(int row);
 
   QString path_, tmp_;
@@ -111,20 +111,25 @@ void ExcelYazici::basliklar(const Secenekler& s, int xcol) {
   for (size_t k = 0; k < sutunlar_.size(); ++k) metin(4, int(k), sutunlar_[k].col.displayCaption(), alanBasligi);
 }
 
-void ExcelYazici::satir(TDDSet* ds, int row) {
+void ExcelYazici::satir(const TGezinti& g, int row) {
   bool kalin = false;
   if (mizan_ && !sutunlar_.empty()) {
     const Sutun& a = sutunlar_[0];
-    const QVariant v = ds->value(a.field->Index());
+    const QVariant v = g.deger(a.field->Index());
     kalin = MizanExcelBicimle::kalin(a.col.kind == GridColumnKind::Text ? v.toString()
                                                                         : GridFormat::displayText(v, a.col.kind, {}));
   }
   for (size_t k = 0; k < sutunlar_.size(); ++k) {
     Sutun& c = sutunlar_[k];
-    const QVariant v = ds->value(c.field->Index());
-    lxw_format* f = kalin ? c.kalin : c.fmt;
-    // The balance columns keep their alignment and bold on texts too.
-    kontrol(GridXlsxWriter::writeCell(sheet_, row, int(k), v, c.col, f, mizan_ && k < 7 ? f : nullptr));
+    QVariant v = g.deger(c.field->Index());
+    // Exact decimals go as their decimal text (a Para is no number to the cell writer).
+    if (c.col.kind == GridColumnKind::Money && Para::isPara(v)) v = v.value<Para>().toSql();
+    const bool balance = mizan_ && k < 7;
+    lxw_format* f = kalin && balance ? c.kalin : c.fmt;
+    // The balance columns keep their alignment and bold on texts and empty cells too.
+    kontrol(GridXlsxWriter::writeCell(sheet_, row, int(k), v, c.col, f, balance ? f : nullptr));
+    if (balance && f && (TField::VariantIsNull(v) || v.toString().isEmpty()))
+      kontrol(worksheet_write_blank(sheet_, lxw_row_t(row), lxw_col_t(k), f));
     if (c.sayisal && !TField::VariantIsNull(v)) {
       if (c.col.kind == GridColumnKind::Money) {
         if (const auto p = Para::fromVariant(v)) c.paraToplam = c.paraToplam + *p;
@@ -223,7 +228,7 @@ void ExcelYazici::yaz(TDDSet* ds, const Secenekler& s) {
   TGezinti gezinti(ds, QString::fromUtf8("Excel'e aktarılıyor"), kIlerlemeAdimi);
   int row = kIlkVeriSatiri;
   for (ds->First(); !ds->Eof(); ds->Next()) {
-    satir(ds, row++);
+    satir(gezinti, row++);
     gezinti.ilerle();
   }
   toplamSatiri(row);

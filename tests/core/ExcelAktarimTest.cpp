@@ -293,3 +293,27 @@ TEST_F(ExcelAktarim, ListExportAsCsvWhenTheComputerAsksForIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list over the settings table: a secret's value is masked in both files, as on screen.
+TEST_F(ExcelAktarim, SecretSettingsStayMaskedInTheFiles) {
+  SqlExec(db(), "CREATE TABLE S (SECTIONSTR TEXT, KEYNAME TEXT, VALUESTR TEXT)");
+  SqlExec(db(), "INSERT INTO S VALUES ('Genel', 'Kasa Adi', 'Ana Kasa'), ('Bulut', 'Password', 'gizli123')");
+  auto s = ds("SELECT * FROM S ORDER BY SECTIONSTR DESC");
+  const xlsxtest::Kitap k = xlsxtest::oku(ListeExceleAktar(s.get(), QStringLiteral("Ayarlar")));
+  EXPECT_EQ(k.value("C6"), "Ana Kasa");
+  EXPECT_EQ(k.value("C7"), "*****");
+  QFile csv(CSVKaydet(home.file("EXPORT/ayarlar"), s.get()));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+  const QByteArray text = csv.readAll();
+  EXPECT_FALSE(text.contains("gizli123"));
+  EXPECT_TRUE(text.contains("\"Ana Kasa\";"));
+  // Without its section and key nothing tells a secret from another value.
+  auto v = ds("SELECT VALUESTR FROM S");
+  const xlsxtest::Kitap only = xlsxtest::oku(ListeExceleAktar(v.get(), QStringLiteral("Degerler")));
+  EXPECT_EQ(only.value("A6"), "*****");
+  EXPECT_EQ(only.value("A7"), "*****");
+}
+
+}  // namespace
