@@ -1,6 +1,7 @@
 #include "forms/FormlarKur.h"
 
 #include "core/dm/LaterServices.h"
+#include "core/export/ExcelAktarim.h"
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
 #include "forms/belge/Belge.h"
@@ -61,8 +62,13 @@ void FormlarKur() {
   // Text reports: the viewer, and the list form's text report output.
   Later().MetinRaporuGoster = [](const QString& caption, const QStringList& lines) { TFCikti::Goster(caption, lines); };
   // The raw printer chooser of the raw output, and the output settings.
-  Later().DosCiktiYaziciSec = [](const QString& printer, QString& chosen) { return TFDosCikti::Sec(printer, chosen); };
+  Later().DosCiktiYaziciSec = [](const QString& printer, QString& chosen) {
+    return TFDosCikti::Eslestir(printer, chosen) || TFDosCikti::Sec(printer, chosen);
+  };
   FormKaydet<TFPrnSetup>();
+  // The spreadsheet exports of the lists and their detail pages.
+  TFStdDev::Cikti().ListeExceleAktar = [](TDDSet* ds, const QString& title) { ListeExceleAktar(ds, title); };
+  TFStdDev::Cikti().ExceleAktar = [](TDDSet* ds, const QString& title) { ExceleAktar(ds, title); };
   TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* master, TDDSet* detail) {
     ListeCiktisiAl(layout, master, detail);
   };

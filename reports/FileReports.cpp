@@ -21,6 +21,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/SafeFile.h"
 #include "platform/print/PrinterBackend.h"
+#include "platform/report/Exports.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Errors.h"
 #include "reports/BranchTable.h"
@@ -194,6 +195,39 @@ void FR3RaporAl(const QString& fileName, TDDSet* ds) {
     }
   }
   c->ShowReport();
+}
+
+// ------------------------------------------------------------------ FRExport
+
+QString FRExport(const QString& frName, const QString& flName, const QString& exportType, TDDSet* tFR, TDDSet* tFR2,
+                 TDDSet* tFR3) {
+  // A bare name only: no folder parts, nothing that leaves the export folder.
+  const QString name = QString(flName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (name.trimmed().isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
+      name == QLatin1String(".."))
+    throw EError(QString::fromUtf8("Dışa aktarım dosya adı geçersiz: ") + flName);
+  const QString target = ExportKlasoru() + name;
+  Kapsayici c(true);
+  c->frDB.SetDataSet(tFR);
+  c->frDB2.SetDataSet(tFR2);
+  c->frDB3.SetDataSet(tFR3);
+  c->frDB6.SetDataSet(SubeTablosu(true));
+  const QString path = FR3TasarimYolu(frName);
+  QString err;
+  if (!QFileInfo::exists(path)) throw EError(QStringLiteral("Rapor tasarımı bulunamadı: ") + path);
+  if (!c->LoadFromFile(path, &err)) throw EError(err);
+  c->FileName = path;
+  try {
+    BilinenNesneler(c.c, false, true);
+    if (!RaporBasligi.isEmpty())
+      if (auto* t = c->fr.find<rpt::Text>(QStringLiteral("Baslik"))) t->text = RaporBasligi;
+  } catch (...) {  // the named objects are a courtesy; the export goes on without them
+  }
+  if (!c->PrepareReport(&err)) throw EError(err);
+  const bool html = exportType.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0;
+  const bool ok = html ? rpt::Export::html(*c->prepared, target, &err) : rpt::Export::pdf(*c->prepared, target, &err);
+  if (!ok) throw EError(err);
+  return target;
 }
 
 // ------------------------------------------------------------------ FR3RaporAlDetay

@@ -21,6 +21,13 @@ void FR3RaporYazdir(const QString& fileName, const QList<TDDSet*>& ds, bool page
 // Datasets 1 to 7, always with the output question.
 void FR3RaporAlDonustur(const QString& fileName, const QList<TDDSet*>& ds);
 
+// A design of the design folder with tFR, tFR2, tFR3 as frDB ... frDB3 and the branch
+// table as frDB6, prepared and written without a dialog into the export folder as flName
+// (a bare file name, else EError): HTML for exportType "HTML", else PDF. A design that
+// cannot be loaded or prepared raises. The file written.
+QString FRExport(const QString& frName, const QString& flName, const QString& exportType, TDDSet* tFR, TDDSet* tFR2,
+                 TDDSet* tFR3);
+
 // The language copy of a design ("FR3_en\"...) made from the base folder on first use.
 void DilTasarimKopyala(const QString& fileName, const QString& base);
 // Fetches a report file over FTP when it is missing or its stored version differs;

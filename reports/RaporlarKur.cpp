@@ -30,6 +30,9 @@ void RaporlarKur() {
   // The text report runner: the engine reads the open runner's extra conditions.
   l.FiltreEkSQL = [] { return FFilitre ? FFilitre->EkSQL : QString(); };
   l.EkranIICiktisi = [](const QString& layout, TDDSet* d1) { EkranIICiktisi(layout, d1); };
+  l.FRExport = [](const QString& fr, const QString& fl, const QString& type, TDDSet* a, TDDSet* b, TDDSet* c) {
+    return FRExport(fr, fl, type, a, b, c);
+  };
   l.TimingTrace = [](const QString& label, int kind) { TimingTrace(label, kind); };
   l.TimingTraceSQL = [](const QString& sql) { TimingTraceSQL(sql); };
   // The output dialogs the lower libraries open by class name.

@@ -127,6 +127,10 @@ class TFSDM : public QObject {
   // Balances over the rows of a dataset (exact money, NULL as 0). A closed dataset is
   // opened and closed again; the cursor comes back to its row and the controls are on
   // again in every case. While DeletingItems is set the totals are 0 and the texts empty.
+  // A design of "FR3/" exported without a dialog into the export folder as FlName (a bare
+  // file name): HTML for ExportType "HTML", else PDF. The file written.
+  QString FRExport(const QString& FRName, const QString& FlName, const QString& ExportType, TDDSet* tFR,
+                   TDDSet* tFR2 = nullptr, TDDSet* tFR3 = nullptr);
   // B minus A over every row (A may be empty).
   Para BakiyeHesapla(TDDSet* T, const QString& B, const QString& A = {});
   // Borc over the rows whose "DeptTur" is not "A", minus Alacak over every row.

@@ -50,10 +50,9 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(TimingTraceSQL, "reports"),
       LATER_KANCA(TimingTrace, "reports"),
       LATER_KANCA(MetinRaporuGoster, "forms"),
-      LATER_KANCA(ListeExceleAktar, ""),   // core: spreadsheet exports
       LATER_KANCA(DosCiktiYaziciSec, "forms"),
-      LATER_KANCA(DosCiktisiYazdir, ""),   // core: raw printer output
       LATER_KANCA(EkranIICiktisi, "reports"),
+      LATER_KANCA(FRExport, "reports"),
       LATER_KANCA(FiltreEkSQL, "reports"),
       LATER_KANCA(FtpDosyaYukle, "services"),
       LATER_KANCA(FtpDizinIndir, "services"),

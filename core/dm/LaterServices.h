@@ -105,14 +105,17 @@ struct LaterServices {
   std::function<void(const QString& label, int kind)> TimingTrace;
 
   // Text reports (core/textreport): the viewer shown modally with the finished lines; the
-  // spreadsheet list export; the raw printer's chooser (a name or part of one, empty: ask;
-  // false on cancel) and the raw output of the lines with the two page headings; the
-  // layout as a band report preview; the live runner's extra condition.
+  // raw printer's chooser (a name or part of one: a printer it names is taken without
+  // asking; empty or no match: ask; false on cancel); the layout as a band report preview;
+  // the live runner's extra condition.
   std::function<void(const QString& caption, const QStringList& lines)> MetinRaporuGoster;
-  std::function<void(TDDSet* ds, const QString& title)> ListeExceleAktar;
   std::function<bool(const QString& printer, QString& chosen)> DosCiktiYaziciSec;
-  std::function<void(const QStringList& lines, const QString& printer)> DosCiktisiYazdir;
   std::function<void(const QString& layout, TDDSet* d1)> EkranIICiktisi;
+  // TFSDM::FRExport: a design of "FR3/" with three datasets straight into a PDF (or, for
+  // "HTML", an HTML) file of the export folder; the file written.
+  std::function<QString(const QString& frName, const QString& flName, const QString& exportType, TDDSet* tFR,
+                        TDDSet* tFR2, TDDSet* tFR3)>
+      FRExport;
   std::function<QString()> FiltreEkSQL;
   // The text report runner's tools: upload of report files (paths under the home joined
   // by ";", the default remote folder; true when it ran), and the report definition made

@@ -19,6 +19,15 @@ inline bool GizliAyarMi(const QString& section, const QString& key) {
 // What a secret setting shows in place of its value.
 inline constexpr const char* GizliAyarMaskesi = "*****";
 
+// The one rule of every list over the settings table, on screen and in every output: the
+// value column "VALUESTR" of a row whose section and key name a secret (null pointers: the
+// list does not carry them, so it stays hidden) shows the mask; an empty value stays empty.
+inline bool GizliDegerSutunu(const QString& field) { return field.compare(QLatin1String("VALUESTR"), Qt::CaseInsensitive) == 0; }
+inline QString GizliDegerMaskesi(const QString& value, const QString* section, const QString* key, bool* masked) {
+  *masked = !(section && key && !GizliAyarMi(*section, *key));
+  return *masked && !value.isEmpty() ? QString::fromUtf8(GizliAyarMaskesi) : value;
+}
+
 // The stored form of a value typed for the setting: a digest for a password (empty stays
 // empty: the operation is open), the scrambled form for a credential, the text otherwise.
 // A credential with a character the scrambler cannot write raises EError.

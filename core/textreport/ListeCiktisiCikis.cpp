@@ -6,6 +6,9 @@
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
 #include "core/dm/LaterServices.h"
+#include "core/dm/SayfaBasliklari.h"
+#include "core/export/ExcelAktarim.h"
+#include "core/print/DosCiktisi.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
@@ -105,10 +108,9 @@ void TListeCiktisi::ekranCiktisi() {
 }
 
 void TListeCiktisi::dosCiktisi() {
-  if (!Later().DosCiktiYaziciSec || !Later().DosCiktisiYazdir) return HenuzKullanilamaz(QString::fromUtf8("Yazıcı çıktısı"));
-  QString printer;
-  if (!Later().DosCiktiYaziciSec(P_, printer)) return;
-  Later().DosCiktisiYazdir(out_, printer);
+  QString printer = P_;
+  if (Later().DosCiktiYaziciSec && !Later().DosCiktiYaziciSec(P_, printer)) return;
+  DosCiktisiYazdir(out_, SayfaBasligi1, SayfaBasligi2, printer);
 }
 
 void TListeCiktisi::dosyaCiktisi() {
@@ -169,8 +171,7 @@ void TListeCiktisi::ekranIICiktisi() {
 }
 
 void TListeCiktisi::excelCiktisi() {
-  if (!Later().ListeExceleAktar) return HenuzKullanilamaz(QString::fromUtf8("Excel çıktısı"));
-  Later().ListeExceleAktar(D2_, N_);
+  ListeExceleAktar(D2_, N_);
 }
 
 // ---------------------------------------------------------------- public routines

@@ -77,6 +77,18 @@ void TFDosCikti::mouseDoubleClickEvent(QMouseEvent* e) {
   e->accept();
 }
 
+bool TFDosCikti::Eslestir(const QString& name, QString& chosen) {
+  if (name.isEmpty()) return false;
+  TFDosCikti dlg;
+  int found = dlg.PCB->findText(name, Qt::MatchFixedString);
+  if (found < 0)
+    for (int k = 0; k < dlg.PCB->count(); ++k)
+      if (dlg.PCB->itemText(k).contains(name, Qt::CaseInsensitive)) found = k;  // the last one holding it
+  if (found < 0) return false;
+  chosen = dlg.PCB->itemText(found);
+  return true;
+}
+
 bool TFDosCikti::Sec(const QString& part, QString& chosen) {
   TFDosCikti dlg;
   dlg.YaziciSec(part);

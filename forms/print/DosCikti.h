@@ -29,6 +29,9 @@ class TFDosCikti : public QDialog {
   // The chooser shown modally for the raw output: part preselects a printer; false on
   // cancel, else chosen is the printer of PCB.
   static bool Sec(const QString& part, QString& chosen);
+  // Without asking: the printer equal to name, else the last one holding it (ignoring
+  // case); false when name is empty or names none.
+  static bool Eslestir(const QString& name, QString& chosen);
 
  public slots:
   void FormDblClick();

@@ -7,16 +7,14 @@
 namespace {
 const QString kSection = QStringLiteral("SECTIONSTR");
 const QString kKey = QStringLiteral("KEYNAME");
-const QString kValue = QStringLiteral("VALUESTR");
 }  // namespace
 
-bool TGizliDegerModeli::DegerSutunu(const QString& field) { return field.compare(kValue, Qt::CaseInsensitive) == 0; }
+bool TGizliDegerModeli::DegerSutunu(const QString& field) { return GizliDegerSutunu(field); }
 
 QVariant TGizliDegerModeli::Maskele(const QVariant& value, const QString* section, const QString* key) {
-  // Without its section and key there is no way to tell: it stays hidden.
-  if (section && key && !GizliAyarMi(*section, *key)) return value;
-  return TField::VariantIsNull(value) || value.toString().isEmpty() ? QVariant(QString())
-                                                                     : QVariant(QString::fromUtf8(GizliAyarMaskesi));
+  bool masked = false;
+  const QString text = GizliDegerMaskesi(TField::VariantIsNull(value) ? QString() : value.toString(), section, key, &masked);
+  return masked ? QVariant(text) : value;
 }
 
 bool TGizliDegerModeli::gizliHucre(const QModelIndex& index) const {

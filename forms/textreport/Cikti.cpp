@@ -24,6 +24,8 @@
 #include "core/config/Config.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/SayfaBasliklari.h"
+#include "core/print/DosCiktisi.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/msg/Messages.h"
@@ -317,13 +319,10 @@ void TFCikti::PrintLinesToPrinter(const QStringList& lines) {
 // ---------------------------------------------------------------- F5 to F9
 
 void TFCikti::ToolButton4Click() {
-  if (!Later().DosCiktisiYazdir) {
-    MesajGoster(QString::fromUtf8("Ham yazıcı çıktısı bu sürümde henüz kullanılamıyor."));
-    return;
-  }
   QString printer;
   if (!TFDosCikti::Sec(QString(), printer)) return;
-  Later().DosCiktisiYazdir(lines(), printer);
+  QStringList out = lines();
+  DosCiktisiYazdir(out, SayfaBasligi1, SayfaBasligi2, printer);
 }
 
 void TFCikti::ToolButton5Click() { MesajGoster(QStringLiteral("Filitreleme Ekranindayken Cikti Turu Olarak Excel Seciniz")); }

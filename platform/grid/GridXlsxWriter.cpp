@@ -98,67 +98,53 @@ bool GridXlsxWriter::addSheet(QString* error) {
 
 bool GridXlsxWriter::row(const QVariantList& values, QString* error) {
   if (row_ >= sheetRowLimit && !addSheet(error)) return false;
-  const lxw_row_t r = lxw_row_t(row_);
-  for (int i = 0; i < columns_.size(); ++i) {
-    const QVariant& v = values.value(i);
-    if (!v.isValid() || v.isNull()) continue;
-    const GridColumn& c = columns_[i];
-    const lxw_col_t col = lxw_col_t(i);
-    lxw_format* f = formats_.value(i);
-    int err = LXW_NO_ERROR;
-    bool written = false;
-    switch (c.kind) {
-      case GridColumnKind::Number:
-      case GridColumnKind::Money: {
-        const QString dec = GridFormat::decimalText(v);
-        bool ok = false;
-        const double d = dec.toDouble(&ok);
-        if (ok) {
-          err = worksheet_write_number(sheet_, r, col, d, f);
-          written = true;
-        }
-        break;
-      }
-      case GridColumnKind::Date:
-      case GridColumnKind::Time:
-      case GridColumnKind::DateTime: {
-        const QDateTime dt = GridFormat::toDateTime(v);
-        if (!dt.isValid()) break;
-        const double dayPart = dt.time().msecsSinceStartOfDay() / 86400000.0;
-        const qint64 days = QDate(1899, 12, 30).daysTo(dt.date());
-        if (c.kind == GridColumnKind::Time) {
-          err = worksheet_write_number(sheet_, r, col, dayPart, f);
-          written = true;
-        } else if (dt.date() >= QDate(1900, 3, 1)) {  // the format's calendar is right from here on
-          err = worksheet_write_number(sheet_, r, col, double(days) + (c.kind == GridColumnKind::Date ? 0.0 : dayPart), f);
-          written = true;
-        }
-        break;
-      }
-      case GridColumnKind::Bool: {
-        bool ok = false;
-        const bool b = GridFormat::toBool(v, &ok);
-        if (ok) {
-          err = worksheet_write_boolean(sheet_, r, col, b ? 1 : 0, nullptr);
-          written = true;
-        }
-        break;
-      }
-      default:
-        break;
-    }
-    if (!written) {
-      QString text = c.kind == GridColumnKind::Lookup || c.kind == GridColumnKind::Text
-                         ? v.toString()
-                         : GridFormat::displayText(v, c.kind, c.displayFormat);
-      if (text.isEmpty()) continue;
-      if (text.size() > kMaxCellText) text.truncate(kMaxCellText);
-      err = worksheet_write_string(sheet_, r, col, text.toUtf8().constData(), nullptr);
-    }
-    if (!check(err, error)) return false;
-  }
+  for (int i = 0; i < columns_.size(); ++i)
+    if (!check(writeCell(sheet_, row_, i, values.value(i), columns_[i], formats_.value(i)), error)) return false;
   ++row_;
   return true;
+}
+
+int GridXlsxWriter::writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& v, const GridColumn& c,
+                              lxw_format* f, lxw_format* textFormat) {
+  if (!v.isValid() || v.isNull()) return LXW_NO_ERROR;
+  const lxw_row_t r = lxw_row_t(row);
+  const lxw_col_t col = lxw_col_t(column);
+  switch (c.kind) {
+    case GridColumnKind::Number:
+    case GridColumnKind::Money: {
+      const QString dec = GridFormat::decimalText(v);
+      bool ok = false;
+      const double d = dec.toDouble(&ok);
+      if (ok) return worksheet_write_number(sheet, r, col, d, f);
+      break;
+    }
+    case GridColumnKind::Date:
+    case GridColumnKind::Time:
+    case GridColumnKind::DateTime: {
+      const QDateTime dt = GridFormat::toDateTime(v);
+      if (!dt.isValid()) break;
+      const double dayPart = dt.time().msecsSinceStartOfDay() / 86400000.0;
+      const qint64 days = QDate(1899, 12, 30).daysTo(dt.date());
+      if (c.kind == GridColumnKind::Time) return worksheet_write_number(sheet, r, col, dayPart, f);
+      if (dt.date() >= QDate(1900, 3, 1))  // the format's calendar is right from here on
+        return worksheet_write_number(sheet, r, col, double(days) + (c.kind == GridColumnKind::Date ? 0.0 : dayPart), f);
+      break;
+    }
+    case GridColumnKind::Bool: {
+      bool ok = false;
+      const bool b = GridFormat::toBool(v, &ok);
+      if (ok) return worksheet_write_boolean(sheet, r, col, b ? 1 : 0, textFormat);
+      break;
+    }
+    default:
+      break;
+  }
+  QString text = c.kind == GridColumnKind::Lookup || c.kind == GridColumnKind::Text
+                     ? v.toString()
+                     : GridFormat::displayText(v, c.kind, c.displayFormat);
+  if (text.isEmpty()) return LXW_NO_ERROR;
+  if (text.size() > kMaxCellText) text.truncate(kMaxCellText);
+  return worksheet_write_string(sheet, r, col, text.toUtf8().constData(), textFormat);
 }
 
 bool GridXlsxWriter::finish(QString* error) {

@@ -24,6 +24,11 @@ class GridXlsxWriter : public GridExportWriter {
 
   // A sheet name the format accepts: no []:*?/\, at most 31 characters, never empty.
   static QString sheetName(const QString& title);
+  // One value into a cell as its column's kind exports (numbers and money as numbers,
+  // dates as date cells in format f, booleans, else text in textFormat); an empty value
+  // writes nothing. The libxlsxwriter error code.
+  static int writeCell(lxw_worksheet* sheet, int row, int column, const QVariant& value, const GridColumn& c,
+                       lxw_format* f, lxw_format* textFormat = nullptr);
   // Rows of one sheet, header included (the format's limit; lowered by tests).
   static inline int sheetRowLimit = 1'048'576;
 

@@ -139,8 +139,8 @@ TEST(LaterCheck, EveryHookOfTheStructHasAnOwnerLine) {
   const qsizetype to = text.indexOf(QLatin1String("};"), from);
   ASSERT_GT(from, 0);
   const QString body = text.mid(from, to - from);
-  // Plain std::function hooks and the download hook's wrapper.
-  static const QRegularExpression member(QStringLiteral(R"((?:std::function<.*>|LaterFtpIndir)\s+(\w+);)"));
+  // Plain std::function hooks (a declaration may span lines) and the download hook's wrapper.
+  static const QRegularExpression member(QStringLiteral(R"((?:std::function<[^;]*>|LaterFtpIndir)\s+(\w+);)"));
   QStringList declared;
   for (auto it = member.globalMatch(body); it.hasNext();) declared << it.next().captured(1);
   QStringList listed;

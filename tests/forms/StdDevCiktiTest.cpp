@@ -45,6 +45,7 @@
 #include "platform/ui/Errors.h"
 #include "tests/forms/StdDevFixture.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/XlsxOku.h"
 
 namespace {
 
@@ -103,11 +104,12 @@ class StdDevCikti : public StdDevFixture {
     StdDevFixture::SetUp();
     FormKaydet<TFCiktiListe>();
     kept_ = Later();
+    keptCikti_ = TFStdDev::Cikti();
   }
   void TearDown() override {
     StdDevFixture::TearDown();
     Later() = kept_;
-    TFStdDev::Cikti() = {};
+    TFStdDev::Cikti() = keptCikti_;
   }
   void satirlar(int n) {
     SqlExec(db(), QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < %1) "
@@ -119,6 +121,7 @@ class StdDevCikti : public StdDevFixture {
 
   RecordingFileOpener opener;
   LaterServices kept_;
+  TFStdDev::CiktiServisleri keptCikti_;
 };
 
 // ---------------------------------------------------------------- exports
@@ -309,12 +312,24 @@ TEST_F(StdDevCikti, NorvaneExcelLeavesHiddenColumnsOutAndGivesVisibilityBack) {
   EXPECT_TRUE(host.texts().contains("Excel yok")) << host.texts().join(" | ").toStdString();
   EXPECT_TRUE(f->tGrid->FieldByName("TUTAR")->Visible);
   EXPECT_FALSE(f->tGrid->FieldByName("TARIH")->Visible);
-  // Without the export engine the user is told.
-  TFStdDev::Cikti().ListeExceleAktar = nullptr;
+  // The installed export: a workbook of the visible columns, opened for the user; the
+  // detail page's exports likewise.
+  TFStdDev::Cikti() = keptCikti_;
   host.clear();
   f->ANrvExcel->trigger();
-  ASSERT_EQ(host.texts().size(), 1);
-  EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("henüz yok")));
+  ASSERT_EQ(opener.opened().size(), 1) << host.texts().join(" | ").toStdString();
+  const xlsxtest::Kitap k = xlsxtest::oku(opener.opened()[0]);
+  EXPECT_EQ(QStringList({k.value("A5"), k.value("B5"), k.value("C5"), k.value("D5")}),
+            QStringList({"KARTID", "KODU", "ADI", ""}));
+  EXPECT_EQ(k.value("C7"), QString::fromUtf8("Işık Çınar Şöğüş 2"));
+  EXPECT_EQ(k.value("A3"), f->mnuFormCaption->text());
+  EXPECT_TRUE(f->tGrid->FieldByName("TUTAR")->Visible);
+  f->tDetay = f->tGrid;
+  f->ADexcel->trigger();
+  Guarded([&] { f->BtnDExcelClick(); });
+  ASSERT_EQ(opener.opened().size(), 3) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(xlsxtest::oku(opener.opened()[2]).value("E5"), "TARIH");  // every field
+  EXPECT_FALSE(host.texts().join(" | ").contains(QString::fromUtf8("henüz yok")));
 }
 
 // ---------------------------------------------------------------- printing

@@ -27,6 +27,8 @@
 #include "forms/print/YaziciAyar.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrivateCups.h"
+#include "core/dm/SayfaBasliklari.h"
+#include "core/print/DosCiktisi.h"
 
 namespace {
 
@@ -273,27 +275,34 @@ TEST_F(Viewer, F7MailsTheTextOrAttachesAVeryLongOne) {
   EXPECT_EQ(QString::fromUtf8(f.readAll()).trimmed(), big.join(QLatin1Char('\n')));
 }
 
-TEST_F(Viewer, F5HandsTheLinesAndTheChosenPrinterToTheRawOutput) {
+TEST_F(Viewer, F5PrintsTheLinesRawOnTheChosenPrinter) {
   QTemporaryDir jobs;
-  FileRawPrinterBackend raw(jobs.path(), {QStringLiteral("Epson")}, QStringLiteral("Epson"));
-  QStringList got;
-  QString printer;
-  Later().DosCiktisiYazdir = [&](const QStringList& lines, const QString& p) {
-    got = lines;
-    printer = p;
-  };
-  open(report(4, true));
+  FileRawPrinterBackend raw(jobs.path(), {QStringLiteral("Epson"), QStringLiteral("Bar")}, QStringLiteral("Epson"));
+  SayfaBasligi1 = QStringLiteral("ADI  TUTAR");
+  SayfaBasligi2 = QStringLiteral("---- -----");
+  const QStringList text = report(130, true);
+  open(text);
   QTest::keyClick(&v, Qt::Key_F5);
   EXPECT_EQ(host.shown().back().title, QString::fromUtf8("Yazici Seçimi"));
-  EXPECT_EQ(printer, QStringLiteral("Epson"));
-  EXPECT_EQ(got, report(4, true));
+  ASSERT_EQ(raw.files().size(), 1) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(raw.files()[0].endsWith(QStringLiteral("Epson.prn")));
+  // The same bytes the text-report engine's raw output gives for these lines.
+  QStringList same = text;
+  DosCiktisiYazdir(same, SayfaBasligi1, SayfaBasligi2, QStringLiteral("Epson"));
+  ASSERT_EQ(raw.files().size(), 2);
+  QFile a(raw.files()[0]), b(raw.files()[1]);
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  const QByteArray bytes = a.readAll();
+  EXPECT_EQ(bytes, b.readAll());
+  EXPECT_TRUE(bytes.contains("\f\r\nADI  TUTAR\r\n---- -----\r\n"));
+  EXPECT_EQ(v.M->toPlainText(), text.join(QLatin1Char('\n')));  // the screen keeps its text
 
   // Escape in the chooser: nothing goes out.
   host.answer(QDialog::Rejected);
-  got.clear();
   QTest::keyClick(&v, Qt::Key_F5);
-  EXPECT_TRUE(got.isEmpty());
-  Later().DosCiktisiYazdir = nullptr;
+  EXPECT_EQ(raw.files().size(), 2);
+  SayfaBasligi1.clear();
+  SayfaBasligi2.clear();
 }
 
 TEST_F(Viewer, PageEstimateAndCloseKeys) {

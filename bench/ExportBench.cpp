@@ -1,0 +1,190 @@
+// The output engines against the libraries they stand on: the list export of 100,000 rows
+// of 10 columns into a workbook beside a plain libxlsxwriter loop writing the same cells;
+// the CSV file of the 1,000,000 money rows beside sqlite3 stepping the same SELECT into
+// fprintf; the raw printer output of 100,000 lines beside encoding and writing them.
+#include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench/support/BenchEnv.h"
+#include "bench/support/Compare.h"
+#include "bench/support/RawSqlite.h"
+#include "bench/support/ScaledDatabase.h"
+#include "core/config/Config.h"
+#include "core/data/DDSet.h"
+#include "core/export/CSVKaydet.h"
+#include "core/export/ExcelAktarim.h"
+#include "core/print/DosCiktisi.h"
+#include "core/util/Utils.h"
+#include "platform/os/FileOpener.h"
+#include "platform/print/RawPrinter.h"
+#include "platform/ui/Errors.h"
+
+namespace {
+
+constexpr int kListRows = 100000;
+constexpr int kLines = 100000;
+
+void emptyFolder(const QString& folder) {
+  QDir d(folder);
+  for (const QString& f : d.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) d.remove(f);
+}
+
+// ---------------------------------------------------------------- workbook
+
+void makeList(BenchEnv& env) {
+  static bool made = false;
+  if (made) return;
+  env.raw().exec(
+      "DROP TABLE IF EXISTS BENCH_LISTE;"
+      "CREATE TABLE BENCH_LISTE (ID INTEGER PRIMARY KEY, KODU TEXT, ADI TEXT, GRUP INTEGER, TUTAR NUMERIC(18,2), "
+      "ORAN REAL, TARIH DATETIME, ACIKLAMA TEXT, ADET INTEGER, BAKIYE NUMERIC(18,2));"
+      "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100000) "
+      "INSERT INTO BENCH_LISTE SELECT I, 'K' || I, 'Müşteri Işık ' || I, I % 17, I * 1.25, I / 7.0, "
+      "printf('2026-03-%02d 10:00:00', 1 + I % 28), 'Açıklama satırı ' || (I % 100), I % 5, I * 0.5 - 1000 FROM N;");
+  made = true;
+}
+
+void ListeExcel100k(benchmark::State& st) {
+  BenchEnv& env = BenchEnv::get();
+  makeList(env);
+  RecordingFileOpener opener;
+  PCConfigYaz(QStringLiteral("Excel"), QStringLiteral("Exceli acmadan kaydet"), QStringLiteral("1"));
+  TDDSet ds;
+  ds.CommandText = QStringLiteral("SELECT * FROM BENCH_LISTE ORDER BY ID");
+  ds.Open();
+  if (ds.RecordCount() != kListRows) throw EError(QStringLiteral("%1 rows").arg(ds.RecordCount()));
+  // The raw side writes the same cells from rows read once by sqlite3.
+  RawStatement stmt(env.raw().handle(), ds.CommandText);
+  std::vector<std::vector<RawCell>> rows;
+  while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+    std::vector<RawCell> r(10);
+    for (int c = 0; c < 10; ++c) {
+      r[c].type = sqlite3_column_type(stmt.get(), c);
+      r[c].d = sqlite3_column_double(stmt.get(), c);
+      if (const unsigned char* t = sqlite3_column_text(stmt.get(), c)) r[c].s = reinterpret_cast<const char*>(t);
+    }
+    rows.push_back(std::move(r));
+  }
+  const QString folder = ExportKlasoru();
+  const QByteArray rawPath = (folder + QStringLiteral("raw.xlsx")).toUtf8();
+  const QByteArray tmp = QDir::tempPath().toUtf8();
+  auto raw = [&] {
+    lxw_workbook_options opt{};
+    opt.constant_memory = LXW_TRUE;
+    opt.tmpdir = const_cast<char*>(tmp.constData());
+    lxw_workbook* book = workbook_new_opt(rawPath.constData(), &opt);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Bench");
+    lxw_format* money = workbook_add_format(book);
+    format_set_num_format(money, "#,##0.00");
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "dd.mm.yyyy hh:mm");
+    for (int c = 0; c < 10; ++c) worksheet_write_string(sheet, 4, lxw_col_t(c), "ALAN", nullptr);
+    lxw_row_t r = 5;
+    for (const auto& row : rows) {
+      for (int c = 0; c < 10; ++c) {
+        const RawCell& v = row[c];
+        if (c == 6) worksheet_write_number(sheet, r, lxw_col_t(c), 46000.0 + v.d, date);
+        else if (v.type == SQLITE_TEXT) worksheet_write_string(sheet, r, lxw_col_t(c), v.s.c_str(), nullptr);
+        else worksheet_write_number(sheet, r, lxw_col_t(c), v.d, c == 4 || c == 9 ? money : nullptr);
+      }
+      ++r;
+    }
+    workbook_close(book);
+  };
+  Bench::CompareOptions o = Bench::Batch(1, true);
+  o.afterOurs = [&] { emptyFolder(folder); };
+  o.afterRaw = [&] { emptyFolder(folder); };
+  Bench::Compare(st, [&] { ListeExceleAktar(&ds, QStringLiteral("Bench")); }, raw, o);
+  st.SetLabel("libxlsxwriter loop over the same cells (target 1.5x)");
+}
+
+// ---------------------------------------------------------------- CSV
+
+void Csv1m(benchmark::State& st) {
+  BenchEnv& env = BenchEnv::get();
+  const QString columns = QStringLiteral("FOLYOISLID,RECID,DEPT,TARIH,SAAT,BORC,NOTE");
+  TDDSet probe;
+  probe.eTableName = QStringLiteral("FOLYOISL");
+  probe.eColumns = columns;
+  RawStatement stmt(env.raw().handle(), probe.ComposeSelect());
+  const QString folder = ExportKlasoru();
+  const QByteArray rawPath = (folder + QStringLiteral("raw.csv")).toUtf8();
+  auto ours = [&] {
+    TDDSet ds;
+    ds.eTableName = QStringLiteral("FOLYOISL");
+    ds.eColumns = columns;
+    ds.eWindowRows = 2000;
+    ds.Open();
+    CSVKaydet(folder + QStringLiteral("bench"), &ds);
+  };
+  auto raw = [&] {
+    FILE* f = std::fopen(rawPath.constData(), "wb");
+    sqlite3_stmt* s = stmt.get();
+    sqlite3_reset(s);
+    const int n = sqlite3_column_count(s);
+    int rows = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      for (int c = 0; c < n; ++c) {
+        const unsigned char* t = sqlite3_column_text(s, c);
+        std::fprintf(f, "\"%s\";", t ? reinterpret_cast<const char*>(t) : "");
+      }
+      std::fputc('\n', f);
+      ++rows;
+    }
+    std::fclose(f);
+    if (rows != ScaledDatabase::kMoneyRows) throw EError(QStringLiteral("%1 rows").arg(rows));
+  };
+  Bench::CompareOptions o = Bench::Batch(1, true);
+  o.afterOurs = [&] { emptyFolder(folder); };
+  o.afterRaw = [&] { emptyFolder(folder); };
+  Bench::Compare(st, ours, raw, o);
+  st.SetLabel("sqlite3 step of the same SELECT into fprintf (target 3x)");
+}
+
+// ---------------------------------------------------------------- raw printer
+
+void DosCikti100k(benchmark::State& st) {
+  BenchEnv::get();
+  QTemporaryDir jobs;
+  FileRawPrinterBackend printer(jobs.path(), {QStringLiteral("Bench")}, QStringLiteral("Bench"));
+  QStringList lines;
+  lines.reserve(kLines);
+  for (int k = 0; k < kLines; ++k)
+    lines << QString::fromUtf8("%1 Işık Çağrı Şölen      Kasa yükleme        %2,50 TL").arg(k, 6).arg(k % 997, 8);
+  const QString rawPath = jobs.filePath(QStringLiteral("raw.txt"));
+  auto ours = [&] {
+    QStringList copy = lines;
+    DosCiktisiYazdir(copy, QStringLiteral("NO     ADI"), QStringLiteral("------ ----"), QStringLiteral("Bench"));
+  };
+  auto raw = [&] {
+    QStringEncoder enc("IBM857");
+    QFile f(rawPath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EError(rawPath);
+    QByteArray out;
+    for (const QString& l : lines) {
+      out += enc.encode(l);
+      out += "\r\n";
+    }
+    f.write(out);
+  };
+  Bench::CompareOptions o = Bench::Batch(3, true);
+  o.afterOurs = [&] { emptyFolder(jobs.path()); };
+  Bench::Compare(st, ours, raw, o);
+  st.SetLabel("QStringEncoder and one write of the same lines (target 2x)");
+}
+
+[[maybe_unused]] static const auto* r1 = Bench::Case("ListeExceleAktar of 100,000 rows x 10", ListeExcel100k, 3);
+[[maybe_unused]] static const auto* r2 = Bench::Case("CSVKaydet of 1,000,000 money rows", Csv1m, 1);
+[[maybe_unused]] static const auto* r3 = Bench::Case("DosCiktisiYazdir of 100,000 lines", DosCikti100k, 3);
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "platform/os/BenzersizDosya.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/ui/Errors.h"
+
+namespace BenzersizDosya {
+
+QString Temizle(const QString& name, const QString& fallback) {
+  static const QString refused = QStringLiteral("/\\:*?\"<>|");
+  QString out;
+  for (QChar c : name) {
+    if (c.category() == QChar::Other_Control || refused.contains(c)) out += QLatin1Char('_');
+    else out += c;
+  }
+  while (!out.isEmpty() && (out.front().isSpace() || out.front() == QLatin1Char('.'))) out.remove(0, 1);
+  while (!out.isEmpty() && (out.back().isSpace() || out.back() == QLatin1Char('.'))) out.chop(1);
+  if (out.size() > 120) out.truncate(120);
+  return out.isEmpty() ? fallback : out;
+}
+
+QString Ad(const QString& folder, const QString& base, const QString& extension) {
+  const QDir dir(folder);
+  QString path = dir.filePath(base + QLatin1Char('.') + extension);
+  for (int n = 2; QFileInfo::exists(path); ++n)
+    path = dir.filePath(QStringLiteral("%1 (%2).%3").arg(base).arg(n).arg(extension));
+  return path;
+}
+
+QString Ayir(const QString& folder, const QString& base, const QString& extension) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const QString path = Ad(folder, base, extension);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+    if (!QFileInfo::exists(path)) break;  // not a name clash: the folder refuses files
+  }
+  throw EError(QString::fromUtf8("Dosya oluşturulamadı: ") + QDir::toNativeSeparators(QDir(folder).filePath(base)));
+}
+
+}  // namespace BenzersizDosya
