@@ -28,6 +28,7 @@
 #include "core/data/Field.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
+#include "core/export/ExcelAktarim.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
@@ -410,8 +411,7 @@ void TFRaporTas::ANorvaneExcelExecute() {
     kept.emplace_back(f, f->Visible);
     if (DBG->columnIndex(f->FieldName()) >= 0 && !DBG->isColumnVisible(f->FieldName())) f->Visible = false;
   }
-  if (!Later().ListeExceleAktar) return HenuzKullanilamaz(QString::fromUtf8("Norvane Excel aktarımı"));
-  Later().ListeExceleAktar(q, windowTitle());
+  ListeExceleAktar(q, windowTitle());
 }
 
 void TFRaporTas::AYazdirExecute() {
