@@ -156,15 +156,19 @@ TFReportingToolPreview::TFReportingToolPreview(QWidget* parent) : QWidget(parent
     frxPreview->previewWidget()->setZoomFactor(qMax(0.25, frxPreview->previewWidget()->zoomFactor() - 0.25));
     ZoomCB->setCurrentText(QString::number(qRound(frxPreview->zoom() * 100)) + QLatin1Char('%'));
   });
-  // The preparation runs on this thread in one go: there is nothing to stop midway.
+  // The preview's preparation runs on this thread in one go: "Durdur" stops QAdo's read,
+  // which runs in slices; it is enabled only while one runs.
   AFRStop->setEnabled(false);
+  connect(AFRStop, &QAction::triggered, this, [this] {
+    if (FReading) FStopRead = true;
+  });
 
   ML = new TFormML(this);
   ML->OnShow = [this] {
     ML->FormShow();
     if (FDesigner) setWindowTitle(FDesigner->ReportCaption());
   };
-  ML->OnCloseQuery = [this] { return !FBusy; };
+  ML->OnCloseQuery = [this] { return !FBusy && !FReading; };
   resize(1000, 700);
   updateActions();
 }
@@ -254,7 +258,15 @@ void TFReportingToolPreview::buildPages() {
   ProgressBar1->hide();
   gl->addWidget(grpReporTitle);
   gl->addWidget(cxGrid1, 1);
-  gl->addWidget(ProgressBar1);
+  // The bar of QAdo's read with its "Durdur" beside it (the ribbon is off while it reads).
+  auto* readRow = new QHBoxLayout;
+  readRow->addWidget(ProgressBar1, 1);
+  auto* stop = new QToolButton(tabGrid);
+  stop->setObjectName(QStringLiteral("btnReadStop"));
+  stop->setDefaultAction(AFRStop);
+  stop->hide();
+  readRow->addWidget(stop);
+  gl->addLayout(readRow);
   PC->addWidget(tabGrid);
 
   tabPivot = new QWidget(PC);
@@ -363,7 +375,7 @@ void TFReportingToolPreview::FRPageNoCurChange() {
 }
 
 void TFReportingToolPreview::closeEvent(QCloseEvent* e) {
-  if (FBusy) {
+  if (FBusy || FReading) {
     e->ignore();
     return;
   }

@@ -68,6 +68,12 @@ class TFReportingToolPreview : public QWidget {
   // The statement QAdo ran last (the three query forms); empty in server mode.
   const QString& QAdoSql() const { return FQAdoSql; }
   bool Busy() const { return FBusy; }
+  // QAdo is reading its result (slice by slice, events processed between slices).
+  bool Reading() const { return FReading; }
+  // The last read of QAdo was stopped by "Durdur": the grid holds only the rows read so far.
+  bool ReadStopped() const { return FReadStopped; }
+  // Rows QAdo reads per slice.
+  static constexpr int kFetchStep = 500;
   bool GridMode() const { return FGridMode; }
   bool ServerMode() const;
   TNrvKeyWindowModel* ServerSource() const { return Q; }
@@ -159,6 +165,10 @@ class TFReportingToolPreview : public QWidget {
   // False (the grid as it was) for a view that cannot be read; says so.
   bool RestoreView(int n);
 
+ signals:
+  // After each slice of QAdo's read: the rows read so far and the rows expected (0 unknown).
+  void fetchProgress(int rows, int total);
+
  protected:
   void closeEvent(QCloseEvent* e) override;
 
@@ -170,6 +180,7 @@ class TFReportingToolPreview : public QWidget {
   void openData();
   void openServerMode();
   void openQAdo();
+  bool QAdoFetchProgress(int rows);
   void bindGridSource();
   void unbindGridSource();
   void applyColumnTweaks();
@@ -186,6 +197,8 @@ class TFReportingToolPreview : public QWidget {
   std::unique_ptr<TNrvGridView> FGridView;
   QString FFinalSql, FGridFilter, FGridOrder, FQAdoSql;
   bool FBusy = false;
+  bool FReading = false, FStopRead = false, FReadStopped = false;
+  int FReadTotal = 0;
   bool FGridMode = true;
   int FQAdoOpens = 0;
   TNrvPageSetup CompPrinter;

@@ -5,10 +5,14 @@
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QAction>
+
+#include <limits>
 
 #include "core/data/DDSet.h"
 #include "core/data/DDSetModel.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/SqlCursor.h"
 #include "core/sql/TextRoutines.h"
 #include "forms/analysis/AnalizListesi.h"
 #include "forms/analysis/AnalizSatirlari.h"
@@ -138,6 +142,8 @@ TFReportingToolPreview* TFReportingToolPreview::ShowReport(TNrvReportDesigner* A
     GetGridOrderBy(v->FGridView.get(), order, d.Cnn() ? &d.Cnn()->dialect() : nullptr);
     WrapSqlWithOrderBy(v->FFinalSql, order, wrapped);
     v->setFinalSql(wrapped);
+    // Shown before its data is read, so the read's progress and its "Durdur" can be seen.
+    if (AType != tnrvRTGridPre && AType != tnrvRTExcel) v->show();
     v->openData();
     LoadPrinterDesign(v->CompPrinter, d);
     v->updateActions();
@@ -148,7 +154,6 @@ TFReportingToolPreview* TFReportingToolPreview::ShowReport(TNrvReportDesigner* A
     }
     throw;
   }
-  if (AType != tnrvRTGridPre && AType != tnrvRTExcel) v->show();
   switch (AType) {
     case tnrvRTGridPre:
       v->AShowGridPreviewExecute();
@@ -215,19 +220,81 @@ void TFReportingToolPreview::openServerMode() {
 }
 
 void TFReportingToolPreview::openQAdo() {
+  // A reopen asked while a read runs (events are processed between its slices) waits for
+  // nothing: the read under way is stopped and this one would race it, so it is dropped.
+  if (FReading) {
+    FStopRead = true;
+    return;
+  }
   TDDSet* ado = QAdo();
   ado->Close();
   FQAdoSql = FGridMode ? ::QAdoBeforeOpen(FFinalSql, FGridFilter, FGridOrder) : FFinalSql + QLatin1Char(' ');
   ado->CommandText = FQAdoSql;
-  ProgressBar1->setRange(0, 0);
-  ProgressBar1->show();
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  struct Hide {
-    QProgressBar* p;
-    ~Hide() { p->hide(); }
-  } hide{ProgressBar1};
+  // The rows to expect, for the bar; a statement the count cannot wrap reads all the same.
+  FReadTotal = 0;
+  if (TNorvaneDB* db = FDesigner->Cnn()) {
+    try {
+      TSqlCursor c = db->Query(QStringLiteral("SELECT COUNT(*) FROM (") + FQAdoSql + QStringLiteral(") T"));
+      if (c.next()) FReadTotal = int(qMin<qint64>(c.value(0).toLongLong(), std::numeric_limits<int>::max()));
+      c.finish();
+    } catch (const EError&) {
+      FReadTotal = 0;
+    }
+  }
+  FReading = true;
+  FStopRead = false;
+  FReadStopped = false;
+  for (QProgressBar* p : {ProgressBar1, prgrs}) {
+    p->setRange(0, FReadTotal);
+    p->setValue(0);
+    p->show();
+  }
+  AFRStop->setEnabled(true);
+  if (auto* stop = findChild<QWidget*>(QStringLiteral("btnReadStop"))) stop->show();
+  // Nothing else may reopen or change the data while it is read.
+  Ribbon->setEnabled(false);
+  RibbonBars->setEnabled(false);
+  cxGrid1->setEnabled(false);
+  ado->eFetchStep = kFetchStep;
+  ado->OnFetchProgress = [this](int rows) { return QAdoFetchProgress(rows); };
+  QApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  struct Done {
+    TFReportingToolPreview* v;
+    TDDSet* ado;
+    ~Done() {
+      ado->OnFetchProgress = nullptr;
+      ado->eFetchStep = 0;
+      v->FReading = false;
+      v->AFRStop->setEnabled(false);
+      v->Ribbon->setEnabled(true);
+      v->RibbonBars->setEnabled(true);
+      v->cxGrid1->setEnabled(true);
+      v->ProgressBar1->hide();
+      v->prgrs->hide();
+      if (auto* stop = v->findChild<QWidget*>(QStringLiteral("btnReadStop"))) stop->hide();
+    }
+  } done{this, ado};
   ado->Open();
   ++FQAdoOpens;
+  FReadStopped = FStopRead;
+  if (FReadStopped)
+    SBarPanel0->setText(QStringLiteral("Durduruldu: %1 / %2 satır okundu, liste eksik")
+                            .arg(ado->RecordCount())
+                            .arg(FReadTotal > 0 ? QString::number(FReadTotal) : QStringLiteral("?")));
+  else
+    SBarPanel0->setText(QStringLiteral("Hazır - %1 satır").arg(ado->RecordCount()));
+}
+
+bool TFReportingToolPreview::QAdoFetchProgress(int rows) {
+  if (rows > FReadTotal && FReadTotal > 0) FReadTotal = rows;  // rows added since the count
+  for (QProgressBar* p : {ProgressBar1, prgrs}) {
+    if (FReadTotal > 0) p->setMaximum(FReadTotal);
+    p->setValue(FReadTotal > 0 ? rows : 0);
+  }
+  SBarPanel0->setText(QStringLiteral("Okunuyor... %1 satır").arg(rows));
+  emit fetchProgress(rows, FReadTotal);
+  QApplication::processEvents(isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  return !FStopRead;
 }
 
 void TFReportingToolPreview::bindGridSource() {

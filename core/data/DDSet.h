@@ -133,6 +133,13 @@ class TDDSet : public QObject {
   int RowsHeld() const;
   int WindowsHeld() const;
 
+  // ---- A whole read in slices ----
+  // With a step above 0, reading the whole result calls OnFetchProgress(rows read so far)
+  // after every eFetchStep rows, so a caller may process events between slices; a false
+  // answer ends the read there and the dataset opens with the rows read so far.
+  int eFetchStep = 0;
+  std::function<bool(int)> OnFetchProgress;
+
   // ---- Composition ----
   // The SELECT the properties give (what an open with an empty command text runs).
   QString ComposeSelect() const;

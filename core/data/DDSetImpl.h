@@ -295,7 +295,8 @@ struct TDDSet::Impl {
   Fetched fetch();
   // The rows of a statement whose ":NAME" markers take the parameters and master values,
   // with extra values for the '?' placeholders after them.
-  Fetched fetchText(const QString& text, const QVariantList& extra);
+  // sliced: a whole read that reports its progress (eFetchStep, OnFetchProgress).
+  Fetched fetchText(const QString& text, const QVariantList& extra, bool sliced = false);
   QVariantList markerBinds(const QStringList& markers, QVariantList* masterVals) const;
   bool hasPersistent() const;
   // Installs fetched rows: fields (persistent ones matched by name, dynamic ones made

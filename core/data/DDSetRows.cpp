@@ -137,7 +137,7 @@ Fetched TDDSet::Impl::fetch() {
   if (!db) error(QStringLiteral("Missing Connection or ConnectionString"));
   if (q->CommandText.trimmed().isEmpty()) error(QStringLiteral("CommandText does not return a result set"));
   if (std::optional<Fetched> w = fetchWindowed()) return std::move(*w);
-  return fetchText(q->CommandText, {});
+  return fetchText(q->CommandText, {}, true);
 }
 
 QVariantList TDDSet::Impl::markerBinds(const QStringList& markers, QVariantList* masterVals) const {
@@ -157,7 +157,7 @@ QVariantList TDDSet::Impl::markerBinds(const QStringList& markers, QVariantList*
   return binds;
 }
 
-Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra) {
+Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, bool sliced) {
   TNorvaneDB* db = conn;
   if (!db) error(QStringLiteral("Missing Connection or ConnectionString"));
   const Scanned sc = scanMarkers(text);
@@ -194,10 +194,15 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra) 
       declared << f.declared;
     }
   }
+  // The progress callback is copied: it may change the dataset's own while it runs.
+  const int step = sliced && q->OnFetchProgress ? q->eFetchStep : 0;
+  const std::function<bool(int)> progress = step > 0 ? q->OnFetchProgress : nullptr;
   while (cursor.next()) {
     QVector<QVariant> r(n);
     for (int i = 0; i < n; ++i) r[i] = cursor.value(i);
     out.rows.push_back(std::move(r));
+    if (step > 0 && out.rows.size() % static_cast<size_t>(step) == 0 && !progress(static_cast<int>(out.rows.size())))
+      break;
   }
   cursor.finish();
   if (known) {

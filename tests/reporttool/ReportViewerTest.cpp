@@ -1,7 +1,11 @@
 // The report viewer on a real SQLite home: the grid filter and sort run on the server
 // (grid mode) and in memory (with summaries) to the same rows, the key-field windows, the
 // saved views, the outputs and the runner's "Yeni Rapor Formatı".
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <algorithm>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -460,3 +464,64 @@ TEST_F(ReportViewer, TheSheetsWorkingFileLivesInAPrivateFolder) {
 }
 
 }  // namespace
+
+// A result of several slices: the bar moves as rows arrive, closing is refused while they
+// do, "Durdur" keeps the rows read so far and says so, a full read gives every row.
+TEST_F(ReportViewer, QAdoReadsInSlicesStoppableAndNotClosableMeanwhile) {
+  SqlExec(home.companyDb(), "CREATE TABLE BUYUK (NO INT, ADI NVARCHAR(20))");
+  SqlExec(home.companyDb(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                            "INSERT INTO BUYUK SELECT i, 'Satır ' || i FROM n");
+  auto d = newReport("Büyük");
+  d->SetReportSql("SELECT * FROM BUYUK");
+  Closer c{open(d.get())};
+  ASSERT_TRUE(c.v);
+  EXPECT_EQ(valuesOf(c.v, "NO").size(), 5000) << "the first read gives every row";
+  EXPECT_FALSE(c.v->ReadStopped());
+  EXPECT_FALSE(c.v->AFRStop->isEnabled()) << "Durdur only while reading";
+  EXPECT_FALSE(c.v->ProgressBar1->isVisible());
+
+  // A full read again (the sort reopens QAdo): the bar climbs to the count.
+  QList<int> positions;
+  int maximum = -1;
+  bool closeRefused = true, stopEnabled = true;
+  auto watch = QObject::connect(c.v, &TFReportingToolPreview::fetchProgress, c.v, [&](int rows, int total) {
+    positions << c.v->ProgressBar1->value();
+    maximum = c.v->ProgressBar1->maximum();
+    EXPECT_EQ(c.v->prgrs->value(), rows) << "the status bar's panel follows";
+    EXPECT_EQ(total, 5000);
+    stopEnabled = stopEnabled && c.v->AFRStop->isEnabled();
+    closeRefused = closeRefused && !c.v->close() && c.v->isVisible();
+  });
+  c.v->cxGrid1->setSortKeys({{"NO", Qt::DescendingOrder}});
+  QObject::disconnect(watch);
+  ASSERT_GE(positions.size(), 5);
+  EXPECT_EQ(positions.first(), TFReportingToolPreview::kFetchStep);
+  EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+  EXPECT_EQ(maximum, 5000);
+  EXPECT_TRUE(stopEnabled);
+  EXPECT_TRUE(closeRefused) << "closing is refused while reading";
+  const QStringList all = valuesOf(c.v, "NO");
+  ASSERT_EQ(all.size(), 5000);
+  EXPECT_EQ(all.first(), "5000");
+  EXPECT_EQ(all.last(), "1");
+  EXPECT_FALSE(c.v->ReadStopped());
+
+  // "Durdur" after the second slice: the rows of two slices stay, the list says it is short.
+  int slices = 0;
+  watch = QObject::connect(c.v, &TFReportingToolPreview::fetchProgress, c.v, [&](int, int) {
+    if (++slices == 2) QMetaObject::invokeMethod(c.v->AFRStop, &QAction::trigger, Qt::QueuedConnection);
+  });
+  c.v->cxGrid1->setSortKeys({{"NO", Qt::AscendingOrder}});
+  QObject::disconnect(watch);
+  EXPECT_EQ(slices, 2) << "the queued Durdur ran right after the second slice";
+  EXPECT_TRUE(c.v->ReadStopped());
+  const QStringList part = valuesOf(c.v, "NO");
+  ASSERT_EQ(part.size(), 2 * TFReportingToolPreview::kFetchStep);
+  EXPECT_EQ(part.first(), "1");
+  EXPECT_TRUE(c.v->SBarPanel0->text().contains("Durduruldu")) << c.v->SBarPanel0->text().toStdString();
+  EXPECT_TRUE(c.v->SBarPanel0->text().contains("5000"));
+  EXPECT_FALSE(c.v->AFRStop->isEnabled());
+  EXPECT_FALSE(c.v->ProgressBar1->isVisible());
+  EXPECT_TRUE(c.v->cxGrid1->isEnabled());
+  EXPECT_TRUE(c.v->close()) << "closing works once the read is over";
+}
