@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/KaynakKlasoru.h"
+
 namespace xlsxtest {
 
 struct Hucre {
@@ -41,7 +43,7 @@ struct Kitap {
 inline Kitap oku(const QString& path, bool summary = false) {
   Kitap k;
   QProcess p;
-  QStringList args{QStringLiteral(GISEMO_SOURCE_DIR "/tests/support/xlsx_read.py"), path};
+  QStringList args{KaynakKlasoru() + QStringLiteral("/tests/support/xlsx_read.py"), path};
   if (summary) args << QStringLiteral("--summary");
   p.start(QStringLiteral("/usr/bin/python3"), args);
   if (!p.waitForFinished(300000) || p.exitCode() != 0) {
