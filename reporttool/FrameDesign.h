@@ -205,6 +205,8 @@ class TfrmDesign : public QFrame {
   // "Tüm Ayarlamaları Kopyala" and "Yapıştır".
   void mnuCopyAllClick();
   void mnuPasteClick();
+
+ public:
   // The id of a "~copyReport:" clipboard text; null unless it is one with a GUID.
   static QUuid CopyReportId(const QString& clipboardText);
   // The clone's one statement (SQL Server form): the row of sourceGuid copied under
