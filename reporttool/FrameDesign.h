@@ -151,7 +151,8 @@ class TfrmDesign : public QFrame {
   QAction* AColCaption;        // the focused column's caption
   QAction* AColFilterCaption;  // its editor type name, "Tip Ata" without one
   QAction* AToggleSelection;   // Ctrl+Space: the focused column in or out of the selection
-  QAction* AContextMenu;       // the context-menu key on the focused cell
+  QAction* AContextMenu;       // the context-menu key (Shift+F10) on the focused cell
+  QAction* AFooterMenu;        // Alt with it: the footer menu of the focused column
 
   // Where the grid's context menu was last opened.
   enum THitKind { htNone, htCell, htFooterCell, htGroupFooterCell };
@@ -192,7 +193,9 @@ class TfrmDesign : public QFrame {
   // Opens the footer menu for a column's footer (htFooterCell) or group footer
   // (htGroupFooterCell) cell, or the content menu (htCell), at pos (global; the cell's
   // place when null). With popupMenus off (tests) the menu is prepared, not shown.
-  void PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& pos = QPoint());
+  // modifiers: those held as the menu opened (Ctrl adds the focused column to the selection).
+  void PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& pos = QPoint(),
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void mnuToplamClick(int tag);
   // The summary kind of a position applied to the selection (group row: focused column).
   void SetFooterSummary(int kind);
@@ -237,6 +240,7 @@ class TfrmDesign : public QFrame {
   void addTypeRows(TNrvGridColumn* c);
   void applySummary(int position, int kind, bool focusedOnly);
   void markChanged();
+  void forgetRemovedColumns();
   void contextMenuKey();
   TNrvGridColumn* columnAtLogical(int logical) const;
   int logicalOf(const TNrvGridColumn* c) const;
