@@ -74,8 +74,9 @@ class TfrmDesign : public QFrame {
   ~TfrmDesign() override;
 
   // ---- the definition shown -----------------------------------------------------------
-  // Shows a definition (not taken over). SQL errors of the run pass up after the frame
-  // shows what it could.
+  // Shows a definition (not taken over). While another one is shown changed, asks first
+  // (KaydedilmemisDegisiklikSor); on Cancel the frame keeps showing that one. SQL errors of
+  // the run pass up after the frame shows what it could.
   void Load(TNrvReportDesigner* ADesigner);
   // Runs the memo's SQL into the grid; SQL errors pass up.
   void ExecuteQuery();
@@ -85,7 +86,8 @@ class TfrmDesign : public QFrame {
   TNrvReportTypes GetDefatulReportType() const;
   void SetDefaultReportType(TNrvReportTypes AType);
   // While the definition shown is changed: "Rapor tasarımında yapılan değişiklikler
-  // kaydedilsin mi?" — Yes saves ("Kaydet"), No drops the changes. False for Cancel and
+  // kaydedilsin mi?" — Yes saves ("Kaydet"), No drops the changes (a stored definition
+  // reads its row again). False for Cancel and
   // for a save that failed (the caller stays where it is); true otherwise.
   bool KaydedilmemisDegisiklikSor();
 

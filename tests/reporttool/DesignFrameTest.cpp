@@ -372,6 +372,8 @@ TEST_F(DesignFrame, TheUnsavedChangesQuestionDoesWhatItsAnswerSays) {
     EXPECT_TRUE(shownText("Rapor tasarımında yapılan değişiklikler kaydedilsin mi?"));
     EXPECT_EQ(column(d->ReportId(), "TITLE").toString() == "Yeni Başlık", c.saved);
     EXPECT_EQ(d->isDesigned(), c.designed);
+    EXPECT_EQ(d->ReportCaption() == "Yeni Başlık", c.answer != QMessageBox::No) << "No drops the change";
+    frame->FreeAll();
   }
   // Nothing changed: no question.
   auto d = stored();
@@ -379,6 +381,26 @@ TEST_F(DesignFrame, TheUnsavedChangesQuestionDoesWhatItsAnswerSays) {
   host.clear();
   EXPECT_TRUE(frame->KaydedilmemisDegisiklikSor());
   EXPECT_TRUE(host.shown().empty());
+}
+
+TEST_F(DesignFrame, LoadingAnotherDefinitionAsksAboutTheShownOne) {
+  auto a = stored();
+  auto b = stored("KODU", "SELECT KODU FROM SATIS");
+  frame->Load(a.get());
+  frame->SetFocusedColumn(col("ADI"));
+  ASSERT_TRUE(set("Başlık", "Değişti"));
+  host.clear();
+  host.answer(QMessageBox::Cancel);
+  frame->Load(b.get());
+  EXPECT_TRUE(shownText("Rapor tasarımında yapılan değişiklikler kaydedilsin mi?"));
+  EXPECT_EQ(frame->Designer(), a.get()) << "Cancel stays";
+  EXPECT_EQ(col("ADI")->Caption, "Değişti");
+  host.answer(QMessageBox::Yes);
+  frame->Load(b.get());
+  EXPECT_EQ(frame->Designer(), b.get());
+  EXPECT_EQ(fields(), QStringList{"KODU"});
+  EXPECT_TRUE(gridDesign(a->ReportId()).contains("[ADI]"));
+  EXPECT_FALSE(b->isDesigned());
 }
 
 TEST_F(DesignFrame, KeysRunSaveAndWalkTheColumns) {
@@ -586,6 +608,25 @@ TEST_F(DesignFrameCentral, TheCentralVersionIsShownAndSavedOverTheLocalRow) {
   frame->ASaveReport->trigger();
   EXPECT_EQ(reportRows(), 1);
   EXPECT_EQ(column(d->ReportId(), "TITLE").toString(), "Merkez Başlık");
+}
+
+TEST_F(DesignFrameCentral, ACentralCopyThatCannotBeReadLeavesTheDefinitionUnchanged) {
+  // A store whose table has the row but not the columns the definition reads.
+  QFile::remove(central());
+  SqlExec(central(), "CREATE TABLE RT_REPORTS (GUID NVARCHAR(38), TITLE NVARCHAR(100))");
+  auto d = stored();
+  SqlExec(central(), QString("INSERT INTO RT_REPORTS VALUES ('%1', 'Bozuk')").arg(NrvGuidText(d->ReportId())));
+  frame->Load(d.get());
+  host.clear();
+  frame->AUpdateFromServer->trigger();
+  EXPECT_FALSE(host.shown().empty()) << "the failure is said";
+  EXPECT_FALSE(d->isDesigned()) << "a save could not write what was not read";
+  EXPECT_FALSE(frame->ASaveReport->isEnabled());
+  EXPECT_EQ(d->ReportCaption(), "Satışlar");
+  EXPECT_EQ(frame->txtReportTitle->text(), "Satışlar");
+  EXPECT_EQ(fields().size(), 6) << "shown again";
+  EXPECT_EQ(d->Cnn(), sdm->DB);
+  EXPECT_EQ(d->DBName(), "DUDEREVIDO");
 }
 
 TEST_F(DesignFrameCentral, AnUnreachableCentralStoreLeavesTheDefinition) {
