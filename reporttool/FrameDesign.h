@@ -242,6 +242,8 @@ class TfrmDesign : public QFrame {
   void addTypeRows(TNrvGridColumn* c);
   void applySummary(int position, int kind, bool focusedOnly);
   void markChanged();
+  // The default print design for design: 0 laser, 1 dot matrix.
+  void createDefaultDesign(int kind);
   void forgetRemovedColumns();
   void contextMenuKey();
   TNrvGridColumn* columnAtLogical(int logical) const;

@@ -26,6 +26,8 @@
 #include "reporttool/NrvGridView.h"
 #include "reporttool/NrvKeyWindowModel.h"
 #include "reporttool/NrvMemIni.h"
+#include "reporttool/NrvPageSetupDialog.h"
+#include <QRadioButton>
 #include "reporttool/ReportToolDM.h"
 #include "tests/reporttool/ReportToolFixture.h"
 
@@ -437,6 +439,50 @@ TEST_F(DesignFrame, KeysRunSaveAndWalkTheColumns) {
   EXPECT_EQ(frame->LastHitTest().column, frame->FocusedColumn());
 }
 
+TEST_F(DesignFrame, SmallActionsSayAndMarkWhatTheyShould) {
+  auto d = stored();
+  frame->Load(d.get());
+  frame->txtReportIdButton->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), "ShowReport('" + NrvGuidText(d->ReportId()) + "')");
+  EXPECT_TRUE(shownText("Rapor Id bilgisi panoya kopyalandı."));
+  frame->AOpenRpr->trigger();
+  EXPECT_TRUE(shownText("Rpr Dosyası Aç bu sürümde henüz kullanılamıyor."));
+  frame->ASqlWizard->trigger();
+  EXPECT_TRUE(shownText("Sql Sihirbazı bu sürümde henüz kullanılamıyor."));
+  EXPECT_FALSE(d->isDesigned());
+  // The page setup is the grid link's; accepted, it marks changed and "Kaydet" stores it.
+  host.answer([](QDialog* dlg) {
+    auto* ps = qobject_cast<TFNrvPageSetupDialog*>(dlg);
+    EXPECT_NE(ps, nullptr);
+    if (ps) ps->rbPortrait->setChecked(true);
+    return int(QDialog::Accepted);
+  });
+  frame->APageSetup->trigger();
+  EXPECT_TRUE(d->isDesigned());
+  frame->ASaveReport->trigger();
+  TNrvPageSetup back;
+  ASSERT_TRUE(back.Load(loaded(d->ReportId(), false)->PreviewDesign));
+  EXPECT_FALSE(back.Landscape);
+  // The grid's preview shows the rows.
+  int pages = 0;
+  host.answer([&](QDialog* dlg) {
+    if (auto* pv = qobject_cast<rpt::ReportPreview*>(dlg)) pages = pv->pageCount();
+    return int(QDialog::Accepted);
+  });
+  frame->AShowGridPreview->trigger();
+  EXPECT_EQ(pages, 1);
+  // Hide all, show all, reset.
+  frame->AHideAllColumns->trigger();
+  EXPECT_TRUE(frame->cxGrid1->visibleColumns().isEmpty());
+  frame->AShowAllColumns->trigger();
+  EXPECT_EQ(frame->cxGrid1->visibleColumns().size(), 6);
+  frame->SetFocusedColumn(col("ADI"));
+  ASSERT_TRUE(set("Başlık", "X"));
+  frame->AResetColumns->trigger();
+  EXPECT_EQ(col("ADI")->Caption, "Adi");
+  EXPECT_EQ(fields().size(), 6);
+}
+
 // ---- the clipboard ----------------------------------------------------------------------------
 
 TEST_F(DesignFrame, CopyAndPasteOfAGridDesignBetweenDefinitions) {
@@ -664,6 +710,22 @@ TEST_F(DesignFrame, TheDefaultLaserDesignForDesignFillsTheStoredDesign) {
   EXPECT_TRUE(frame->ADesignFR->isEnabled());
   EXPECT_TRUE(frame->AClearFRDesign->isEnabled());
 
+  // The designer opens on the stored design and saves back into it.
+  d->SetDesigned(false);
+  frame->UpdateActions();
+  bool opened = false;
+  host.answer([&](QDialog* dlg) {
+    auto* des = qobject_cast<rpt::ReportDesigner*>(dlg);
+    opened = des != nullptr;
+    QString err;
+    if (des) EXPECT_TRUE(des->save(&err)) << err.toStdString();
+    return int(QDialog::Accepted);
+  });
+  frame->ADesignFR->trigger();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(d->isDesigned());
+  EXPECT_TRUE(frame->ASaveReport->isEnabled());
+
   // Clearing asks; No keeps the design.
   host.clear();
   host.answer(QDialog::Rejected);
@@ -672,6 +734,12 @@ TEST_F(DesignFrame, TheDefaultLaserDesignForDesignFillsTheStoredDesign) {
   EXPECT_GT(d->FastReportDesign.size(), 10);
   frame->ASaveReport->trigger();
   EXPECT_GT(column(d->ReportId(), "FRDESIGN").toByteArray().size(), 10);
+  // Yes empties it.
+  host.answer(QDialog::Accepted);
+  frame->AClearFRDesign->trigger();
+  EXPECT_TRUE(d->FastReportDesign.isEmpty());
+  EXPECT_TRUE(d->isDesigned());
+  EXPECT_TRUE(frame->ACreateFRDesing->isEnabled());
 }
 
 TEST_F(DesignFrame, ShownAsFastReportWithAndWithoutAStoredDesign) {
