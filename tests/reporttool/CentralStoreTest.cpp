@@ -16,17 +16,9 @@ class CentralStore : public ReportToolFixture {
  protected:
   void SetUp() override {
     ReportToolFixture::SetUp();
-    {
-      TNorvaneDB db(QStringLiteral("merkez"));
-      db.AllowCreate = true;
-      db.ConnectionString = "Provider=SQLite;Data Source=" + central();
-      db.Open();
-      ASSERT_TRUE(TabloYarat(SetupTables::RtReports(), &db));
-    }
-    home.setIni("NORVANE Rapor Sunucusu", "Veri Tabanı Dosyası", central());
+    makeCentralStore();
     ConfigYaz("Sistem", "Upload Erisim Kodu", SifreAyariDegeri("4821"));
   }
-  QString central() const { return home.file("DB/MERKEZ_RAPOR.sqlite"); }
   int centralRows() { return SqlCount(central(), "SELECT COUNT(*) FROM RT_REPORTS"); }
 };
 

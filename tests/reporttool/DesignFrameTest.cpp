@@ -611,16 +611,8 @@ class DesignFrameCentral : public DesignFrame {
  protected:
   void SetUp() override {
     DesignFrame::SetUp();
-    {
-      TNorvaneDB db(QStringLiteral("merkez"));
-      db.AllowCreate = true;
-      db.ConnectionString = "Provider=SQLite;Data Source=" + central();
-      db.Open();
-      ASSERT_TRUE(TabloYarat(SetupTables::RtReports(), &db));
-    }
-    home.setIni("NORVANE Rapor Sunucusu", "Veri Tabanı Dosyası", central());
+    makeCentralStore();
   }
-  QString central() const { return home.file("DB/MERKEZ_RAPOR.sqlite"); }
   // The definition's row copied to the central store with another title and SQL.
   void centralCopy(const TNrvReportDesigner& d) {
     SqlExec(central(), QString("INSERT INTO RT_REPORTS (GUID, TITLE, SQL, MODULEID) VALUES ('%1', 'Merkez Başlık', "

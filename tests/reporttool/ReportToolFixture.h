@@ -11,6 +11,8 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dialogs/FSifreGir.h"
 #include "core/dm/FSDM.h"
+#include "core/schema/SchemaRoutines.h"
+#include "core/schema/SetupTables.h"
 #include "platform/ui/DialogHost.h"
 #include "reporttool/NrvReportDesigner.h"
 #include "tests/support/TempHome.h"
@@ -34,6 +36,18 @@ class ReportToolFixture : public ::testing::Test {
     return SqlValue(setupDb(), QStringLiteral("SELECT %1 FROM RT_REPORTS WHERE GUID = '%2'").arg(col, NrvGuidText(id)));
   }
   int reportRows() { return SqlCount(setupDb(), QStringLiteral("SELECT COUNT(*) FROM RT_REPORTS")); }
+  // A second SQLite file standing for the central report store, named in Database.ini.
+  QString central() const { return home.file(QStringLiteral("DB/MERKEZ_RAPOR.sqlite")); }
+  void makeCentralStore() {
+    {
+      TNorvaneDB db(QStringLiteral("merkez"));
+      db.AllowCreate = true;
+      db.ConnectionString = "Provider=SQLite;Data Source=" + central();
+      db.Open();
+      ASSERT_TRUE(TabloYarat(SetupTables::RtReports(), &db));
+    }
+    home.setIni("NORVANE Rapor Sunucusu", "Veri Tabanı Dosyası", central());
+  }
   // Queues the password dialog answered from the keyboard: the text, then Enter (or Escape).
   void typeCode(const QString& text, bool confirm = true) {
     host.answer([=](QDialog* d) {
