@@ -336,6 +336,49 @@ TEST_F(StdAdo, TheRowLimitIsLiftedByAColumnConditionAndComesBackWhenCleared) {
   EXPECT_EQ(kodlar(f), QStringList({"K1", "K2"}));
 }
 
+// A list without designed fields has none until it opens: the texts of its filter edits
+// (the date filter's today on the first show) must still reach its first statement.
+TEST_F(StdAdo, TheFirstListOfAFormWithoutDesignedFieldsKeepsItsFilters) {
+  tanim({{"Genel", "Tarih Filitresi Aktif", "1"},
+         {"Genel", QString::fromUtf8("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor"), "1"}},
+        "FIkinciA");
+  auto* f = goster<TFIkinciAdo>();
+  EXPECT_EQ(f->FiltreEdit("TARIH")->text(), "15.03.2026");
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K4"}));
+  EXPECT_EQ(f->SonSorgu, "SELECT  * FROM [URUN] WITH(NOLOCK )  WHERE ( (CAST(CONVERT(NVARCHAR(10),[TARIH],126) AS DATETIME)  "
+                         "= '2026-03-15 00:00:00') ) ORDER BY URUNID ");
+
+  // The same on a form set up by hand, its list closed when the text is typed.
+  auto* g = new TFIkinciAdo;
+  g->AP = 1;  // no date of today
+  g->FormCreate();
+  g->AlanlariOku();
+  ASSERT_FALSE(g->ListeVeriSeti()->Active());
+  g->FiltreEdit("ADI")->setText("A");
+  g->Filitrele();
+  EXPECT_EQ(g->ListeVeriSeti()->ComposeSelect(),
+            "SELECT  * FROM [URUN] WITH(NOLOCK )  WHERE ( ([ADI] LIKE 'A%') ) ORDER BY URUNID ");
+  EXPECT_EQ(kodlar(g), QStringList({"K1", "K3", "K5"}));
+  EXPECT_EQ(g->ListeVeriSeti()->eFilter, "");
+  delete g;
+}
+
+// The row limit and the windows together: TOP from the limit, the windows' own paging.
+TEST_F(StdAdo, AListReadInWindowsKeepsItsRowLimit) {
+  tanim({{"Max", QString::fromUtf8("Açılırken Max Kayıt"), "3"}}, "FIkinciA");
+  auto* f = new TFIkinciAdo;
+  f->tDBG->eWindowRows = 2;
+  f->tDBG->eWindowsKept = 1;
+  goster(f);
+  EXPECT_TRUE(f->tDBG->Windowed());
+  EXPECT_EQ(f->SonSorgu, "SELECT TOP 3  * FROM [URUN] WITH(NOLOCK )  ORDER BY URUNID ");
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K3"}));
+  EXPECT_EQ(f->LCount->text(), QString::fromUtf8("İlk 3 Kayıt ... Hepsi İçin % İle Filitreleyiniz... "));
+  EXPECT_EQ(filtrele(f, "KODU", "%").size(), 6);
+  EXPECT_TRUE(f->tDBG->Windowed());
+  EXPECT_LE(f->tDBG->RowsHeld(), 4);  // the cursor's window and one more
+}
+
 TEST_F(StdAdo, ATitleClickSortsByThatColumnAndASecondOneReturnsToTheDesignedOrder) {
   tanim({});
   auto* f = goster();
