@@ -117,6 +117,7 @@ void TFStdAdo::bilesenleriKur() {
   label(LOGO, "LOGO", QString());
   LogImage->hide();
   GuvenlikImage->hide();
+  for (QLabel* l : {LogImage, GuvenlikImage, RapImg, LOGO}) l->installEventFilter(this);
   btncevir = new QToolButton(Panel1);
   btncevir->setObjectName(QStringLiteral("btncevir"));
   btncevir->hide();
@@ -361,5 +362,12 @@ void TFStdAdo::SayfaGoster(int page) {
 
 bool TFStdAdo::eventFilter(QObject* o, QEvent* e) {
   if (o == PFilter && e->type() == QEvent::MouseButtonDblClick) Guarded([&] { PFilterDblClick(); });
+  if (e->type() == QEvent::MouseButtonRelease)
+    Guarded([&] {
+      if (o == LogImage) LogImageClick();
+      else if (o == GuvenlikImage) YetkiTanmlar1Click();
+      else if (o == RapImg) RaporTasarm1Click();
+      else if (o == LOGO) LOGOClick();
+    });
   return QWidget::eventFilter(o, e);
 }
