@@ -1,6 +1,7 @@
 // TFStdAdo: components, pages and the list grid's binding.
 #include "forms/stdado/StdAdo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -60,6 +61,7 @@ TFStdAdo::TFStdAdo(QWidget* parent) : QWidget(parent) {
 TFStdAdo::~TFStdAdo() {
   // The pickers lose the focus as the form goes: no filtering on the way out.
   for (QDateEdit* d : findChildren<QDateEdit*>()) d->disconnect(this);
+  QObject::disconnect(qApp, nullptr, this, nullptr);
   for (DataGrid* g : {cxDBG, cxRDBD, cxDBD})
     if (g) g->setModel(nullptr);
   delete gridOwner_;

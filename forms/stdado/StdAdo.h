@@ -311,6 +311,8 @@ class TFStdAdo : public QWidget, public IStdForm {
   void kayitBaglantilariKur();
   TDDSet* kayitKurallari_ = nullptr;
   void detayKurallariniKur(TDDSet* d);
+  void haklariBagla(TDDSet* ds, bool liste);
+  bool eklemeSuruyor_ = false;
   QList<TDDSet*> detayKurallari_;
   bool detaySoruluyor_ = false;
   // The list joined the record page's detail batch for one save; it stays until it is stored.

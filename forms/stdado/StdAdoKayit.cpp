@@ -212,8 +212,10 @@ void TFStdAdo::listedenAyril() {
 
 void TFStdAdo::BtnKaydetClick() {
   TDDSet* ds = ListeVeriSeti();
-  yetkiGerek(ds->state() == TDDSet::dsInsert ? YetkiEkle : (ds->state() == TDDSet::dsEdit ? YetkiYenile : true));
+  yetkiGerek(ds->state() == TDDSet::dsInsert || eklemeSuruyor_ ? YetkiEkle
+                                                                : (ds->state() == TDDSet::dsEdit ? YetkiYenile : true));
   kaydet();
+  eklemeSuruyor_ = false;
   if (AP == 1) {
     SecimSonucu = ds->Active() && !ds->IsEmpty() && ds->FieldCount() ? ds->Fields(0)->AsString() : QString();
     if (!KaydetYeni) {
@@ -227,6 +229,7 @@ void TFStdAdo::BtnKaydetClick() {
 }
 
 void TFStdAdo::BtnVazgecClick() {
+  eklemeSuruyor_ = false;
   if (TDDSet* rd = gridVeriSeti(cxRDBD)) {
     if (rd->eTransaction() && rd->eTransaction()->CachedUpdates()) rd->eTransaction()->Cancel();
     else if (rd->Active() && rd->state() != TDDSet::dsBrowse) rd->Cancel();
@@ -315,12 +318,17 @@ void TFStdAdo::kayitKurallariniKur() {
   TDDSet* ds = ListeVeriSeti();
   if (kayitKurallari_ == ds) return;
   kayitKurallari_ = ds;
-  // Whoever posts or deletes (a key, the grid, code) meets the rights and the mandatory
-  // fields, not only the buttons.
+  haklariBagla(ds, true);
+}
+
+void TFStdAdo::haklariBagla(TDDSet* ds, bool liste) {
+  // Whoever posts or deletes (a key, the grid, code) meets the rights, and on the list the
+  // mandatory fields, not only the buttons. A record stored so that detail rows can follow
+  // is finished as the add it is.
   auto ownPost = ds->BeforePost;
-  ds->BeforePost = [this, ownPost](TDDSet& d) {
-    yetkiGerek(d.state() == TDDSet::dsInsert ? YetkiEkle : YetkiYenile);
-    if (isVisible()) ZorunluAlanKontrol();
+  ds->BeforePost = [this, ownPost, liste](TDDSet& d) {
+    yetkiGerek(d.state() == TDDSet::dsInsert || eklemeSuruyor_ ? YetkiEkle : YetkiYenile);
+    if (liste && isVisible()) ZorunluAlanKontrol();
     if (ownPost) ownPost(d);
   };
   auto ownDelete = ds->BeforeDelete;
@@ -393,6 +401,16 @@ void TFStdAdo::kayitBaglantilariKur() {
         setProperty("ModalResult", 1);
         close();
       }
+    });
+  });
+  // Entering the record page's detail grid stores a new record first; leaving the detail
+  // grid asks about a changed row.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (!now || now->window() != window()) return;
+    auto icinde = [](QWidget* w, DataGrid* g) { return g && w && (w == g || g->isAncestorOf(w)); };
+    Guarded([&] {
+      if (icinde(old, cxDBD) && !icinde(now, cxDBD)) DBDExit();
+      if (!icinde(old, cxRDBD) && icinde(now, cxRDBD)) RDBDEnter();
     });
   });
   connect(cxDBG, &DataGrid::rowActivated, this, [this](int row) {
@@ -568,8 +586,12 @@ void TFStdAdo::DBDExit() {
 void TFStdAdo::RDBDEnter() {
   TDDSet* ds = ListeVeriSeti();
   if (!ds->Active() || ds->state() != TDDSet::dsInsert) return;
+  TDDSet* rd = gridVeriSeti(cxRDBD);
+  // Detail rows held in a batch are stored with the record in one go at the save.
+  const bool batch = rd && rd->LockType == ltBatchOptimistic && rd->eTransaction() && rd->eTransaction()->CachedUpdates();
   try {
     ZorunluAlanKontrol();
+    if (batch) return;
     ds->Post();
   } catch (const EAbort&) {
     focusPreviousChild();
@@ -580,6 +602,7 @@ void TFStdAdo::RDBDEnter() {
     return;
   }
   // Detail rows follow the record just stored; finishing it is still the add.
+  eklemeSuruyor_ = true;
   ds->Edit();
 }
 
@@ -587,21 +610,7 @@ void TFStdAdo::detayKurallariniKur(TDDSet* d) {
   if (!d || detayKurallari_.contains(d)) return;
   detayKurallari_ << d;
   // The detail rows follow the list's rights wherever they are posted or deleted from.
-  auto ownPost = d->BeforePost;
-  d->BeforePost = [this, ownPost](TDDSet& x) {
-    yetkiGerek(x.state() == TDDSet::dsInsert || IslemMode == QLatin1String("EKLE") ? YetkiEkle : YetkiYenile);
-    if (ownPost) ownPost(x);
-  };
-  auto ownDelete = d->BeforeDelete;
-  d->BeforeDelete = [this, ownDelete](TDDSet& x) {
-    yetkiGerek(YetkiSil);
-    if (ownDelete) ownDelete(x);
-  };
-  auto ownInsert = d->BeforeInsert;
-  d->BeforeInsert = [this, ownInsert](TDDSet& x) {
-    yetkiGerek(IslemMode == QLatin1String("COGALT") ? YetkiCogalt : YetkiEkle);
-    if (ownInsert) ownInsert(x);
-  };
+  haklariBagla(d, false);
 }
 
 // ---------------------------------------------------------------- selection, history, rights editor
