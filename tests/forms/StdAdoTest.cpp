@@ -730,6 +730,53 @@ TEST_F(StdAdo, AddingSavesThroughTheChecksOnTheRecordPage) {
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 7);
 }
 
+TEST_F(StdAdo, SaveAndNewOpenedOnTheRecordPageAndChoosingGiveTheCallerItsValue) {
+  tanim({});
+  // "Kaydet ve Yeni": stored, and the next record begun on the record page.
+  auto* f = goster(new TFUrunAdo(true));
+  Guarded([&] { f->NewRecClick(); });
+  f->tDBG->FieldByName("URUNID")->SetValue(9);
+  f->edKODU->setFocus();
+  QTest::keyClicks(f->edKODU, "K9");
+  host.clear();
+  f->BitBtn10->click();
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join("|").toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM URUN WHERE URUNID=9").toString(), "K9");
+  EXPECT_EQ(f->tDBG->state(), TDDSet::dsInsert);
+  EXPECT_EQ(f->Sayfa(), 1);
+  f->tDBG->Cancel();
+  delete f;
+
+  // Opened on the record page (AP 1): the saved record's first field goes back and the form closes.
+  auto* g = new TFUrunAdo(true);
+  g->AP = 1;
+  g->tDBG->Open();
+  g->tDBG->First();
+  g->tDBG->Edit();
+  goster(g);
+  g->edKODU->setFocus();
+  g->edKODU->end(false);
+  QTest::keyClicks(g->edKODU, "X");
+  g->BtnKaydet->click();
+  EXPECT_EQ(SecimSonucu, "1");
+  EXPECT_EQ(g->property("ModalResult").toInt(), 1);
+  EXPECT_FALSE(g->isVisible());
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM URUN WHERE URUNID=1").toString(), "K1X");
+  delete g;
+
+  // Selection mode: the current row's first field and 99.
+  auto* h = new TFUrunAdo;
+  h->SecModu = true;
+  goster(h);
+  h->tDBG->First();
+  h->tDBG->Next();
+  h->SelectRec->setFocus();
+  QTest::keyClick(h->SelectRec, Qt::Key_Return);
+  EXPECT_EQ(SecimSonucu, "2");
+  EXPECT_EQ(h->property("ModalResult").toInt(), 99);
+  EXPECT_TRUE(h->Secildi());
+}
+
 TEST_F(StdAdo, DeletingAsksTheCountAndAForeignKeyLeavesEveryRow) {
   SqlExec(db(), "CREATE TABLE SATIS (SATISID INTEGER PRIMARY KEY, URUNID INTEGER REFERENCES URUN(URUNID))");
   SqlExec(db(), "INSERT INTO SATIS VALUES (1, 3)");
