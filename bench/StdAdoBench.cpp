@@ -59,9 +59,16 @@ void filterFirstWindow(benchmark::State& st, const QString& text) {
   BenchEnv& env = BenchEnv::get();
   auto form = folyoFormu(env.home());
   filitrele(*form, text);
-  const QString stmt = form->ListeVeriSeti()->ComposeSelect();
+  TDDSet* ds = form->ListeVeriSeti();
+  const QString stmt = ds->ComposeSelect();
+  // Its first rows through its own TOP: a LIMIT put after a statement with a TOP would be a second one.
+  const QString top = ds->eTop;
+  if (top.isEmpty() || top.toInt() > kWindow) ds->eTop = QString::number(kWindow);
+  const QString first = ds->ComposeSelect();
+  ds->eTop = top;
+  if (!stmt.contains(QLatin1String(" WHERE "))) throw EError(QStringLiteral("the filter text added no condition: ") + stmt);
   RawStatement count(env.raw().handle(), QStringLiteral("SELECT COUNT(*) FROM (") + stmt + QStringLiteral(") X"));
-  RawStatement page(env.raw().handle(), stmt + QStringLiteral(" LIMIT %1").arg(kWindow));
+  RawStatement page(env.raw().handle(), first);
   auto raw = [&] {
     auto n = count.ReadRowsVariant();
     auto rows = page.ReadRowsVariant();

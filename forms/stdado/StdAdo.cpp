@@ -1,6 +1,7 @@
 // TFStdAdo: components, pages and the list grid's binding.
 #include "forms/stdado/StdAdo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -60,6 +61,7 @@ TFStdAdo::TFStdAdo(QWidget* parent) : QWidget(parent) {
 TFStdAdo::~TFStdAdo() {
   // The pickers lose the focus as the form goes: no filtering on the way out.
   for (QDateEdit* d : findChildren<QDateEdit*>()) d->disconnect(this);
+  QObject::disconnect(qApp, nullptr, this, nullptr);
   for (DataGrid* g : {cxDBG, cxRDBD, cxDBD})
     if (g) g->setModel(nullptr);
   delete gridOwner_;
@@ -117,6 +119,7 @@ void TFStdAdo::bilesenleriKur() {
   label(LOGO, "LOGO", QString());
   LogImage->hide();
   GuvenlikImage->hide();
+  for (QLabel* l : {LogImage, GuvenlikImage, RapImg, LOGO}) l->installEventFilter(this);
   btncevir = new QToolButton(Panel1);
   btncevir->setObjectName(QStringLiteral("btncevir"));
   btncevir->hide();
@@ -361,5 +364,12 @@ void TFStdAdo::SayfaGoster(int page) {
 
 bool TFStdAdo::eventFilter(QObject* o, QEvent* e) {
   if (o == PFilter && e->type() == QEvent::MouseButtonDblClick) Guarded([&] { PFilterDblClick(); });
+  if (e->type() == QEvent::MouseButtonRelease)
+    Guarded([&] {
+      if (o == LogImage) LogImageClick();
+      else if (o == GuvenlikImage) YetkiTanmlar1Click();
+      else if (o == RapImg) RaporTasarm1Click();
+      else if (o == LOGO) LOGOClick();
+    });
   return QWidget::eventFilter(o, e);
 }

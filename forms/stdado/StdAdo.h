@@ -220,6 +220,55 @@ class TFStdAdo : public QWidget, public IStdForm {
   void SelectRecClick();
   void KayitSil();
   void CloneRecClick();
+  // ---- detail page, history, rights editor (StdAdoKayit.cpp) ----
+  // CTSD with every ":FIELD" (up to the next space) replaced by the list record's value.
+  QString CTSD_Olustur() const;
+  TDDSet* DetayVeriSeti() const { return gridVeriSeti(cxDBD); }
+  TDDSet* KayitDetayVeriSeti() const { return gridVeriSeti(cxRDBD); }
+  void BtnDetayClick();
+  void BtnAddClick();
+  void BitBtn3Click();
+  void BitBtn4Click();
+  void BitBtn6Click();
+  void BitBtn9Click();
+  void BitBtn1Click();
+  void DBDExit();
+  void RDBDEnter();
+  void HepsiniSe1Click();
+  void LogImageClick();
+  void YetkiTanmlar1Click();
+  // Enter in a grid: the next visible column; after the last one a new row (with the add
+  // right) on an editable grid. False when the key is not the grid's.
+  bool GridEnter(DataGrid* g);
+  // Del on a lookup column or a lookup combo empties it through the change right.
+  bool LookupBosalt();
+  // ---- printing and layout templates (StdAdoCikti.cpp) ----
+  // A layout of the "Tsr" folder under the home.
+  static QString TsrYolu(const QString& layout);
+  // The list layout of a grid, line by line: three header lines, the caption, the column
+  // titles, the dashes and the "{...}" line of field tokens.
+  QStringList ListeSablonu(DataGrid* grid, TDDSet* ds) const;
+  // Writes the list layout (first 8 + ".Lst") when it does not exist; an existing file
+  // that cannot be read is reported, never replaced.
+  void RaporOlustur(DataGrid* grid);
+  void KayitYazSablonuYarat(TDDSet* ds, const QString& name);
+  void RPFSablonuYaz(TDDSet* ds);
+  // The report of the record print from "Raporlar" (the chooser for two or more) and
+  // whether the FR3 design is used; empty when the user gave up.
+  QString YazdirilacakRapor(bool* frf);
+  void PrintRecClick();
+  void IslemleriIleYazdir();
+  void ReportClick();
+  void ListektsnOtomaikDizaynEt1Click();
+  void BitBtn7Click();
+  void BitBtn8Click();
+  void DizaynAc(const QString& layout);
+  void RaporFormat1Click();
+  void YazdrFormat1Click();
+  void DetayRaporFormu1Click();
+  void DetayYazdrFormu1Click();
+  void RaporTasarm1Click();
+  void LOGOClick();
   // ---- change log (StdAdoLog.cpp) ----
   void LogTut();
   LogSatiri LogSatiriHazirla(TDDSet* ds) const;
@@ -261,6 +310,15 @@ class TFStdAdo : public QWidget, public IStdForm {
   void kayitKurallariniKur();
   void kayitBaglantilariKur();
   TDDSet* kayitKurallari_ = nullptr;
+  void detayKurallariniKur(TDDSet* d);
+  void haklariBagla(TDDSet* ds, bool liste);
+  bool eklemeSuruyor_ = false;
+  QList<TDDSet*> detayKurallari_;
+  bool detaySoruluyor_ = false;
+  // The list joined the record page's detail batch for one save; it stays until it is stored.
+  bool listeBatchte_ = false;
+  int listeKilidi_ = 0;
+  void listedenAyril();
 
   DDSetGridOwner* gridOwner_ = nullptr;
   bool formCreated_ = false;

@@ -221,13 +221,33 @@ void TFStdAdo::Filitrele() {
 
   const SqlDialect& dialect = dialectOf(ds);
   QStringList conds;
-  for (const AdoKolon& k : DBGKolonlar) {
-    QLineEdit* e = FiltreEdit(k.alan);
-    if (!e || !e->isEnabled()) continue;
-    bool okunamadi = false;
-    const QString c = e->text().isEmpty() ? QString() : KolonKosulu(k.alan, e->text(), dialect, &okunamadi);
-    isaretle(e, okunamadi);
-    if (!c.isEmpty()) conds << c;
+  {
+    // A closed list whose fields come with its open has none to read the texts by; without
+    // them every column's text (the date filter's today on the first show) would be dropped.
+    bool metinVar = false;
+    for (const AdoKolon& k : DBGKolonlar)
+      if (QLineEdit* e = FiltreEdit(k.alan)) metinVar = metinVar || (e->isEnabled() && !e->text().isEmpty());
+    QString saved;
+    const bool ogreniyor = metinVar && alanlariOgren(ds, saved);
+    auto geri = [&] {
+      if (!ogreniyor) return;
+      ds->Close();
+      ds->eFilter = saved;
+    };
+    try {
+      for (const AdoKolon& k : DBGKolonlar) {
+        QLineEdit* e = FiltreEdit(k.alan);
+        if (!e || !e->isEnabled()) continue;
+        bool okunamadi = false;
+        const QString c = e->text().isEmpty() ? QString() : KolonKosulu(k.alan, e->text(), dialect, &okunamadi);
+        isaretle(e, okunamadi);
+        if (!c.isEmpty()) conds << c;
+      }
+    } catch (...) {
+      geri();
+      throw;
+    }
+    geri();
   }
   QString kosul = conds.join(QStringLiteral(" AND "));
   if (!TabFilitresi.isEmpty()) kosul = kosul.isEmpty() ? TabFilitresi : kosul + QStringLiteral(" AND ") + TabFilitresi;

@@ -189,10 +189,39 @@ void TFStdAdo::sayfalariDuzenle() {
 
 void TFStdAdo::PCChange() {
   const int p = Sayfa();
-  Panel1->setTitle(p == 0 ? CTSG : p == 1 ? CTSR : CTSD);
-  if (TDDSet* rd = gridVeriSeti(cxRDBD)) {
-    if (p == 1 && !rd->Active()) rd->Open();
+  if (TDDSet* dd = gridVeriSeti(cxDBD)) {
+    detayKurallariniKur(dd);
+    if (p == 2) {
+      if (!dd->Active()) {
+        try {
+          dd->Open();
+        } catch (const EDatabaseError& e) {
+          if (e.errorClass() != SqlErrorClass::MissingColumn) throw;
+          dd->AlterTable();
+        }
+      }
+      // The balance in exact money: debit and credit, or the debit alone.
+      try {
+        if (dd->FindField(QStringLiteral("BORC")) && dd->FindField(QStringLiteral("ALACAK")))
+          DBakiye->setText(FSDM->BABHesapla(dd, QStringLiteral("BORC"), QStringLiteral("ALACAK")));
+        else if (dd->FindField(QStringLiteral("BORC")))
+          DBakiye->setText(FSDM->BorcHesapla2(dd, QStringLiteral("BORC"), QString()));
+      } catch (const EAbort&) {
+        throw;
+      } catch (const std::exception&) {
+        DBakiye->setText(QString::fromUtf8("Bakiye Hesaplanamadı "));
+      }
+    } else if (dd->Active()) {
+      DBDExit();
+      dd->Close();
+    }
   }
+  if (TDDSet* rd = gridVeriSeti(cxRDBD)) {
+    detayKurallariniKur(rd);
+    if (p == 1 && !rd->Active()) rd->Open();
+    else if (p != 1 && !tAcikRD && rd->Active() && !(rd->eTransaction() && rd->HasChanges())) rd->Close();
+  }
+  Panel1->setTitle(p == 0 ? CTSG : p == 1 ? CTSR : CTSD_Olustur());
 }
 
 // ---------------------------------------------------------------- closing

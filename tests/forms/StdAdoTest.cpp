@@ -26,12 +26,24 @@
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
+#include "core/data/DDSetModel.h"
+#include "core/data/DDTransaction.h"
 #include "core/data/FieldBinder.h"
+#include "core/data/NorvaneDB.h"
+#include "core/dm/FSDM.h"
+#include "core/dm/LaterServices.h"
+#include "core/rights/Rights.h"
+#include "forms/std/StdDev.h"
+#include "platform/os/TextFile.h"
+#include "reports/RPFSec.h"
+#include <QListWidget>
+#include <QMenuBar>
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/sql/SqlRoutines.h"
 #include "forms/stdado/StdAdo.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
@@ -89,6 +101,31 @@ class TFIkinciAdo : public TFStdAdo {
     tDBG->eTableName = QStringLiteral("URUN");
     tDBG->eOrder = QStringLiteral("URUNID");
   }
+};
+
+// The product list with its movements on the detail page and its lines on the record page
+// (a batch held on the form until the record is saved).
+class TFUrunDetayAdo : public TFUrunAdo {
+  Q_OBJECT
+ public:
+  TFUrunDetayAdo() : TFUrunAdo(true) {
+    setObjectName(QStringLiteral("FUrunDet"));
+    tHAR = new TDDSet(this);
+    tHAR->setObjectName(QStringLiteral("tHAR"));
+    tHAR->eTableName = QStringLiteral("HAREKET");
+    tHAR->eOrder = QStringLiteral("HAREKETID");
+    cxDBD->setModel(new DDSetModel(tHAR, this));
+    tSATIR = new TDDSet(this);
+    tSATIR->setObjectName(QStringLiteral("tSATIR"));
+    tSATIR->eTableName = QStringLiteral("URUNSATIR");
+    tSATIR->eOrder = QStringLiteral("SATIRID");
+    batch = new TDDTransaction(this);
+    batch->SetCachedUpdates(true);
+    batch->AddDataSet(tSATIR);
+    cxRDBD->setModel(new DDSetModel(tSATIR, this));
+  }
+  TDDSet *tHAR, *tSATIR;
+  TDDTransaction* batch;
 };
 
 class StdAdo : public StdDevFixture {
@@ -334,6 +371,49 @@ TEST_F(StdAdo, TheRowLimitIsLiftedByAColumnConditionAndComesBackWhenCleared) {
   f->SBSil->click();
   EXPECT_EQ(f->tDBG->eTop, "2");
   EXPECT_EQ(kodlar(f), QStringList({"K1", "K2"}));
+}
+
+// A list without designed fields has none until it opens: the texts of its filter edits
+// (the date filter's today on the first show) must still reach its first statement.
+TEST_F(StdAdo, TheFirstListOfAFormWithoutDesignedFieldsKeepsItsFilters) {
+  tanim({{"Genel", "Tarih Filitresi Aktif", "1"},
+         {"Genel", QString::fromUtf8("Tablodaki Tarih Filtresi Alanı Saat Bilgisi İçeriyor"), "1"}},
+        "FIkinciA");
+  auto* f = goster<TFIkinciAdo>();
+  EXPECT_EQ(f->FiltreEdit("TARIH")->text(), "15.03.2026");
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K4"}));
+  EXPECT_EQ(f->SonSorgu, "SELECT  * FROM [URUN] WITH(NOLOCK )  WHERE ( (CAST(CONVERT(NVARCHAR(10),[TARIH],126) AS DATETIME)  "
+                         "= '2026-03-15 00:00:00') ) ORDER BY URUNID ");
+
+  // The same on a form set up by hand, its list closed when the text is typed.
+  auto* g = new TFIkinciAdo;
+  g->AP = 1;  // no date of today
+  g->FormCreate();
+  g->AlanlariOku();
+  ASSERT_FALSE(g->ListeVeriSeti()->Active());
+  g->FiltreEdit("ADI")->setText("A");
+  g->Filitrele();
+  EXPECT_EQ(g->ListeVeriSeti()->ComposeSelect(),
+            "SELECT  * FROM [URUN] WITH(NOLOCK )  WHERE ( ([ADI] LIKE 'A%') ) ORDER BY URUNID ");
+  EXPECT_EQ(kodlar(g), QStringList({"K1", "K3", "K5"}));
+  EXPECT_EQ(g->ListeVeriSeti()->eFilter, "");
+  delete g;
+}
+
+// The row limit and the windows together: TOP from the limit, the windows' own paging.
+TEST_F(StdAdo, AListReadInWindowsKeepsItsRowLimit) {
+  tanim({{"Max", QString::fromUtf8("Açılırken Max Kayıt"), "3"}}, "FIkinciA");
+  auto* f = new TFIkinciAdo;
+  f->tDBG->eWindowRows = 2;
+  f->tDBG->eWindowsKept = 1;
+  goster(f);
+  EXPECT_TRUE(f->tDBG->Windowed());
+  EXPECT_EQ(f->SonSorgu, "SELECT TOP 3  * FROM [URUN] WITH(NOLOCK )  ORDER BY URUNID ");
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K3"}));
+  EXPECT_EQ(f->LCount->text(), QString::fromUtf8("İlk 3 Kayıt ... Hepsi İçin % İle Filitreleyiniz... "));
+  EXPECT_EQ(filtrele(f, "KODU", "%").size(), 6);
+  EXPECT_TRUE(f->tDBG->Windowed());
+  EXPECT_LE(f->tDBG->RowsHeld(), 4);  // the cursor's window and one more
 }
 
 TEST_F(StdAdo, ATitleClickSortsByThatColumnAndASecondOneReturnsToTheDesignedOrder) {
@@ -650,6 +730,53 @@ TEST_F(StdAdo, AddingSavesThroughTheChecksOnTheRecordPage) {
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 7);
 }
 
+TEST_F(StdAdo, SaveAndNewOpenedOnTheRecordPageAndChoosingGiveTheCallerItsValue) {
+  tanim({});
+  // "Kaydet ve Yeni": stored, and the next record begun on the record page.
+  auto* f = goster(new TFUrunAdo(true));
+  Guarded([&] { f->NewRecClick(); });
+  f->tDBG->FieldByName("URUNID")->SetValue(9);
+  f->edKODU->setFocus();
+  QTest::keyClicks(f->edKODU, "K9");
+  host.clear();
+  f->BitBtn10->click();
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join("|").toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM URUN WHERE URUNID=9").toString(), "K9");
+  EXPECT_EQ(f->tDBG->state(), TDDSet::dsInsert);
+  EXPECT_EQ(f->Sayfa(), 1);
+  f->tDBG->Cancel();
+  delete f;
+
+  // Opened on the record page (AP 1): the saved record's first field goes back and the form closes.
+  auto* g = new TFUrunAdo(true);
+  g->AP = 1;
+  g->tDBG->Open();
+  g->tDBG->First();
+  g->tDBG->Edit();
+  goster(g);
+  g->edKODU->setFocus();
+  g->edKODU->end(false);
+  QTest::keyClicks(g->edKODU, "X");
+  g->BtnKaydet->click();
+  EXPECT_EQ(SecimSonucu, "1");
+  EXPECT_EQ(g->property("ModalResult").toInt(), 1);
+  EXPECT_FALSE(g->isVisible());
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM URUN WHERE URUNID=1").toString(), "K1X");
+  delete g;
+
+  // Selection mode: the current row's first field and 99.
+  auto* h = new TFUrunAdo;
+  h->SecModu = true;
+  goster(h);
+  h->tDBG->First();
+  h->tDBG->Next();
+  h->SelectRec->setFocus();
+  QTest::keyClick(h->SelectRec, Qt::Key_Return);
+  EXPECT_EQ(SecimSonucu, "2");
+  EXPECT_EQ(h->property("ModalResult").toInt(), 99);
+  EXPECT_TRUE(h->Secildi());
+}
+
 TEST_F(StdAdo, DeletingAsksTheCountAndAForeignKeyLeavesEveryRow) {
   SqlExec(db(), "CREATE TABLE SATIS (SATISID INTEGER PRIMARY KEY, URUNID INTEGER REFERENCES URUN(URUNID))");
   SqlExec(db(), "INSERT INTO SATIS VALUES (1, 3)");
@@ -683,6 +810,360 @@ TEST_F(StdAdo, TheChangeLogRowShowsOldAndNewValuesAndMasksSecrets) {
   EXPECT_TRUE(row.Icerik1.startsWith("URUNID      \t:\"1\"\r\nKODU        \t: \"K1\"")) << row.Icerik1.toStdString();
   EXPECT_TRUE(row.Icerik1.contains("SEHIR       \t: \"A\"\t-->\t \"B\"")) << row.Icerik1.toStdString();
   f->tDBG->Cancel();
+}
+
+// ---------------------------------------------------------------- detail page, master and detail
+
+class StdAdoDetay : public StdAdo {
+ protected:
+  void SetUp() override {
+    StdAdo::SetUp();
+    SqlExec(db(), "CREATE TABLE HAREKET (HAREKETID INTEGER PRIMARY KEY, URUNID INTEGER, BORC NUMERIC(18,2), ALACAK NUMERIC(18,2))");
+    SqlExec(db(), "INSERT INTO HAREKET VALUES (1,1,100.10,0),(2,1,0,40.05),(3,2,7,0)");
+    SqlExec(db(), "CREATE TABLE URUNSATIR (SATIRID INTEGER PRIMARY KEY, URUNID INTEGER, ADET INTEGER NOT NULL CHECK (ADET > 0))");
+    tanim({{QString::fromUtf8("Başlık"), QString::fromUtf8("Detay Başlığı"), "Hareketler :KODU - :ADI"}}, "FUrunDet");
+  }
+};
+
+TEST_F(StdAdoDetay, TheDetailPageShowsItsCaptionAndBalanceAndItsButtonsFollowTheRights) {
+  auto* f = goster(new TFUrunDetayAdo);
+  f->tDBG->First();
+  EXPECT_EQ(f->CTSD_Olustur(), "Hareketler K1 - Ayran");
+  Guarded([&] { f->BtnDetayClick(); });
+  ASSERT_EQ(f->Sayfa(), 2);
+  EXPECT_EQ(f->Panel1->title(), "Hareketler K1 - Ayran");
+  EXPECT_TRUE(f->tHAR->Active());
+  EXPECT_EQ(f->DBakiye->text(), QString::fromUtf8("Borç :107,10  Alacak :40,05  Bakiye :67,05"));
+  // Without the add right neither the button nor the dataset adds a row.
+  f->YetkiEkle = false;
+  host.clear();
+  Guarded([&] { f->BtnAddClick(); });
+  EXPECT_EQ(f->tHAR->state(), TDDSet::dsBrowse);
+  EXPECT_TRUE(host.texts().join("|").contains("Yetkiniz Yok"));
+  EXPECT_THROW(f->tHAR->Append(), EAbort);
+  f->YetkiEkle = true;
+  // Two rows deleted after the count question; all or none.
+  f->cxDBD->selectAll();
+  host.clear();
+  host.answer(QMessageBox::Yes);
+  Guarded([&] { f->BitBtn4Click(); });
+  ASSERT_FALSE(host.texts().isEmpty());
+  EXPECT_EQ(host.texts().first(), QString::fromUtf8("3 Adet Seçili Kayıt Silinecektir. Emin misiniz ? "));
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM HAREKET"), 0);
+  Guarded([&] { f->BitBtn1Click(); });
+  EXPECT_EQ(f->Sayfa(), 0);
+  EXPECT_FALSE(f->tHAR->Active());
+}
+
+TEST_F(StdAdoDetay, ADetailRowThatFailsLeavesNothingStoredAndBothOnTheForm) {
+  auto* f = goster(new TFUrunDetayAdo);
+  Guarded([&] { f->NewRecClick(); });
+  ASSERT_EQ(f->Sayfa(), 1);
+  ASSERT_TRUE(f->tSATIR->Active());
+  f->tDBG->FieldByName("URUNID")->SetValue(9);
+  f->tDBG->FieldByName("KODU")->SetValue("K9");
+  for (int i = 1; i <= 2; ++i) {
+    f->tSATIR->Append();
+    f->tSATIR->FieldByName("SATIRID")->SetValue(i);
+    f->tSATIR->FieldByName("URUNID")->SetValue(9);
+    if (i == 1) f->tSATIR->FieldByName("ADET")->SetValue(4);  // the second keeps 0 and breaks the CHECK
+    f->tSATIR->Post();
+  }
+  host.clear();
+  Guarded([&] { f->BtnKaydetClick(); });
+  EXPECT_TRUE(host.texts().join("|").contains(QString::fromUtf8("Kayıt yapılamadı"))) << host.texts().join("|").toStdString();
+  // A second connection sees neither the record nor its lines.
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN WHERE URUNID=9"), 0);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUNSATIR"), 0);
+  EXPECT_EQ(f->Sayfa(), 1);
+  EXPECT_EQ(f->tDBG->FieldByName("KODU")->AsString(), "K9");
+  EXPECT_EQ(f->tSATIR->RecordCount(), 2);
+  // Mended, the next try stores both.
+  f->tSATIR->Last();
+  f->tSATIR->Edit();
+  f->tSATIR->FieldByName("ADET")->SetValue(1);
+  f->tSATIR->Post();
+  host.clear();
+  Guarded([&] { f->BtnKaydetClick(); });
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join("|").toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM URUN WHERE URUNID=9").toString(), "K9");
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUNSATIR WHERE URUNID=9"), 2);
+  EXPECT_NE(f->tDBG->LockType, ltBatchOptimistic);
+}
+
+// ---------------------------------------------------------------- rights of menus and keys
+
+TEST_F(StdAdo, MenuItemsFollowTheirColumnsAndTheLastOnesFollowRapor) {
+  tanim({});
+  YetkiKontrolAktif = true;
+  KullaniciSeviyesi = 4;
+  auto* f = new TFUrunAdo;
+  f->setWindowTitle(QString::fromUtf8("Ürün'ler"));  // a quote in the key
+  for (int i = 0; i < 11; ++i) f->StdMenu->addAction(QStringLiteral("M%1").arg(i));
+  grant("URUN''LER", "LISTE,EKLE");
+  grant("URUN''LER MENU", "LISTE,RAPOR");
+  goster(f);
+  EXPECT_TRUE(f->NewRec->isEnabled());
+  EXPECT_FALSE(f->EditRec->isEnabled());  // the row decides, not the level
+  QList<bool> on;
+  for (QAction* a : f->StdMenu->actions()) on << a->isEnabled();
+  EXPECT_EQ(on, QList<bool>({true, false, false, false, false, false, false, true, false, true, true}));
+  // Without a menu row the level decides: 2 and above.
+  SqlExec(db(), "DELETE FROM USERD");
+  YetkiHafizaTemizle();
+  for (int level : {1, 2}) {
+    KullaniciSeviyesi = level;
+    f->Yetkilendirme("KASA", f->windowTitle(), f->StdMenu);
+    for (QAction* a : f->StdMenu->actions()) EXPECT_EQ(a->isEnabled(), level >= 2) << level;
+  }
+  YetkiKontrolAktif = false;
+}
+
+TEST_F(StdAdo, KeysThatAddOrChangeAreRefusedWithoutTheirRight) {
+  tanim({});
+  YetkiKontrolAktif = true;
+  grant("URUN LISTESI", "LISTE,YENILE");  // change, no add
+  auto* f = goster();
+  ASSERT_TRUE(f->cxDBG->editable());
+  f->tDBG->Last();
+  const int last = f->cxDBG->columns().size() - 1;
+  f->cxDBG->view()->setFocus();
+  f->cxDBG->view()->setCurrentIndex(f->cxDBG->view()->model()->index(f->tDBG->CurrentRow(), 0));
+  // Enter walks the columns...
+  host.clear();
+  QTest::keyClick(f->cxDBG->view(), Qt::Key_Return);
+  EXPECT_EQ(f->cxDBG->view()->currentIndex().column(), 1);
+  // ...and after the last one would append a row: no add right, no row.
+  f->cxDBG->view()->setCurrentIndex(f->cxDBG->view()->model()->index(f->tDBG->CurrentRow(), last));
+  QTest::keyClick(f->cxDBG->view(), Qt::Key_Return);
+  EXPECT_NE(f->tDBG->state(), TDDSet::dsInsert);
+  EXPECT_TRUE(host.texts().join("|").contains("Yetkiniz Yok")) << host.texts().join("|").toStdString();
+  EXPECT_EQ(f->tDBG->RecordCount(), 6);
+
+  // Del on the lookup column empties its key with the change right...
+  const int grup = f->cxDBG->columnIndex("GRUPADI");
+  ASSERT_GE(grup, 0);
+  f->tDBG->First();
+  f->cxDBG->view()->setCurrentIndex(f->cxDBG->view()->model()->index(0, grup));
+  QTest::keyClick(f->cxDBG->view(), Qt::Key_Delete);
+  EXPECT_TRUE(f->tDBG->FieldByName("GRUPID")->IsNull());
+  f->tDBG->Cancel();
+  // ...and not without it.
+  f->YetkiYenile = false;
+  host.clear();
+  QTest::keyClick(f->cxDBG->view(), Qt::Key_Delete);
+  EXPECT_EQ(f->tDBG->FieldByName("GRUPID")->AsInteger(), 1);
+  EXPECT_TRUE(host.texts().join("|").contains("Yetkiniz Yok"));
+  YetkiKontrolAktif = false;
+}
+
+TEST_F(StdAdo, CtrlInsertOnTheRecordPageNeedsTheAddRight) {
+  tanim({});
+  YetkiKontrolAktif = true;
+  grant("URUN LISTESI", "LISTE,YENILE");
+  auto* f = goster(new TFUrunAdo(true));
+  f->tDBG->First();
+  Guarded([&] { f->EditRecClick(); });
+  ASSERT_EQ(f->Sayfa(), 1);
+  f->edKODU->setFocus();
+  host.clear();
+  QTest::keyClick(f->edKODU, Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_TRUE(host.texts().join("|").contains("Yetkiniz Yok"));
+  EXPECT_NE(f->tDBG->state(), TDDSet::dsInsert);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 6);
+  f->tDBG->Cancel();
+  YetkiKontrolAktif = false;
+}
+
+// ---------------------------------------------------------------- copying
+
+class TFBuyukAdo : public TFStdAdo {
+  Q_OBJECT
+ public:
+  TFBuyukAdo() {
+    setObjectName(QStringLiteral("FBuyukAd"));
+    tDBG->eTableName = QStringLiteral("BUYUK");
+    tDBG->eOrder = QStringLiteral("KAYITID");
+  }
+};
+
+TEST_F(StdAdo, ACopyOfA320FieldRecordLeavesItsKeysEmpty) {
+  QString cols = QStringLiteral("KAYITID INTEGER PRIMARY KEY, OTOIDNO INTEGER");
+  QString vals = QStringLiteral("1, 77");
+  for (int i = 2; i < 320; ++i) {
+    cols += QStringLiteral(", A%1 TEXT").arg(i);
+    vals += QStringLiteral(", 'v%1'").arg(i);
+  }
+  SqlExec(db(), "CREATE TABLE BUYUK (" + cols + ")");
+  SqlExec(db(), "INSERT INTO BUYUK VALUES (" + vals + ")");
+  auto* f = goster(new TFBuyukAdo);
+  ASSERT_EQ(f->tDBG->FieldCount(), 320);
+  Guarded([&] { f->CloneRecClick(); });
+  ASSERT_EQ(f->tDBG->state(), TDDSet::dsInsert);
+  // Not the source's key: the new row gets its own, as every new row does.
+  EXPECT_NE(f->tDBG->FieldByName("KAYITID")->AsInteger(), 1);
+  EXPECT_TRUE(f->tDBG->FieldByName("OTOIDNO")->IsNull());
+  EXPECT_EQ(f->tDBG->FieldByName("A319")->AsString(), "v319");
+  f->tDBG->Cancel();
+}
+
+// ---------------------------------------------------------------- printing and templates
+
+class StdAdoCikti : public StdAdo {
+ protected:
+  void SetUp() override {
+    StdAdo::SetUp();
+    kayitliCikti = TFStdDev::Cikti().ListeCiktisiAl;
+    kayitliFR3 = Later().FR3RaporAlDetay;
+    TFStdDev::Cikti().ListeCiktisiAl = [this](const QString& layout, TDDSet* m, TDDSet* d) {
+      runs << layout;
+      master = m;
+      detail = d;
+    };
+    Later().FR3RaporAlDetay = [this](const QString& file, const QList<TDDSet*>& ds, bool, bool) {
+      runs << file;
+      fr3Sets = ds;
+    };
+  }
+  void TearDown() override {
+    TFStdDev::Cikti().ListeCiktisiAl = kayitliCikti;
+    Later().FR3RaporAlDetay = kayitliFR3;
+    FormKaydet(QStringLiteral("TFRPFSec"), {});
+    StdAdo::TearDown();
+  }
+  QString oku(const QString& section, const QString& key) {
+    IniFile ini(tnm());
+    EXPECT_TRUE(ini.load());
+    return ini.readString(section, key);
+  }
+  QStringList runs;
+  TDDSet *master = nullptr, *detail = nullptr;
+  QList<TDDSet*> fr3Sets;
+  std::function<void(const QString&, TDDSet*, TDDSet*)> kayitliCikti;
+  decltype(LaterServices::FR3RaporAlDetay) kayitliFR3;
+};
+
+TEST_F(StdAdoCikti, OneReportKeyPrintsWithoutAskingAndTheDesignKeyChoosesThePath) {
+  tanim({{"Raporlar", QString::fromUtf8("Ürün Formu"), "FUrunAdo"}});
+  auto* f = goster();
+  f->tDBG->First();
+  host.clear();
+  Guarded([&] { f->PrintRecClick(); });
+  // The key was missing: written "1", the design path runs through its hook.
+  EXPECT_EQ(runs, QStringList({"FUrunAdo.FR3"}));
+  EXPECT_EQ(fr3Sets.value(0), f->tDBG);
+  EXPECT_EQ(oku(QString::fromUtf8("Yazdır"), QString::fromUtf8("FRF Dizaynı Kullan")), "1");
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join("|").toStdString();
+  // "0": the text layout with the list as master and detail.
+  {
+    IniFile ini(tnm());
+    ASSERT_TRUE(ini.load());
+    ini.writeString(QString::fromUtf8("Yazdır"), QString::fromUtf8("FRF Dizaynı Kullan"), "0");
+    ASSERT_TRUE(ini.save());
+  }
+  runs.clear();
+  Guarded([&] { f->PrintRecClick(); });
+  EXPECT_EQ(runs, QStringList({"FUrunAdo.Rpf"}));
+  EXPECT_EQ(master, f->tDBG);
+  EXPECT_EQ(detail, f->tDBG);
+  EXPECT_FALSE(f->tDBG->ControlsDisabled());
+}
+
+TEST_F(StdAdoCikti, TwoReportKeysOpenTheChooserAndAPathIsRefused) {
+  FormKaydet<TFRPFSec>();
+  tanim({{"Raporlar", "Birinci", "URUNA"}, {"Raporlar", "Ikinci", "URUNB"}, {QString::fromUtf8("Yazdır"), QString::fromUtf8("FRF Dizaynı Kullan"), "0"}});
+  auto* f = goster();
+  QStringList offered;
+  host.answer([&](QDialog* d) {
+    auto* lb = d->findChild<QListWidget*>("LB");
+    for (int i = 0; lb && i < lb->count(); ++i) offered << lb->item(i)->text();
+    if (lb) lb->setCurrentRow(1);
+    return int(TFRPFSec::Hazirla);
+  });
+  Guarded([&] { f->PrintRecClick(); });
+  EXPECT_EQ(offered, QStringList({"Birinci", "Ikinci"}));
+  EXPECT_EQ(runs, QStringList({"URUNB.Rpf"}));
+  // Cancelled: nothing printed.
+  runs.clear();
+  host.answer(int(TFRPFSec::Vazgec));
+  Guarded([&] { f->PrintRecClick(); });
+  EXPECT_TRUE(runs.isEmpty());
+  // A name that climbs out of the layout folder is refused, naming it.
+  {
+    IniFile ini(tnm());
+    ASSERT_TRUE(ini.load());
+    ini.eraseSection("Raporlar");
+    ini.writeString("Raporlar", "Tek", "..\\x");
+    ASSERT_TRUE(ini.save());
+  }
+  host.clear();
+  Guarded([&] { f->PrintRecClick(); });
+  EXPECT_TRUE(runs.isEmpty());
+  EXPECT_TRUE(host.texts().join("|").contains("..\\x")) << host.texts().join("|").toStdString();
+}
+
+TEST_F(StdAdoCikti, TheListTemplateIsWrittenOnceAndAnUnreadableLayoutIsLeftAlone) {
+  TDDSet ds;
+  ds.AddField("TUTAR", ftInteger);
+  ds.AddField("TARIH", ftDateTime);
+  DataGrid grid;
+  GridColumn a, b;
+  a.fieldName = "TUTAR";
+  a.caption = "Tutar";
+  a.width = 160;
+  b.fieldName = "TARIH";
+  b.caption = "Tarih";
+  b.width = 40;
+  grid.setColumns({a, b});
+  tanim({});
+  auto* f = goster();
+  const QStringList tr = f->ListeSablonu(&grid, &ds);
+  ASSERT_EQ(tr.size(), 9);
+  EXPECT_EQ(tr[1], " " + QString("Norvane").leftJustified(85) + " Tarih : [BUGUN   ]");
+  EXPECT_EQ(tr[2].size(), 105);
+  EXPECT_EQ(tr[6], " " + QString("Tutar").leftJustified(20) + " " + QString("Tarih").leftJustified(10));
+  EXPECT_EQ(tr[7], " " + QString(20, '-') + " " + QString(10, '-'));
+  EXPECT_EQ(tr[8], "{[>TUTAR" + QString(12, ' ') + "] [TARIH   ]}");
+  QLocale::setDefault(QLocale::c());
+  const QStringList en = f->ListeSablonu(&grid, &ds);
+  QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  EXPECT_EQ(en[8], "{[|TUTAR" + QString(12, ' ') + "] [TARIH   ]}");
+  EXPECT_TRUE(en[1].endsWith("Date  : [BUGUN   ]"));
+
+  // Written when missing; an existing layout is kept as it is.
+  const QString path = TFStdAdo::TsrYolu("FUrunAdo.Lst");
+  f->RaporOlustur(f->cxDBG);
+  TextFile::Content c;
+  ASSERT_EQ(TextFile::read(path, c), TextFile::Read::Ok);
+  EXPECT_TRUE(c.text.contains("[KODU"));
+  c.text = "kendi dizaynim\r\n";
+  ASSERT_TRUE(TextFile::write(path, c));
+  f->RaporOlustur(f->cxDBG);
+  ASSERT_EQ(TextFile::read(path, c), TextFile::Read::Ok);
+  EXPECT_EQ(c.text, "kendi dizaynim\r\n");
+  // One that cannot be read is reported and not replaced.
+  ASSERT_TRUE(QFile::remove(path));
+  ASSERT_TRUE(QDir().mkpath(path));
+  host.clear();
+  Guarded([&] { f->RaporOlustur(f->cxDBG); });
+  EXPECT_TRUE(QFileInfo(path).isDir());
+  EXPECT_TRUE(host.texts().join("|").contains("FUrunAdo.Lst")) << host.texts().join("|").toStdString();
+}
+
+TEST_F(StdAdoDetay, TheDetailPrintWritesItsTemplateUnderTheNameItPrints) {
+  std::function<void(const QString&, TDDSet*, TDDSet*)> kept = TFStdDev::Cikti().ListeCiktisiAl;
+  QStringList runs;
+  TFStdDev::Cikti().ListeCiktisiAl = [&](const QString& layout, TDDSet*, TDDSet*) { runs << layout; };
+  auto* f = goster(new TFUrunDetayAdo);
+  f->tDBG->First();
+  Guarded([&] { f->BtnDetayClick(); });
+  host.answer(QMessageBox::Yes);
+  Guarded([&] { f->BitBtn7Click(); });
+  TFStdDev::Cikti().ListeCiktisiAl = kept;
+  EXPECT_EQ(runs, QStringList({"DFUrunDe.Rpf"}));
+  TextFile::Content c;
+  ASSERT_EQ(TextFile::read(TFStdAdo::TsrYolu("DFUrunDe.Rpf"), c), TextFile::Read::Ok);
+  EXPECT_TRUE(c.text.startsWith(QString("HAREKETID").leftJustified(20) + " : [HAREKETID]")) << c.text.toStdString();
 }
 
 }  // namespace
