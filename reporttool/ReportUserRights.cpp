@@ -97,21 +97,28 @@ TFReportUserRights::TFReportUserRights(QWidget* parent) : TFStdDev(parent) {
   TRT_REPORTS->eNotClrCT = true;  // re-opened with every list run
   if (FSDM && FSDM->DBSetup) TRT_REPORTS->SetConnection(FSDM->DBSetup);
 
-  auto alan = [this](const char* name, TFieldType type, int size, const char* label, bool visible = true,
-                     TFieldKind kind = fkData) {
-    TField* f = tDBG->AddField(QString::fromLatin1(name), type, size, kind);
-    f->DisplayLabel = QString::fromUtf8(label);
-    f->Visible = visible;
-    return f;
+  // The grid's order: user code, group name, report name, right. The report comes from
+  // the list's filter, never from the user.
+  struct Alan {
+    const char* name;
+    TFieldType type;
+    int size;
+    const char* label;
+    bool visible;
+    TFieldKind kind;
   };
-  // The grid's order: user code, group name, report name, right.
-  alan("RT_USERRIGHTSID", ftAutoInc, 0, "RT_USERRIGHTSID", false)->ReadOnly = true;
-  alan("USERCODE", ftWideString, 15, "Kullanıcı Grubu");
-  alan("USERGNAME", ftWideString, 50, "Kullanıcı Grup Adı", true, fkLookup);
-  alan("RAPORADI", ftWideString, 100, "Rapor Adı", true, fkLookup);
-  alan("RIGHTS", ftBoolean, 0, "Raporu Görsün");
-  // The report comes from the list's filter, never from the user.
-  alan("REPORTID", ftInteger, 0, "REPORTID", false);
+  const Alan alanlar[] = {{"RT_USERRIGHTSID", ftAutoInc, 0, "RT_USERRIGHTSID", false, fkData},
+                          {"USERCODE", ftWideString, 15, "Kullanıcı Grubu", true, fkData},
+                          {"USERGNAME", ftWideString, 50, "Kullanıcı Grup Adı", true, fkLookup},
+                          {"RAPORADI", ftWideString, 100, "Rapor Adı", true, fkLookup},
+                          {"RIGHTS", ftBoolean, 0, "Raporu Görsün", true, fkData},
+                          {"REPORTID", ftInteger, 0, "REPORTID", false, fkData}};
+  for (const Alan& a : alanlar) {
+    TField* f = tDBG->AddField(QString::fromLatin1(a.name), a.type, a.size, a.kind);
+    f->DisplayLabel = QString::fromUtf8(a.label);
+    f->Visible = a.visible;
+    f->ReadOnly = a.type == ftAutoInc;
+  }
   tDBG->OnCalcFields = [this](TDDSet& d) {
     TField* kodu = d.FieldByName(QStringLiteral("USERCODE"));
     TField* rapor = d.FieldByName(QStringLiteral("REPORTID"));
