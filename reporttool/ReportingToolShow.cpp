@@ -16,6 +16,7 @@
 #include "reporttool/FrameFilter.h"
 #include "reporttool/NrvReportDesigner.h"
 #include "reporttool/ReportingToolFilter.h"
+#include "reporttool/ReportingToolMain.h"
 #include "reporttool/ReportingToolPreview.h"
 
 namespace {
@@ -79,7 +80,14 @@ std::unique_ptr<TNrvReportDesigner> GetReportDesignerByRprName(const QString& rp
   return found;
 }
 
-void ShowReportingTool() { HenuzKullanilamaz(QStringLiteral("Raporlama Aracı")); }
+void ShowReportingTool() {
+  if (!FSDM) return;
+  if (!NorvaneRaporSunucusuTanimli()) {
+    MesajGoster(QStringLiteral("Merkezi rapor sunucusu tanımlı değil (Database.ini, [NORVANE Rapor Sunucusu])."));
+    return;
+  }
+  TFReportingToolMain::ShowReports(FSDM->DB, RaporModulKodu, FSDM->UserG, FSDM->dbNORVANE, QStringLiteral("STD_REPORTS"));
+}
 
 void YeniRaporFormati(const QString& rprFullPath) {
   const QString name = QFileInfo(QString(rprFullPath).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
