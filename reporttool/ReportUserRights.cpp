@@ -145,7 +145,7 @@ TFReportUserRights::TFReportUserRights(QWidget* parent) : TFStdDev(parent) {
   form->addRow(QStringLiteral("Kullanıcı Grup Adı"), cmbUserGroup);
   chkRights = new QCheckBox(QStringLiteral("Raporu Görsün"), Panel3);
   chkRights->setObjectName(QStringLiteral("chkRights"));
-  binder_->bind(chkRights, QStringLiteral("RIGHTS"), 1, 0);
+  binder_->bind(chkRights, QStringLiteral("RIGHTS"));  // stored 1 and 0
   form->addRow(QString(), chkRights);
 
   AKullaniciGruplariniEkle = new QAction(QStringLiteral("Kullanıcı Gruplarını Ekle"), this);

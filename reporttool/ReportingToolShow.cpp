@@ -8,7 +8,6 @@
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/RaporSunucusu.h"
-#include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
@@ -93,7 +92,11 @@ void YeniRaporFormati(const QString& rprFullPath) {
   const QString name = QFileInfo(QString(rprFullPath).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
   auto def = GetReportDesignerByRprName(name, true);
   if (!def) {
-    HenuzKullanilamaz(QStringLiteral("Rpr dosyasından rapor tanımı"));
+    // None yet: made from the file and designed in the tool; freed when the window returns.
+    auto made = TNrvReportDesigner::CreateNewReportFromRprFile(RaporModulKodu, rprFullPath);
+    if (!made) return;
+    made->SetCnn(FSDM ? FSDM->DB : nullptr);
+    TFReportingToolMain::DesignReport(made.get(), QStringLiteral("DUDEREVIDO"));
     return;
   }
   ShowReport(NrvGuidText(def->ReportId()), def->Cnn(), def->CnnList() != def->Cnn() ? def->CnnList() : nullptr);

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QCheckBox>
 #include <QPointer>
+#include <QTreeWidgetItemIterator>
 
 #include "core/data/DDSet.h"
 #include "core/data/SqlCursor.h"
@@ -15,6 +17,7 @@
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
 #include "platform/grid/DataGrid.h"
+#include "reporttool/FrameTree.h"
 #include "reporttool/ReportUserRights.h"
 #include "tests/reporttool/ReportToolFixture.h"
 
@@ -36,8 +39,8 @@ class ReportRights : public ReportToolFixture {
     SqlExec(db, "INSERT INTO [USER] (KODU,ADI,YGRUBU) VALUES ('KASA','Kasa Grubu',1),('ONBURO','Ön Büro',1),"
                 "('ALI','Ali Veli',0),('AYSE','Ayşe',NULL)");
     SqlExec(setupDb(), "DELETE FROM RT_USERRIGHTS");
-    SqlExec(setupDb(), "INSERT INTO RT_REPORTS (REPORTID, GUID, TITLE, MODULEID) VALUES "
-                       "(7, '{11111111-2222-3333-4444-555555555555}', 'Kasa Raporu', 0)");
+    SqlExec(setupDb(), "INSERT INTO RT_REPORTS (REPORTID, GUID, TITLE, MODULEID, REPORTTYPE, ORDERNO) VALUES "
+                       "(7, '{11111111-2222-3333-4444-555555555555}', 'Kasa Raporu', 0, 1, 1)");
   }
   void TearDown() override {
     QList<QPointer<TFReportUserRights>> forms;
@@ -159,6 +162,33 @@ TEST_F(ReportRights, TheGroupComboListsGroupsOnlyAndGivesTheUsersBack) {
   delete f;
   EXPECT_FALSE(users->Filtered());
   EXPECT_EQ(users->RecordCount(), all);
+}
+
+// The tree of the report tool follows the right: unchecked for the user's group, the
+// report is gone from the group's tree.
+TEST_F(ReportRights, UncheckingTheRightHidesTheReportInTheGroupsTree) {
+  auto titles = [this] {
+    TfrmTree tree;
+    tree.PrepareReports(sdm->DB, nullptr, "KASA", nullptr, "DUDEREVIDO", 0);
+    QStringList l;
+    for (QTreeWidgetItemIterator it(tree.TTree); *it; ++it) l << (*it)->text(TTreeTITLE);
+    return l;
+  };
+  TFReportUserRights* f = open("REPORTID=7");
+  ASSERT_TRUE(f);
+  f->AKullaniciGruplariniEkle->trigger();
+  EXPECT_TRUE(titles().contains("Kasa Raporu"));
+  TDDSet* ds = f->tGrid ? f->tGrid : f->tDBG;
+  ASSERT_TRUE(ds->Locate("USERCODE", "KASA"));
+  f->SayfaGoster(1);
+  f->chkRights->setFocus();
+  ASSERT_TRUE(f->chkRights->isChecked());
+  QTest::keyClick(f->chkRights, Qt::Key_Space);
+  EXPECT_FALSE(f->chkRights->isChecked());
+  f->AKaydet->trigger();
+  EXPECT_EQ(rights("USERCODE='KASA' AND REPORTID=7 AND RIGHTS=0"), 1) << host.texts().join(" | ").toStdString();
+  EXPECT_FALSE(titles().contains("Kasa Raporu"));
+  EXPECT_EQ(rights("USERCODE='ONBURO' AND RIGHTS=1"), 1) << "the other group keeps it";
 }
 
 }  // namespace
