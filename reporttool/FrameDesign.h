@@ -74,8 +74,9 @@ class TfrmDesign : public QFrame {
   ~TfrmDesign() override;
 
   // ---- the definition shown -----------------------------------------------------------
-  // Shows a definition (not taken over). SQL errors of the run pass up after the frame
-  // shows what it could.
+  // Shows a definition (not taken over). While another one is shown changed, asks first
+  // (KaydedilmemisDegisiklikSor); on Cancel the frame keeps showing that one. SQL errors of
+  // the run pass up after the frame shows what it could.
   void Load(TNrvReportDesigner* ADesigner);
   // Runs the memo's SQL into the grid; SQL errors pass up.
   void ExecuteQuery();
@@ -85,7 +86,8 @@ class TfrmDesign : public QFrame {
   TNrvReportTypes GetDefatulReportType() const;
   void SetDefaultReportType(TNrvReportTypes AType);
   // While the definition shown is changed: "Rapor tasarımında yapılan değişiklikler
-  // kaydedilsin mi?" — Yes saves ("Kaydet"), No drops the changes. False for Cancel and
+  // kaydedilsin mi?" — Yes saves ("Kaydet"), No drops the changes (a stored definition
+  // reads its row again). False for Cancel and
   // for a save that failed (the caller stays where it is); true otherwise.
   bool KaydedilmemisDegisiklikSor();
 
@@ -242,6 +244,8 @@ class TfrmDesign : public QFrame {
   void addTypeRows(TNrvGridColumn* c);
   void applySummary(int position, int kind, bool focusedOnly);
   void markChanged();
+  // The default print design for design: 0 laser, 1 dot matrix.
+  void createDefaultDesign(int kind);
   void forgetRemovedColumns();
   void contextMenuKey();
   TNrvGridColumn* columnAtLogical(int logical) const;

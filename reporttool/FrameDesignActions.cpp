@@ -274,28 +274,17 @@ void TfrmDesign::AShowAsFRExecute() {
   showPages(out, this);
 }
 
-void TfrmDesign::ACreateFRDesingExecute() {
-  if (!FDesigner) return;
-  readBackGrid();
-  TfReportToolDM* dm = fReportToolDM();
-  dm->DBG = FGridView.get();
-  try {
-    dm->ACreateFRDesingExecute(FDesigner, 0, true);
-  } catch (...) {
-    dm->DBG = nullptr;
-    throw;
-  }
-  dm->DBG = nullptr;
-  UpdateActions();
-}
+void TfrmDesign::ACreateFRDesingExecute() { createDefaultDesign(0); }
 
-void TfrmDesign::ACreateFRDesingDMExecute() {
+void TfrmDesign::ACreateFRDesingDMExecute() { createDefaultDesign(1); }
+
+void TfrmDesign::createDefaultDesign(int kind) {
   if (!FDesigner) return;
   readBackGrid();
   TfReportToolDM* dm = fReportToolDM();
   dm->DBG = FGridView.get();
   try {
-    dm->ACreateFRDesingExecute(FDesigner, 1, true);
+    dm->ACreateFRDesingExecute(FDesigner, kind, true);
   } catch (...) {
     dm->DBG = nullptr;
     throw;

@@ -36,6 +36,8 @@ QString expandBusinessDate(const QString& sql) {
 }  // namespace
 
 void TfrmDesign::Load(TNrvReportDesigner* ADesigner) {
+  // Another definition: the changes of the shown one are not lost unasked (Cancel stays).
+  if (ADesigner != FDesigner && !KaydedilmemisDegisiklikSor()) return;
   FLoading = true;
   FSelectedCells.clear();
   FInspected = nullptr;
@@ -256,7 +258,13 @@ bool TfrmDesign::KaydedilmemisDegisiklikSor() {
     return !FDesigner->isDesigned();
   }
   if (r == QMessageBox::No) {
-    FDesigner->SetDesigned(false);
+    // Dropped: a stored definition reads its row again (the object may be shown again).
+    TNrvReportDesigner* d = FDesigner;
+    if (!d->isNew() && d->LoadReport(NrvGuidText(d->ReportId()), false)) {
+      if (FDesigner == d) Load(d);
+    }
+    d->SetDesigned(false);
+    UpdateActions();
     return true;
   }
   return false;

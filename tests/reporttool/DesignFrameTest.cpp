@@ -26,6 +26,8 @@
 #include "reporttool/NrvGridView.h"
 #include "reporttool/NrvKeyWindowModel.h"
 #include "reporttool/NrvMemIni.h"
+#include "reporttool/NrvPageSetupDialog.h"
+#include <QRadioButton>
 #include "reporttool/ReportToolDM.h"
 #include "tests/reporttool/ReportToolFixture.h"
 
@@ -372,6 +374,8 @@ TEST_F(DesignFrame, TheUnsavedChangesQuestionDoesWhatItsAnswerSays) {
     EXPECT_TRUE(shownText("Rapor tasarımında yapılan değişiklikler kaydedilsin mi?"));
     EXPECT_EQ(column(d->ReportId(), "TITLE").toString() == "Yeni Başlık", c.saved);
     EXPECT_EQ(d->isDesigned(), c.designed);
+    EXPECT_EQ(d->ReportCaption() == "Yeni Başlık", c.answer != QMessageBox::No) << "No drops the change";
+    frame->FreeAll();
   }
   // Nothing changed: no question.
   auto d = stored();
@@ -379,6 +383,26 @@ TEST_F(DesignFrame, TheUnsavedChangesQuestionDoesWhatItsAnswerSays) {
   host.clear();
   EXPECT_TRUE(frame->KaydedilmemisDegisiklikSor());
   EXPECT_TRUE(host.shown().empty());
+}
+
+TEST_F(DesignFrame, LoadingAnotherDefinitionAsksAboutTheShownOne) {
+  auto a = stored();
+  auto b = stored("KODU", "SELECT KODU FROM SATIS");
+  frame->Load(a.get());
+  frame->SetFocusedColumn(col("ADI"));
+  ASSERT_TRUE(set("Başlık", "Değişti"));
+  host.clear();
+  host.answer(QMessageBox::Cancel);
+  frame->Load(b.get());
+  EXPECT_TRUE(shownText("Rapor tasarımında yapılan değişiklikler kaydedilsin mi?"));
+  EXPECT_EQ(frame->Designer(), a.get()) << "Cancel stays";
+  EXPECT_EQ(col("ADI")->Caption, "Değişti");
+  host.answer(QMessageBox::Yes);
+  frame->Load(b.get());
+  EXPECT_EQ(frame->Designer(), b.get());
+  EXPECT_EQ(fields(), QStringList{"KODU"});
+  EXPECT_TRUE(gridDesign(a->ReportId()).contains("[ADI]"));
+  EXPECT_FALSE(b->isDesigned());
 }
 
 TEST_F(DesignFrame, KeysRunSaveAndWalkTheColumns) {
@@ -413,6 +437,50 @@ TEST_F(DesignFrame, KeysRunSaveAndWalkTheColumns) {
   press(v, Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier);
   EXPECT_EQ(frame->LastHitTest().kind, TfrmDesign::htFooterCell);
   EXPECT_EQ(frame->LastHitTest().column, frame->FocusedColumn());
+}
+
+TEST_F(DesignFrame, SmallActionsSayAndMarkWhatTheyShould) {
+  auto d = stored();
+  frame->Load(d.get());
+  frame->txtReportIdButton->click();
+  EXPECT_EQ(QApplication::clipboard()->text(), "ShowReport('" + NrvGuidText(d->ReportId()) + "')");
+  EXPECT_TRUE(shownText("Rapor Id bilgisi panoya kopyalandı."));
+  frame->AOpenRpr->trigger();
+  EXPECT_TRUE(shownText("Rpr Dosyası Aç bu sürümde henüz kullanılamıyor."));
+  frame->ASqlWizard->trigger();
+  EXPECT_TRUE(shownText("Sql Sihirbazı bu sürümde henüz kullanılamıyor."));
+  EXPECT_FALSE(d->isDesigned());
+  // The page setup is the grid link's; accepted, it marks changed and "Kaydet" stores it.
+  host.answer([](QDialog* dlg) {
+    auto* ps = qobject_cast<TFNrvPageSetupDialog*>(dlg);
+    EXPECT_NE(ps, nullptr);
+    if (ps) ps->rbPortrait->setChecked(true);
+    return int(QDialog::Accepted);
+  });
+  frame->APageSetup->trigger();
+  EXPECT_TRUE(d->isDesigned());
+  frame->ASaveReport->trigger();
+  TNrvPageSetup back;
+  ASSERT_TRUE(back.Load(loaded(d->ReportId(), false)->PreviewDesign));
+  EXPECT_FALSE(back.Landscape);
+  // The grid's preview shows the rows.
+  int pages = 0;
+  host.answer([&](QDialog* dlg) {
+    if (auto* pv = qobject_cast<rpt::ReportPreview*>(dlg)) pages = pv->pageCount();
+    return int(QDialog::Accepted);
+  });
+  frame->AShowGridPreview->trigger();
+  EXPECT_EQ(pages, 1);
+  // Hide all, show all, reset.
+  frame->AHideAllColumns->trigger();
+  EXPECT_TRUE(frame->cxGrid1->visibleColumns().isEmpty());
+  frame->AShowAllColumns->trigger();
+  EXPECT_EQ(frame->cxGrid1->visibleColumns().size(), 6);
+  frame->SetFocusedColumn(col("ADI"));
+  ASSERT_TRUE(set("Başlık", "X"));
+  frame->AResetColumns->trigger();
+  EXPECT_EQ(col("ADI")->Caption, "Adi");
+  EXPECT_EQ(fields().size(), 6);
 }
 
 // ---- the clipboard ----------------------------------------------------------------------------
@@ -588,6 +656,25 @@ TEST_F(DesignFrameCentral, TheCentralVersionIsShownAndSavedOverTheLocalRow) {
   EXPECT_EQ(column(d->ReportId(), "TITLE").toString(), "Merkez Başlık");
 }
 
+TEST_F(DesignFrameCentral, ACentralCopyThatCannotBeReadLeavesTheDefinitionUnchanged) {
+  // A store whose table has the row but not the columns the definition reads.
+  QFile::remove(central());
+  SqlExec(central(), "CREATE TABLE RT_REPORTS (GUID NVARCHAR(38), TITLE NVARCHAR(100))");
+  auto d = stored();
+  SqlExec(central(), QString("INSERT INTO RT_REPORTS VALUES ('%1', 'Bozuk')").arg(NrvGuidText(d->ReportId())));
+  frame->Load(d.get());
+  host.clear();
+  frame->AUpdateFromServer->trigger();
+  EXPECT_FALSE(host.shown().empty()) << "the failure is said";
+  EXPECT_FALSE(d->isDesigned()) << "a save could not write what was not read";
+  EXPECT_FALSE(frame->ASaveReport->isEnabled());
+  EXPECT_EQ(d->ReportCaption(), "Satışlar");
+  EXPECT_EQ(frame->txtReportTitle->text(), "Satışlar");
+  EXPECT_EQ(fields().size(), 6) << "shown again";
+  EXPECT_EQ(d->Cnn(), sdm->DB);
+  EXPECT_EQ(d->DBName(), "DUDEREVIDO");
+}
+
 TEST_F(DesignFrameCentral, AnUnreachableCentralStoreLeavesTheDefinition) {
   auto d = stored();
   frame->Load(d.get());
@@ -623,6 +710,22 @@ TEST_F(DesignFrame, TheDefaultLaserDesignForDesignFillsTheStoredDesign) {
   EXPECT_TRUE(frame->ADesignFR->isEnabled());
   EXPECT_TRUE(frame->AClearFRDesign->isEnabled());
 
+  // The designer opens on the stored design and saves back into it.
+  d->SetDesigned(false);
+  frame->UpdateActions();
+  bool opened = false;
+  host.answer([&](QDialog* dlg) {
+    auto* des = qobject_cast<rpt::ReportDesigner*>(dlg);
+    opened = des != nullptr;
+    QString err;
+    if (des) EXPECT_TRUE(des->save(&err)) << err.toStdString();
+    return int(QDialog::Accepted);
+  });
+  frame->ADesignFR->trigger();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(d->isDesigned());
+  EXPECT_TRUE(frame->ASaveReport->isEnabled());
+
   // Clearing asks; No keeps the design.
   host.clear();
   host.answer(QDialog::Rejected);
@@ -631,6 +734,12 @@ TEST_F(DesignFrame, TheDefaultLaserDesignForDesignFillsTheStoredDesign) {
   EXPECT_GT(d->FastReportDesign.size(), 10);
   frame->ASaveReport->trigger();
   EXPECT_GT(column(d->ReportId(), "FRDESIGN").toByteArray().size(), 10);
+  // Yes empties it.
+  host.answer(QDialog::Accepted);
+  frame->AClearFRDesign->trigger();
+  EXPECT_TRUE(d->FastReportDesign.isEmpty());
+  EXPECT_TRUE(d->isDesigned());
+  EXPECT_TRUE(frame->ACreateFRDesing->isEnabled());
 }
 
 TEST_F(DesignFrame, ShownAsFastReportWithAndWithoutAStoredDesign) {
