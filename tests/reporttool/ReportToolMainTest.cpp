@@ -145,7 +145,8 @@ TEST_F(ReportToolMain, DesignFromTheReportTabNeedsAReportAndANewReportLandsInThe
   EXPECT_EQ(w->Ribbon->currentIndex(), W::kTabDesign);
   EXPECT_EQ(w->PC->currentWidget(), w->tsDesign);
   w->frmDesign1->FMemo->setPlainText("SELECT 2 AS B");
-  w->frmDesign1->txtReportTitle->setText("Yeni Kasa Raporu");
+  w->frmDesign1->txtReportTitle->selectAll();
+  QTest::keyClicks(w->frmDesign1->txtReportTitle, "Yeni Kasa Raporu");
   w->frmDesign1->ASaveReport->trigger();
   QTreeWidgetItem* n = node(w, "Yeni Kasa Raporu");
   ASSERT_NE(n, nullptr);
@@ -189,8 +190,10 @@ TEST_F(ReportToolMain, TheViewersDesignRunsModallyAndReturns) {
   EXPECT_TRUE(seen);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(v.isNull() || !v->isVisible()) << "the viewer gives way to the new one";
+  QList<QPointer<TFReportingToolPreview>> left;
   for (QWidget* t : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<TFReportingToolPreview*>(t)) delete p;
+    if (auto* p = qobject_cast<TFReportingToolPreview*>(t)) left << p;
+  for (const auto& p : left) delete p.data();
 }
 
 TEST_F(ReportToolMain, ServerModeOnlyWithTheUploadCode) {
@@ -207,7 +210,9 @@ TEST_F(ReportToolMain, ServerModeOnlyWithTheUploadCode) {
   EXPECT_TRUE(w->isVisible());
 
   typeServerCode("4821");
-  QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QTest::keyClick(w->frmTree1->TTree, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   W* server = W::Shared();
   ASSERT_NE(server, nullptr);

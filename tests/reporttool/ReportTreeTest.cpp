@@ -221,24 +221,29 @@ TEST_F(ReportTree, RenameWritesAndANewCategoryOnlyOnceRenamedOrMoved) {
   row("R", 1, guids["K1"], 1);
   load();
   tree->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(tree.get()));
+  tree->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(tree.get()));
   tree->TTree->setFocus();
   focus("R");
   key(Qt::Key_F2);
-  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  auto* editor = tree->TTree->viewport()->findChild<QLineEdit*>();
+  ASSERT_EQ(QApplication::focusWidget(), editor);
   ASSERT_NE(editor, nullptr);
   editor->selectAll();
   QTest::keyClicks(editor, "Kasa Özeti");
   QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the editor commits queued
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(col("R", "TITLE").toString(), "Kasa Özeti");
 
   // Escape ends renaming without a write.
   writes = 0;
   key(Qt::Key_F2);
-  editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  editor = tree->TTree->viewport()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   QTest::keyClicks(editor, "x");
   QTest::keyClick(editor, Qt::Key_Escape);
+  QApplication::processEvents();
   EXPECT_EQ(writes, 0);
 
   const int before = reportRows();
@@ -316,6 +321,8 @@ TEST_F(ReportTree, SearchFindsTheTurkishWayAndWrapsOnce) {
   row("Aylık işlem", 1, guids["Diğer"], 4);
   load();
   tree->show();
+  tree->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(tree.get()));
   node("Diğer")->setExpanded(false);
   focus("Kasa");
   tree->txtSearch->setText("ka%an");
