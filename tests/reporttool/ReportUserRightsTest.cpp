@@ -19,6 +19,7 @@
 #include "platform/grid/DataGrid.h"
 #include "reporttool/FrameTree.h"
 #include "reporttool/ReportUserRights.h"
+#include "reporttool/ReportingToolMain.h"
 #include "tests/reporttool/ReportToolFixture.h"
 
 namespace {
@@ -189,6 +190,20 @@ TEST_F(ReportRights, UncheckingTheRightHidesTheReportInTheGroupsTree) {
   EXPECT_EQ(rights("USERCODE='KASA' AND REPORTID=7 AND RIGHTS=0"), 1) << host.texts().join(" | ").toStdString();
   EXPECT_FALSE(titles().contains("Kasa Raporu"));
   EXPECT_EQ(rights("USERCODE='ONBURO' AND RIGHTS=1"), 1) << "the other group keeps it";
+}
+
+// The report tool window's "Yetkilendirme" opens the list for every report (no filter).
+TEST_F(ReportRights, TheToolWindowsYetkilendirmeOpensTheListWithoutAFilter) {
+  TNrvReportDesigner::DBBakim(sdm->DB);
+  TFReportingToolMain* w = TFReportingToolMain::ShowReports(sdm->DB, 0, "KASA", nullptr, "DUDEREVIDO");
+  ASSERT_TRUE(w);
+  w->AYetkilendirme->trigger();
+  TFReportUserRights* f = nullptr;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (auto* r = qobject_cast<TFReportUserRights*>(t)) f = r;
+  ASSERT_TRUE(f) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(f->ReportId(), 0);
+  delete w;
 }
 
 }  // namespace
