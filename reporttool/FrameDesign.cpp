@@ -532,6 +532,19 @@ void TfrmDesign::buildActions() {
   AContextMenu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   cxGrid1->addAction(AContextMenu);
   connect(AContextMenu, &QAction::triggered, this, [this] { Guarded([&] { contextMenuKey(); }); });
+  AFooterMenu = new QAction(this);
+  AFooterMenu->setObjectName(QStringLiteral("AFooterMenu"));
+  AFooterMenu->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Menu), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F10)});
+  AFooterMenu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  cxGrid1->addAction(AFooterMenu);
+  connect(AFooterMenu, &QAction::triggered, this, [this] {
+    Guarded([&] {
+      // On a group footer row its cell, else the list footer's cell of the focused column.
+      const QModelIndex cur = cxGrid1->view()->currentIndex();
+      const bool group = cur.isValid() && cxGrid1->rows()->rowKind(cur.row()) == GridRowModel::GroupFooterRow;
+      PopupFor(group ? htGroupFooterCell : htFooterCell, FocusedColumn());
+    });
+  });
 }
 
 void TfrmDesign::buildMenus() {
@@ -594,14 +607,14 @@ bool TfrmDesign::eventFilter(QObject* o, QEvent* e) {
     if (ce->reason() == QContextMenuEvent::Keyboard) return false;  // the context-menu action handles it
     if (o == cxGrid1->footer()) {
       const int logical = cxGrid1->header()->logicalIndexAt(ce->pos().x());
-      Guarded([&] { PopupFor(htFooterCell, columnAtLogical(logical), ce->globalPos()); });
+      Guarded([&] { PopupFor(htFooterCell, columnAtLogical(logical), ce->globalPos(), ce->modifiers()); });
       return true;
     }
     if (o == cxGrid1->view()->viewport()) {
       const QModelIndex ix = cxGrid1->view()->indexAt(ce->pos());
       THitKind kind = htCell;
       if (ix.isValid() && cxGrid1->rows()->rowKind(ix.row()) == GridRowModel::GroupFooterRow) kind = htGroupFooterCell;
-      Guarded([&] { PopupFor(kind, columnAtLogical(ix.column()), ce->globalPos()); });
+      Guarded([&] { PopupFor(kind, columnAtLogical(ix.column()), ce->globalPos(), ce->modifiers()); });
       return true;
     }
   }
@@ -609,17 +622,12 @@ bool TfrmDesign::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TfrmDesign::contextMenuKey() {
-  TNrvGridColumn* c = FocusedColumn();
   const QModelIndex cur = cxGrid1->view()->currentIndex();
-  THitKind kind = htCell;
-  if (cur.isValid() && cxGrid1->rows()->rowKind(cur.row()) == GridRowModel::GroupFooterRow) kind = htGroupFooterCell;
-  else if (cxGrid1->footer()->hasFocus()) kind = htFooterCell;
-  // Alt held with the key: the column's footer cell.
-  if (QApplication::keyboardModifiers() & Qt::AltModifier) kind = htFooterCell;
-  PopupFor(kind, c);
+  const bool group = cur.isValid() && cxGrid1->rows()->rowKind(cur.row()) == GridRowModel::GroupFooterRow;
+  PopupFor(group ? htGroupFooterCell : htCell, FocusedColumn());
 }
 
-void TfrmDesign::PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& pos) {
+void TfrmDesign::PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& pos, Qt::KeyboardModifiers modifiers) {
   FLastHitTest.kind = kind;
   FLastHitTest.column = column;
   QPoint at = pos;
@@ -640,11 +648,12 @@ void TfrmDesign::PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& p
     }
     // Ctrl adds the focused column to the selection; without, an unselected one becomes the only one.
     if (TNrvGridColumn* f = FocusedColumn()) {
-      if (QApplication::keyboardModifiers() & Qt::ControlModifier) {
+      if (modifiers & Qt::ControlModifier) {
         if (!FSelectedCells.contains(f)) FSelectedCells << f;
       } else if (!FSelectedCells.contains(f)) {
         FSelectedCells = {f};
       }
+      readBackGrid();
       refreshGrid();
     }
     if (popupMenus) popFooter->popup(at);

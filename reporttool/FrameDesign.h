@@ -74,8 +74,9 @@ class TfrmDesign : public QFrame {
   ~TfrmDesign() override;
 
   // ---- the definition shown -----------------------------------------------------------
-  // Shows a definition (not taken over). SQL errors of the run pass up after the frame
-  // shows what it could.
+  // Shows a definition (not taken over). While another one is shown changed, asks first
+  // (KaydedilmemisDegisiklikSor); on Cancel the frame keeps showing that one. SQL errors of
+  // the run pass up after the frame shows what it could.
   void Load(TNrvReportDesigner* ADesigner);
   // Runs the memo's SQL into the grid; SQL errors pass up.
   void ExecuteQuery();
@@ -85,7 +86,8 @@ class TfrmDesign : public QFrame {
   TNrvReportTypes GetDefatulReportType() const;
   void SetDefaultReportType(TNrvReportTypes AType);
   // While the definition shown is changed: "Rapor tasarımında yapılan değişiklikler
-  // kaydedilsin mi?" — Yes saves ("Kaydet"), No drops the changes. False for Cancel and
+  // kaydedilsin mi?" — Yes saves ("Kaydet"), No drops the changes (a stored definition
+  // reads its row again). False for Cancel and
   // for a save that failed (the caller stays where it is); true otherwise.
   bool KaydedilmemisDegisiklikSor();
 
@@ -151,7 +153,8 @@ class TfrmDesign : public QFrame {
   QAction* AColCaption;        // the focused column's caption
   QAction* AColFilterCaption;  // its editor type name, "Tip Ata" without one
   QAction* AToggleSelection;   // Ctrl+Space: the focused column in or out of the selection
-  QAction* AContextMenu;       // the context-menu key on the focused cell
+  QAction* AContextMenu;       // the context-menu key (Shift+F10) on the focused cell
+  QAction* AFooterMenu;        // Alt with it: the footer menu of the focused column
 
   // Where the grid's context menu was last opened.
   enum THitKind { htNone, htCell, htFooterCell, htGroupFooterCell };
@@ -192,7 +195,9 @@ class TfrmDesign : public QFrame {
   // Opens the footer menu for a column's footer (htFooterCell) or group footer
   // (htGroupFooterCell) cell, or the content menu (htCell), at pos (global; the cell's
   // place when null). With popupMenus off (tests) the menu is prepared, not shown.
-  void PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& pos = QPoint());
+  // modifiers: those held as the menu opened (Ctrl adds the focused column to the selection).
+  void PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& pos = QPoint(),
+                Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void mnuToplamClick(int tag);
   // The summary kind of a position applied to the selection (group row: focused column).
   void SetFooterSummary(int kind);
@@ -205,6 +210,8 @@ class TfrmDesign : public QFrame {
   // "Tüm Ayarlamaları Kopyala" and "Yapıştır".
   void mnuCopyAllClick();
   void mnuPasteClick();
+
+ public:
   // The id of a "~copyReport:" clipboard text; null unless it is one with a GUID.
   static QUuid CopyReportId(const QString& clipboardText);
   // The clone's one statement (SQL Server form): the row of sourceGuid copied under
@@ -237,6 +244,9 @@ class TfrmDesign : public QFrame {
   void addTypeRows(TNrvGridColumn* c);
   void applySummary(int position, int kind, bool focusedOnly);
   void markChanged();
+  // The default print design for design: 0 laser, 1 dot matrix.
+  void createDefaultDesign(int kind);
+  void forgetRemovedColumns();
   void contextMenuKey();
   TNrvGridColumn* columnAtLogical(int logical) const;
   int logicalOf(const TNrvGridColumn* c) const;

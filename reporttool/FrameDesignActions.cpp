@@ -98,6 +98,7 @@ void TfrmDesign::AUpdateFromServerExecute() {
   Q->Close();
   FSelectedCells.clear();
   FInspected = nullptr;
+  FLastHitTest = {};
   FreeGridView(FGridView);
   TNorvaneDB* const cnn = d->Cnn();
   TNorvaneDB* const list = d->GetCnnList() == cnn ? nullptr : d->GetCnnList();
@@ -253,28 +254,17 @@ void TfrmDesign::AShowAsFRExecute() {
   showPages(out, this);
 }
 
-void TfrmDesign::ACreateFRDesingExecute() {
-  if (!FDesigner) return;
-  readBackGrid();
-  TfReportToolDM* dm = fReportToolDM();
-  dm->DBG = FGridView.get();
-  try {
-    dm->ACreateFRDesingExecute(FDesigner, 0, true);
-  } catch (...) {
-    dm->DBG = nullptr;
-    throw;
-  }
-  dm->DBG = nullptr;
-  UpdateActions();
-}
+void TfrmDesign::ACreateFRDesingExecute() { createDefaultDesign(0); }
 
-void TfrmDesign::ACreateFRDesingDMExecute() {
+void TfrmDesign::ACreateFRDesingDMExecute() { createDefaultDesign(1); }
+
+void TfrmDesign::createDefaultDesign(int kind) {
   if (!FDesigner) return;
   readBackGrid();
   TfReportToolDM* dm = fReportToolDM();
   dm->DBG = FGridView.get();
   try {
-    dm->ACreateFRDesingExecute(FDesigner, 1, true);
+    dm->ACreateFRDesingExecute(FDesigner, kind, true);
   } catch (...) {
     dm->DBG = nullptr;
     throw;
@@ -310,8 +300,7 @@ void TfrmDesign::AClearFRDesignExecute() {
 void TfrmDesign::AResetColumnsExecute() {
   if (!FDesigner) return;
   if (FGridView) FGridView->ClearColumns();
-  FSelectedCells.clear();
-  FInspected = nullptr;
+  forgetRemovedColumns();
   FDesigner->FDefaultValues.clear();
   FDesigner->FDefaultValues2.clear();
   FDesigner->GridDesign.clear();
@@ -422,8 +411,7 @@ void TfrmDesign::mnuPasteClick() {
   for (auto it = tmp.FDefaultValues.cbegin(); it != tmp.FDefaultValues.cend(); ++it) FDesigner->FDefaultValues.insert(it.key(), it.value());
   for (auto it = tmp.FDefaultValues2.cbegin(); it != tmp.FDefaultValues2.cend(); ++it) FDesigner->FDefaultValues2.insert(it.key(), it.value());
   FDesigner->SetDesigned(designed);
-  for (int i = int(FSelectedCells.size()) - 1; i >= 0; --i)
-    if (FGridView->IndexOf(FSelectedCells[i]) < 0) FSelectedCells.removeAt(i);
+  forgetRemovedColumns();
   bindGrid();
   focusedColumnChanged();
   UpdateActions();

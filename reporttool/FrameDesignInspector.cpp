@@ -109,15 +109,15 @@ void TfrmDesign::inspectorChanged(const QString& caption, const QString& text, c
   bool retype = false;
   for (TNrvGridColumn* c : targets) {
     const QString field = c->FieldName;
-    if (caption == QLatin1String("Başlık")) {
+    if (caption == QStringLiteral("Başlık")) {
       c->Caption = text;
-    } else if (caption == QLatin1String("VarsayılanDeğer1")) {
+    } else if (caption == QStringLiteral("VarsayılanDeğer1")) {
       FDesigner->FDefaultValues.insert(field, text);
-    } else if (caption == QLatin1String("VarsayılanDeğer2")) {
+    } else if (caption == QStringLiteral("VarsayılanDeğer2")) {
       FDesigner->FDefaultValues2.insert(field, text);
-    } else if (caption == QLatin1String("Görünürlük")) {
+    } else if (caption == QStringLiteral("Görünürlük")) {
       c->Visible = text == kYes;
-    } else if (caption == QLatin1String("FiltredeOtomatikGörünür")) {
+    } else if (caption == QStringLiteral("FiltredeOtomatikGörünür")) {
       c->Tag = text == kYes ? 1 : 0;
     } else if (caption == QLatin1String("Tip")) {
       c->SetProperties(value);
@@ -136,7 +136,7 @@ void TfrmDesign::inspectorChanged(const QString& caption, const QString& text, c
       c->ListFieldNames = text;
     }
   }
-  if (caption == QLatin1String("Başlık")) AColCaption->setText(focused->Caption);
+  if (caption == QStringLiteral("Başlık")) AColCaption->setText(focused->Caption);
   if (retype) {
     AColFilterCaption->setText(focused->HasEditor() ? cxVerticalGrid1->Value(QStringLiteral("Tip")) : QStringLiteral("Tip Ata"));
     addTypeRows(focused);

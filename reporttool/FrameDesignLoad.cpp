@@ -36,9 +36,12 @@ QString expandBusinessDate(const QString& sql) {
 }  // namespace
 
 void TfrmDesign::Load(TNrvReportDesigner* ADesigner) {
+  // Another definition: the changes of the shown one are not lost unasked (Cancel stays).
+  if (ADesigner != FDesigner && !KaydedilmemisDegisiklikSor()) return;
   FLoading = true;
   FSelectedCells.clear();
   FInspected = nullptr;
+  FLastHitTest = {};
   FDesigner = ADesigner;
   try {
     cxGrid1->setOwner(nullptr);
@@ -58,6 +61,7 @@ void TfrmDesign::Load(TNrvReportDesigner* ADesigner) {
       LoadPrinterDesign(fReportToolDM()->CompPrinterLink1, *ADesigner);
       ExecuteQuery();
       SyncGridColumns(FGridView.get());
+      forgetRemovedColumns();
       bindGrid();
     }
   } catch (...) {
@@ -83,8 +87,8 @@ void TfrmDesign::ExecuteQuery() {
   FQSql = sql;
   if (sql.trimmed().isEmpty()) {
     if (FGridView) {
-      FSelectedCells.clear();
       FGridView->ClearColumns();
+      forgetRemovedColumns();
       bindGrid();
     }
     return;
@@ -137,10 +141,17 @@ void TfrmDesign::ExecuteQuery() {
   PrettifyColumnCaptions(FGridView.get());
   PrepareLookupColumns(FGridView.get(), *FDesigner);
   SyncGridColumns(FGridView.get());
-  // Columns the design named but the fields lack are gone: so are their selections.
-  for (int i = int(FSelectedCells.size()) - 1; i >= 0; --i)
-    if (FGridView->IndexOf(FSelectedCells[i]) < 0) FSelectedCells.removeAt(i);
+  forgetRemovedColumns();
   bindGrid();
+}
+
+void TfrmDesign::forgetRemovedColumns() {
+  // Columns the fields lack are gone: so are the pointers to them.
+  const auto gone = [this](const TNrvGridColumn* c) { return !FGridView || FGridView->IndexOf(c) < 0; };
+  for (int i = int(FSelectedCells.size()) - 1; i >= 0; --i)
+    if (gone(FSelectedCells[i])) FSelectedCells.removeAt(i);
+  if (FInspected && gone(FInspected)) FInspected = nullptr;
+  if (FLastHitTest.column && gone(FLastHitTest.column)) FLastHitTest = {};
 }
 
 void TfrmDesign::bindGrid() {
@@ -193,8 +204,9 @@ void TfrmDesign::applyColumnTweaks() {
 }
 
 void TfrmDesign::refreshGrid() {
+  // The view holds what the frame changed: the grid shows it (read the grid back first
+  // where the user may have changed it there).
   if (!FGridView) return;
-  readBackGrid();
   bindGrid();
 }
 
@@ -211,6 +223,7 @@ void TfrmDesign::FreeAll() {
   FDesigner = nullptr;
   FSelectedCells.clear();
   FInspected = nullptr;
+  FLastHitTest = {};
   FreeGridView(FGridView);
   cxGrid1->setColumns({});
   cxVerticalGrid1->ClearRows();
@@ -245,7 +258,13 @@ bool TfrmDesign::KaydedilmemisDegisiklikSor() {
     return !FDesigner->isDesigned();
   }
   if (r == QMessageBox::No) {
-    FDesigner->SetDesigned(false);
+    // Dropped: a stored definition reads its row again (the object may be shown again).
+    TNrvReportDesigner* d = FDesigner;
+    if (!d->isNew() && d->LoadReport(NrvGuidText(d->ReportId()), false)) {
+      if (FDesigner == d) Load(d);
+    }
+    d->SetDesigned(false);
+    UpdateActions();
     return true;
   }
   return false;
@@ -255,9 +274,10 @@ bool TfrmDesign::KaydedilmemisDegisiklikSor() {
 
 TNrvGridColumn* TfrmDesign::FocusedColumn() const {
   if (!FGridView) return nullptr;
+  if (FInspected && FGridView->IndexOf(FInspected) >= 0) return FInspected;
   const QModelIndex cur = cxGrid1->view()->currentIndex();
   if (cur.isValid()) return columnAtLogical(cur.column());
-  return FInspected && FGridView->IndexOf(FInspected) >= 0 ? FInspected : nullptr;
+  return nullptr;
 }
 
 void TfrmDesign::SetFocusedColumn(TNrvGridColumn* c) {
@@ -289,13 +309,13 @@ void TfrmDesign::CellClick(TNrvGridColumn* c, Qt::KeyboardModifiers modifiers) {
     FInspected = c;
     focusedColumnChanged();
   }
+  readBackGrid();
   refreshGrid();
 }
 
 void TfrmDesign::focusedColumnChanged() {
   if (FDestroying) return;
-  TNrvGridColumn* c = FGridView ? FocusedColumn() : nullptr;
-  if (!c && FGridView && FInspected && FGridView->IndexOf(FInspected) >= 0) c = FInspected;
+  TNrvGridColumn* c = FocusedColumn();
   if (!c && FGridView && FGridView->ColumnCount() > 0) c = FGridView->Columns(0);
   FInspected = c;
   ShowColumnInspector(c);
