@@ -218,8 +218,6 @@ class TfrmDesign : public QFrame {
   // newGuid with the title as a literal and no RPRNAME.
   static QString CloneReportSql(const QString& dbName, const QString& newGuid, const QString& title,
                                 const QString& sourceGuid);
-
- public:
   // Menus pop up (off in tests: PopupFor only prepares them).
   bool popupMenus = true;
 

@@ -168,7 +168,9 @@ class TfrmTree : public QWidget {
   void updateActions();
   void fillTree();
   QTreeWidgetItem* makeNode(const QStringList& values);
-  QTreeWidgetItem* addNode(QTreeWidgetItem* parent, bool report);
+  QTreeWidgetItem* addNode(QTreeWidgetItem* parent, bool report, const QString& title, const QString& guid,
+                           const QString& imgIndex);
+  QTreeWidgetItem* addNewNode(QTreeWidgetItem* parent, bool report);
   void storeMoved(QTreeWidgetItem* n);
   void prepareFocused();
   void bringToFocused();

@@ -132,13 +132,14 @@ void TfrmTree::ATreeRenameExecute() {
 
 // ---------------------------------------------------------------- new nodes
 
-QTreeWidgetItem* TfrmTree::addNode(QTreeWidgetItem* parent, bool report) {
+QTreeWidgetItem* TfrmTree::addNode(QTreeWidgetItem* parent, bool report, const QString& title, const QString& guid,
+                                   const QString& imgIndex) {
   QStringList v;
   for (int i = 0; i < 9; ++i) v << QString();
-  v[TTreeTITLE] = report ? QStringLiteral("Yeni Rapor") : QStringLiteral("Yeni Kategori");
-  v[TTreeIMGINDEX] = QStringLiteral("206");
+  v[TTreeTITLE] = title;
+  v[TTreeIMGINDEX] = imgIndex;
   v[TTreeREPORTTYPE] = report ? QStringLiteral("1") : QStringLiteral("0");
-  v[TTreeGUID] = NrvGuidText(QUuid::createUuid());
+  v[TTreeGUID] = guid;
   v[TTreeMASTERGUID] = parent ? parent->text(TTreeGUID) : QString();
   FFilling = true;
   QTreeWidgetItem* n = makeNode(v);
@@ -153,19 +154,24 @@ QTreeWidgetItem* TfrmTree::addNode(QTreeWidgetItem* parent, bool report) {
   return n;
 }
 
+QTreeWidgetItem* TfrmTree::addNewNode(QTreeWidgetItem* parent, bool report) {
+  return addNode(parent, report, report ? QStringLiteral("Yeni Rapor") : QStringLiteral("Yeni Kategori"),
+                 NrvGuidText(QUuid::createUuid()), QStringLiteral("206"));
+}
+
 void TfrmTree::ATreeNewNodeExecute() {
   QTreeWidgetItem* n = Focused();
-  addNode(n ? n->parent() : nullptr, false);
+  addNewNode(n ? n->parent() : nullptr, false);
 }
 
 void TfrmTree::ATreeNewSubNodeExecute() {
   QTreeWidgetItem* n = Focused();
-  addNode(n && isReport(n) ? n->parent() : n, false);
+  addNewNode(n && isReport(n) ? n->parent() : n, false);
 }
 
 void TfrmTree::ATreeNewReportExecute() {
   QTreeWidgetItem* n = Focused();
-  addNode(n && isReport(n) ? n->parent() : n, true);
+  addNewNode(n && isReport(n) ? n->parent() : n, true);
   ATreeRenameExecute();
 }
 
@@ -307,27 +313,14 @@ QTreeWidgetItem* TfrmTree::ReportSaved(TNrvReportDesigner* ADesigner) {
   if (!ADesigner) return nullptr;
   const QString id = NrvGuidText(ADesigner->ReportId());
   QTreeWidgetItem* n = FindByGuid(id);
-  FFilling = true;
   if (n) {
+    FFilling = true;
     n->setText(TTreeTITLE, ADesigner->ReportCaption());
-  } else {
-    QTreeWidgetItem* f = Focused();
-    QTreeWidgetItem* parent = f && isReport(f) ? f->parent() : f;
-    QStringList v;
-    for (int i = 0; i < 9; ++i) v << QString();
-    v[TTreeTITLE] = ADesigner->ReportCaption();
-    v[TTreeREPORTTYPE] = QStringLiteral("1");
-    v[TTreeGUID] = id;
-    v[TTreeMASTERGUID] = parent ? parent->text(TTreeGUID) : QString();
-    n = makeNode(v);
-    if (parent) {
-      parent->addChild(n);
-      parent->setExpanded(true);
-    } else {
-      TTree->addTopLevelItem(n);
-    }
+    FFilling = false;
+    TTree->setCurrentItem(n);
+    return n;
   }
-  FFilling = false;
-  TTree->setCurrentItem(n);
-  return n;
+  QTreeWidgetItem* f = Focused();
+  // Nothing is written here: the definition saved its own row.
+  return addNode(f && isReport(f) ? f->parent() : f, true, ADesigner->ReportCaption(), id, {});
 }

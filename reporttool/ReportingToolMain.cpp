@@ -431,7 +431,8 @@ void TFReportingToolMain::Action1Execute() {
     MesajGoster(QStringLiteral("Hatalı şifre girildi!"));
     return;
   }
-  close();
+  // A design left unsaved and kept (Cancel) keeps this window.
+  if (!close()) return;
   ShowReportingTool();
 }
 

@@ -244,6 +244,7 @@ TEST_F(ReportTree, RenameWritesAndANewCategoryOnlyOnceRenamedOrMoved) {
   QTest::keyClicks(editor, "x");
   QTest::keyClick(editor, Qt::Key_Escape);
   QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(writes, 0);
 
   const int before = reportRows();
@@ -258,6 +259,19 @@ TEST_F(ReportTree, RenameWritesAndANewCategoryOnlyOnceRenamedOrMoved) {
   EXPECT_EQ(reportRows(), before + 1);
   EXPECT_EQ(column(NrvParseGuid(n->text(TTreeGUID)), "MASTERGUID").toString(), guids["K1"]);
   EXPECT_EQ(column(NrvParseGuid(n->text(TTreeGUID)), "REPORTTYPE").toInt(), 0);
+
+  // Insert: a new report node under the focused category, its title editor open.
+  focus("K1");
+  key(Qt::Key_Insert);
+  editor = tree->TTree->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Gece Raporu");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM RT_REPORTS WHERE TITLE = 'Gece Raporu' AND REPORTTYPE = 1 "
+                                "AND MASTERGUID = '" + guids["K1"] + "'"),
+            1);
 }
 
 TEST_F(ReportTree, DeleteAsksByKindAndDeletesTheRowOnly) {
@@ -324,6 +338,9 @@ TEST_F(ReportTree, SearchFindsTheTurkishWayAndWrapsOnce) {
   tree->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(tree.get()));
   node("Diğer")->setExpanded(false);
+  tree->TTree->setFocus();
+  QTest::keyClick(tree->TTree, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(tree->txtSearch->hasFocus()) << "Ctrl+F reaches the search box";
   focus("Kasa");
   tree->txtSearch->setText("ka%an");
   EXPECT_EQ(tree->TTree->currentItem()->text(TTreeTITLE), "Kapanış") << "from the focused node, title starting so";
