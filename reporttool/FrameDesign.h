@@ -251,6 +251,7 @@ class TfrmDesign : public QFrame {
   bool eventFilter(QObject* o, QEvent* e) override;
 
   TNrvReportDesigner* FDesigner = nullptr;
+  std::unique_ptr<TNrvReportDesigner> FImported;  // the last definition "Rpr Dosyası Aç" made
   std::unique_ptr<TNrvGridView> FGridView;
   QList<TNrvGridColumn*> FSelectedCells;
   THitTest FLastHitTest;

@@ -4,11 +4,11 @@
 #include <QClipboard>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
 #include "core/sql/SqlLiterals.h"
 #include "platform/grid/DataGrid.h"
@@ -28,6 +28,7 @@
 #include "reporttool/NrvReportDesigner.h"
 #include "reporttool/ReportSqlHelper.h"
 #include "reporttool/ReportToolDM.h"
+#include "reporttool/ReportingTableWizard.h"
 #include "reporttool/ReportingToolShow.h"
 
 namespace {
@@ -194,9 +195,28 @@ void TfrmDesign::ACloneReportExecute() {
   MesajGoster(QStringLiteral("Kopya rapor oluşturuldu!"));
 }
 
-void TfrmDesign::AOpenRprExecute() { HenuzKullanilamaz(QStringLiteral("Rpr Dosyası Aç")); }
+void TfrmDesign::AOpenRprExecute() {
+  if (!FDesigner || !KaydedilmemisDegisiklikSor()) return;
+  const QString master = FDesigner->MasterGuid().isNull() ? QString() : NrvGuidText(FDesigner->MasterGuid());
+  auto made = TNrvReportDesigner::CreateNewReportFromRprFile(FDesigner->Aktif_Modul, QString(), master);
+  if (!made) return;
+  // Saved where the definition shown is saved.
+  made->SetCnn(FDesigner->Cnn());
+  made->SetCnnList(FDesigner->CnnList());
+  made->SetDBName(FDesigner->DBName());
+  // The frame shows but does not own definitions: it keeps the imported one; an earlier
+  // import goes once the new one is shown.
+  std::unique_ptr<TNrvReportDesigner> earlier = std::move(FImported);
+  FImported = std::move(made);
+  Load(FImported.get());
+}
 
-void TfrmDesign::ASqlWizardExecute() { HenuzKullanilamaz(QStringLiteral("Sql Sihirbazı")); }
+void TfrmDesign::ASqlWizardExecute() {
+  if (!FDesigner) return;
+  QString sql;
+  if (!TFReportingTableWizard::ShowWizard(FDesigner->Cnn(), sql) || sql.isEmpty()) return;
+  FMemo->setPlainText(sql);  // the memo's change handler takes it into the definition
+}
 
 void TfrmDesign::AShowReportExecute() {
   if (!FDesigner) return;

@@ -46,6 +46,12 @@ class TNrvReportDesigner {
   // Creates whichever of RT_USERRIGHTS and RT_REPORTS the setup database lacks. A table
   // that cannot be made raises.
   static void DBBakim(TNorvaneDB* Cnn);
+  // A new definition made from a text-report (.rpr) file: its SQL without the ORDER BY,
+  // its title, the file name and one grid column per layout column. Without a file name
+  // the user picks one in the "RPR" folder; nullptr when none (or no .rpr) was picked.
+  // A file that cannot be read raises. Marked changed, New (NrvRprImport.cpp).
+  static std::unique_ptr<TNrvReportDesigner> CreateNewReportFromRprFile(int AAktif_Modul, const QString& AFileName = {},
+                                                                        const QString& AMasterGuid = {});
   void CopyFrom(const TNrvReportDesigner& Source);
 
   // ---- properties -------------------------------------------------------------------
@@ -120,8 +126,12 @@ class TNrvReportDesigner {
   // mark cleared; otherwise the message is shown, the definition keeps what it held and
   // the result is false. A text that is no GUID counts as a missing row.
   bool LoadReport(const QString& AReportId, bool AForPreview);
-  // Writes the row (an insert for a new definition). Refusals and server errors raise.
+  // Writes the row (an insert for a new definition). Refusals and server errors raise;
+  // a text longer than its column is refused, naming it, before anything runs.
   void SaveReport();
+  // The first text longer than its column, as "RPRNAME en çok 50 karakter olabilir (61
+  // karakter)", or empty.
+  QString TooLongText() const;
   // Sends the definition to the central store after asking the upload code.
   void SaveReportToKavroServer();
   // The central store holds a row with this definition's GUID.

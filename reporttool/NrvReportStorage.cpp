@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/data/NorvaneDB.h"
+#include "core/schema/SetupTables.h"
 #include "core/msg/Messages.h"
 #include "core/sql/SqlLiterals.h"
 #include "platform/report/Report.h"
@@ -142,8 +143,29 @@ bool TNrvReportDesigner::LoadReport(const QString& AReportId, bool AForPreview) 
   return loaded;
 }
 
+QString TNrvReportDesigner::TooLongText() const {
+  // SQL Server refuses a longer text with a truncation error, SQLite would keep it whole:
+  // both are refused the same way before anything runs.
+  static const TableDef table = SetupTables::RtReports();
+  QList<QPair<QString, QString>> texts = {{QStringLiteral("RPRNAME"), FRprName},
+                                          {QStringLiteral("TITLE"), FReportCaption},
+                                          {QStringLiteral("KEYFIELDS"), FKeyFields},
+                                          {QStringLiteral("STYLESNAME"), FGridStyleName}};
+  if (FForPreview)
+    for (int i = 0; i < 5; ++i) texts.append({QStringLiteral("VIEW%1_TITLE").arg(i + 1), PreviewCaption[i]});
+  for (const auto& [name, text] : texts) {
+    const ColumnDef* c = table.column(name);
+    if (c && c->size > 0 && text.size() > c->size)
+      return QStringLiteral("%1 en çok %2 karakter olabilir (%3 karakter)").arg(name).arg(c->size).arg(text.size());
+  }
+  return {};
+}
+
 void TNrvReportDesigner::SaveReport() {
   if (Aktif_Modul == -1) throw EError(QStringLiteral("Aktif modül atanmamış."));
+  const QString tooLong = TooLongText();
+  if (!tooLong.isEmpty())
+    throw EError(QStringLiteral("Rapor kaydedilmedi: %1.").arg(tooLong));
   TNorvaneDB& db = listConnection();
   db.EnsureConnected();
   const QString guid = NrvGuidText(FReportId);

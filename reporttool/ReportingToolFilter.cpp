@@ -9,12 +9,13 @@
 #include <QVBoxLayout>
 
 #include "core/forms/FormML.h"
-#include "core/msg/HenuzKullanilamaz.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
 #include "reporttool/FrameFilter.h"
 #include "reporttool/NrvReportDesigner.h"
+#include "reporttool/ReportingToolMain.h"
 #include "reporttool/ReportingToolPreview.h"
+#include "reporttool/ReportingToolShow.h"
 
 namespace {
 const TNrvReportTypes kItemKinds[6] = {tnrvRTGrid,   tnrvRTDynLaser,     tnrvRTGridPre,
@@ -137,7 +138,16 @@ void TFReportingToolFilter::btnRaporlaClick() {
 }
 
 void TFReportingToolFilter::btnTasarlaClick() {
-  Guarded([] { HenuzKullanilamaz(QStringLiteral("Rapor tasarımı")); });
+  Guarded([this] {
+    TNrvReportDesigner* def = FFilter ? FFilter->Designer() : nullptr;
+    if (!def) return;
+    TFReportingToolMain::DesignReport(def, QStringLiteral("DUDEREVIDO"));
+    // The report runs again from its stored row, so what was saved is what is shown.
+    const QString guid = NrvGuidText(def->ReportId());
+    setResult(QDialog::Rejected);
+    done(QDialog::Rejected);
+    ShowReport(guid);
+  });
 }
 
 bool TFReportingToolFilter::eventFilter(QObject* watched, QEvent* event) {

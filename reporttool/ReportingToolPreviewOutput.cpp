@@ -11,7 +11,6 @@
 
 #include "core/data/DDSet.h"
 #include "core/mail/MailGonder.h"
-#include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
@@ -38,6 +37,7 @@
 #include "reporttool/NrvPageSetupDialog.h"
 #include "reporttool/NrvReportDesigner.h"
 #include "reporttool/ReportToolDM.h"
+#include "reporttool/ReportingToolMain.h"
 #include "reporttool/ReportingToolPreview.h"
 
 namespace {
@@ -285,4 +285,11 @@ void TFReportingToolPreview::dxBarLargeButton15Click() {
   ExportGrid(false, file);
 }
 
-void TFReportingToolPreview::RibbonApplicationMenuClick() { HenuzKullanilamaz(QStringLiteral("Rapor tasarımı")); }
+void TFReportingToolPreview::RibbonApplicationMenuClick() {
+  // The caller's definition when the viewer works on a copy, so the design lands there.
+  TNrvReportDesigner* d = FOrgDesigner ? FOrgDesigner : FDesigner.get();
+  if (!d) return;
+  TFReportingToolMain::DesignReport(d, QStringLiteral("DUDEREVIDO"));
+  ShowReport(d, FFilter.get(), true, d->SelectedReportType, parentWidget());
+  close();
+}

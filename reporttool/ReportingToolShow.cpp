@@ -8,7 +8,6 @@
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/RaporSunucusu.h"
-#include "core/msg/HenuzKullanilamaz.h"
 #include "core/msg/Messages.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
@@ -16,6 +15,7 @@
 #include "reporttool/FrameFilter.h"
 #include "reporttool/NrvReportDesigner.h"
 #include "reporttool/ReportingToolFilter.h"
+#include "reporttool/ReportingToolMain.h"
 #include "reporttool/ReportingToolPreview.h"
 
 namespace {
@@ -79,13 +79,24 @@ std::unique_ptr<TNrvReportDesigner> GetReportDesignerByRprName(const QString& rp
   return found;
 }
 
-void ShowReportingTool() { HenuzKullanilamaz(QStringLiteral("Raporlama Aracı")); }
+void ShowReportingTool() {
+  if (!FSDM) return;
+  if (!NorvaneRaporSunucusuTanimli()) {
+    MesajGoster(QStringLiteral("Merkezi rapor sunucusu tanımlı değil (Database.ini, [NORVANE Rapor Sunucusu])."));
+    return;
+  }
+  TFReportingToolMain::ShowReports(FSDM->DB, RaporModulKodu, FSDM->UserG, FSDM->dbNORVANE, QStringLiteral("STD_REPORTS"));
+}
 
 void YeniRaporFormati(const QString& rprFullPath) {
   const QString name = QFileInfo(QString(rprFullPath).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
   auto def = GetReportDesignerByRprName(name, true);
   if (!def) {
-    HenuzKullanilamaz(QStringLiteral("Rpr dosyasından rapor tanımı"));
+    // None yet: made from the file and designed in the tool; freed when the window returns.
+    auto made = TNrvReportDesigner::CreateNewReportFromRprFile(RaporModulKodu, rprFullPath);
+    if (!made) return;
+    made->SetCnn(FSDM ? FSDM->DB : nullptr);
+    TFReportingToolMain::DesignReport(made.get(), QStringLiteral("DUDEREVIDO"));
     return;
   }
   ShowReport(NrvGuidText(def->ReportId()), def->Cnn(), def->CnnList() != def->Cnn() ? def->CnnList() : nullptr);

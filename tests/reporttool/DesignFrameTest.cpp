@@ -445,10 +445,12 @@ TEST_F(DesignFrame, SmallActionsSayAndMarkWhatTheyShould) {
   frame->txtReportIdButton->click();
   EXPECT_EQ(QApplication::clipboard()->text(), "ShowReport('" + NrvGuidText(d->ReportId()) + "')");
   EXPECT_TRUE(shownText("Rapor Id bilgisi panoya kopyalandı."));
+  // The file and wizard dialogs cancelled: the definition stays as it was.
+  host.answer(QDialog::Rejected);
   frame->AOpenRpr->trigger();
-  EXPECT_TRUE(shownText("Rpr Dosyası Aç bu sürümde henüz kullanılamıyor."));
+  host.answer(QDialog::Rejected);
   frame->ASqlWizard->trigger();
-  EXPECT_TRUE(shownText("Sql Sihirbazı bu sürümde henüz kullanılamıyor."));
+  EXPECT_EQ(frame->Designer(), d.get());
   EXPECT_FALSE(d->isDesigned());
   // The page setup is the grid link's; accepted, it marks changed and "Kaydet" stores it.
   host.answer([](QDialog* dlg) {

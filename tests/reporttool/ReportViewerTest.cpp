@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <algorithm>
+#include <QFile>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -375,10 +376,17 @@ TEST_F(ReportViewer, RunnerHookFindsLocalThenCentralDefinitions) {
   ASSERT_EQ(host.shown().size(), 1u);
   EXPECT_EQ(host.shown()[0].className, "TFReportingToolFilter");
 
-  // No central store: not found.
+  // No central store: not found, made from the file and designed in the tool window.
   host.clear();
+  {
+    QFile f(home.file("RPR/YOK.RPR"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("SELECT * FROM SATIS\r\n");
+  }
+  host.answer(QDialog::Rejected);
   Later().YeniRaporFormati(home.file("RPR/YOK.RPR"));
-  EXPECT_TRUE(shownText("bu sürümde henüz kullanılamıyor."));
+  ASSERT_EQ(host.shown().size(), 1u);
+  EXPECT_EQ(host.shown()[0].className, "TFReportingToolMain");
 
   // Only in the central store: copied locally, then shown.
   const QString central = home.file("DB/MERKEZ_RAPOR.sqlite");

@@ -1,0 +1,507 @@
+// TfrmTree: the frame's parts, its actions and keys, loading the tree with the rights
+// rule, and running or designing the focused report.
+#include "reporttool/FrameTree.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSet>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/DDSet.h"
+#include "core/data/NorvaneDB.h"
+#include "core/sql/SqlLiterals.h"
+#include "platform/ui/ActionGuard.h"
+#include "platform/ui/Errors.h"
+#include "reporttool/FrameDesign.h"
+#include "reporttool/FrameFilter.h"
+#include "reporttool/NrvReportDesigner.h"
+#include "reporttool/ReportSqlHelper.h"
+#include "reporttool/ReportingToolPreview.h"
+
+namespace {
+
+// The rights rule: a row is hidden when the group holds RIGHTS below 1 for it, its parent
+// or its grandparent. Rights rows without REPORTID and rows without MASTERGUID must not
+// turn NOT IN into "unknown" for every row.
+const char* const kTreeSql =
+    " SELECT PARENTID,REPORTID,TITLE,CASE WHEN ISNULL(REPORTTYPE,0)=0 THEN     0 ELSE 1 END AS IMGINDEX,  "
+    "ORDERNO,REPORTTYPE, GUID, MASTERGUID, MODULEID FROM %1..RT_REPORTS R  WHERE R.MODULEID = :MODULEID AND "
+    "REPORTID NOT IN (SELECT UR.REPORTID  FROM %1..RT_USERRIGHTS UR WHERE USERCODE=%2 AND RIGHTS<1 AND UR.REPORTID "
+    "IS NOT NULL) AND ISNULL(MASTERGUID,'') NOT IN (SELECT GUID FROM %1..RT_REPORTS AS R WHERE R.REPORTID  "
+    "IN(SELECT UR.REPORTID  FROM %1..RT_USERRIGHTS UR WHERE USERCODE=%2 AND RIGHTS<1))  AND ISNULL(MASTERGUID,'') "
+    "NOT IN ( SELECT RX.GUID FROM %1..RT_REPORTS AS RX WHERE RX.MASTERGUID IN(  SELECT GUID FROM %1..RT_REPORTS "
+    "AS R WHERE R.REPORTID IN(   SELECT UR.REPORTID  FROM %1..RT_USERRIGHTS UR WHERE USERCODE=%2 AND RIGHTS<1   "
+    ")  ) )  ORDER BY ORDERNO ";
+
+}  // namespace
+
+void TfrmTreeInstallTitleDelegate(TfrmTree* f);  // FrameTreeSearch.cpp
+
+namespace {
+
+QString plainDb(const QString& name) {
+  if (!IsPlainIdentifier(name)) throw EError(QStringLiteral("Geçersiz veritabanı adı: %1").arg(name));
+  return name;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the tree widget
+
+TNrvReportTree::TNrvReportTree(QWidget* parent) : QTreeWidget(parent) {}
+
+void TNrvReportTree::dragMoveEvent(QDragMoveEvent* e) {
+  QTreeWidgetItem* target = itemAt(e->position().toPoint());
+  if (e->source() == this && TfrmTree::CanDrop(currentItem(), target))
+    e->acceptProposedAction();
+  else
+    e->ignore();
+}
+
+void TNrvReportTree::dropEvent(QDropEvent* e) {
+  QTreeWidgetItem* target = itemAt(e->position().toPoint());
+  // The move is ours: the widget's own would take the node out of the written order.
+  e->setDropAction(Qt::IgnoreAction);
+  e->accept();
+  if (OnDropOn) Guarded([&] { OnDropOn(target); });
+}
+
+// ---------------------------------------------------------------- the frame
+
+TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmTree"));
+  TAgac = std::make_unique<TDDSet>();
+  TAgac->setObjectName(QStringLiteral("TAgac"));
+  TAgac->ParamByName(QStringLiteral("MODULEID"))->Value = -1;
+  buildTree();
+  buildRight();
+  buildActions();
+  auto* root = new QHBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->addWidget(pcTree, 1);
+  root->addWidget(pnlRight, 1);
+  updateActions();
+}
+
+TfrmTree::~TfrmTree() = default;
+
+QStringList TfrmTree::RightNames() {
+  return {QStringLiteral("Gizle"), QStringLiteral("Raporla"), QStringLiteral("Dış Veri"), QStringLiteral("Tasarla")};
+}
+
+void TfrmTree::buildTree() {
+  pcTree = new QTabWidget(this);
+  pcTree->setObjectName(QStringLiteral("pcTree"));
+  auto* page = new QWidget(pcTree);
+  page->setObjectName(QStringLiteral("tsTree"));
+  auto* l = new QVBoxLayout(page);
+  l->setContentsMargins(0, 0, 0, 0);
+  auto* searchRow = new QHBoxLayout;
+  txtSearch = new QLineEdit(page);
+  txtSearch->setObjectName(QStringLiteral("txtSearch"));
+  btnSearchNext = new QToolButton(page);
+  btnSearchNext->setObjectName(QStringLiteral("btnSearchNext"));
+  btnSearchNext->setText(QStringLiteral("Sonraki"));
+  btnSearchClear = new QToolButton(page);
+  btnSearchClear->setObjectName(QStringLiteral("btnSearchClear"));
+  btnSearchClear->setText(QStringLiteral("X"));
+  searchRow->addWidget(txtSearch, 1);
+  searchRow->addWidget(btnSearchNext);
+  searchRow->addWidget(btnSearchClear);
+  l->addLayout(searchRow);
+
+  TTree = new TNrvReportTree(page);
+  TTree->setObjectName(QStringLiteral("TTree"));
+  TTree->setColumnCount(9);
+  TTree->setHeaderLabels({QStringLiteral("PARENTID"), QStringLiteral("REPORTID"), QStringLiteral("TITLE"),
+                          QStringLiteral("IMGINDEX"), QStringLiteral("ORDERNO"), QStringLiteral("ORDERNO2"),
+                          QStringLiteral("REPORTTYPE"), QStringLiteral("GUID"), QStringLiteral("MASTERGUID")});
+  for (int c = 0; c < 9; ++c) TTree->setColumnHidden(c, c != TTreeTITLE);
+  TTree->setHeaderHidden(true);
+  TTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  TTree->setDragEnabled(true);
+  TTree->setAcceptDrops(true);
+  TTree->setDropIndicatorShown(true);
+  TTree->setDragDropMode(QAbstractItemView::InternalMove);
+  TTree->setSelectionMode(QAbstractItemView::SingleSelection);
+  TTree->installEventFilter(this);
+  TTree->OnDropOn = [this](QTreeWidgetItem* target) { return DropOn(target); };
+  l->addWidget(TTree, 1);
+  pcTree->addTab(page, QStringLiteral("Rapor Ağacı"));
+
+  tsYetki = new QWidget(pcTree);
+  tsYetki->setObjectName(QStringLiteral("tsYetki"));
+  auto* yl = new QVBoxLayout(tsYetki);
+  grdYetki = new QTableWidget(0, 2, tsYetki);
+  grdYetki->setObjectName(QStringLiteral("grdYetki"));
+  grdYetki->setHorizontalHeaderLabels({QStringLiteral("Kullanıcı Grubu"), QStringLiteral("Yetki")});
+  yl->addWidget(grdYetki);
+  pcTree->addTab(tsYetki, QStringLiteral("Yetki"));
+  pcTree->setTabVisible(1, false);
+  pcTree->tabBar()->hide();
+
+  connect(TTree, &QTreeWidget::currentItemChanged, this, [this] { updateActions(); });
+  connect(TTree, &QTreeWidget::itemChanged, this,
+          [this](QTreeWidgetItem* n, int c) { Guarded([&] { titleEdited(n, c); }); });
+  TfrmTreeInstallTitleDelegate(this);
+  connect(TTree->itemDelegateForColumn(TTreeTITLE), &QAbstractItemDelegate::closeEditor, this,
+          [this] { FRenaming = false; });
+  connect(txtSearch, &QLineEdit::textChanged, this, [this] { Guarded([this] { txtSearchChange(); }); });
+  connect(btnSearchNext, &QToolButton::clicked, this, [this] { Guarded([this] { txtSearchNext(); }); });
+  connect(btnSearchClear, &QToolButton::clicked, this, [this] { txtSearch->clear(); });
+  auto* find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  connect(find, &QShortcut::activated, this, [this] {
+    txtSearch->setFocus();
+    txtSearch->selectAll();
+  });
+}
+
+void TfrmTree::buildRight() {
+  pnlRight = new QWidget(this);
+  pnlRight->setObjectName(QStringLiteral("pnlRight"));
+  auto* l = new QVBoxLayout(pnlRight);
+  frmFilter1 = new TfrmFilter(pnlRight);
+  frmFilter1->setObjectName(QStringLiteral("frmFilter1"));
+  l->addWidget(frmFilter1, 1);
+  pnlReportTypes = new QWidget(pnlRight);
+  pnlReportTypes->setObjectName(QStringLiteral("pnlReportTypes"));
+  auto* rl = new QHBoxLayout(pnlReportTypes);
+  btnRType = new QButtonGroup(this);
+  btnRType->setExclusive(true);
+  const char* captions[6] = {"Liste (Grid)", "Liste (Önizle)", "Özel Tasarım", "Dinamik (Lazer)",
+                             "Dinamik (Nokta Vuruşlu)", "Excel'e Gönder"};
+  QRadioButton** buttons[6] = {&btnRType1, &btnRType2, &btnRType3, &btnRType4, &btnRType5, &btnRType6};
+  for (int i = 0; i < 6; ++i) {
+    auto* b = new QRadioButton(QString::fromUtf8(captions[i]), pnlReportTypes);
+    b->setObjectName(QStringLiteral("btnRType%1").arg(i + 1));
+    b->setProperty("Tag", i);
+    btnRType->addButton(b, i);
+    rl->addWidget(b);
+    *buttons[i] = b;
+  }
+  btnRType1->setChecked(true);
+  l->addWidget(pnlReportTypes);
+  connect(btnRType, &QButtonGroup::idClicked, this, [this](int tag) { Guarded([this, tag] { btnRTypeClick(tag); }); });
+}
+
+void TfrmTree::buildActions() {
+  auto act = [this](QAction*& a, const char* name, const QString& caption, void (TfrmTree::*slot)()) {
+    a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (slot) connect(a, &QAction::triggered, this, [this, slot] { Guarded([this, slot] { (this->*slot)(); }); });
+  };
+  act(APrepare, "APrepare", QStringLiteral("Hazırla"), &TfrmTree::APrepareExecute);
+  act(APreview, "APreview", QStringLiteral("Önizle"), &TfrmTree::APreviewExecute);
+  act(AEditReport, "AEditReport", QStringLiteral("Raporu Düzenle"), &TfrmTree::AEditReportExecute);
+  act(ANewReport, "ANewReport", QStringLiteral("Yeni Rapor Ekle"), &TfrmTree::ANewReportExecute);
+  act(ATreeNewNode, "ATreeNewNode", QStringLiteral("Yeni Kategori"), &TfrmTree::ATreeNewNodeExecute);
+  act(ATreeNewSubNode, "ATreeNewSubNode", QStringLiteral("Yeni Alt Kategori"), &TfrmTree::ATreeNewSubNodeExecute);
+  act(ATreeNewReport, "ATreeNewReport", QStringLiteral("Yeni Rapor Ekle"), &TfrmTree::ATreeNewReportExecute);
+  act(ATreeDeleteNode, "ATreeDeleteNode", QStringLiteral("Sil"), &TfrmTree::ATreeDeleteNodeExecute);
+  act(ATreeRename, "ATreeRename", QStringLiteral("İsim Değiştir"), &TfrmTree::ATreeRenameExecute);
+  act(ATreeExpand, "ATreeExpand", QStringLiteral("Genişlet"), nullptr);
+  act(ATreeColapse, "ATreeColapse", QStringLiteral("Daralt"), nullptr);
+  act(ATreeMoveUp, "ATreeMoveUp", QStringLiteral("Yukarı Taşı"), &TfrmTree::ATreeMoveUpExecute);
+  act(ATreeMoveDown, "ATreeMoveDown", QStringLiteral("Aşağı Taşı"), &TfrmTree::ATreeMoveDownExecute);
+  act(ATreeMoveLeft, "ATreeMoveLeft", QStringLiteral("Üst Kategoriye Taşı"), &TfrmTree::ATreeMoveLeftExecute);
+  act(ATreeReorderAll, "ATreeReorderAll", QStringLiteral("Sıralamayı Düzenle"), &TfrmTree::Reorder);
+  act(ATreeCloneReport, "ATreeCloneReport", QStringLiteral("Çoğalt"), &TfrmTree::ATreeCloneReportExecute);
+  act(ATreeEditReport, "ATreeEditReport", QStringLiteral("ATreeEditReport"), nullptr);
+  connect(ATreeExpand, &QAction::triggered, this, [this] {
+    if (QTreeWidgetItem* n = Focused()) n->setExpanded(true);
+  });
+  connect(ATreeColapse, &QAction::triggered, this, [this] {
+    if (QTreeWidgetItem* n = Focused()) n->setExpanded(false);
+  });
+}
+
+void TfrmTree::updateActions() {
+  const bool report = isReport(Focused());
+  for (QAction* a : {APrepare, APreview, AEditReport}) a->setEnabled(report);
+}
+
+bool TfrmTree::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TTree && event->type() == QEvent::KeyPress && !FRenaming) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    QAction* run = nullptr;
+    if (mods == Qt::NoModifier) {
+      switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          if (OnEnterKey) Guarded([this] { OnEnterKey(); });
+          return true;
+        case Qt::Key_F2: run = ATreeRename; break;
+        case Qt::Key_Delete: run = ATreeDeleteNode; break;
+        case Qt::Key_Insert: run = ATreeNewReport; break;
+        default: break;
+      }
+    } else if (mods == Qt::ControlModifier) {
+      switch (k->key()) {
+        case Qt::Key_Up: run = ATreeMoveUp; break;
+        case Qt::Key_Down: run = ATreeMoveDown; break;
+        case Qt::Key_Left: run = ATreeMoveLeft; break;
+        default: break;
+      }
+    }
+    if (run) {
+      if (run->isEnabled()) run->trigger();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+TNorvaneDB* TfrmTree::ListConnection() const { return FListDB ? FListDB : FDB; }
+
+QString TfrmTree::dbName() const { return plainDb(FDatabaseName); }
+
+// ---------------------------------------------------------------- loading
+
+QString TfrmTree::TreeSql(const QString& dbName, const QString& userGroup) {
+  return QString::fromLatin1(kTreeSql).arg(plainDb(dbName), SQLTirnak(userGroup));
+}
+
+void TfrmTree::PrepareReports(TNorvaneDB* DB, TfrmDesign* AFrmDesign, const QString& UserG, TNorvaneDB* ListDB,
+                              const QString& ADatabaseName, int Aktif_Modul) {
+  dsg = std::make_unique<TNrvReportDesigner>();
+  FDatabaseName = ADatabaseName;
+  FDB = DB;
+  FListDB = ListDB;
+  FUserG = UserG;
+  dsg->SetDBName(ADatabaseName);
+  dsg->SetCnn(DB);
+  dsg->SetCnnList(ListDB);
+  frmDesign = AFrmDesign;
+  FAktif_Modul = Aktif_Modul;
+  TAgac->Close();
+  TAgac->SetConnection(ListConnection());
+  TAgac->CommandText = TreeSql(FDatabaseName, UserG);
+  TAgac->ParamByName(QStringLiteral("MODULEID"))->Value = Aktif_Modul;
+  TAgac->Open();
+  fillTree();
+}
+
+QTreeWidgetItem* TfrmTree::makeNode(const QStringList& values) {
+  auto* n = new QTreeWidgetItem(values);
+  n->setFlags(n->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+  const bool report = values.value(TTreeREPORTTYPE).toInt() != 0;
+  n->setIcon(TTreeTITLE, style()->standardIcon(report ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
+  n->setData(TTreeTITLE, Qt::UserRole, report ? 1 : 0);  // the image index
+  if (!report) {
+    QFont f = TTree->font();
+    f.setBold(true);
+    n->setFont(TTreeTITLE, f);
+  }
+  return n;
+}
+
+void TfrmTree::fillTree() {
+  FFilling = true;
+  TTree->clear();
+  struct Row {
+    QStringList values;
+    QString guid, master;
+    std::vector<int> children;
+    int state = 0;  // 0 not placed, 1 placed, 2 left out
+  };
+  std::vector<Row> rows;
+  rows.reserve(size_t(TAgac->RecordCount()));
+  const char* names[9] = {"PARENTID", "REPORTID", "TITLE", "IMGINDEX", "ORDERNO",
+                          nullptr,    "REPORTTYPE", "GUID", "MASTERGUID"};
+  TField* fields[9];
+  for (int i = 0; i < 9; ++i) fields[i] = names[i] ? TAgac->FieldByName(QString::fromLatin1(names[i])) : nullptr;
+  for (TAgac->First(); !TAgac->Eof(); TAgac->Next()) {
+    Row r;
+    r.values.reserve(9);
+    for (int i = 0; i < 9; ++i) r.values << (fields[i] ? fields[i]->AsString() : QString());
+    r.guid = r.values[TTreeGUID];
+    r.master = r.values[TTreeMASTERGUID];
+    rows.push_back(std::move(r));
+  }
+  QHash<QString, int> at;
+  at.reserve(int(rows.size()));
+  for (int i = 0; i < int(rows.size()); ++i) at.insert(rows[size_t(i)].guid, i);
+
+  // A parent that is not loaded: hidden by the rights (its branch stays hidden) or gone
+  // (the row goes to the top). Which of the two only the table knows.
+  QSet<QString> missing;
+  for (const Row& r : rows)
+    if (!r.master.isEmpty() && !at.contains(r.master)) missing.insert(r.master);
+  QSet<QString> existing;
+  if (!missing.isEmpty()) {
+    TSqlCursor c = ListConnection()->Query(QStringLiteral("SELECT GUID FROM %1..RT_REPORTS ").arg(dbName()));
+    while (c.next()) {
+      const QString g = c.value(0).toString();
+      if (missing.contains(g)) existing.insert(g);
+    }
+    c.finish();
+  }
+  std::vector<int> top;
+  for (int i = 0; i < int(rows.size()); ++i) {
+    Row& r = rows[size_t(i)];
+    const auto p = r.master.isEmpty() ? at.constEnd() : at.constFind(r.master);
+    if (p != at.constEnd() && *p != i)
+      rows[size_t(*p)].children.push_back(i);
+    else if (!r.master.isEmpty() && p == at.constEnd() && existing.contains(r.master))
+      r.state = 2;
+    else
+      top.push_back(i);
+  }
+  std::function<void(int, QTreeWidgetItem*)> place = [&](int i, QTreeWidgetItem* parent) {
+    Row& r = rows[size_t(i)];
+    r.state = 1;
+    QTreeWidgetItem* n = makeNode(r.values);
+    if (parent)
+      parent->addChild(n);
+    else
+      TTree->addTopLevelItem(n);
+    for (int c : r.children)
+      if (rows[size_t(c)].state == 0) place(c, n);
+  };
+  for (int i : top) place(i, nullptr);
+  // Rows still not placed hang below a left-out row (they stay out) or in a loop of
+  // parents written by another tool (its first row goes to the top so none is lost).
+  for (int i = 0; i < int(rows.size()); ++i) {
+    if (rows[size_t(i)].state != 0) continue;
+    QSet<int> seen;
+    int j = i;
+    bool out = false;
+    while (true) {
+      if (rows[size_t(j)].state == 2) {
+        out = true;
+        break;
+      }
+      if (seen.contains(j)) break;
+      seen.insert(j);
+      const auto p = at.constFind(rows[size_t(j)].master);
+      if (p == at.constEnd()) break;
+      j = *p;
+    }
+    if (out) {
+      for (int k : seen) rows[size_t(k)].state = 2;
+      continue;
+    }
+    place(i, nullptr);
+  }
+  FFilling = false;
+  updateActions();
+}
+
+// ---------------------------------------------------------------- running and designing
+
+bool TfrmTree::isReport(const QTreeWidgetItem* n) { return n && n->text(TTreeREPORTTYPE).toInt() != 0; }
+
+QTreeWidgetItem* TfrmTree::Focused() const { return TTree->currentItem(); }
+
+TNrvReportTypes TfrmTree::pressedKind() const {
+  const int id = btnRType->checkedId();
+  return id < 0 ? tnrvRTGrid : NrvReportTypeFromOrdinal(id);
+}
+
+void TfrmTree::prepareFocused() {
+  QTreeWidgetItem* n = Focused();
+  if (!isReport(n) || !dsg) return;
+  FLoading = true;
+  try {
+    if (dsg->LoadReport(n->text(TTreeGUID), true)) {
+      const int kind = int(dsg->DefaultReportType());
+      if (QAbstractButton* b = btnRType->button(kind >= 0 && kind < 6 ? kind : 0)) {
+        b->setChecked(true);
+        for (QAbstractButton* o : btnRType->buttons()) {
+          QFont f = o->font();
+          f.setBold(o == b);
+          o->setFont(f);
+        }
+      }
+      try {
+        frmFilter1->PrepareFilter(dsg.get());
+      } catch (const EAbort&) {
+        frmFilter1->FreeAll();
+      } catch (const std::exception&) {
+        // The tree stays usable; the filter starts empty.
+        frmFilter1->FreeAll();
+      }
+    }
+  } catch (...) {
+    FLoading = false;
+    throw;
+  }
+  FLoading = false;
+}
+
+void TfrmTree::bringToFocused() {
+  QTreeWidgetItem* n = Focused();
+  if (!isReport(n) || !dsg) return;
+  if (NrvGuidText(dsg->ReportId()) != n->text(TTreeGUID) || frmFilter1->Designer() != dsg.get()) prepareFocused();
+}
+
+void TfrmTree::APrepareExecute() { prepareFocused(); }
+
+void TfrmTree::APreviewExecute() {
+  if (!isReport(Focused())) return;
+  bringToFocused();
+  if (NrvGuidText(dsg->ReportId()) != Focused()->text(TTreeGUID)) return;  // the load failed and said so
+  TFReportingToolPreview::ShowReport(dsg.get(), frmFilter1, true, pressedKind());
+}
+
+QString TfrmTree::GetSelectedReportUUID(bool OnlyReport) {
+  QTreeWidgetItem* n = Focused();
+  if (!OnlyReport || !isReport(n)) return {};
+  bringToFocused();
+  return dsg ? NrvGuidText(dsg->ReportId()) : QString();
+}
+
+void TfrmTree::AEditReportExecute() {
+  QTreeWidgetItem* n = Focused();
+  if (!isReport(n) || !dsg) return;
+  FLoading = true;
+  try {
+    if (!dsg->LoadReport(n->text(TTreeGUID), false)) throw EAbort();
+    if (frmDesign) frmDesign->Load(dsg.get());
+    if (OnStartDesign) OnStartDesign(dsg.get());
+  } catch (...) {
+    FLoading = false;
+    throw;
+  }
+  FLoading = false;
+}
+
+void TfrmTree::ANewReportExecute() {
+  QTreeWidgetItem* n = Focused();
+  QString parent;
+  if (n) parent = isReport(n) ? n->text(TTreeMASTERGUID) : n->text(TTreeGUID);
+  if (frmDesign) frmDesign->FreeAll();
+  dsg = TNrvReportDesigner::CreateNewReport(FAktif_Modul, QStringLiteral("Yeni Rapor"), parent);
+  dsg->SetCnn(FDB);
+  dsg->SetCnnList(FListDB);
+  dsg->SetDBName(FDatabaseName);
+  if (frmDesign) frmDesign->Load(dsg.get());
+  if (OnNewReport) OnNewReport(dsg.get());
+}
+
+void TfrmTree::btnRTypeClick(int tag) {
+  if (OnReportTypeClick) OnReportTypeClick(tag);
+  bringToFocused();
+  if (QAbstractButton* b = btnRType->button(tag)) b->setChecked(true);
+  APreview->trigger();
+}
+
+void TfrmTree::FreeAll() {
+  frmFilter1->FreeAll();
+  if (frmDesign && frmDesign->Designer() == dsg.get()) frmDesign->FreeAll();
+  dsg.reset();
+}
