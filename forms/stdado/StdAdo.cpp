@@ -46,6 +46,8 @@ TFStdAdo::TFStdAdo(QWidget* parent) : QWidget(parent) {
 
   bilesenleriKur();
   kayitBaglantilariKur();
+  tasarimKomutlariniKur();
+  duzenKur();
   ML->TRecDDSET = tDBG;
   ML->OnKeyDown = [this](QKeyEvent* e) { return FormKeyDown(e); };
   ML->OnShow = [this] { FormShow(); };
@@ -361,5 +363,7 @@ void TFStdAdo::SayfaGoster(int page) {
 
 bool TFStdAdo::eventFilter(QObject* o, QEvent* e) {
   if (o == PFilter && e->type() == QEvent::MouseButtonDblClick) Guarded([&] { PFilterDblClick(); });
+  if (e->type() == QEvent::MouseButtonRelease && o->property("RFEtiket").toBool())
+    Guarded([&] { LClickEvent(qobject_cast<QLabel*>(o)); });
   return QWidget::eventFilter(o, e);
 }
