@@ -238,7 +238,8 @@ class TFStdAdo : public QWidget, public IStdForm {
   // The widths of n chosen list columns on a grid that wide, none under 30.
   static std::vector<int> KolonPaylari(int gridWidth, int n);
   // ---- record page builder, layout, row painting (StdAdoDuzen.cpp) ----
-  // The record page made from the list fields for a form without designed controls.
+  // The record page made from the list fields for a form without designed controls; a
+  // descendant calls it before the form first shows.
   void RFOlustur();
   void LClickEvent(QLabel* label);
   void Panel4Resize();

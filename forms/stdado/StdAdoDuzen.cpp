@@ -104,6 +104,8 @@ void TFStdAdo::PCResize() {
 }
 
 void TFStdAdo::RFOlustur() {
+  // Called before the first show: a page without controls is gone after it.
+  if (!TSR) return;
   static const QStringList serbest = {QStringLiteral("RDBD"), QStringLiteral("cxRDBD"), QStringLiteral("PAltToplam"),
                                       QStringLiteral("LOrnek"), QStringLiteral("EnabledEditOrnek"),
                                       QStringLiteral("DisabledEditOrnek"), QStringLiteral("SCB")};

@@ -37,15 +37,15 @@ class Okuyucu {
         groupStart_ = true;
         continue;
       }
+      if (c == '\\') {
+        controlWord();
+        continue;
+      }
       groupStart_ = false;
       if (c == '}') {
         ++pos_;
         flush();
         if (stack_.size() > 1) stack_.pop_back();
-        continue;
-      }
-      if (c == '\\') {
-        controlWord();
         continue;
       }
       ++pos_;

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -13,6 +15,7 @@
 
 #include "core/dm/LaterServices.h"
 #include "core/forms/FSimple.h"
+#include "core/forms/FormML.h"
 #include "forms/FormlarKur.h"
 #include "forms/help/Help.h"
 #include "tests/forms/StdDevFixture.h"
@@ -104,35 +107,54 @@ TEST_F(Help, WindowsFilesReadInTheirCodePage) {
     yaz("FKasa", d.icerik);
     TFHelp* h = goster("FKasa");
     ASSERT_TRUE(h);
-    EXPECT_EQ(h->HelpText->toPlainText(), QString::fromUtf8(d.metin)) << d.icerik;
     h->FormShow();
+    EXPECT_EQ(h->HelpText->toPlainText(), QString::fromUtf8(d.metin)) << d.icerik;
   }
 }
 
 TEST_F(Help, ANotesFileThatCannotBeReadIsShownReadOnlyAndNeverSavedOver) {
-  // Bytes the Turkish code page has no character for.
+  // Bytes the Turkish code page has no character for (when the converter says so), and a
+  // notes "file" that is a folder.
   const QByteArray bozuk("not \x81\x8d\x90 son");
-  yaz("FKasaEk", bozuk);
-  TFHelp* h = goster("FKasa");
-  ASSERT_TRUE(h);
-  EXPECT_TRUE(h->KullaniciText->isReadOnly());
-  EXPECT_TRUE(h->LHata->isVisible());
-  EXPECT_TRUE(h->LHata->text().contains(yol("FKasaEk"))) << h->LHata->text().toStdString();
-  h->KullaniciText->document()->setModified(true);
-  host.answer(mrYes);
-  h->KaydetClick();
-  EXPECT_EQ(oku("FKasaEk"), bozuk);
-  EXPECT_TRUE(oku("FKasa").startsWith("{\\rtf1"));  // the help text was fine to save
-  h->BtnKapat->click();
-  EXPECT_EQ(oku("FKasaEk"), bozuk);
+  QStringDecoder cp("windows-1254");
+  cp.decode(bozuk);
+  for (const bool klasor : {false, true}) {
+    if (!klasor && !cp.hasError()) continue;
+    QDir(yol("FKasaEk")).removeRecursively();
+    QFile::remove(yol("FKasaEk"));
+    if (klasor) QDir().mkpath(yol("FKasaEk"));
+    else yaz("FKasaEk", bozuk);
+    TFHelp* h = goster("FKasa");
+    ASSERT_TRUE(h);
+    h->FormShow();
+    EXPECT_TRUE(h->KullaniciText->isReadOnly()) << klasor;
+    EXPECT_TRUE(h->LHata->isVisible()) << klasor;
+    EXPECT_TRUE(h->LHata->text().contains(yol("FKasaEk"))) << h->LHata->text().toStdString();
+    h->KullaniciText->document()->setModified(true);
+    host.answer(mrYes);
+    h->KaydetClick();
+    EXPECT_TRUE(oku("FKasa").startsWith("{\\rtf1"));  // the help text was fine to save
+    h->BtnKapat->click();
+    flushDeletes();
+    if (klasor) EXPECT_TRUE(QFileInfo(yol("FKasaEk")).isDir());
+    else EXPECT_EQ(oku("FKasaEk"), bozuk);
+  }
 }
 
 TEST_F(Help, AFailedSaveSaysWhyAndClosingKeepsTheNotes) {
-  if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
   TFHelp* h = goster("FKasa");
   ASSERT_TRUE(h);
   h->KullaniciText->setPlainText(QStringLiteral("yeni not"));
-  QFile::setPermissions(home.file("Help"), QFile::ReadOwner | QFile::ExeOwner);
+  h->KullaniciText->document()->setModified(true);
+  // A folder nothing can be written in; root writes anywhere, so there the names are
+  // taken by folders instead.
+  const bool root = geteuid() == 0;
+  if (root) {
+    QDir().mkpath(yol("FKasa"));
+    QDir().mkpath(yol("FKasaEk"));
+  } else {
+    QFile::setPermissions(home.file("Help"), QFile::ReadOwner | QFile::ExeOwner);
+  }
   host.answer(mrYes);
   EXPECT_FALSE(h->KaydetClick());
   ASSERT_GE(host.texts().size(), 2);
@@ -143,7 +165,7 @@ TEST_F(Help, AFailedSaveSaysWhyAndClosingKeepsTheNotes) {
   EXPECT_TRUE(h->isVisible());
   EXPECT_EQ(h->KullaniciText->toPlainText(), "yeni not");
   EXPECT_TRUE(host.texts().value(1).contains(yol("FKasaEk"))) << host.texts().join(" | ").toStdString();
-  QFile::setPermissions(home.file("Help"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (!root) QFile::setPermissions(home.file("Help"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(Help, ClosingAndEscapeAskBeforeChangedNotesGo) {

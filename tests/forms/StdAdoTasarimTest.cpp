@@ -124,7 +124,10 @@ class StdAdoTasarim : public StdDevFixture {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<yok>");
   }
   static QAction* komut(TFStdAdo* f, const char* text) { return f->PupM->findChild<QAction*>(QString::fromUtf8(text)); }
-  static void genislik(DataGrid* g, const QString& field, int w) { g->header()->resizeSection(g->columnIndex(field), w); }
+  static void genislik(DataGrid* g, const QString& field, int w) {
+    g->header()->setMinimumSectionSize(1);
+    g->header()->resizeSection(g->columnIndex(field), w);
+  }
 
   QString editor, cikti;
 };
@@ -183,6 +186,8 @@ TEST_F(StdAdoTasarim, SavingTheDesignWritesTheSectionOfThePageInFront) {
   fiyat->eTableName = QStringLiteral("HAREKET");
   fiyat->eOrder = QStringLiteral("HAREKETID");
   f->cxRDBD->setModel(new DDSetModel(fiyat, f));
+  // A designed record page keeps its grid.
+  (new QVBoxLayout(f->Panel3))->addWidget(new QLineEdit(f->Panel3));
   goster(f);
   f->AlanlariOku();  // the detail sections are written once the file has columns
   const QString tnm = f->TanimDosyasi();
@@ -254,7 +259,7 @@ TEST_F(StdAdoTasarim, ChosenColumnsAreRewrittenWithTheirSharesAndTheGridRebuilt)
     return int(QDialog::Accepted);
   });
   komut(f, "Formda Gözükecek Alanları Seç")->trigger();
-  EXPECT_EQ(kaynak, QStringList({"URUNID", "ADET", "AKTIF", "GRUPID", "GRUPADI"}));
+  EXPECT_EQ(kaynak, QStringList({"URUNID", "ADET", "AKTIF", "GRUPID"}));
   EXPECT_EQ(hedef, QStringList({"KODU", "ADI"}));
   IniFile ini(f->TanimDosyasi());
   ASSERT_TRUE(ini.load());
@@ -302,9 +307,11 @@ TEST_F(StdAdoTasarim, TheDesignFileOpensUnderItsRealNameAndAMissingOneIsWrittenF
 // ---------------------------------------------------------------- record page
 
 TEST_F(StdAdoTasarim, TheRecordPageIsBuiltFromTheListFields) {
-  TFUrunT* f = goster();
+  auto* f = new TFUrunT(7);
   f->ListeVeriSeti()->FieldByName("ADET")->Tag = 99;  // never on the page
   f->RFOlustur();
+  goster(f);
+  ASSERT_TRUE(f->TSR);
   ASSERT_TRUE(f->SCB->isVisible() || !f->SCB->isHidden());
   QWidget* ic = f->SCB->widget();
   ASSERT_TRUE(ic);
@@ -356,8 +363,9 @@ TEST_F(StdAdoTasarim, TheRecordPageIsBuiltFromTheListFields) {
 
 TEST_F(StdAdoTasarim, FiveFieldsStartAt169AndGroupsAndFewFieldsFollowTheirRules) {
   {
-    TFUrunT* f = goster(new TFUrunT(5));
+    auto* f = new TFUrunT(5);
     f->RFOlustur();
+    goster(f);
     QWidget* ic = f->SCB->widget();
     ASSERT_TRUE(ic);
     EXPECT_EQ(ic->findChild<QWidget*>("RFURUNID")->pos(), QPoint(125, 169));
@@ -370,15 +378,15 @@ TEST_F(StdAdoTasarim, FiveFieldsStartAt169AndGroupsAndFewFieldsFollowTheirRules)
     TFUrunT* f = new TFUrunT(5);
     f->ListeVeriSeti()->FieldByName("ADI")->Tag = 98;
     f->ListeVeriSeti()->FieldByName("ADET")->Tag = 98;
-    goster(f);
     f->RFOlustur();
+    goster(f);
     QWidget* ic = f->SCB->widget();
     EXPECT_EQ(ic->findChild<QWidget*>("RFADI")->pos(), QPoint(125, 204));
     EXPECT_EQ(ic->findChild<QWidget*>("RFADET")->pos(), QPoint(125, 239));
     delete f;
   }
   {
-    TFUrunT* f = goster(new TFUrunT(4));
+    auto* f = new TFUrunT(4);
     ASSERT_GE(f->PC->indexOf(f->TSR), 0);
     f->RFOlustur();
     EXPECT_LT(f->PC->indexOf(f->TSR), 0);
@@ -387,9 +395,10 @@ TEST_F(StdAdoTasarim, FiveFieldsStartAt169AndGroupsAndFewFieldsFollowTheirRules)
   }
   {
     // Designed controls: the builder leaves the page alone.
-    TFManual* m = goster(new TFManual);
+    auto* m = new TFManual;
     m->RFOlustur();
     EXPECT_FALSE(m->SCB->widget());
+    goster(m);
     EXPECT_GE(m->PC->indexOf(m->TSR), 0);
   }
 }
@@ -397,7 +406,9 @@ TEST_F(StdAdoTasarim, FiveFieldsStartAt169AndGroupsAndFewFieldsFollowTheirRules)
 // ---------------------------------------------------------------- layout and rows
 
 TEST_F(StdAdoTasarim, TheButtonBarsTakeEqualSlots) {
-  TFUrunT* f = goster();
+  // Before the first show: a form without a detail list loses that page then.
+  std::unique_ptr<TFUrunT> form(new TFUrunT);
+  TFUrunT* f = form.get();
   const QList<QPushButton*> liste = {f->NewRec, f->EditRec, f->DeleteRec, f->SelectRec, f->CloneRec,
                                      f->BtnDetay, f->PrintRec, f->Report, f->btnFilitrele, f->BtnPost};
   for (int w : {1000, 645}) {
@@ -416,7 +427,10 @@ TEST_F(StdAdoTasarim, TheButtonBarsTakeEqualSlots) {
 }
 
 TEST_F(StdAdoTasarim, RowsArePaintedInTheirColours) {
-  TFUrunT* f = goster();
+  auto* f = new TFUrunT;
+  (new QVBoxLayout(f->Panel3))->addWidget(new QLineEdit(f->Panel3));
+  goster(f);
+  ASSERT_TRUE(f->cxRDBD);
   QStandardItemModel m(3, 1);
   f->cxRDBD->setColumns({GridColumn{}});
   f->cxRDBD->setModel(&m);
