@@ -8,6 +8,8 @@
 #include "forms/belge/StdBelge.h"
 #include "forms/catalogue/FormList.h"
 #include "forms/choosers/LCSecim.h"
+#include "forms/help/Help.h"
+#include "forms/help/Manual.h"
 #include "forms/lang/LangDictEditor.h"
 #include "forms/log/Log.h"
 #include "forms/options/Sabitler.h"
@@ -57,6 +59,10 @@ void FormlarKur() {
   FormKaydet<TFBelge>();
   // The dictionary editor ShowLangDict and Ctrl+Alt+L open.
   FormKaydet<TFLangDict>();
+  // Form help behind every help button, and the manual of the list forms' "Manual".
+  FormKaydet<TFHelp>();
+  Later().YardimGoster = [](const QString& formName) { TFHelp::Goster(formName); };
+  FormKaydet<TFManual>();
   Later().YetkiEditoruAc = yetkiEditoruAc;
   Later().KodSecimFormu = [](const QStringList& items, QList<bool>& ticked) { return KodSecimFormu(items, ticked); };
   // Text reports: the viewer, and the list form's text report output.

@@ -42,7 +42,7 @@ const QList<LaterKancasi>& LaterKancalari() {
       LATER_KANCA(FtpDosyaIndir, "services"),
       LATER_KANCA(YetkiEditoruAc, "forms"),
       LATER_KANCA(SemsiTarihSecici, "forms"),
-      LATER_KANCA(YardimGoster, ""),      // forms: form help
+      LATER_KANCA(YardimGoster, "forms"),
       LATER_KANCA(KodSecimFormu, "forms"),
       LATER_KANCA(RaporSecDBGoster, "reports"),
       LATER_KANCA(RaporSecGoster, "reports"),

@@ -37,6 +37,7 @@
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
+#include "forms/std/FormAcYoksaSoyle.h"
 #include "forms/std/RaporTasarimAc.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -180,12 +181,7 @@ void TFStdDev::kayitGezgini(DataGrid* g, QToolBar* bar, const QString& name) {
 }
 
 void TFStdDev::formAcYoksaSoyle(const QString& formClass, const QString& what, int mode, const QString& filter) {
-  if (!FormKayitli(formClass)) {
-    HenuzKullanilamaz(what);
-    return;
-  }
-  QPointer<QWidget> ref;
-  FormAc(formClass, ref, mode, filter, false, this);
+  FormAcYoksaSoyle(formClass, what, mode, filter, this);
 }
 
 // ---------------------------------------------------------------- form definition
@@ -233,8 +229,7 @@ void TFStdDev::btnFormBoyutlariniKaydetClick() {
 void TFStdDev::btnFormCalismaParametreleriClick() {
   if (!SistemSifresiSor()) return;
   formAcYoksaSoyle(QStringLiteral("TFConfig"), QString::fromUtf8("Form Çalışma Parametreleri"), 0,
-                   QStringLiteral("PROGNAME=") + SQLTirnak(ProgramKodu) + QStringLiteral(" AND SECTIONSTR LIKE ") +
-                       SQLTirnak(windowTitle() + QLatin1Char('%')));
+                   FormParametreFiltresi(windowTitle()));
   ConfigHafizaTemizle();
 }
 

@@ -47,6 +47,8 @@ TFStdAdo::TFStdAdo(QWidget* parent) : QWidget(parent) {
 
   bilesenleriKur();
   kayitBaglantilariKur();
+  tasarimKomutlariniKur();
+  duzenKur();
   ML->TRecDDSET = tDBG;
   ML->OnKeyDown = [this](QKeyEvent* e) { return FormKeyDown(e); };
   ML->OnShow = [this] { FormShow(); };
@@ -370,6 +372,7 @@ bool TFStdAdo::eventFilter(QObject* o, QEvent* e) {
       else if (o == GuvenlikImage) YetkiTanmlar1Click();
       else if (o == RapImg) RaporTasarm1Click();
       else if (o == LOGO) LOGOClick();
+      else if (o->property("RFEtiket").toBool()) LClickEvent(qobject_cast<QLabel*>(o));
     });
   return QWidget::eventFilter(o, e);
 }

@@ -273,6 +273,28 @@ class TFStdAdo : public QWidget, public IStdForm {
   void LogTut();
   LogSatiri LogSatiriHazirla(TDDSet* ds) const;
 
+  // ---- design commands (StdAdoTasarim.cpp) ----
+  void ListeAlanlar1Click();
+  void ListeAlanlarnKaydet1Click();
+  void AlanlarListedenSe1Click();
+  void LanguageDesign1Click();
+  void AktifParametreler1Click();
+  void elefonRehberi1Click();
+  void HesapMakinesi1Click();
+  void SBHelpClick();
+  void Manual1Click();
+  void BtncevirClick();
+  // The widths of n chosen list columns on a grid that wide, none under 30.
+  static std::vector<int> KolonPaylari(int gridWidth, int n);
+  // ---- record page builder, layout, row painting (StdAdoDuzen.cpp) ----
+  // The record page made from the list fields for a form without designed controls; a
+  // descendant calls it before the form first shows.
+  void RFOlustur();
+  void LClickEvent(QLabel* label);
+  void Panel4Resize();
+  void Panel8Resize();
+  void PCResize();
+
   // Empty hooks for descendants.
   virtual void tDBGBeforeOpen() {}
 
@@ -309,6 +331,8 @@ class TFStdAdo : public QWidget, public IStdForm {
   void kaydet();
   void kayitKurallariniKur();
   void kayitBaglantilariKur();
+  void tasarimKomutlariniKur();
+  void duzenKur();
   TDDSet* kayitKurallari_ = nullptr;
   void detayKurallariniKur(TDDSet* d);
   void haklariBagla(TDDSet* ds, bool liste);

@@ -171,7 +171,8 @@ void TFStdAdo::sayfalariDuzenle() {
   if (TSR) {
     bool designed = false;
     for (QWidget* w : Panel3->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (w != static_cast<QWidget*>(SCB) && w != static_cast<QWidget*>(cxRDBD) && w != PAltToplam) designed = true;
+      if ((w != static_cast<QWidget*>(SCB) || SCB->widget()) && w != static_cast<QWidget*>(cxRDBD) && w != PAltToplam)
+        designed = true;  // a page RFOlustur built counts as designed
     if (!designed) {
       // A form without designed controls edits in the list grid.
       PC->removeTab(PC->indexOf(TSR));

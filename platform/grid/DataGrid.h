@@ -139,6 +139,7 @@ class DataGrid : public QWidget {
   std::unique_ptr<GridRowSource> rowSource(RowScope scope) const;
 
   GridView* view() const { return view_; }
+  GridDelegate* delegate() const { return delegate_; }
   GridHeader* header() const { return header_; }
   FilterBox* filterBox() const { return filterBox_; }
   GroupByBox* groupByBox() const { return groupBox_; }

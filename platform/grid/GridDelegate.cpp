@@ -32,6 +32,20 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
   return QStyledItemDelegate::eventFilter(object, event);
 }
 
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (!rowStyle_) return;
+  const int row = rows_->sourceRow(index.row());
+  if (row >= 0) rowStyle_(*option, row);
+}
+
+QStyleOptionViewItem GridDelegate::styleOption(const QModelIndex& index) const {
+  QStyleOptionViewItem o;
+  if (auto* w = qobject_cast<QWidget*>(parent())) o.initFrom(w);
+  initStyleOption(&o, index);
+  return o;
+}
+
 const GridColumn* GridDelegate::columnOf(const QModelIndex& index) const {
   if (!index.isValid() || index.column() >= rows_->columns().size()) return nullptr;
   return &rows_->columns()[index.column()];

@@ -34,6 +34,7 @@
 #include "core/rights/Rights.h"
 #include "core/security/OperationPasswords.h"
 #include "forms/belge/StdBelge.h"
+#include "forms/help/Manual.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/DataGrid.h"
@@ -537,20 +538,18 @@ TEST_F(StdDevAraclar, TheRecordGridNavigatorStepsAndCounts) {
 TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFolder) {
   auto* f = ac();
   ASSERT_TRUE(f);
-  struct Arac {
-    QAction* action;
-    bool password;
-    const char* text;
-  } const araclar[] = {
-      {f->findChild<QAction*>("Manual1"), false, "Manual bu sürümde henüz kullanılamıyor."},
-  };
-  for (const Arac& a : araclar) {
-    ASSERT_TRUE(a.action) << a.text;
-    host.clear();
-    if (a.password) sifreYaz(QString());
-    a.action->trigger();
-    EXPECT_EQ(host.texts().value(a.password ? 1 : 0), QString::fromUtf8(a.text)) << host.texts().join(" | ").toStdString();
-  }
+  // "Manual" opens the manual, whose table is made on its first opening.
+  FormKaydet<TFManual>();
+  QAction* manual = f->findChild<QAction*>("Manual1");
+  ASSERT_TRUE(manual);
+  host.clear();
+  manual->trigger();
+  QWidget* m = FormBul("FManual");
+  EXPECT_TRUE(qobject_cast<TFManual*>(m)) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM sqlite_master WHERE name='MANUAL'"), 1);
+  if (auto* ml = TFormML::of(m)) ml->OnCloseQuery = nullptr;
+  delete m;
+  FormKaydet(QStringLiteral("TFManual"), {});
 
   // The text report designer opens on the list's SQL as its first line.
   QString first, title;

@@ -1,0 +1,13 @@
+#pragma once
+// Opening a form that comes with another part of the program: through the form registry,
+// or the "not available yet" message while the form is not there.
+#include <QString>
+
+class QObject;
+
+void FormAcYoksaSoyle(const QString& formClass, const QString& what, int mode = 0, const QString& filter = {},
+                      QObject* sender = nullptr);
+// Modal; 0 when the form is not there.
+int FormModalAcYoksaSoyle(const QString& formClass, const QString& what, QObject* sender = nullptr);
+// The configuration editor's condition for the sections of a form caption.
+QString FormParametreFiltresi(const QString& caption);
