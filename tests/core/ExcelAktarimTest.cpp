@@ -84,6 +84,8 @@ TEST_F(ExcelAktarim, HeadingBlockStandsWhereTheColumnCountPutsIt) {
     auto g = genis(28);
     g->Fields(27)->Visible = false;
     if (n == 26) g->Fields(26)->Visible = false;
+    // the pinned clock runs on: pinned again so a slow first pass cannot move the second's time
+    Clock::set(QDateTime(QDate(2026, 3, 5), QTime(9, 41, 7)));
     const QString path = ListeExceleAktar(g.get(), QString::fromUtf8("Geniş Liste"));
     const xlsxtest::Kitap k = xlsxtest::oku(path);
     ASSERT_TRUE(k.error.isEmpty()) << k.error.toStdString();
