@@ -162,21 +162,42 @@ void DosCikti100k(benchmark::State& st) {
   for (int k = 0; k < kLines; ++k)
     lines << QString::fromUtf8("%1 Işık Çağrı Şölen      Kasa yükleme        %2,50 TL").arg(k, 6).arg(k % 997, 8);
   const QString rawPath = jobs.filePath(QStringLiteral("raw.txt"));
-  auto ours = [&] {
-    QStringList copy = lines;
-    DosCiktisiYazdir(copy, QStringLiteral("NO     ADI"), QStringLiteral("------ ----"), QStringLiteral("Bench"));
-  };
+  // The raw side writes the same bytes: the condensed code on the first line, a form feed
+  // and both headings after every 54th printed line, the closing form feed (the defaults
+  // of 55 lines a page).
+  const QString h1 = QStringLiteral("NO     ADI"), h2 = QStringLiteral("------ ----");
   auto raw = [&] {
     QStringEncoder enc("IBM857");
     QFile f(rawPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw EError(rawPath);
+    const QByteArray e1 = enc.encode(h1), e2 = enc.encode(h2);
     QByteArray out;
-    for (const QString& l : lines) {
-      out += enc.encode(l);
+    qsizetype printed = 0;
+    for (qsizetype k = 0; k < lines.size(); ++k, ++printed) {
+      out += enc.encode(lines[k]);
+      if (k == 0) out += '\x0f';
+      if (printed > 0 && printed % 54 == 0 && k < lines.size() - 1) {
+        out += "\f\r\n" + e1 + "\r\n" + e2;
+        printed += 2;
+      }
       out += "\r\n";
     }
+    out += "\f\r\n";
     f.write(out);
   };
+  auto ours = [&] {
+    QStringList copy = lines;
+    DosCiktisiYazdir(copy, h1, h2, QStringLiteral("Bench"));
+  };
+  // Both sides give the printer the same bytes.
+  ours();
+  raw();
+  {
+    QFile a(printer.files().value(0)), b(rawPath);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll())
+      throw EError(QStringLiteral("the raw side writes other bytes than the printer gets"));
+  }
+  emptyFolder(jobs.path());
   Bench::CompareOptions o = Bench::Batch(3, true);
   o.afterOurs = [&] { emptyFolder(jobs.path()); };
   Bench::Compare(st, ours, raw, o);

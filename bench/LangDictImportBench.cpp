@@ -11,8 +11,10 @@
 #include "bench/support/Compare.h"
 #include "bench/support/RawSqlite.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/SqlCursor.h"
 #include "forms/lang/AdoXml.h"
 #include "forms/lang/LangDictAktarim.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 
@@ -55,7 +57,9 @@ class RawImport {
         select_(raw.handle(), QStringLiteral("SELECT ID FROM LANGDICT WHERE COALESCE(APPNAME,'')=? AND "
                                              "COALESCE(TYPE,0)=? AND TR=?")),
         update_(raw.handle(), QStringLiteral("UPDATE LANGDICT SET TYPE=?,TR=?,EN=?,DE=?,RU=?,AR=? WHERE ID=?")) {}
-  void run(const TAdoXml& x) {
+  // The rows updated.
+  int run(const TAdoXml& x) {
+    int updated = 0;
     raw_.exec("BEGIN IMMEDIATE");
     for (int r = 0; r < x.satirlar.size(); ++r) {
       const QVector<QVariant>& s = x.satirlar[r];
@@ -71,12 +75,14 @@ class RawImport {
       update_.Bind(6, s[8]);
       update_.Bind(7, QVariant(qint64(select_.cells()[0].i)));
       update_.Exec();
+      ++updated;
       if ((r + 1) % kChunk == 0) {
         raw_.exec("COMMIT");
         raw_.exec("BEGIN IMMEDIATE");
       }
     }
     raw_.exec("COMMIT");
+    return updated;
   }
 
  private:
@@ -93,11 +99,34 @@ void XmlImportIntoFullDictionary(benchmark::State& st) {
   x.Yaz(file);
   // The dictionary holds the rows before the first timed run.
   TLangDictAktarim::XmlIceAl(env.db(), x, {});
+  {
+    RawStatement count(env.raw().handle(), QStringLiteral("SELECT COUNT(*) FROM LANGDICT"));
+    count.ReadRowsC();
+    const qint64 n = count.cells()[0].i;
+    qint64 ours = -1;
+    {
+      TSqlCursor c = env.db().Query(QStringLiteral("SELECT COUNT(*) FROM LANGDICT"));
+      if (c.next()) ours = c.value(0).toLongLong();
+      c.finish();
+    }
+    if (n != kRows || ours != kRows)
+      throw EError(QStringLiteral("the dictionary holds %1 rows for the raw side, %2 for ours").arg(n).arg(ours));
+  }
   RawImport raw(env.raw());
   Bench::CompareOptions o = Bench::Batch(1, false);
+  // Both sides update every row of the file, else they do not do the same work.
   Bench::Compare(
-      st, [&] { TLangDictAktarim::XmlIceAl(env.db(), TAdoXml::Oku(file), [](int, int) { return true; }); },
-      [&] { raw.run(x); }, o);
+      st,
+      [&] {
+        const auto r = TLangDictAktarim::XmlIceAl(env.db(), TAdoXml::Oku(file), [](int, int) { return true; });
+        if (r.guncellenen != kRows || r.eklenen != 0)
+          throw EError(QStringLiteral("ours updated %1, added %2 rows").arg(r.guncellenen).arg(r.eklenen));
+      },
+      [&] {
+        const int n = raw.run(x);
+        if (n != kRows) throw EError(QStringLiteral("raw updated %1 rows").arg(n));
+      },
+      o);
   st.SetLabel("sqlite3 prepared select and update per row, file already in memory");
 }
 

@@ -453,6 +453,7 @@ void TDDSet::Impl::convertPending(const Row& row) const {
   // what they hold already.
   Row& r = const_cast<Row&>(row);
   r.pending = false;
+  r.orig = {};  // shared with cur until now: cur changes below without a copy of the row
   const int fc = std::min(static_cast<int>(fields.size()), static_cast<int>(r.cur.size()));
   for (int i = 0; i < fc; ++i) {
     QVariant& v = r.cur[i];

@@ -156,13 +156,27 @@ QVariantList TDDSet::Impl::orderValues(const Row& r) const {
 }
 
 QString TDDSet::Impl::keyText(const Row& r) const {
-  const QVector<QVariant> read = asRead(r, *conn);
-  QString out;
-  for (int f : winKeyFields) {
-    const QVariant& v = read.value(f);
+  auto part = [](QString& out, const QVariant& v) {
     out += TField::VariantIsNull(v) ? QStringLiteral("\x01") : v.toString();
     out += QChar(0x1f);
+  };
+  QString out;
+  if (r.pending && !writtenRow(r.bm)) {
+    // A row just read still holds the driver's values: the key fields as read, without
+    // converting the whole row (every row of a window is asked for its key while a
+    // handed-out bookmark waits) — what asRead gives for them.
+    for (int f : winKeyFields) {
+      if (f < 0 || f >= r.cur.size()) {
+        part(out, QVariant());
+        continue;
+      }
+      const QVariant& c = r.cur[f];
+      part(out, converted(f) && !TField::VariantIsNull(c) ? c : TRowWriter::BindValue(conn->engine(), c));
+    }
+    return out;
   }
+  const QVector<QVariant> read = asRead(r, *conn);
+  for (int f : winKeyFields) part(out, read.value(f));
   return out;
 }
 

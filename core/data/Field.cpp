@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/data/DDSet.h"
+#include "core/data/StoredDate.h"
 #include "core/util/Para.h"
 #include "platform/ui/Errors.h"
 
@@ -77,9 +78,9 @@ QDateTime fromDayNumber(double d) {
 
 // The form every date is stored in on SQLite ("yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd"), read
 // by hand: a list of a million rows reads as many dates.
-QDateTime parseStoredForm(QStringView s) {
+bool parseStoredParts(QStringView s, QDate* day, QTime* timeOfDay) {
   const qsizetype n = s.size();
-  if (n != 10 && n != 19) return {};
+  if (n != 10 && n != 19) return false;
   auto digits = [s](qsizetype at, qsizetype count, int* out) {
     int v = 0;
     for (qsizetype i = at; i < at + count; ++i) {
@@ -91,13 +92,22 @@ QDateTime parseStoredForm(QStringView s) {
     return true;
   };
   int y, mo, d, h = 0, mi = 0, se = 0;
-  if (s[4] != u'-' || s[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return {};
+  if (s[4] != u'-' || s[7] != u'-' || !digits(0, 4, &y) || !digits(5, 2, &mo) || !digits(8, 2, &d)) return false;
   if (n == 19 && (s[10] != u' ' || s[13] != u':' || s[16] != u':' || !digits(11, 2, &h) || !digits(14, 2, &mi) ||
                   !digits(17, 2, &se)))
-    return {};
+    return false;
   const QDate date(y, mo, d);
   const QTime time(h, mi, se);
-  if (!date.isValid() || !time.isValid()) return {};
+  if (!date.isValid() || !time.isValid()) return false;
+  *day = date;
+  *timeOfDay = time;
+  return true;
+}
+
+QDateTime parseStoredForm(QStringView s) {
+  QDate date;
+  QTime time;
+  if (!parseStoredParts(s, &date, &time)) return {};
   return QDateTime(date, time);
 }
 
@@ -135,6 +145,21 @@ QString storedDateText(const QDateTime& dt) {
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
                 t.second());
   return QString::fromLatin1(buf, 19);
+}
+
+// A date as every list shows it ("dd.MM.yyyy", with " HH:mm:ss" when the time is not
+// midnight), the digits written straight: an export of a million rows writes as many.
+// Years of other widths keep the formatter's own form.
+QString displayDateText(const QDate& d, const QTime* t) {
+  if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
+    if (!t) return d.toString(QStringLiteral("dd.MM.yyyy"));
+    return QDateTime(d, *t).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+  }
+  char buf[24];
+  const int n = t ? std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d:%02d", d.day(), d.month(), d.year(),
+                                  t->hour(), t->minute(), t->second())
+                  : std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day(), d.month(), d.year());
+  return QString::fromLatin1(buf, n);
 }
 
 [[noreturn]] void conversionError(const QString& text, const char* what) {
@@ -310,16 +335,27 @@ QString TField::ToText(const QVariant& v) {
   switch (v.metaType().id()) {
     case QMetaType::QDateTime: {
       const QDateTime dt = v.toDateTime();
-      if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
-      return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+      if (!dt.isValid()) return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+      const QTime t = dt.time();
+      return displayDateText(dt.date(), t == QTime(0, 0) ? nullptr : &t);
     }
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDate: return displayDateText(v.toDate(), nullptr);
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
     case QMetaType::QUuid: return v.toUuid().toString(QUuid::WithBraces).toUpper();
     default: return v.toString();
   }
+}
+
+bool StoredDate::Parts(const QVariant& v, QDate* day, QTime* time) {
+  return v.typeId() == QMetaType::QString && parseStoredParts(v.toString(), day, time);
+}
+
+QString StoredDate::DayText(const QDate& day) { return displayDateText(day, nullptr); }
+
+QString StoredDate::DateTimeText(const QDate& day, const QTime& time) {
+  return displayDateText(day, time == QTime(0, 0) ? nullptr : &time);
 }
 
 QString TField::ToDisplayText(const QVariant& v) {

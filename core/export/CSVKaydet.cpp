@@ -19,16 +19,40 @@ namespace {
 constexpr qsizetype kTampon = 1 << 20;
 constexpr int kIlerlemeAdimi = 50000;
 
+// The value quoted, its quotes doubled, in UTF-8, straight into the buffer.
 void alan(QByteArray& out, const QString& text) {
-  out += '"';
-  if (text.contains(QLatin1Char('"'))) {
-    QString t = text;
-    t.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    out += t.toUtf8();
-  } else {
-    out += text.toUtf8();
+  const qsizetype start = out.size();
+  out.resize(start + 3 + 6 * text.size());  // a quote doubled in UTF-8 takes two bytes; a unit at most three
+  char* w = out.data() + start;
+  *w++ = '"';
+  const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+  const char16_t* const end = u + text.size();
+  while (u < end) {
+    const char32_t c = *u++;
+    if (c < 0x80) {
+      if (c == u'"') *w++ = '"';
+      *w++ = char(c);
+    } else if (c < 0x800) {
+      *w++ = char(0xC0 | (c >> 6));
+      *w++ = char(0x80 | (c & 0x3F));
+    } else if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) {
+      const char32_t cp = QChar::surrogateToUcs4(char16_t(c), *u++);
+      *w++ = char(0xF0 | (cp >> 18));
+      *w++ = char(0x80 | ((cp >> 12) & 0x3F));
+      *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+      *w++ = char(0x80 | (cp & 0x3F));
+    } else if (QChar::isSurrogate(c)) {  // a lone half as toUtf8 writes it
+      const QByteArray b = QString(QChar(c)).toUtf8();
+      for (char x : b) *w++ = x;
+    } else {
+      *w++ = char(0xE0 | (c >> 12));
+      *w++ = char(0x80 | ((c >> 6) & 0x3F));
+      *w++ = char(0x80 | (c & 0x3F));
+    }
   }
-  out += "\";";
+  *w++ = '"';
+  *w++ = ';';
+  out.resize(w - out.constData());
 }
 
 }  // namespace
@@ -64,16 +88,23 @@ QString CSVKaydet(const QString& fileName, TDDSet* ds) {
   TGezinti gezinti(ds, QString::fromUtf8("CSV dosyası yazılıyor"), kIlerlemeAdimi);
   std::vector<TField*> fields;
   for (int k = 0; k < n; ++k) fields.push_back(ds->Fields(k));
+  const int gizli = gezinti.gizliAlan();
   bool masked = false;
   for (ds->First(); !ds->Eof(); ds->Next()) {
     for (int k = 0; k < n; ++k) {
-      const QVariant v = gezinti.deger(k, &masked);
-      alan(out, masked ? v.toString() : fields[size_t(k)]->DisplayText());
+      if (k == gizli) {
+        const QVariant v = gezinti.deger(k, &masked);
+        if (masked) {
+          alan(out, v.toString());
+          continue;
+        }
+      }
+      alan(out, fields[size_t(k)]->DisplayText());
     }
     out += '\n';
     if (out.size() >= kTampon) {
       if (f.write(out) != out.size()) throw EError(SafeFile::message(QDir::toNativeSeparators(path), f.errorString()));
-      out.clear();
+      out.resize(0);  // the buffer's room kept
     }
     gezinti.ilerle();
   }

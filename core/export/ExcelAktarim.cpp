@@ -87,6 +87,8 @@ class ExcelYazici {
   }
   void basliklar(const Secenekler& s, int xcol);
   void satir(const TGezinti& g, int row);
+  bool sayi(Sutun& c, int row, int col, const QVariant& v, lxw_format* f);
+  static int genislik(const Sutun& c, const QVariant& v);
   void toplamSatiri(int row);
 
   QString path_, tmp_;
@@ -122,6 +124,7 @@ void ExcelYazici::satir(const TGezinti& g, int row) {
   for (size_t k = 0; k < sutunlar_.size(); ++k) {
     Sutun& c = sutunlar_[k];
     QVariant v = g.deger(c.field->Index());
+    if (sayi(c, row, int(k), v, kalin && mizan_ && k < 7 ? c.kalin : c.fmt)) continue;
     // Exact decimals go as their decimal text (a Para is no number to the cell writer).
     if (c.col.kind == GridColumnKind::Money && Para::isPara(v)) v = v.value<Para>().toSql();
     const bool balance = mizan_ && k < 7;
@@ -140,11 +143,63 @@ void ExcelYazici::satir(const TGezinti& g, int row) {
       }
     }
     if (c.genislik < 80) {
-      const int n = int(c.col.kind == GridColumnKind::Text ? v.toString().size()
-                                                           : GridFormat::displayText(v, c.col.kind, c.col.displayFormat).size());
+      const int n = c.col.kind == GridColumnKind::Text ? int(v.toString().size()) : genislik(c, v);
       if (n > c.genislik) c.genislik = n;
     }
   }
+}
+
+// The shown text's length; a date in the default forms has it without being formatted.
+int ExcelYazici::genislik(const Sutun& c, const QVariant& v) {
+  const GridColumnKind kind = c.col.kind;
+  if (c.col.displayFormat.isEmpty() &&
+      (kind == GridColumnKind::Date || kind == GridColumnKind::DateTime || kind == GridColumnKind::Time)) {
+    const QDateTime dt = GridFormat::toDateTime(v);
+    const int year = dt.date().year();
+    if (dt.isValid() && year >= 1 && year <= 9999)  // "dd.MM.yyyy HH:mm", "dd.MM.yyyy", "HH:mm"
+      return kind == GridColumnKind::DateTime ? 16 : kind == GridColumnKind::Date ? 10 : 5;
+  }
+  return int(GridFormat::displayText(v, kind, c.col.displayFormat).size());
+}
+
+// The usual numbers of a list (an amount, an integer, a double) written, summed and measured
+// from one reading of the value: the same cell, total and width the general path below
+// gives through the decimal text, without making and parsing that text up to three times.
+// False for every other value, which takes the general path.
+bool ExcelYazici::sayi(Sutun& c, int row, int col, const QVariant& v, lxw_format* f) {
+  if (!c.col.displayFormat.isEmpty() || !c.sayisal) return false;
+  double d = 0;
+  int n = 0;
+  const int type = v.typeId();
+  if (c.col.kind == GridColumnKind::Money) {
+    if (!Para::isPara(v)) return false;
+    const Para p = v.value<Para>();
+    constexpr qint64 kTam = qint64(1) << 53;  // a double holds the count exactly: one rounding, as the text's
+    if (p.raw() >= kTam || p.raw() <= -kTam) return false;
+    d = p.toDouble();
+    c.paraToplam = c.paraToplam + p;
+    if (c.genislik < 80) n = int(p.format(2, true).size());  // "#,##0.00"
+  } else if (c.col.kind == GridColumnKind::Number && (type == QMetaType::LongLong || type == QMetaType::Int)) {
+    const qint64 i = v.toLongLong();
+    d = double(i);
+    c.toplam += d;
+    if (c.genislik < 80) {
+      n = i < 0 ? 2 : 1;
+      for (quint64 a = i < 0 ? 0 - quint64(i) : quint64(i); a >= 10; a /= 10) ++n;
+    }
+  } else if (c.col.kind == GridColumnKind::Number && type == QMetaType::Double) {
+    const QString dec = GridFormat::decimalText(v);
+    bool ok = false;
+    d = dec.toDouble(&ok);
+    if (!ok) return false;
+    c.toplam += d;
+    n = int(dec.size());  // the shown text is the decimal text with a comma
+  } else {
+    return false;
+  }
+  kontrol(worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(col), d, f));
+  if (n > c.genislik) c.genislik = n;
+  return true;
 }
 
 void ExcelYazici::toplamSatiri(int row) {

@@ -20,6 +20,8 @@ class TGezinti {
     if (k != valueField_) return ds_->value(k);
     return maskele(masked);
   }
+  // The field whose value may be a secret's (deger masks it), or -1.
+  int gizliAlan() const { return valueField_; }
   // After each row written.
   void ilerle() {
     if (progress_ && ++done_ % step_ == 0) goster();

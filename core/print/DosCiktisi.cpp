@@ -49,14 +49,48 @@ class KodTablosu {
       : name_(name.toLatin1()), bytes_(65536, -1), enc_(name_.constData()), dec_(name_.constData()) {}
   bool valid() const { return enc_.isValid() && dec_.isValid(); }
 
+  // Appends the text's bytes; `out` has room reserved for one byte per unit.
   void append(QByteArray& out, const QString& text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* w = out.data() + start;
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = u + text.size();
+    while (u < end) {
+      const char16_t c = *u++;
+      if (c < 0x80) {  // ASCII and the control codes go as they are in every DOS code page
+        *w++ = char(c);
+        continue;
+      }
+      if (QChar::isSurrogate(c)) {  // no DOS code page has characters beyond the BMP
+        *w++ = '?';
+        if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) ++u;
+        continue;
+      }
+      int16_t& b = bytes_[c];
+      if (b == -1) b = find(c);
+      if (b >= 0) {
+        *w++ = char(b);
+        continue;
+      }
+      // More than one byte: the rest goes through the slow path from here.
+      out.resize(w - out.constData());
+      out += QByteArray(enc_.encode(QString(QChar(c))));
+      appendSlow(out, QStringView(u, end - u));
+      return;
+    }
+    out.resize(w - out.constData());
+  }
+
+ private:
+  void appendSlow(QByteArray& out, QStringView text) {
     for (qsizetype k = 0; k < text.size(); ++k) {
       const char16_t u = text[k].unicode();
-      if (u < 0x80) {  // ASCII and the control codes go as they are in every DOS code page
+      if (u < 0x80) {
         out += char(u);
         continue;
       }
-      if (QChar::isSurrogate(u)) {  // no DOS code page has characters beyond the BMP
+      if (QChar::isSurrogate(u)) {
         out += '?';
         if (QChar::isHighSurrogate(u) && k + 1 < text.size() && text[k + 1].isLowSurrogate()) ++k;
         continue;
@@ -67,8 +101,6 @@ class KodTablosu {
       else out += QByteArray(enc_.encode(QString(QChar(u))));
     }
   }
-
- private:
   int16_t find(char16_t u) {
     const QString one(QChar{u});
     const QByteArray e = enc_.encode(one);
@@ -110,14 +142,27 @@ void DosCiktisiDuzenle(QStringList& lines, QString h1, QString h2, const DosCikt
   const int L = ayar.satirSayisi >= 2 ? ayar.satirSayisi : 0;
   bool baslik = !h1.isEmpty();
   if (!baslik) baslik = basligiBul(lines, h1, h2);
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    if (L == 0 || i == 0 || i % (L - 1) != 0 || i == lines.size() - 1) continue;
-    lines[i] += kSayfaSonu;
-    if (!baslik) continue;
-    lines.insert(i + 1, h1);
-    lines.insert(i + 2, h2);
+  if (L == 0) {
+    if (ayar.sayfaSonu) lines << QString(kSayfaSonu);
+    return;
   }
-  if (ayar.sayfaSonu) lines << QString(kSayfaSonu);
+  // One pass into a new list (inserting into the old one moved its tail at every page).
+  // A break follows the line at every multiple of L - 1 of the printed lines, never the last
+  // line and never an inserted heading (with L of 2 or 3 a heading would get a break and its
+  // own headings again without end).
+  const qsizetype n = lines.size();
+  QStringList out;
+  out.reserve(n + (baslik ? 2 * (n / (L - 1) + 1) : 0) + 1);
+  for (qsizetype j = 0; j < n; ++j) {
+    const qsizetype i = out.size();
+    out << std::move(lines[j]);
+    if (i == 0 || i % (L - 1) != 0 || j == n - 1) continue;
+    out.back() += kSayfaSonu;
+    if (!baslik) continue;
+    out << h1 << h2;
+  }
+  if (ayar.sayfaSonu) out << QString(kSayfaSonu);
+  lines = std::move(out);
 }
 
 QByteArray DosCiktisiKodla(const QStringList& lines, const QString& codePage) {

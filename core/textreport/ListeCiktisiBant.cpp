@@ -4,6 +4,7 @@
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
+#include "core/data/StoredDate.h"
 #include "core/dm/SDMState.h"
 #include "core/dm/SayfaBasliklari.h"
 #include "core/msg/Messages.h"
@@ -223,7 +224,11 @@ QString TListeCiktisi::satirDegeri(int k, bool /*ilkSatir*/) {
   if (b.alan < 0) return {};
   const QVariant v = D2_->value(b.alan);
   sonAlanPara_ = b.alanPara;
+  QDate day;
+  QTime time;
+  const bool stored = b.tarihAlani && (b.saat || !b.alanSayi) && StoredDate::Parts(v, &day, &time);
   if (b.saat) {
+    if (stored) return QString::asprintf("%02d:%02d", time.hour(), time.minute());
     if (b.tarihAlani && !TField::VariantIsNull(v)) {
       const QDateTime dt = TField::ToDateTime(v);
       if (dt.isValid()) return dt.toString(QStringLiteral("HH:mm"));
@@ -239,6 +244,7 @@ QString TListeCiktisi::satirDegeri(int k, bool /*ilkSatir*/) {
     total(r);
     return MetinSayiYaz(r, b.ondalik);
   }
+  if (stored) return b.gunAlani ? StoredDate::DayText(day) : StoredDate::DateTimeText(day, time);
   if (b.tarihAlani && !TField::VariantIsNull(v)) {
     const QDateTime dt = TField::ToDateTime(v);
     // A slot marked ":D" shows the day; a date-time field its whole value.

@@ -208,25 +208,40 @@ Para Para::rounded(int decimals) const {
 }
 
 QString Para::format(int decimals, bool grouping) const {
+  // The digits written straight: lists, reports and exports format every amount they show.
   const Para v = decimals < 0 ? *this : rounded(decimals);
   const i128 a = v.raw_ < 0 ? -i128(v.raw_) : i128(v.raw_);
-  QString units = QString::number(static_cast<qulonglong>(a / kScale));
-  if (grouping)
-    for (qsizetype at = units.size() - 3; at > 0; at -= 3) units.insert(at, QLatin1Char('.'));
-  QString frac = QStringLiteral("%1").arg(static_cast<qulonglong>(a % kScale), kDecimals, 10, QLatin1Char('0'));
-  if (decimals < 0) {
-    while (!frac.isEmpty() && frac.back() == QLatin1Char('0')) frac.chop(1);
-  } else {
-    frac.truncate(clampDecimals(decimals));
+  char frac[kDecimals];
+  qulonglong f = static_cast<qulonglong>(a % kScale);
+  for (int i = kDecimals - 1; i >= 0; --i, f /= 10) frac[i] = char('0' + f % 10);
+  int keep = decimals < 0 ? kDecimals : clampDecimals(decimals);
+  if (decimals < 0)
+    while (keep > 0 && frac[keep - 1] == '0') --keep;
+  char rev[24];
+  int n = 0;
+  qulonglong u = static_cast<qulonglong>(a / kScale);
+  do {
+    rev[n++] = char('0' + u % 10);
+    u /= 10;
+  } while (u);
+  char buf[64];
+  int w = 0;
+  if (v.raw_ < 0) buf[w++] = '-';
+  for (int i = n - 1; i >= 0; --i) {
+    buf[w++] = rev[i];
+    if (grouping && i > 0 && i % 3 == 0) buf[w++] = '.';
   }
-  QString out = v.raw_ < 0 ? QStringLiteral("-") + units : units;
-  if (!frac.isEmpty()) out += QLatin1Char(',') + frac;
-  return out;
+  if (keep > 0) {
+    buf[w++] = ',';
+    for (int i = 0; i < keep; ++i) buf[w++] = frac[i];
+  }
+  return QString::fromLatin1(buf, w);
 }
 
 QString Para::toSql() const {
   QString s = format(-1, false);
-  s.replace(QLatin1Char(','), QLatin1Char('.'));
+  const qsizetype comma = s.lastIndexOf(QLatin1Char(','));
+  if (comma >= 0) s[comma] = QLatin1Char('.');
   return s;
 }
 

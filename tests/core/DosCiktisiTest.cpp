@@ -110,6 +110,23 @@ TEST_F(DosCiktisi, NoBreakAfterTheLastLineAndFoundHeadingsRepeat) {
   }
 }
 
+TEST_F(DosCiktisi, ShortPagesWithHeadingsEndAndBreakAfterEveryLine) {
+  // With 2 or 3 lines a page, a repeated heading fell on a break itself and the run never ended.
+  struct Case {
+    const char* satir;
+    QList<QByteArray> want;
+  };
+  const QList<Case> cases = {
+      {"2", {"satir 0", "satir 1\f", "H1", "H2", "satir 2\f", "H1", "H2", "satir 3\f", "H1", "H2", "satir 4\f", "H1",
+             "H2", "satir 5", "\f"}},
+      {"3", {"satir 0", "satir 1", "satir 2\f", "H1", "H2", "satir 3", "satir 4\f", "H1", "H2", "satir 5", "\f"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.satir);
+    ayar(QString::fromUtf8("DOS Çıktı Satır Sayısı"), c.satir);
+    EXPECT_EQ(parcala(yazdir(satirlar(6), "H1", "H2")), c.want);
+  }
+}
+
 TEST_F(DosCiktisi, SettingsForCondensedPrintPageEndAndPageLength) {
   struct Case {
     const char* dar;

@@ -1,0 +1,16 @@
+#pragma once
+// Dates of a text report or export read and written without a local QDateTime: each one
+// asks the time zone (a file check per value), and a list prints thousands of them.
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+namespace StoredDate {
+// The day and time of a text in the stored date form ("yyyy-MM-dd[ HH:mm:ss]"); false for
+// any other value.
+bool Parts(const QVariant& v, QDate* day, QTime* time);
+// TField::ToText of a date: "dd.MM.yyyy", and of a date and time (" HH:mm:ss" unless midnight).
+QString DayText(const QDate& day);
+QString DateTimeText(const QDate& day, const QTime& time);
+}  // namespace StoredDate
