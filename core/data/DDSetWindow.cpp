@@ -72,7 +72,9 @@ std::optional<Fetched> TDDSet::Impl::fetchWindowed() {
   db.EnsureConnected();
   QStringList keys;
   try {
-    keys = writerFor(db, writeTable()).KeyColumns();
+    const TRowWriter::Table t = writeTable();
+    keys = writerFor(db, t).KeyColumns();
+    if (keys.isEmpty()) keys = GorunumAnahtari(t.name);  // a view of ours
   } catch (const EError&) {
     return {};  // no single table, or its facts cannot be read: read whole
   }
