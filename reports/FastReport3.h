@@ -144,6 +144,9 @@ class TFFastReport3 : public QWidget {
   // The mail export's send event with the produced files ("name=..." entries); the error
   // text, empty for success.
   QString frxMailExport1SendMail(const QStringList& files);
+  // The same send for a mail export of another owner, its recipients read from d1, then d2
+  // (either may be null); the export's fields are reset afterwards.
+  static QString MailExportGonder(TfrxMailExport& mail, TDDSet* d1, TDDSet* d2, const QStringList& files);
   // Hands the message to the mail program; 0 for success, otherwise the code (*error why).
   static int SendMailMapi(const QString& subject, const QString& body, const QString& attachment,
                           const QString& senderName, const QString& senderAddress, const QString& recipientName,

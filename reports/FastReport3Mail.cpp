@@ -72,25 +72,27 @@ bool TFFastReport3::ExportMail(QString* error) {
 }
 
 QString TFFastReport3::frxMailExport1SendMail(const QStringList& files) {
+  return MailExportGonder(frxMailExport1, frDB.DataSet(), frDB2.DataSet(), files);
+}
+
+QString TFFastReport3::MailExportGonder(TfrxMailExport& mail, TDDSet* d1, TDDSet* d2, const QStringList& files) {
   const QString subjectOverride = ConfigOku(QStringLiteral("EMail Export"), QStringLiteral("Standart Konu Bilgisi"), QString());
-  TDDSet* d1 = frDB.DataSet();
-  TDDSet* d2 = frDB2.DataSet();
   QStringList to;
-  if (!given(frxMailExport1.Address).isEmpty()) to << frxMailExport1.Address;
+  if (!given(mail.Address).isEmpty()) to << mail.Address;
   else if (hasField(d1, "EMAIL")) to << fieldText(d1, "EMAIL");
   else if (hasField(d2, "EMAIL")) to << fieldText(d2, "EMAIL");
   else if (FSDM && !FSDM->RaporuMaileEmailAt.isEmpty()) to << FSDM->RaporuMaileEmailAt;
   for (TDDSet* d : {d1, d2})
     for (const char* f : {"EMAIL2", "EMAIL3"})
       if (const QString v = fieldText(d, f); !v.isEmpty()) to << v;
-  QString subject = given(frxMailExport1.Subject);
+  QString subject = given(mail.Subject);
   if (subject.isEmpty()) subject = QStringLiteral("Norvane ") + AktifRaporDosyasi + QStringLiteral(" Çıktısı");
   if (!subjectOverride.isEmpty()) subject = subjectOverride;
-  const QString body = given(frxMailExport1.Text);
+  const QString body = given(mail.Text);
   const QString attachment = files.isEmpty() ? QString() : files.first().section(QLatin1Char('='), 0, 0);
   QString err;
   const int code = SendMailMapi(subject, body, attachment, QString(), QStringLiteral(" "), QString(), to, &err);
-  frxMailExport1.Reset();
+  mail.Reset();
   if (code != 0) {
     QString msg = QStringLiteral("Error sending mail (%1).").arg(code);
     if (!err.isEmpty()) msg += QLatin1Char('\n') + err;

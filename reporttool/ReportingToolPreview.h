@@ -6,6 +6,7 @@
 // keeps the rows of the report without summaries ("grid mode"), the grid's own filter and
 // sort go to the server as SQL; with summaries the rows are filtered, sorted, grouped and
 // summed in memory.
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -74,6 +75,11 @@ class TFReportingToolPreview : public QWidget {
   bool ReadStopped() const { return FReadStopped; }
   // Rows QAdo reads per slice.
   static constexpr int kFetchStep = 500;
+  // How often (ms) a read gives the window a turn between slices (the bar, the status panel,
+  // "Durdur"). The rows to expect are counted (the statement run once more) only when a read
+  // lasts four turns; a shorter one shows a busy bar. 0: a turn every slice, the count at the
+  // first.
+  static inline int ReadTurnMs = 100;
   bool GridMode() const { return FGridMode; }
   bool ServerMode() const;
   TNrvKeyWindowModel* ServerSource() const { return Q; }
@@ -166,7 +172,7 @@ class TFReportingToolPreview : public QWidget {
   bool RestoreView(int n);
 
  signals:
-  // After each slice of QAdo's read: the rows read so far and the rows expected (0 unknown).
+  // At each turn of QAdo's read: the rows read so far and the rows expected (0 unknown).
   void fetchProgress(int rows, int total);
 
  protected:
@@ -181,6 +187,7 @@ class TFReportingToolPreview : public QWidget {
   void openServerMode();
   void openQAdo();
   bool QAdoFetchProgress(int rows);
+  void countRead();
   void bindGridSource();
   void unbindGridSource();
   void applyColumnTweaks();
@@ -199,6 +206,9 @@ class TFReportingToolPreview : public QWidget {
   bool FBusy = false;
   bool FReading = false, FStopRead = false, FReadStopped = false;
   int FReadTotal = 0;
+  bool FReadCounted = false;
+  QElapsedTimer FReadClock;
+  qint64 FNextTurn = 0;
   bool FGridMode = true;
   int FQAdoOpens = 0;
   TNrvPageSetup CompPrinter;

@@ -230,22 +230,16 @@ void TFReportingToolPreview::openQAdo() {
   ado->Close();
   FQAdoSql = FGridMode ? ::QAdoBeforeOpen(FFinalSql, FGridFilter, FGridOrder) : FFinalSql + QLatin1Char(' ');
   ado->CommandText = FQAdoSql;
-  // The rows to expect, for the bar; a statement the count cannot wrap reads all the same.
+  // The rows to expect are asked for only when the read lasts (QAdoFetchProgress).
   FReadTotal = 0;
-  if (TNorvaneDB* db = FDesigner->Cnn()) {
-    try {
-      TSqlCursor c = db->Query(QStringLiteral("SELECT COUNT(*) FROM (") + FQAdoSql + QStringLiteral(") T"));
-      if (c.next()) FReadTotal = int(qMin<qint64>(c.value(0).toLongLong(), std::numeric_limits<int>::max()));
-      c.finish();
-    } catch (const EError&) {
-      FReadTotal = 0;
-    }
-  }
+  FReadCounted = false;
+  FNextTurn = ReadTurnMs;
+  FReadClock.start();
   FReading = true;
   FStopRead = false;
   FReadStopped = false;
   for (QProgressBar* p : {ProgressBar1, prgrs}) {
-    p->setRange(0, FReadTotal);
+    p->setRange(0, 0);  // busy until the rows to expect are known
     p->setValue(0);
     p->show();
   }
@@ -277,6 +271,7 @@ void TFReportingToolPreview::openQAdo() {
   ado->Open();
   ++FQAdoOpens;
   FReadStopped = FStopRead;
+  if (FReadStopped && !FReadCounted) countRead();
   if (FReadStopped)
     SBarPanel0->setText(QStringLiteral("Durduruldu: %1 / %2 satır okundu, liste eksik")
                             .arg(ado->RecordCount())
@@ -285,7 +280,28 @@ void TFReportingToolPreview::openQAdo() {
     SBarPanel0->setText(QStringLiteral("Hazır - %1 satır").arg(ado->RecordCount()));
 }
 
+void TFReportingToolPreview::countRead() {
+  FReadCounted = true;
+  FReadTotal = 0;
+  TNorvaneDB* db = FDesigner->Cnn();
+  if (!db) return;
+  // A statement the count cannot wrap reads all the same.
+  try {
+    TSqlCursor c = db->Query(QStringLiteral("SELECT COUNT(*) FROM (") + FQAdoSql + QStringLiteral(") T"));
+    if (c.next()) FReadTotal = int(qMin<qint64>(c.value(0).toLongLong(), std::numeric_limits<int>::max()));
+    c.finish();
+  } catch (const EError&) {
+    FReadTotal = 0;
+  }
+}
+
 bool TFReportingToolPreview::QAdoFetchProgress(int rows) {
+  // Between turns the read runs on: painting the bar after every slice would cost more
+  // than reading the slice.
+  const qint64 now = FReadClock.elapsed();
+  if (now < FNextTurn) return true;
+  FNextTurn = now + ReadTurnMs;
+  if (!FReadCounted && now >= 4 * qint64(ReadTurnMs)) countRead();
   if (rows > FReadTotal && FReadTotal > 0) FReadTotal = rows;  // rows added since the count
   for (QProgressBar* p : {ProgressBar1, prgrs}) {
     if (FReadTotal > 0) p->setMaximum(FReadTotal);

@@ -10,7 +10,6 @@
 #include <QTableWidget>
 
 #include "core/data/DDSet.h"
-#include "core/mail/MailGonder.h"
 #include "core/msg/Messages.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
@@ -32,6 +31,7 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "reports/DDSetDataSource.h"
+#include "reports/FastReport3.h"
 #include "reporttool/NrvGridView.h"
 #include "reporttool/ReportSqlHelper.h"
 #include "reporttool/NrvPageSetupDialog.h"
@@ -186,7 +186,11 @@ void TFReportingToolPreview::AFRExpMailExecute() {
     HataMesaji(QStringLiteral("Dosya yazılamadı: %1\r\n%2").arg(file, error));
     return;
   }
-  MailGonder(QString(), FDesigner->ReportCaption(), QString(), 0, file, 1, false);
+  // The container's mail export: the PDF to the user's mail program, addressed from the rows.
+  TfrxMailExport mail;
+  if (!FDesigner->ReportCaption().isEmpty()) mail.Subject = FDesigner->ReportCaption();
+  const QString failure = TFFastReport3::MailExportGonder(mail, QAdo(), nullptr, {file + QStringLiteral("=PDF")});
+  if (!failure.isEmpty()) HataMesaji(QStringLiteral("Mail gönderilemedi: ") + failure);
 }
 
 void TFReportingToolPreview::showPages(std::shared_ptr<rpt::PreparedReport> pages, int kind) {

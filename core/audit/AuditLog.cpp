@@ -7,6 +7,7 @@
 
 #include "core/data/ConnectionString.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/WindowQuery.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
 #include "core/msg/Messages.h"
@@ -224,6 +225,8 @@ QString LogListesiGovdesi(const SqlDialect& d) {
 }
 
 bool LogListesiYarat(TNorvaneDB& db) {
+  // Without a key the newest-first list would be read whole, a million rows for one window.
+  GorunumAnahtariKaydet(QStringLiteral("LOGLISTESI"), {QStringLiteral("LOGID")});
   db.EnsureConnected();
   return VersiyonluViewYarat(QStringLiteral("4"), QStringLiteral("LOGLISTESI"), LogListesiGovdesi(db.dialect()), false,
                              false, &db);

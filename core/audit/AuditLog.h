@@ -63,5 +63,6 @@ QString LogDegerMetni(const QVariant& v);
 
 // The SELECT body of LOGLISTESI for a dialect (SQL Server: with WITH(NOLOCK)).
 QString LogListesiGovdesi(const SqlDialect& d);
-// The view LOGLISTESI, version "3", once (gate 'LOGLISTESI 3 Olusturuldu'). true when made now.
+// The view LOGLISTESI, version "4", once (gate 'LOGLISTESI 4 Olusturuldu'); its rows are
+// known by LOGID, so lists over it read in windows. true when made now.
 bool LogListesiYarat(TNorvaneDB& db);

@@ -1,6 +1,7 @@
-// TDDSet: a list read in windows. The count comes first, then the windows the cursor and the
-// grids reach, each a page of the list's order with the table's key after it: by seeking
-// past the last row of the window before when it is held, else by offset. Locate and
+// TDDSet: a list read in windows. The first window comes with the count (asked only of a
+// list longer than the window), then the windows the cursor and the grids reach, each a
+// page of the list's order with the table's key after it: by seeking past the last row of
+// the window before when it is held, else by offset. Locate and
 // bookmarks of rows outside the windows held ask the server for the row and its position.
 #include "core/data/DDSet.h"
 
@@ -72,7 +73,9 @@ std::optional<Fetched> TDDSet::Impl::fetchWindowed() {
   db.EnsureConnected();
   QStringList keys;
   try {
-    keys = writerFor(db, writeTable()).KeyColumns();
+    const TRowWriter::Table t = writeTable();
+    keys = writerFor(db, t).KeyColumns();
+    if (keys.isEmpty()) keys = GorunumAnahtari(t.name);  // a view of ours
   } catch (const EError&) {
     return {};  // no single table, or its facts cannot be read: read whole
   }
@@ -99,12 +102,14 @@ std::optional<Fetched> TDDSet::Impl::fetchWindowed() {
   q->eOrder = orderText;
 
   auto query = std::make_unique<TWindowQuery>(db.dialect(), base, std::move(order));
-  qint64 count = scalar(query->Count());
+  // The first window with one row more: a list that fits it needs no count.
+  const TWindowQuery::Statement page = query->Page(0, q->eWindowRows + 1);
+  Fetched f = fetchText(page.sql, page.binds);
+  qint64 count = static_cast<qint64>(f.rows.size());
+  if (count > q->eWindowRows && (top < 0 || top > q->eWindowRows)) count = scalar(query->Count());
   if (top >= 0) count = std::min(count, top);
   count = std::min<qint64>(count, std::numeric_limits<int>::max());
   const int first = static_cast<int>(std::min<qint64>(count, q->eWindowRows));
-  const TWindowQuery::Statement page = query->Page(0, std::max(first, 1));
-  Fetched f = fetchText(page.sql, page.binds);
   if (static_cast<int>(f.rows.size()) > first) f.rows.resize(static_cast<size_t>(first));
   for (const auto& o : query->Order()) {
     bool there = false;

@@ -1,5 +1,8 @@
 #include "core/data/WindowQuery.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include "core/data/Field.h"
 #include "platform/sql/SqlDialect.h"
 
@@ -81,4 +84,23 @@ QString TWindowQuery::past(const QVariantList& values, bool after, QVariantList*
   }
   if (any.isEmpty()) return QStringLiteral("1 = 0");
   return any.size() == 1 ? any.first() : QStringLiteral("(") + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+namespace {
+QMutex viewKeysLock;
+QHash<QString, QStringList>& viewKeys() {
+  static QHash<QString, QStringList> keys;
+  return keys;
+}
+}  // namespace
+
+void GorunumAnahtariKaydet(const QString& view, const QStringList& keys) {
+  QMutexLocker lock(&viewKeysLock);
+  if (keys.isEmpty()) viewKeys().remove(view.toUpper());
+  else viewKeys().insert(view.toUpper(), keys);
+}
+
+QStringList GorunumAnahtari(const QString& view) {
+  QMutexLocker lock(&viewKeysLock);
+  return viewKeys().value(view.toUpper());
 }

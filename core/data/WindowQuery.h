@@ -6,6 +6,7 @@
 // not the table. Values are '?' placeholders after those of the base statement; the
 // engine's page syntax comes from the dialect.
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariantList>
 #include <vector>
@@ -54,3 +55,9 @@ class TWindowQuery {
   QString base_;
   std::vector<Key> order_;
 };
+
+// A view has no key of its own: the routine that makes a view of ours names the columns
+// that identify its rows, so a list over the view is read in windows like one over a table.
+// Names compare without case; an empty list takes the name back.
+void GorunumAnahtariKaydet(const QString& view, const QStringList& keys);
+QStringList GorunumAnahtari(const QString& view);

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <algorithm>
 #include <QFile>
@@ -17,7 +19,10 @@
 #include "core/schema/SchemaRoutines.h"
 #include "core/schema/SetupTables.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridHeader.h"
+#include "platform/grid/GridView.h"
 #include "platform/os/FileOpener.h"
+#include "platform/report/Exports.h"
 #include "platform/report/PreparedReport.h"
 #include "reporttool/FrameFilter.h"
 #include "reporttool/NrvGridView.h"
@@ -26,6 +31,7 @@
 #include "reporttool/ReportingToolPreview.h"
 #include "reporttool/ReportingToolShow.h"
 #include "reporttool/ReportingViews.h"
+#include "tests/reports/ReportsFixture.h"
 #include "tests/reporttool/ReportToolFixture.h"
 #include "tests/support/PdfText.h"
 
@@ -473,20 +479,190 @@ TEST_F(ReportViewer, TheSheetsWorkingFileLivesInAPrivateFolder) {
 
 }  // namespace
 
+namespace {
+
+// A popup menu of the grid answered from the keyboard: the item'th entry (from 1), then Enter.
+void menuItem(DataGrid* g, int item) {
+  QTest::keyClick(g->view(), Qt::Key_Menu);
+  auto* m = g->findChild<QMenu*>("columnMenu");
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+  for (int i = 0; i < item; ++i) QTest::keyClick(m, Qt::Key_Down);
+  QTest::keyClick(m, Qt::Key_Return);
+}
+
+// The filter row of the first column from the grid (Up on the first row), its text
+// replaced by what is typed, then Enter. Keys go to the widgets themselves: the window
+// system of the tests does not always hand the focus over.
+void typeInFilterRow(DataGrid* g, const QString& text) {
+  QTest::keyClick(g->view(), Qt::Key_Home, Qt::ControlModifier);
+  QTest::keyClick(g->view(), Qt::Key_Up);
+  QLineEdit* e = g->header()->filterEditor(0);
+  ASSERT_TRUE(e);
+  QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(e, Qt::Key_Backspace);
+  for (const QChar c : text) {
+    // Letters beyond ASCII ("ı") have no key code of their own: the event carries the text.
+    QTest::sendKeyEvent(QTest::Press, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+  QTest::keyClick(e, Qt::Key_Return);
+}
+
+// A stored definition of 5,000 rows, from its GUID to the grid's own filter and sort,
+// keyboard only: the filter dialog's row value, Alt+1 and Enter show the filtered rows; the
+// grid's filter row reopens the wrapped query, clearing it reopens unwrapped, a sort adds
+// ORDER BY, removing it reads nothing again.
+TEST_F(ReportViewer, AStoredDefinitionOf5000RowsByKeyboardOnly) {
+  SqlExec(home.companyDb(), "CREATE TABLE BUYUK (ADI NVARCHAR(20), GRUP NVARCHAR(5), NO INT)");
+  SqlExec(home.companyDb(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                            "INSERT INTO BUYUK SELECT 'Satır ' || i, 'G' || (i % 10), i FROM n");
+  auto d = newReport("Büyük");
+  d->SetReportSql("SELECT * FROM BUYUK");
+  d->GridDesign = QByteArray("\xEF\xBB\xBF") + sectionOf("ADI", {"Caption=Adı"}) +
+                  sectionOf("GRUP", {"Caption=Grup", "Tag=1"}) + sectionOf("NO", {"Caption=No"});
+  d->SaveReport();
+  host.answer([](QDialog* dlg) {
+    auto* f = qobject_cast<TFReportingToolFilter*>(dlg);
+    EXPECT_NE(f, nullptr);
+    if (!f) return int(QDialog::Rejected);
+    f->show();
+    f->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+    QWidget* editor = f->frmFilter1->RowEditor(0, false);
+    EXPECT_TRUE(editor);
+    if (!editor) return int(QDialog::Rejected);
+    editor->setFocus();
+    QTest::keyClicks(editor, "G3");
+    QTest::keyClick(f, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(f, Qt::Key_Escape);
+    return f->result();
+  });
+  ShowReport(NrvGuidText(d->ReportId()), sdm->DB);
+  TFReportingToolPreview* v = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TFReportingToolPreview*>(w)) v = p;
+  ASSERT_TRUE(v);
+  Closer c{v};
+  const auto rows = [&](const QString& where) {
+    return SqlValue(home.companyDb(), "SELECT group_concat(NO) FROM (SELECT NO FROM BUYUK WHERE " + where + " ORDER BY NO)")
+        .toString()
+        .split(',');
+  };
+  const auto numbers = [&] {
+    QStringList l = valuesOf(v, "NO");
+    std::sort(l.begin(), l.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    return l;
+  };
+  EXPECT_EQ(numbers(), rows("GRUP = 'G3'"));
+  ASSERT_TRUE(v->GridMode());
+  ASSERT_TRUE(v->cxGrid1->filterRowVisible());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the dialog is gone
+
+  typeInFilterRow(v->cxGrid1, "Satır 12");
+  EXPECT_EQ(v->QAdoSql(), "SELECT TOP 100 PERCENT * FROM (" + v->FinalSql() + ") T WHERE 1=1 AND  (ADI  LIKE  'Satır 12%') ");
+  EXPECT_EQ(numbers(), rows("GRUP = 'G3' AND ADI LIKE 'Satır 12%'"));
+
+  typeInFilterRow(v->cxGrid1, "");
+  EXPECT_EQ(v->QAdoSql(), v->FinalSql() + " ") << "clearing reopens unwrapped";
+  EXPECT_EQ(valuesOf(v, "NO").size(), 500);
+
+  menuItem(v->cxGrid1, 2);  // "Azalan Sırala" on ADI
+  EXPECT_EQ(v->QAdoSql(), "SELECT TOP 100 PERCENT * FROM (" + v->FinalSql() + ") T  ORDER BY ADI DESC");
+  EXPECT_EQ(valuesOf(v, "ADI").first(), "Satır 993");
+  const int opens = v->QAdoOpens();
+  menuItem(v->cxGrid1, 3);  // "Sıralamayı Kaldır"
+  EXPECT_EQ(v->QAdoOpens(), opens) << "removing all sorting does not reopen";
+  EXPECT_TRUE(v->GridOrder().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// "Dinamik (Lazer)" lays out what the grid holds: the title, the captions and the filtered
+// rows on pages of their own; a second switch to "Fast-Report" keeps those pages; "Mail
+// Gönder" hands their PDF to the mail program, addressed from the rows, and says so when
+// the mail program fails.
+TEST_F(ReportViewer, DynamicLaserPagesStayAndGoToTheMailProgram) {
+  SqlExec(home.companyDb(), "CREATE TABLE MUSTERI (KODU NVARCHAR(10), ADI NVARCHAR(40), EMAIL NVARCHAR(40))");
+  SqlExec(home.companyDb(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                            "INSERT INTO MUSTERI SELECT printf('M%03d', i), 'Müşteri ' || i, 'm' || i || '@otel.test' FROM n");
+  auto d = newReport("Müşteriler");
+  d->SetReportSql("SELECT * FROM MUSTERI");
+  d->GridDesign = QByteArray("\xEF\xBB\xBF") + sectionOf("KODU", {"Caption=Kod"}) + sectionOf("ADI", {"Caption=Adı"}) +
+                  sectionOf("EMAIL", {"Caption=E-Posta"});
+  Closer c{open(d.get())};
+  ASSERT_TRUE(c.v);
+  c.v->cxGrid1->setFilter(FC::makeGroup(FilterJoin::And, {FC::condition("ADI", Op::Equal, {"Müşteri 1"})}));
+  ASSERT_EQ(valuesOf(c.v).size(), 111);  // 1, 10-19, 100-199
+
+  c.v->ACreateFRDesing->trigger();
+  EXPECT_EQ(c.v->Ribbon->currentIndex(), TFReportingToolPreview::kTabFR);
+  const auto pages = c.v->FRPages();
+  ASSERT_TRUE(pages);
+  ASSERT_GT(pages->pageCount(), 1);
+  EXPECT_EQ(c.v->FRPageNo->count(), pages->pageCount());
+  const QString pdf = home.file("dinamik.pdf");
+  ASSERT_TRUE(rpt::Export::pdf(*pages, pdf, nullptr));
+  const QString text = pdftest::text(pdf);
+  EXPECT_EQ(pdftest::pages(text).size(), pages->pageCount());
+  for (const char* part : {"Müşteriler", "Kod", "E-Posta", "M001", "Müşteri 199", "m150@otel.test"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+  EXPECT_FALSE(text.contains("Müşteri 2")) << "only the grid's rows";
+
+  c.v->Ribbon->setCurrentIndex(TFReportingToolPreview::kTabGrid);
+  c.v->Ribbon->setCurrentIndex(TFReportingToolPreview::kTabFR);
+  EXPECT_EQ(c.v->FRPages(), pages) << "the second switch keeps the pages";
+
+  RecordingMail mail;
+  c.v->AFRExpMail->trigger();
+  ASSERT_EQ(mail.sent.size(), 1u) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(mail.sent[0].subject, "Müşteriler");
+  ASSERT_EQ(mail.sent[0].recipients.size(), 1);
+  EXPECT_TRUE(mail.sent[0].recipients[0].endsWith("@otel.test"));
+  ASSERT_EQ(mail.sent[0].attachments.size(), 1);
+  EXPECT_EQ(pdftest::text(mail.sent[0].attachments[0]), text);
+
+  mail.code = 2;
+  host.clear();
+  c.v->AFRExpMail->trigger();
+  EXPECT_TRUE(shownText("Mail gönderilemedi")) << host.texts().join(" | ").toStdString();
+}
+
+}  // namespace
+
 // A result of several slices: the bar moves as rows arrive, closing is refused while they
-// do, "Durdur" keeps the rows read so far and says so, a full read gives every row.
+// do, "Durdur" keeps the rows read so far and says so, a full read gives every row; the
+// rows to expect are counted only for a read that lasts.
 TEST_F(ReportViewer, QAdoReadsInSlicesStoppableAndNotClosableMeanwhile) {
   SqlExec(home.companyDb(), "CREATE TABLE BUYUK (NO INT, ADI NVARCHAR(20))");
   SqlExec(home.companyDb(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
                             "INSERT INTO BUYUK SELECT i, 'Satır ' || i FROM n");
   auto d = newReport("Büyük");
   d->SetReportSql("SELECT * FROM BUYUK");
+  // A read shorter than its turns runs the statement once: no count, the bar only busy.
+  struct Turns {
+    int kept = TFReportingToolPreview::ReadTurnMs;
+    ~Turns() { TFReportingToolPreview::ReadTurnMs = kept; }
+  } turns;
+  TFReportingToolPreview::ReadTurnMs = 3600 * 1000;
+  QStringList statements;
+  sdm->DB->WillExecute = [&statements](TNorvaneDB&, const QString& sql) { statements << sql; };
   Closer c{open(d.get())};
+  sdm->DB->WillExecute = nullptr;
   ASSERT_TRUE(c.v);
   EXPECT_EQ(valuesOf(c.v, "NO").size(), 5000) << "the first read gives every row";
+  for (const QString& s : statements.filter("BUYUK")) EXPECT_FALSE(s.contains("COUNT(")) << s.toStdString();
+  EXPECT_EQ(c.v->ProgressBar1->maximum(), 0);
   EXPECT_FALSE(c.v->ReadStopped());
   EXPECT_FALSE(c.v->AFRStop->isEnabled()) << "Durdur only while reading";
   EXPECT_FALSE(c.v->ProgressBar1->isVisible());
+  EXPECT_EQ(c.v->SBarPanel0->text(), "Hazır - 5000 satır");
+
+  // A turn every slice, the count at the first.
+  TFReportingToolPreview::ReadTurnMs = 0;
 
   // A full read again (the sort reopens QAdo): the bar climbs to the count.
   QList<int> positions;

@@ -254,6 +254,59 @@ TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
   EXPECT_TRUE(rest.contains("FIYAT"));
 }
 
+// The newest-first list and a record's history read a window of the log, not the whole log:
+// the count, then one page through the index made for it (no sort of the rows); scrolling on
+// reaches every row once, ties of date and time in LOGID order.
+TEST_F(LogListesi, TheListReadsWindowsNewestFirstThroughItsIndexes) {
+  SqlExec(db(), "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 449) "
+                "INSERT INTO LOG (TARIH,SAAT,[USER],ISLEM,[TABLE],KAYITNO,DEGISIKLIK) "
+                "SELECT '2099-03-0' || (1 + i / 150) || ' 00:00:00', printf('10:%02d:00', (i % 150) / 3), 'KASA', "
+                "'EKLE', 'URUN', i % 40, 'BD' FROM n");
+  const int total = SqlCount(db(), "SELECT COUNT(*) FROM LOG");
+  auto plan = [](const QString& sql) {
+    QVariantList binds;
+    for (QChar c : sql)
+      if (c == QLatin1Char('?')) binds << (binds.isEmpty() ? QVariant(0) : QVariant(200));
+    QSqlQuery q = FSDM->DB->Exec(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, binds);
+    QString out;
+    while (q.next()) out += q.value(3).toString() + QLatin1Char('\n');
+    return out;
+  };
+  for (const bool history : {false, true}) {
+    SCOPED_TRACE(history ? "history" : "list");
+    QStringList statements;
+    FSDM->DB->WillExecute = [&statements](TNorvaneDB&, const QString& sql) { statements << sql; };
+    QPointer<QWidget> ref;
+    FormAc(QStringLiteral("TFLog"), ref, 0, history ? QStringLiteral("KAYITNO='7' AND [TABLOADI]='URUN'") : QString());
+    FSDM->DB->WillExecute = nullptr;
+    auto* f = qobject_cast<TFLog*>(ref.data());
+    ASSERT_TRUE(f);
+    TDDSet* ds = f->tDBG;
+    EXPECT_TRUE(ds->Windowed());
+    EXPECT_LE(ds->RowsHeld(), 200);
+    QStringList pages;
+    for (const QString& s : statements) {
+      if (!s.startsWith("SELECT") || !s.contains("LOGLISTESI")) continue;
+      EXPECT_TRUE(s.contains("COUNT(*)") || s.contains("LIMIT")) << "the whole list was read: " << s.toStdString();
+      if (s.contains("LIMIT")) pages << s;
+    }
+    ASSERT_FALSE(pages.isEmpty());
+    const QString p = plan(pages.first());
+    EXPECT_TRUE(p.contains(history ? "IX_LOG_KAYITNO_TABLE" : "IX_LOG_TARIH_SAAT")) << p.toStdString();
+    if (!history) EXPECT_FALSE(p.contains("TEMP B-TREE")) << p.toStdString();
+
+    const QString where = history ? QStringLiteral(" WHERE KAYITNO='7' AND [TABLE]='URUN'") : QString();
+    const QString expected =
+        SqlValue(db(), "SELECT group_concat(LOGID) FROM (SELECT LOGID FROM LOG" + where +
+                           " ORDER BY TARIH DESC, SAAT DESC, LOGID DESC)").toString();
+    ASSERT_EQ(ds->RecordCount(), history ? SqlCount(db(), "SELECT COUNT(*) FROM LOG" + where) : total);
+    QStringList seen;
+    for (ds->First(); !ds->Eof(); ds->Next()) seen << ds->FieldByName("LOGID")->AsString();
+    EXPECT_EQ(seen.join(","), expected);
+    delete f;
+  }
+}
+
 // A logged statement goes to the text report designer, its double quotes as single ones;
 // a row of another kind sends nothing.
 TEST_F(LogListesi, ALoggedStatementGoesToTheReportDesigner) {
