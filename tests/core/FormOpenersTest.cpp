@@ -135,6 +135,8 @@ class FormOpeners : public ::testing::Test {
       if (w->inherits("TFSimple") || qobject_cast<TFOrnekListe*>(w) || qobject_cast<TFDuz*>(w)) delete w;
     SetFormTabHost(nullptr);
     flushDeletes();
+    // The stand-in login must not outlive these tests: the real one registers itself on first use.
+    FormKaydet(QStringLiteral("TFLogin"), nullptr);
     YetkiHafizaTemizle();
     KullaniciSeviyesi = 0;
     OzelYetkinizYokMesaji.clear();
