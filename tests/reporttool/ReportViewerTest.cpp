@@ -32,6 +32,7 @@
 #include "reporttool/ReportingToolShow.h"
 #include "reporttool/ReportingViews.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/XlsxOku.h"
 #include "tests/reporttool/ReportToolFixture.h"
 #include "tests/support/PdfText.h"
 
@@ -301,6 +302,15 @@ TEST_F(ReportViewer, OutputsWriteWhatTheGridShows) {
   QFile x(opener.opened().first());
   ASSERT_TRUE(x.open(QIODevice::ReadOnly));
   EXPECT_TRUE(x.read(2) == "PK") << "a zip container";
+  {
+    // a stock reader opens it and finds the captions and the rows
+    const xlsxtest::Kitap k = xlsxtest::oku(opener.opened().first());
+    ASSERT_TRUE(k.error.isEmpty()) << k.error.toStdString();
+    QStringList values;
+    for (const auto& h : k.cells) values << h.value;
+    EXPECT_TRUE(values.contains(QStringLiteral("Kod")));
+    EXPECT_TRUE(values.contains(QStringLiteral("False Bay")));
+  }
 
   saveAs(home.file("sayfa.xls"));
   c.v->dxBarLargeButton15->trigger();
