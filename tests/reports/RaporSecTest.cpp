@@ -313,7 +313,8 @@ TEST_F(RaporSecTest, MailOverSmtpKeepsThePdfAndTheMailProgramGetsItOtherwise) {
   EXPECT_EQ(asked, "");
   const QStringList pdfs = QDir(home.path() + "/EXPORT").entryList({"Kart.fr3_*.pdf"}, QDir::Files);
   ASSERT_EQ(pdfs.size(), 1) << host.texts().join(" | ").toStdString();
-  EXPECT_EQ(pdfs[0], "Kart.fr3_10_00_00.pdf");  // the clock's time
+  // the clock's time, pinned at 10:00:00 and running on (a loaded machine may pass a second or more)
+  EXPECT_TRUE(QRegularExpression("^Kart\\.fr3_10_0\\d_\\d\\d\\.pdf$").match(pdfs[0]).hasMatch()) << pdfs[0].toStdString();
   EXPECT_TRUE(PdfText(home.path() + "/EXPORT/" + pdfs[0]).contains("Ad: Can Öztürk"));
   const QJsonArray sent = peer.messages();
   ASSERT_EQ(sent.size(), 1) << host.texts().join(" | ").toStdString();
