@@ -305,7 +305,9 @@ TfrmTree::TNodeLook TfrmTree::nodeLook() const {
 }
 
 QTreeWidgetItem* TfrmTree::makeNode(const QStringList& values, const TNodeLook& look) {
-  auto* n = new QTreeWidgetItem(values);
+  // Last column first: the item's value list then grows once, not once per column.
+  auto* n = new QTreeWidgetItem;
+  for (int c = int(values.size()) - 1; c >= 0; --c) n->setText(c, values.at(c));
   n->setFlags(n->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
   const bool report = values.value(TTreeREPORTTYPE).toInt() != 0;
   n->setIcon(TTreeTITLE, report ? look.report : look.category);
