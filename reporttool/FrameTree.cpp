@@ -295,17 +295,24 @@ void TfrmTree::PrepareReports(TNorvaneDB* DB, TfrmDesign* AFrmDesign, const QStr
   fillTree();
 }
 
-QTreeWidgetItem* TfrmTree::makeNode(const QStringList& values) {
-  auto* n = new QTreeWidgetItem(values);
+TfrmTree::TNodeLook TfrmTree::nodeLook() const {
+  TNodeLook l;
+  l.report = style()->standardIcon(QStyle::SP_FileIcon);
+  l.category = style()->standardIcon(QStyle::SP_DirIcon);
+  l.bold = TTree->font();
+  l.bold.setBold(true);
+  return l;
+}
+
+QTreeWidgetItem* TfrmTree::makeNode(const QStringList& values, const TNodeLook& look) {
+  // Last column first: the item's value list then grows once, not once per column.
+  auto* n = new QTreeWidgetItem;
+  for (int c = int(values.size()) - 1; c >= 0; --c) n->setText(c, values.at(c));
   n->setFlags(n->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
   const bool report = values.value(TTreeREPORTTYPE).toInt() != 0;
-  n->setIcon(TTreeTITLE, style()->standardIcon(report ? QStyle::SP_FileIcon : QStyle::SP_DirIcon));
+  n->setIcon(TTreeTITLE, report ? look.report : look.category);
   n->setData(TTreeTITLE, Qt::UserRole, report ? 1 : 0);  // the image index
-  if (!report) {
-    QFont f = TTree->font();
-    f.setBold(true);
-    n->setFont(TTreeTITLE, f);
-  }
+  if (!report) n->setFont(TTreeTITLE, look.bold);
   return n;
 }
 
@@ -361,14 +368,18 @@ void TfrmTree::fillTree() {
     else
       top.push_back(i);
   }
+  // The items are built apart from the widget and handed over in one call: one insertion
+  // for the view instead of one per node.
+  const TNodeLook look = nodeLook();
+  QList<QTreeWidgetItem*> topItems;
   std::function<void(int, QTreeWidgetItem*)> place = [&](int i, QTreeWidgetItem* parent) {
     Row& r = rows[size_t(i)];
     r.state = 1;
-    QTreeWidgetItem* n = makeNode(r.values);
+    QTreeWidgetItem* n = makeNode(r.values, look);
     if (parent)
       parent->addChild(n);
     else
-      TTree->addTopLevelItem(n);
+      topItems.append(n);
     for (int c : r.children)
       if (rows[size_t(c)].state == 0) place(c, n);
   };
@@ -397,6 +408,7 @@ void TfrmTree::fillTree() {
     }
     place(i, nullptr);
   }
+  TTree->addTopLevelItems(topItems);
   FFilling = false;
   updateActions();
 }

@@ -167,7 +167,13 @@ class TfrmTree : public QWidget {
   void buildRight();
   void updateActions();
   void fillTree();
-  QTreeWidgetItem* makeNode(const QStringList& values);
+  // One icon per kind and one bold font for categories, shared by every node of a load.
+  struct TNodeLook {
+    QIcon report, category;
+    QFont bold;
+  };
+  TNodeLook nodeLook() const;
+  static QTreeWidgetItem* makeNode(const QStringList& values, const TNodeLook& look);
   QTreeWidgetItem* addNode(QTreeWidgetItem* parent, bool report, const QString& title, const QString& guid,
                            const QString& imgIndex);
   QTreeWidgetItem* addNewNode(QTreeWidgetItem* parent, bool report);

@@ -142,7 +142,7 @@ QTreeWidgetItem* TfrmTree::addNode(QTreeWidgetItem* parent, bool report, const Q
   v[TTreeGUID] = guid;
   v[TTreeMASTERGUID] = parent ? parent->text(TTreeGUID) : QString();
   FFilling = true;
-  QTreeWidgetItem* n = makeNode(v);
+  QTreeWidgetItem* n = makeNode(v, nodeLook());
   if (parent) {
     parent->addChild(n);
     parent->setExpanded(true);
