@@ -56,6 +56,9 @@ struct Row {
   // values (cur equals orig); the first read converts them (TDDSet::Impl::ready).
   bool pending = false;
   int viewPos = -1;  // where the row stood in the view when positions were last counted
+  // The window of TRowWindows holding the row (a list read in windows), else nullptr: kept
+  // in the row, as a map by row would cost an entry made and dropped per row read.
+  void* window = nullptr;
 };
 
 // Where a column of the result comes from, when the driver says: the table and the

@@ -18,19 +18,15 @@ TRowWindows::Window* TRowWindows::add(int start, std::vector<RowPtr> rows) {
   w->rows = std::move(rows);
   w->used = ++tick_;
   Window* p = w.get();
-  for (const auto& r : p->rows) windowOf_[r.get()] = p;
+  for (const auto& r : p->rows) r->window = p;
   windows_.emplace(start, std::move(w));
   return p;
 }
 
-void TRowWindows::remove(Map::iterator it) {
-  for (const auto& r : it->second->rows) windowOf_.erase(r.get());
-  windows_.erase(it);
-}
+void TRowWindows::remove(Map::iterator it) { windows_.erase(it); }
 
 void TRowWindows::Adopt(int count, int offset, std::vector<RowPtr> rows) {
   windows_.clear();
-  windowOf_.clear();
   count_ = count;
   if (!rows.empty()) add(offset, std::move(rows));
 }
@@ -67,9 +63,8 @@ TRowWindows::Row* TRowWindows::At(int i) {
 }
 
 int TRowWindows::IndexOf(const Row* r) const {
-  const auto it = windowOf_.find(r);
-  if (it == windowOf_.end()) return -1;
-  const Window* w = it->second;
+  const Window* w = r ? static_cast<const Window*>(r->window) : nullptr;
+  if (!w) return -1;
   for (size_t k = 0; k < w->rows.size(); ++k)
     if (w->rows[k].get() == r) return w->start + static_cast<int>(k);
   return -1;
@@ -140,7 +135,7 @@ void TRowWindows::Insert(int i, RowPtr r) {
     add(i, std::move(one));
   } else {
     Window* w = it->second.get();
-    windowOf_[r.get()] = w;
+    r->window = w;
     w->rows.insert(w->rows.begin() + (i - w->start), std::move(r));
     shiftAfter(w->start, 1);
   }
@@ -154,7 +149,7 @@ TRowWindows::RowPtr TRowWindows::Erase(int i) {
   const int start = w->start;
   RowPtr out = std::move(w->rows[static_cast<size_t>(i - start)]);
   w->rows.erase(w->rows.begin() + (i - start));
-  windowOf_.erase(out.get());
+  out->window = nullptr;
   if (w->rows.empty()) remove(it);
   shiftAfter(start, -1);
   --count_;

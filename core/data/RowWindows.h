@@ -6,7 +6,6 @@
 // here move the positions after them.
 #include <functional>
 #include <map>
-#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -73,5 +72,4 @@ class TRowWindows {
   std::function<int()> pinned_;
   unsigned long long tick_ = 0;
   Map windows_;  // by the position of their first row
-  std::unordered_map<const Row*, Window*> windowOf_;
 };
