@@ -5,6 +5,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
+#include "platform/grid/GridColumn.h"
 #include "platform/ui/ActionGuard.h"
 
 DDSetModel::DDSetModel(TDDSet* dataSet, QObject* parent) : QAbstractTableModel(parent), ds_(dataSet) {
@@ -132,6 +133,11 @@ bool DDSetModel::setData(const QModelIndex& index, const QVariant& value, int ro
 }
 
 QVariant DDSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // The grid finds a column's field by its name; the title may be a display label.
+  if (role == GridRoles::FieldNameRole && orientation == Qt::Horizontal && ds_) {
+    const int fi = fieldIndex(section);
+    return fi < 0 || fi >= ds_->FieldCount() ? QVariant() : QVariant(ds_->Fields(fi)->FieldName());
+  }
   if (role != Qt::DisplayRole || !ds_) return {};
   if (orientation == Qt::Vertical) {
     if (section == currentRow()) {

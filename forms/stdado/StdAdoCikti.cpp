@@ -89,9 +89,10 @@ QStringList TFStdAdo::ListeSablonu(DataGrid* grid, TDDSet* ds) const {
     return QLatin1Char(' ') + sag(left, 85) + QLatin1Char(' ') + sag(right, 18);
   };
   out << baslik(QStringLiteral("Norvane"), tr ? QStringLiteral("Tarih : [BUGUN   ]") : QStringLiteral("Date  : [BUGUN   ]"));
-  out << baslik(QStringLiteral("[UNVAN1") + QString(78, QLatin1Char(' ')) + QLatin1Char(']'),
+  // The title fields close inside their 85 characters: a cut "]" leaves a layout the engine refuses.
+  out << baslik(QStringLiteral("[UNVAN1") + QString(77, QLatin1Char(' ')) + QLatin1Char(']'),
                 tr ? QStringLiteral("Saat  : [>BUSAAT ]") : QStringLiteral("Time  : [>BUSAAT ]"));
-  out << baslik(QStringLiteral("[UNVAN2") + QString(78, QLatin1Char(' ')) + QLatin1Char(']'),
+  out << baslik(QStringLiteral("[UNVAN2") + QString(77, QLatin1Char(' ')) + QLatin1Char(']'),
                 tr ? QStringLiteral("Yetki.: [PYETKILI]") : QStringLiteral("User  : [PYETKILI]"));
   out << QLatin1Char(' ') + CTSG;
   out << QString();

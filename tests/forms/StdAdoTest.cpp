@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -41,6 +42,8 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/sql/SqlRoutines.h"
+#include "core/textreport/TextReport.h"
+#include "core/util/Utils.h"
 #include "forms/stdado/StdAdo.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridView.h"
@@ -812,6 +815,81 @@ TEST_F(StdAdo, TheChangeLogRowShowsOldAndNewValuesAndMasksSecrets) {
   f->tDBG->Cancel();
 }
 
+// Cashiers with a password column: three fields.
+class TFKasiyerAdo : public TFStdAdo {
+  Q_OBJECT
+ public:
+  TFKasiyerAdo() {
+    setObjectName(QStringLiteral("FKasiyer"));
+    setWindowTitle(QStringLiteral("Kasiyerler"));
+    tDBG->eTableName = QStringLiteral("KASIYER");
+    tDBG->eOrder = QStringLiteral("KASIYERID");
+  }
+};
+
+// What a descendant gets from LogTut after its save, as another connection reads LOG.
+TEST_F(StdAdo, TheChangeLogRowIsGoldenKeepsPasswordsOutAndTheSwitchTurnsItOff) {
+  SqlExec(db(), "CREATE TABLE KASIYER (KASIYERID INTEGER PRIMARY KEY, ADI TEXT, SIFRE TEXT)");
+  SqlExec(db(), "INSERT INTO KASIYER VALUES (1,'A','gizli1')");
+  auto* f = goster(new TFKasiyerAdo);
+  QString hostName, ip, err;
+  const QString hostSatiri =
+      BilgisayarAdiVeIp(hostName, ip, err) && !hostName.isEmpty() ? "\r\nHost and IP : " + hostName + " " + ip : QString();
+  // Our rows only (the dataset writes its own audit rows of a change too).
+  const QString bizim = "FROM LOG WHERE ICERIK1 LIKE 'KASIYERID   ' || char(9) || ':%'";
+  auto son = [&](const char* col) {
+    return SqlValue(db(), QStringLiteral("SELECT %1 %2 ORDER BY LOGID DESC LIMIT 1").arg(QLatin1String(col), bizim)).toString();
+  };
+  struct Case {
+    const char* islem;
+    bool acik;  // the log switch
+    const char *adi, *sifre;
+    const char* icerik;  // before the host line
+    const char* degisiklik;
+  } const cases[] = {
+      {"YENILE", true, "B", nullptr,
+       "KASIYERID   \t:\"1\"\r\nADI         \t: \"A\"\t-->\t \"B\"\r\nSIFRE       \t: \"*****\"", "A->B "},
+      {"YENILE", true, nullptr, "gizli2",
+       "KASIYERID   \t:\"1\"\r\nADI         \t: \"B\"\r\nSIFRE       \t: \"*****\"\t-->\t \"*****\"", "*****->***** "},
+      {"EKLE", true, "C", "gizli3", "KASIYERID   \t:\"2\"\r\nADI         \t: \"C\"\r\nSIFRE       \t: \"*****\"", ""},
+      {"YENILE", false, "D", nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.islem) + " " + (c.adi ? c.adi : "") + (c.acik ? "" : " off"));
+    LogTutmaAktif = c.acik;
+    const int once = SqlCount(db(), "SELECT COUNT(*) " + bizim);
+    if (QLatin1String(c.islem) == QLatin1String("EKLE")) {
+      Guarded([&] { f->NewRecClick(); });
+      f->tDBG->FieldByName("KASIYERID")->SetValue(2);
+    } else {
+      f->tDBG->First();
+      Guarded([&] { f->EditRecClick(); });
+    }
+    ASSERT_NE(f->tDBG->state(), TDDSet::dsBrowse);
+    if (c.adi) f->tDBG->FieldByName("ADI")->SetValue(QString::fromUtf8(c.adi));
+    if (c.sifre) f->tDBG->FieldByName("SIFRE")->SetValue(QString::fromUtf8(c.sifre));
+    f->tDBG->Post();
+    host.clear();
+    f->LogTut();
+    EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join("|").toStdString();
+    if (!c.icerik) {
+      EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) " + bizim), once);
+      continue;
+    }
+    ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) " + bizim), once + 1);
+    EXPECT_EQ(son("ICERIK1"), QString::fromUtf8(c.icerik) + hostSatiri);
+    EXPECT_EQ(son("DEGISIKLIK"), QString::fromUtf8(c.degisiklik));
+    EXPECT_EQ(son("ISLEM"), c.islem);
+    EXPECT_EQ(son("[TABLE]"), "KASIYER");
+    EXPECT_EQ(son("KAYITNO"), c.islem == QLatin1String("EKLE") ? "2" : "1");
+    EXPECT_EQ(son("[USER]"), FSDM->User);
+  }
+  LogTutmaAktif = false;
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KASIYER WHERE ADI='D'"), 1);
+  // No row of the log, ours or the dataset's own, holds a password.
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM LOG WHERE ICERIK1 LIKE '%gizli%' OR DEGISIKLIK LIKE '%gizli%'"), 0);
+}
+
 // ---------------------------------------------------------------- detail page, master and detail
 
 class StdAdoDetay : public StdAdo {
@@ -957,6 +1035,53 @@ TEST_F(StdAdo, KeysThatAddOrChangeAreRefusedWithoutTheirRight) {
   YetkiKontrolAktif = false;
 }
 
+// A form without designed controls is edited in its grid: F2, the text, Enter, and moving to
+// another row stores it. Without the change right the cell does not open; a right taken away
+// after the grid opened is still refused where the row is stored.
+TEST_F(StdAdo, AChangedGridCellIsStoredOnlyWithTheChangeRight) {
+  tanim({});
+  YetkiKontrolAktif = true;
+  struct Case {
+    const char* flags;
+    bool sonraAlinir;      // the change right is taken away once the form is open
+    bool acilir;           // the cell opens for typing
+    const char* saklanan;  // ADI of the first row as another connection reads it
+  } const cases[] = {{"LISTE,YENILE", false, true, "Yeni Ad"},
+                     {"LISTE,EKLE", false, false, "Ayran"},
+                     {"LISTE,YENILE", true, true, "Ayran"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flags) + (c.sonraAlinir ? " taken away" : ""));
+    SqlExec(db(), "DELETE FROM USERD");
+    SqlExec(db(), "UPDATE URUN SET ADI='Ayran' WHERE URUNID=1");
+    grant("URUN LISTESI", c.flags);
+    auto* f = goster();
+    if (c.sonraAlinir) f->YetkiYenile = false;
+    GridView* v = f->cxDBG->view();
+    const int adi = f->cxDBG->columnIndex("ADI");
+    ASSERT_GE(adi, 0);
+    f->tDBG->First();
+    v->setFocus();
+    v->setCurrentIndex(v->model()->index(0, adi));
+    host.clear();
+    QTest::keyClick(v, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    EXPECT_EQ(editor && editor != v, c.acilir);
+    if (editor && editor != v) {
+      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(editor, "Yeni Ad");
+      QTest::keyClick(editor, Qt::Key_Return);
+    }
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_Down);
+    EXPECT_EQ(SqlValue(db(), "SELECT ADI FROM URUN WHERE URUNID=1").toString(), QString::fromUtf8(c.saklanan));
+    if (c.sonraAlinir) EXPECT_TRUE(host.texts().join("|").contains("Yetkiniz Yok")) << host.texts().join("|").toStdString();
+    if (f->tDBG->state() != TDDSet::dsBrowse) f->tDBG->Cancel();
+    delete f;
+  }
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 6);
+  YetkiKontrolAktif = false;
+}
+
 TEST_F(StdAdo, CtrlInsertOnTheRecordPageNeedsTheAddRight) {
   tanim({});
   YetkiKontrolAktif = true;
@@ -1069,6 +1194,67 @@ TEST_F(StdAdoCikti, OneReportKeyPrintsWithoutAskingAndTheDesignKeyChoosesThePath
   EXPECT_FALSE(f->tDBG->ControlsDisabled());
 }
 
+// The real text output: what the viewer shows, read off its text box.
+TEST_F(StdAdoCikti, TheRecordPrintAndTheListOutputHoldTheListRows) {
+  tanim({{"Raporlar", QString::fromUtf8("Ürün Formu"), "FUrunAdo"},
+         {QString::fromUtf8("Yazdır"), QString::fromUtf8("FRF Dizaynı Kullan"), "0"}});
+  auto* f = goster();
+  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* m, TDDSet* d) { ListeCiktisiAl(layout, m, d); };
+  EkranCiktisiKilitli = true;
+  ListeCiktiTuru = 0;
+  PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  FormKaydet(QStringLiteral("TFLCTuru"), [] {
+    auto* d = new QDialog;
+    d->setObjectName(QStringLiteral("FLCTURU"));
+    return static_cast<QWidget*>(d);
+  });
+  QString ekran;
+  auto ekraniOku = [&] {
+    host.answer([&](QDialog* d) {
+      auto* m = d->findChild<QPlainTextEdit*>(QStringLiteral("M"));
+      EXPECT_TRUE(m) << d->metaObject()->className() << host.texts().join("|").toStdString();
+      ekran = m ? m->toPlainText() : QString();
+      return int(QDialog::Rejected);
+    });
+  };
+  const QStringList kodlar = {"K1", "K2", "K3", "K4", "K5", "K6"};
+  const QStringList adlar = QString::fromUtf8("Ayran|O'Brien Çay|ayva|Börek|Armut|Elma").split('|');
+  // Each list row on a line of its own, in the list's order.
+  auto satirlar = [&](const QString& text) {
+    QStringList out;
+    for (const QString& line : text.split('\n'))
+      for (int i = 0; i < kodlar.size(); ++i)
+        if (line.contains(" " + kodlar[i] + " ") && line.contains(adlar[i])) out << kodlar[i];
+    return out;
+  };
+
+  // The record print on its text layout (list as master and detail).
+  const QString rpf = TFStdAdo::TsrYolu("FUrunAdo.Rpf");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(rpf).absolutePath()));
+  TextFile::Content c;
+  c.text = "URUNLER\r\n{[KODU][ADI           ]}\r\n";
+  ASSERT_TRUE(TextFile::write(rpf, c));
+  host.clear();
+  ekraniOku();
+  Guarded([&] { f->PrintRecClick(); });
+  EXPECT_EQ(satirlar(ekran), kodlar) << ekran.toStdString() << host.texts().join("|").toStdString();
+  EXPECT_TRUE(ekran.startsWith("URUNLER")) << ekran.toStdString();
+
+  // The list output on the layout made from the grid.
+  ekran.clear();
+  host.clear();
+  host.answer(1);  // the screen
+  host.answer(QMessageBox::Yes);
+  ekraniOku();
+  Guarded([&] { f->ReportClick(); });
+  EXPECT_EQ(satirlar(ekran), kodlar) << ekran.toStdString() << host.texts().join("|").toStdString();
+  // A field the grid does not show is not printed.
+  EXPECT_FALSE(ekran.contains("ANKARA")) << ekran.toStdString();
+  EXPECT_EQ(host.pending(), 0u);
+  FormKaydet(QStringLiteral("TFLCTuru"), {});
+  EkranCiktisiKilitli = false;
+}
+
 TEST_F(StdAdoCikti, TwoReportKeysOpenTheChooserAndAPathIsRefused) {
   FormKaydet<TFRPFSec>();
   tanim({{"Raporlar", "Birinci", "URUNA"}, {"Raporlar", "Ikinci", "URUNB"}, {QString::fromUtf8("Yazdır"), QString::fromUtf8("FRF Dizaynı Kullan"), "0"}});
@@ -1120,7 +1306,8 @@ TEST_F(StdAdoCikti, TheListTemplateIsWrittenOnceAndAnUnreadableLayoutIsLeftAlone
   const QStringList tr = f->ListeSablonu(&grid, &ds);
   ASSERT_EQ(tr.size(), 9);
   EXPECT_EQ(tr[1], " " + QString("Norvane").leftJustified(85) + " Tarih : [BUGUN   ]");
-  EXPECT_EQ(tr[2].size(), 105);
+  EXPECT_EQ(tr[2], " [UNVAN1" + QString(77, ' ') + "] Saat  : [>BUSAAT ]");
+  EXPECT_EQ(tr[3], " [UNVAN2" + QString(77, ' ') + "] Yetki.: [PYETKILI]");
   EXPECT_EQ(tr[6], " " + QString("Tutar").leftJustified(20) + " " + QString("Tarih").leftJustified(10));
   EXPECT_EQ(tr[7], " " + QString(20, '-') + " " + QString(10, '-'));
   EXPECT_EQ(tr[8], "{[>TUTAR" + QString(12, ' ') + "] [TARIH   ]}");
