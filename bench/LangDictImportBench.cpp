@@ -43,11 +43,16 @@ TAdoXml dictionaryFile() {
 }
 
 void makeTable(RawConnection& raw) {
+  // A statement an earlier case left stepping keeps the raw connection's transaction open,
+  // so the new table would stay invisible to the program's connection: reset them all.
+  for (sqlite3_stmt* s = sqlite3_next_stmt(raw.handle(), nullptr); s; s = sqlite3_next_stmt(raw.handle(), s))
+    sqlite3_reset(s);
   raw.exec("DROP TABLE IF EXISTS LANGDICT");
   raw.exec("CREATE TABLE LANGDICT (ID INTEGER PRIMARY KEY AUTOINCREMENT, APPNAME TEXT COLLATE TURKISH_CI_AS, "
            "TYPE SMALLINT, TR TEXT COLLATE TURKISH_CI_AS, EN TEXT, NOTE TEXT, DE TEXT, NL TEXT, FR TEXT, RU TEXT, "
            "IT TEXT, AR TEXT, FA TEXT)");
   raw.exec("CREATE UNIQUE INDEX LANGDICT_IDX ON LANGDICT (APPNAME, TYPE, TR)");
+  if (!sqlite3_get_autocommit(raw.handle())) throw EError(QStringLiteral("the raw side's new table is not committed"));
 }
 
 class RawImport {
