@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include "core/data/DDSet.h"
+#include "core/data/Field.h"
+#include "core/data/SqlCursor.h"
 #include "core/data/NorvaneDB.h"
 #include "core/sql/SqlLiterals.h"
 #include "platform/ui/ActionGuard.h"
@@ -291,54 +293,98 @@ void TfrmTree::PrepareReports(TNorvaneDB* DB, TfrmDesign* AFrmDesign, const QStr
   TAgac->SetConnection(ListConnection());
   TAgac->CommandText = TreeSql(FDatabaseName, UserG);
   TAgac->ParamByName(QStringLiteral("MODULEID"))->Value = Aktif_Modul;
-  TAgac->Open();
-  fillTree();
+  TNorvaneDB* db = ListConnection();
+  if (!db) throw EError(QStringLiteral("Rapor tanımları için bağlantı yok."));
+  // TAgac's statement, read straight from its cursor into the nodes: the dataset's rows
+  // and field objects would be a second copy of every value, made only to be copied again.
+  const QString text = QString::fromLatin1(kTreeSql)
+                           .replace(QLatin1String(":MODULEID"), QLatin1String("?"))
+                           .arg(plainDb(FDatabaseName), SQLTirnak(UserG));
+  TSqlCursor rows = db->Query(text, {Aktif_Modul}, TAgac->CommandTimeout);
+  fillTree(rows);
 }
 
-TfrmTree::TNodeLook TfrmTree::nodeLook() const {
-  TNodeLook l;
-  l.report = style()->standardIcon(QStyle::SP_FileIcon);
-  l.category = style()->standardIcon(QStyle::SP_DirIcon);
-  l.bold = TTree->font();
-  l.bold.setBold(true);
-  return l;
+// ---------------------------------------------------------------- nodes
+
+TReportTreeNode::TReportTreeNode() : QTreeWidgetItem(UserType) {
+  setFlags(flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
 }
 
-QTreeWidgetItem* TfrmTree::makeNode(const QStringList& values, const TNodeLook& look) {
-  // Last column first: the item's value list then grows once, not once per column.
-  auto* n = new QTreeWidgetItem;
-  for (int c = int(values.size()) - 1; c >= 0; --c) n->setText(c, values.at(c));
-  n->setFlags(n->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-  const bool report = values.value(TTreeREPORTTYPE).toInt() != 0;
-  n->setIcon(TTreeTITLE, report ? look.report : look.category);
-  n->setData(TTreeTITLE, Qt::UserRole, report ? 1 : 0);  // the image index
-  if (!report) n->setFont(TTreeTITLE, look.bold);
-  return n;
+QVariant TReportTreeNode::data(int column, int role) const {
+  if (column < 0 || column >= 9) return QTreeWidgetItem::data(column, role);
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    const QVariant& v = values[column];
+    return v.typeId() == QMetaType::QString ? v : QVariant(TField::ToText(v));
+  }
+  if (column != TTreeTITLE || (role != Qt::DecorationRole && role != Qt::FontRole && role != Qt::UserRole))
+    return QTreeWidgetItem::data(column, role);
+  QVariant own = QTreeWidgetItem::data(column, role);
+  if (own.isValid()) return own;
+  const bool report = TfrmTree::isReport(this);
+  if (role == Qt::UserRole) return report ? 1 : 0;  // the image index
+  auto* tree = qobject_cast<TNrvReportTree*>(treeWidget());
+  if (!tree) return {};
+  if (role == Qt::DecorationRole) return report ? tree->NodeLook().report : tree->NodeLook().category;
+  return report ? QVariant() : QVariant(tree->NodeLook().bold);
 }
 
-void TfrmTree::fillTree() {
+void TReportTreeNode::setData(int column, int role, const QVariant& value) {
+  if (column >= 0 && column < 9 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+    if (data(column, role) == value) return;
+    values[column] = value;
+  }
+  // The item's own copy of a written value costs nothing at load and tells the view.
+  QTreeWidgetItem::setData(column, role, value);
+}
+
+const TNrvReportTree::TNodeLook& TNrvReportTree::NodeLook() {
+  if (!look_) {
+    look_ = std::make_unique<TNodeLook>();
+    look_->report = style()->standardIcon(QStyle::SP_FileIcon);
+    look_->category = style()->standardIcon(QStyle::SP_DirIcon);
+    look_->bold = font();
+    look_->bold.setBold(true);
+  }
+  return *look_;
+}
+
+// ---------------------------------------------------------------- loading
+
+void TfrmTree::fillTree(TSqlCursor& cursor) {
   FFilling = true;
   TTree->clear();
+  // The statement's column of each value position, by name.
+  const char* names[9] = {"PARENTID", "REPORTID", "TITLE", "IMGINDEX", "ORDERNO",
+                          nullptr,    "REPORTTYPE", "GUID", "MASTERGUID"};
+  int from[9];
+  const TSqlColumns& cols = *cursor.columns();
+  for (int p = 0; p < 9; ++p) {
+    from[p] = -1;
+    for (int i = 0; names[p] && i < int(cols.size()); ++i)
+      if (cols[size_t(i)].name.compare(QLatin1String(names[p]), Qt::CaseInsensitive) == 0) {
+        from[p] = i;
+        break;
+      }
+  }
   struct Row {
-    QStringList values;
+    std::unique_ptr<TReportTreeNode> node;
     QString guid, master;
     std::vector<int> children;
     int state = 0;  // 0 not placed, 1 placed, 2 left out
   };
+  auto textOf = [](const QVariant& v) { return v.typeId() == QMetaType::QString ? v.toString() : TField::ToText(v); };
   std::vector<Row> rows;
-  rows.reserve(size_t(TAgac->RecordCount()));
-  const char* names[9] = {"PARENTID", "REPORTID", "TITLE", "IMGINDEX", "ORDERNO",
-                          nullptr,    "REPORTTYPE", "GUID", "MASTERGUID"};
-  TField* fields[9];
-  for (int i = 0; i < 9; ++i) fields[i] = names[i] ? TAgac->FieldByName(QString::fromLatin1(names[i])) : nullptr;
-  for (TAgac->First(); !TAgac->Eof(); TAgac->Next()) {
+  rows.reserve(4096);
+  while (cursor.next()) {
     Row r;
-    r.values.reserve(9);
-    for (int i = 0; i < 9; ++i) r.values << (fields[i] ? fields[i]->AsString() : QString());
-    r.guid = r.values[TTreeGUID];
-    r.master = r.values[TTreeMASTERGUID];
+    r.node = std::make_unique<TReportTreeNode>();
+    for (int p = 0; p < 9; ++p)
+      if (from[p] >= 0) r.node->values[p] = cursor.value(from[p]);
+    r.guid = textOf(r.node->values[TTreeGUID]);
+    r.master = textOf(r.node->values[TTreeMASTERGUID]);
     rows.push_back(std::move(r));
   }
+  cursor.finish();
   QHash<QString, int> at;
   at.reserve(int(rows.size()));
   for (int i = 0; i < int(rows.size()); ++i) at.insert(rows[size_t(i)].guid, i);
@@ -368,22 +414,21 @@ void TfrmTree::fillTree() {
     else
       top.push_back(i);
   }
-  // The items are built apart from the widget and handed over in one call: one insertion
-  // for the view instead of one per node.
-  const TNodeLook look = nodeLook();
+  // The nodes are hung together apart from the widget and handed over in one call: one
+  // insertion for the view instead of one per node.
   QList<QTreeWidgetItem*> topItems;
-  std::function<void(int, QTreeWidgetItem*)> place = [&](int i, QTreeWidgetItem* parent) {
+  auto place = [&](auto& self, int i, QTreeWidgetItem* parent) -> void {
     Row& r = rows[size_t(i)];
     r.state = 1;
-    QTreeWidgetItem* n = makeNode(r.values, look);
+    QTreeWidgetItem* n = r.node.release();
     if (parent)
       parent->addChild(n);
     else
       topItems.append(n);
     for (int c : r.children)
-      if (rows[size_t(c)].state == 0) place(c, n);
+      if (rows[size_t(c)].state == 0) self(self, c, n);
   };
-  for (int i : top) place(i, nullptr);
+  for (int i : top) place(place, i, nullptr);
   // Rows still not placed hang below a left-out row (they stay out) or in a loop of
   // parents written by another tool (its first row goes to the top so none is lost).
   for (int i = 0; i < int(rows.size()); ++i) {
@@ -406,7 +451,7 @@ void TfrmTree::fillTree() {
       for (int k : seen) rows[size_t(k)].state = 2;
       continue;
     }
-    place(i, nullptr);
+    place(place, i, nullptr);
   }
   TTree->addTopLevelItems(topItems);
   FFilling = false;

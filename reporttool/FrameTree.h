@@ -4,6 +4,8 @@
 // and deleting nodes, search by title, and running the focused report through its filter
 // frame and one of six output kinds. It owns the definition last prepared or opened for
 // design and hands it to the design frame.
+#include <QFont>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 #include <QTreeWidget>
@@ -22,6 +24,7 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class TDDSet;
+class TSqlCursor;
 class TNorvaneDB;
 class TNrvReportDesigner;
 class TfrmDesign;
@@ -40,16 +43,36 @@ enum TTreeColumn {
   TTreeMASTERGUID = 8,
 };
 
+// A node: its nine values kept as read (a text when asked for), the title shown with the
+// icon and font of its kind. A load makes thousands of nodes; display data of nine columns
+// each would cost most of the load.
+class TReportTreeNode : public QTreeWidgetItem {
+ public:
+  TReportTreeNode();
+  QVariant values[9];  // by TTreeColumn; NULL: invalid
+  QVariant data(int column, int role) const override;
+  void setData(int column, int role, const QVariant& value) override;
+};
+
 // The visible tree: drops land only on categories outside the dragged branch.
 class TNrvReportTree : public QTreeWidget {
   Q_OBJECT
  public:
   explicit TNrvReportTree(QWidget* parent = nullptr);
   std::function<bool(QTreeWidgetItem* target)> OnDropOn;
+  // One icon per kind and one bold font for categories, shared by every node.
+  struct TNodeLook {
+    QIcon report, category;
+    QFont bold;
+  };
+  const TNodeLook& NodeLook();
 
  protected:
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+
+ private:
+  std::unique_ptr<TNodeLook> look_;
 };
 
 class TfrmTree : public QWidget {
@@ -166,14 +189,7 @@ class TfrmTree : public QWidget {
   void buildTree();
   void buildRight();
   void updateActions();
-  void fillTree();
-  // One icon per kind and one bold font for categories, shared by every node of a load.
-  struct TNodeLook {
-    QIcon report, category;
-    QFont bold;
-  };
-  TNodeLook nodeLook() const;
-  static QTreeWidgetItem* makeNode(const QStringList& values, const TNodeLook& look);
+  void fillTree(TSqlCursor& rows);
   QTreeWidgetItem* addNode(QTreeWidgetItem* parent, bool report, const QString& title, const QString& guid,
                            const QString& imgIndex);
   QTreeWidgetItem* addNewNode(QTreeWidgetItem* parent, bool report);

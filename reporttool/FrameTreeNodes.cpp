@@ -134,15 +134,13 @@ void TfrmTree::ATreeRenameExecute() {
 
 QTreeWidgetItem* TfrmTree::addNode(QTreeWidgetItem* parent, bool report, const QString& title, const QString& guid,
                                    const QString& imgIndex) {
-  QStringList v;
-  for (int i = 0; i < 9; ++i) v << QString();
-  v[TTreeTITLE] = title;
-  v[TTreeIMGINDEX] = imgIndex;
-  v[TTreeREPORTTYPE] = report ? QStringLiteral("1") : QStringLiteral("0");
-  v[TTreeGUID] = guid;
-  v[TTreeMASTERGUID] = parent ? parent->text(TTreeGUID) : QString();
+  auto* n = new TReportTreeNode;
+  n->values[TTreeTITLE] = title;
+  n->values[TTreeIMGINDEX] = imgIndex;
+  n->values[TTreeREPORTTYPE] = report ? QStringLiteral("1") : QStringLiteral("0");
+  n->values[TTreeGUID] = guid;
+  n->values[TTreeMASTERGUID] = parent ? parent->text(TTreeGUID) : QString();
   FFilling = true;
-  QTreeWidgetItem* n = makeNode(v, nodeLook());
   if (parent) {
     parent->addChild(n);
     parent->setExpanded(true);
