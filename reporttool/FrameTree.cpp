@@ -368,32 +368,36 @@ void TfrmTree::fillTree(TSqlCursor& cursor) {
   }
   struct Row {
     std::unique_ptr<TReportTreeNode> node;
-    QString guid, master;
+    QString master;
+    int parent = -1;  // the loaded row of MASTERGUID
     std::vector<int> children;
     int state = 0;  // 0 not placed, 1 placed, 2 left out
   };
   auto textOf = [](const QVariant& v) { return v.typeId() == QMetaType::QString ? v.toString() : TField::ToText(v); };
   std::vector<Row> rows;
-  rows.reserve(4096);
+  rows.reserve(size_t(qMax(FLoadedRows, 64)));
   while (cursor.next()) {
     Row r;
     r.node = std::make_unique<TReportTreeNode>();
     for (int p = 0; p < 9; ++p)
       if (from[p] >= 0) r.node->values[p] = cursor.value(from[p]);
-    r.guid = textOf(r.node->values[TTreeGUID]);
     r.master = textOf(r.node->values[TTreeMASTERGUID]);
     rows.push_back(std::move(r));
   }
   cursor.finish();
-  QHash<QString, int> at;
+  // Apart from the reading: the rows' memory stays together.
+  QHash<QString, int> at;  // by GUID
   at.reserve(int(rows.size()));
-  for (int i = 0; i < int(rows.size()); ++i) at.insert(rows[size_t(i)].guid, i);
+  for (int i = 0; i < int(rows.size()); ++i) at.insert(textOf(rows[size_t(i)].node->values[TTreeGUID]), i);
 
   // A parent that is not loaded: hidden by the rights (its branch stays hidden) or gone
   // (the row goes to the top). Which of the two only the table knows.
   QSet<QString> missing;
-  for (const Row& r : rows)
-    if (!r.master.isEmpty() && !at.contains(r.master)) missing.insert(r.master);
+  for (Row& r : rows) {
+    if (r.master.isEmpty()) continue;
+    r.parent = at.value(r.master, -1);
+    if (r.parent < 0) missing.insert(r.master);
+  }
   QSet<QString> existing;
   if (!missing.isEmpty()) {
     TSqlCursor c = ListConnection()->Query(QStringLiteral("SELECT GUID FROM %1..RT_REPORTS ").arg(dbName()));
@@ -406,10 +410,9 @@ void TfrmTree::fillTree(TSqlCursor& cursor) {
   std::vector<int> top;
   for (int i = 0; i < int(rows.size()); ++i) {
     Row& r = rows[size_t(i)];
-    const auto p = r.master.isEmpty() ? at.constEnd() : at.constFind(r.master);
-    if (p != at.constEnd() && *p != i)
-      rows[size_t(*p)].children.push_back(i);
-    else if (!r.master.isEmpty() && p == at.constEnd() && existing.contains(r.master))
+    if (r.parent >= 0 && r.parent != i)
+      rows[size_t(r.parent)].children.push_back(i);
+    else if (r.parent < 0 && !r.master.isEmpty() && existing.contains(r.master))
       r.state = 2;
     else
       top.push_back(i);
@@ -443,9 +446,8 @@ void TfrmTree::fillTree(TSqlCursor& cursor) {
       }
       if (seen.contains(j)) break;
       seen.insert(j);
-      const auto p = at.constFind(rows[size_t(j)].master);
-      if (p == at.constEnd()) break;
-      j = *p;
+      if (rows[size_t(j)].parent < 0) break;
+      j = rows[size_t(j)].parent;
     }
     if (out) {
       for (int k : seen) rows[size_t(k)].state = 2;
@@ -454,6 +456,7 @@ void TfrmTree::fillTree(TSqlCursor& cursor) {
     place(place, i, nullptr);
   }
   TTree->addTopLevelItems(topItems);
+  FLoadedRows = int(rows.size());
   FFilling = false;
   updateActions();
 }

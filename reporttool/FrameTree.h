@@ -214,6 +214,7 @@ class TfrmTree : public QWidget {
   bool FIsNode = false;
   bool FRenaming = false;
   bool FFilling = false;
+  int FLoadedRows = 0;  // rows of the last load: room for the next
 
   friend class TTreeTitleDelegate;
 };
