@@ -133,6 +133,20 @@ TEST_F(ReportTree, AChildOfADeletedCategoryShowsAtTheTop) {
   EXPECT_FALSE(node("R1")->font(TTreeTITLE).bold());
 }
 
+TEST_F(ReportTree, ANodeCarriesItsNineValuesAsTexts) {
+  threeLevels();
+  load();
+  QTreeWidgetItem* r = node("R1");
+  ASSERT_NE(r, nullptr);
+  const QStringList want = {"", QString::number(reportId("R1")), "R1", "1", "5", "", "1", guids["R1"], guids["K1"]};
+  for (int c = 0; c < 9; ++c) EXPECT_EQ(r->text(c), want[c]) << "position " << c;
+  QTreeWidgetItem* k = node("K1");
+  EXPECT_EQ(k->text(TTreeIMGINDEX), "0");
+  EXPECT_EQ(k->text(TTreeMASTERGUID), "");
+  EXPECT_FALSE(r->icon(TTreeTITLE).isNull());
+  EXPECT_NE(r->icon(TTreeTITLE).cacheKey(), k->icon(TTreeTITLE).cacheKey()) << "an image by kind";
+}
+
 TEST_F(ReportTree, AGroupCodeWithAQuoteAndTheServerStatement) {
   threeLevels();
   right("O'NEIL", reportId("K9"), 0);
@@ -150,6 +164,11 @@ TEST_F(ReportTree, AGroupCodeWithAQuoteAndTheServerStatement) {
             "STD_REPORTS..RT_REPORTS AS R WHERE R.REPORTID IN(   SELECT UR.REPORTID  FROM STD_REPORTS..RT_USERRIGHTS "
             "UR WHERE USERCODE='O''NEIL' AND RIGHTS<1   )  ) )  ORDER BY ORDERNO ");
   EXPECT_THROW(TfrmTree::TreeSql("X; DROP", "A"), EError);
+
+  // A parameter's name inside the code is the code's text.
+  right("A:MODULEID", reportId("R0"), 0);
+  load("A:MODULEID");
+  EXPECT_EQ(shape(), "K1(K2(K3(K4(R4))),R1),K9(R9)");
 }
 
 TEST_F(ReportTree, MovesAtTheEdgesWriteNothingAndTheOthersTheirRow) {
