@@ -333,7 +333,8 @@ void TReportTreeNode::setData(int column, int role, const QVariant& value) {
     if (data(column, role) == value) return;
     values[column] = value;
   }
-  // The item's own copy of a written value costs nothing at load and tells the view.
+  // The widget's own setData as well: it tells the view and raises itemChanged (a write
+  // after the load, so the load itself keeps no second copy).
   QTreeWidgetItem::setData(column, role, value);
 }
 
@@ -351,7 +352,12 @@ const TNrvReportTree::TNodeLook& TNrvReportTree::NodeLook() {
 // ---------------------------------------------------------------- loading
 
 void TfrmTree::fillTree(TSqlCursor& cursor) {
+  // A row that fails to read must not leave renaming ignored for good.
   FFilling = true;
+  struct Filling {
+    bool& on;
+    ~Filling() { on = false; }
+  } filling{FFilling};
   TTree->clear();
   // The statement's column of each value position, by name.
   const char* names[9] = {"PARENTID", "REPORTID", "TITLE", "IMGINDEX", "ORDERNO",
@@ -457,7 +463,6 @@ void TfrmTree::fillTree(TSqlCursor& cursor) {
   }
   TTree->addTopLevelItems(topItems);
   FLoadedRows = int(rows.size());
-  FFilling = false;
   updateActions();
 }
 
