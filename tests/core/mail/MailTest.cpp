@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTest>
-#include <QTimer>
+#include <QThread>
 
 #include "core/config/Config.h"
 #include "core/dm/FSDM.h"
@@ -404,14 +404,14 @@ TEST_F(Mail, FailuresAsTheUserSeesThem) {
   set("Mail Server Port", QString::number(silent.serverPort()));
   set("Mail Server Bağlantı Zaman Aşımı (sn)", "1");
   set("Mail Server İşlem Zaman Aşımı (sn)", "1");
-  int ticks = 0;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-  timer.start(20);
+  // The server's incoming connection reaches this thread only through its event loop; an
+  // event loop is running only inside the send's wait.
+  bool handledWhileWaiting = false;
+  QObject::connect(&silent, &QTcpServer::newConnection,
+                   [&] { handledWhileWaiting = handledWhileWaiting || QThread::currentThread()->loopLevel() > 0; });
   host.clear();
   EXPECT_FALSE(send("a@otel.test", 1, false));
-  timer.stop();
-  EXPECT_GT(ticks, 3);
+  EXPECT_TRUE(handledWhileWaiting);
   EXPECT_TRUE(host.texts().last().startsWith(failed()));
 
   // No host: the settings are asked for.
