@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "core/config/Config.h"
 #include "core/dm/FSDM.h"
@@ -44,9 +46,29 @@ bool anyStartsWith(const QStringList& texts, const QString& prefix) {
   return false;
 }
 
+// True when an event loop of this thread runs: once an earlier test's program end has
+// reached QCoreApplication::exit, every loop returns at once until the main loop has run.
+bool eventLoopRuns() {
+  QEventLoop probe;
+  bool ran = false;
+  QTimer::singleShot(0, &probe, [&] {
+    ran = true;
+    probe.quit();
+  });
+  probe.exec();
+  return ran;
+}
+
 class Mail : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One turn of the main loop clears an exit an earlier test left (no loop was running
+    // for it to end); the send's wait runs one.
+    if (!eventLoopRuns()) {
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      QCoreApplication::exec();
+    }
+    ASSERT_TRUE(eventLoopRuns());
     sdm->DataModuleCreate();
     set("Mail Server Host", "127.0.0.1");
     set("Standart GÖnderen Email Adresi", "kasa@tesis.test");
@@ -411,7 +433,7 @@ TEST_F(Mail, FailuresAsTheUserSeesThem) {
                    [&] { handledWhileWaiting = handledWhileWaiting || QThread::currentThread()->loopLevel() > 0; });
   host.clear();
   EXPECT_FALSE(send("a@otel.test", 1, false));
-  EXPECT_TRUE(handledWhileWaiting);
+  EXPECT_TRUE(handledWhileWaiting) << host.texts().join(" | ").toStdString();
   EXPECT_TRUE(host.texts().last().startsWith(failed()));
 
   // No host: the settings are asked for.
