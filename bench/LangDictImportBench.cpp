@@ -1,7 +1,8 @@
-// "XML den Güncelle" of a 20,000-row dictionary file into a dictionary already holding
-// those rows: the file read and every row's key looked up and its values written back,
-// against the sqlite3 C API running the same per-row select and update with prepared
-// statements over values already in memory, committed in the same chunks.
+// "XML den Güncelle" of a 20,000-row dictionary file into the setup database's dictionary
+// already holding those rows: the file read and every row's key looked up and its values
+// written back, against the sqlite3 C API running the same per-row select (up to the first
+// row found) and update with prepared statements over values already in memory, committed
+// in the same chunks.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include "bench/support/RawSqlite.h"
 #include "core/data/NorvaneDB.h"
 #include "core/data/SqlCursor.h"
+#include "core/dm/ConnectionSettings.h"
+#include "core/dm/FSDM.h"
 #include "forms/lang/AdoXml.h"
 #include "forms/lang/LangDictAktarim.h"
 #include "platform/ui/Errors.h"
@@ -42,17 +45,24 @@ TAdoXml dictionaryFile() {
   return x;
 }
 
-void makeTable(RawConnection& raw) {
-  // A statement an earlier case left stepping keeps the raw connection's transaction open,
-  // so the new table would stay invisible to the program's connection: reset them all.
-  for (sqlite3_stmt* s = sqlite3_next_stmt(raw.handle(), nullptr); s; s = sqlite3_next_stmt(raw.handle(), s))
-    sqlite3_reset(s);
-  raw.exec("DROP TABLE IF EXISTS LANGDICT");
-  raw.exec("CREATE TABLE LANGDICT (ID INTEGER PRIMARY KEY AUTOINCREMENT, APPNAME TEXT COLLATE TURKISH_CI_AS, "
-           "TYPE SMALLINT, TR TEXT COLLATE TURKISH_CI_AS, EN TEXT, NOTE TEXT, DE TEXT, NL TEXT, FR TEXT, RU TEXT, "
-           "IT TEXT, AR TEXT, FA TEXT)");
-  raw.exec("CREATE UNIQUE INDEX LANGDICT_IDX ON LANGDICT (APPNAME, TYPE, TR)");
-  if (!sqlite3_get_autocommit(raw.handle())) throw EError(QStringLiteral("the raw side's new table is not committed"));
+// The import's rows written straight, as the import adds a row it does not find: the
+// timed runs then find every row of the file.
+void fill(RawConnection& raw, const TAdoXml& x) {
+  RawStatement insert(raw.handle(),
+                      QStringLiteral("INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN,DE,RU,AR) VALUES (?,?,?,?,?,?,?)"));
+  raw.exec("BEGIN IMMEDIATE");
+  for (const QVector<QVariant>& s : x.satirlar) {
+    int i = 1;
+    for (int k : {0, 1, 2, 3, 5, 7, 8}) insert.Bind(i++, s[k]);
+    insert.Exec();
+  }
+  raw.exec("COMMIT");
+}
+
+qint64 rawCount(RawConnection& raw) {
+  RawStatement count(raw.handle(), QStringLiteral("SELECT COUNT(*) FROM LANGDICT"));
+  count.ReadRowsC();
+  return count.cells()[0].i;
 }
 
 class RawImport {
@@ -71,14 +81,19 @@ class RawImport {
       select_.Bind(1, s[0].isValid() ? s[0] : QVariant(QStringLiteral("")));
       select_.Bind(2, s[1]);
       select_.Bind(3, s[2]);
-      if (select_.ReadRowsC() != 1) continue;
+      // The first row found, as ours reads it: the scan stops there.
+      sqlite3_stmt* q = select_.get();
+      const bool found = sqlite3_step(q) == SQLITE_ROW;
+      const qint64 id = found ? sqlite3_column_int64(q, 0) : 0;
+      sqlite3_reset(q);
+      if (!found) continue;
       update_.Bind(1, s[1]);
       update_.Bind(2, s[2]);
       update_.Bind(3, s[3]);
       update_.Bind(4, s[5]);
       update_.Bind(5, s[7]);
       update_.Bind(6, s[8]);
-      update_.Bind(7, QVariant(qint64(select_.cells()[0].i)));
+      update_.Bind(7, QVariant(id));
       update_.Exec();
       ++updated;
       if ((r + 1) % kChunk == 0) {
@@ -95,35 +110,59 @@ class RawImport {
   RawStatement select_, update_;
 };
 
+// The program imports into the setup database's dictionary through DBSetup; the raw side
+// opens that file on a connection of its own, and both start fresh. (The company connection
+// has the setup file attached: a company-file table of the same name there is found instead
+// of the setup file's only once that connection has re-read the company file's schema,
+// which hung on the cases run before.)
 void XmlImportIntoFullDictionary(benchmark::State& st) {
   BenchEnv& env = BenchEnv::get();
-  makeTable(env.raw());
-  env.db().SchemaChanged();
+  TNorvaneDB& db = *FSDM->DBSetup;
+  db.Close();
+  db.EnsureConnected();
+  RawConnection rawDb(SetupVeritabaniDosyasi());
+  // The raw side's page cache as large as the program's connection's: the engine's default
+  // does not hold the dictionary, and every lookup scans it.
+  {
+    TSqlCursor c = db.Query(QStringLiteral("PRAGMA cache_size"));
+    if (!c.next()) throw EError(QStringLiteral("no cache size"));
+    rawDb.exec(QStringLiteral("PRAGMA cache_size = %1").arg(c.value(0).toLongLong()).toUtf8().constData());
+    c.finish();
+  }
   const TAdoXml x = dictionaryFile();
   const QString file = QDir(env.home()).filePath(QStringLiteral("sozluk.xml"));
   x.Yaz(file);
-  // The dictionary holds the rows before the first timed run.
-  TLangDictAktarim::XmlIceAl(env.db(), x, {});
+  rawDb.exec("DELETE FROM LANGDICT");
+  fill(rawDb, x);
+  // Later cases find the dictionary empty, as the run's setup file has it.
+  struct Empty {
+    RawConnection& raw;
+    ~Empty() {
+      try {
+        raw.exec("DELETE FROM LANGDICT");
+      } catch (...) {
+      }
+    }
+  } empty{rawDb};
   {
-    RawStatement count(env.raw().handle(), QStringLiteral("SELECT COUNT(*) FROM LANGDICT"));
-    count.ReadRowsC();
-    const qint64 n = count.cells()[0].i;
+    const qint64 n = rawCount(rawDb);
     qint64 ours = -1;
     {
-      TSqlCursor c = env.db().Query(QStringLiteral("SELECT COUNT(*) FROM LANGDICT"));
+      TSqlCursor c = db.Query(QStringLiteral("SELECT COUNT(*) FROM LANGDICT"));
       if (c.next()) ours = c.value(0).toLongLong();
       c.finish();
     }
     if (n != kRows || ours != kRows)
       throw EError(QStringLiteral("the dictionary holds %1 rows for the raw side, %2 for ours").arg(n).arg(ours));
   }
-  RawImport raw(env.raw());
+  RawImport raw(rawDb);
+  // One call of each side: ours takes seconds, every row's key being looked up by a scan.
   Bench::CompareOptions o = Bench::Batch(1, false);
   // Both sides update every row of the file, else they do not do the same work.
   Bench::Compare(
       st,
       [&] {
-        const auto r = TLangDictAktarim::XmlIceAl(env.db(), TAdoXml::Oku(file), [](int, int) { return true; });
+        const auto r = TLangDictAktarim::XmlIceAl(db, TAdoXml::Oku(file), [](int, int) { return true; });
         if (r.guncellenen != kRows || r.eklenen != 0)
           throw EError(QStringLiteral("ours updated %1, added %2 rows").arg(r.guncellenen).arg(r.eklenen));
       },
@@ -136,6 +175,6 @@ void XmlImportIntoFullDictionary(benchmark::State& st) {
 }
 
 [[maybe_unused]] static const auto* r1 =
-    Bench::Case("XML den Güncelle, 20,000 rows into a full dictionary", XmlImportIntoFullDictionary, 5);
+    Bench::Case("XML den Güncelle, 20,000 rows into a full dictionary", XmlImportIntoFullDictionary, 1);
 
 }  // namespace

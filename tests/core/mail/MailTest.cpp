@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include "core/config/Config.h"
@@ -44,9 +46,29 @@ bool anyStartsWith(const QStringList& texts, const QString& prefix) {
   return false;
 }
 
+// True when an event loop of this thread runs: once an earlier test's program end has
+// reached QCoreApplication::exit, every loop returns at once until the main loop has run.
+bool eventLoopRuns() {
+  QEventLoop probe;
+  bool ran = false;
+  QTimer::singleShot(0, &probe, [&] {
+    ran = true;
+    probe.quit();
+  });
+  probe.exec();
+  return ran;
+}
+
 class Mail : public ::testing::Test {
  protected:
   void SetUp() override {
+    // One turn of the main loop clears an exit an earlier test left (no loop was running
+    // for it to end); the send's wait runs one.
+    if (!eventLoopRuns()) {
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+      QCoreApplication::exec();
+    }
+    ASSERT_TRUE(eventLoopRuns());
     sdm->DataModuleCreate();
     set("Mail Server Host", "127.0.0.1");
     set("Standart GÖnderen Email Adresi", "kasa@tesis.test");
@@ -404,14 +426,14 @@ TEST_F(Mail, FailuresAsTheUserSeesThem) {
   set("Mail Server Port", QString::number(silent.serverPort()));
   set("Mail Server Bağlantı Zaman Aşımı (sn)", "1");
   set("Mail Server İşlem Zaman Aşımı (sn)", "1");
-  int ticks = 0;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-  timer.start(20);
+  // The server's incoming connection reaches this thread only through its event loop; an
+  // event loop is running only inside the send's wait.
+  bool handledWhileWaiting = false;
+  QObject::connect(&silent, &QTcpServer::newConnection,
+                   [&] { handledWhileWaiting = handledWhileWaiting || QThread::currentThread()->loopLevel() > 0; });
   host.clear();
   EXPECT_FALSE(send("a@otel.test", 1, false));
-  timer.stop();
-  EXPECT_GT(ticks, 3);
+  EXPECT_TRUE(handledWhileWaiting) << host.texts().join(" | ").toStdString();
   EXPECT_TRUE(host.texts().last().startsWith(failed()));
 
   // No host: the settings are asked for.
