@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ void makeTable(RawConnection& raw) {
   sqlite3_finalize(st);
   raw.exec((QStringLiteral("DROP TABLE IF EXISTS ") + QLatin1String(kTable)).toUtf8().constData());
   for (const QString& s : ddl) raw.exec(s.toUtf8().constData());
+  // The counter row both sides draw from.
+  raw.exec((QStringLiteral("INSERT OR REPLACE INTO SAYACLAR (TABLENAME, SIRANO) VALUES ('%1', 1)").arg(QLatin1String(kTable)))
+               .toUtf8()
+               .constData());
 }
 
 void emptyTable() {
@@ -74,7 +79,52 @@ void emptyTable() {
   raw.exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
-// What the desk sets on a load; the dataset adds the key, the branch and the audit stamp.
+// What a batch left in the table, in key order, every column with its stored type, but
+// the key and the time stamp (each side draws and stamps its own).
+QString tableContents() {
+  RawConnection& raw = BenchEnv::get().raw();
+  QStringList cols;
+  {
+    RawStatement info(raw.handle(), QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(QLatin1String(kTable)));
+    for (const QVector<QVariant>& r : info.ReadRowsVariant()) {
+      const QString c = r[0].toString();
+      if (c != QLatin1String("FOLYOISLID") && c != QLatin1String("ADD_DATE")) cols << QStringLiteral("quote(%1)").arg(c);
+    }
+  }
+  RawStatement q(raw.handle(), QStringLiteral("SELECT COUNT(*) || ' rows: ' || IFNULL(group_concat(r, char(10)), '') FROM "
+                                              "(SELECT %1 AS r FROM %2 ORDER BY FOLYOISLID)")
+                                   .arg(cols.join(QStringLiteral(" || ',' || ")), QLatin1String(kTable)));
+  return q.ReadRowsVariant().at(0).at(0).toString();
+}
+
+// Both sides must leave the same rows: checked after each batch, before the table is emptied.
+struct SameRows {
+  QString ours, raw;
+  void check() {
+    if (ours.isEmpty() || raw.isEmpty() || ours == raw) return;
+    int at = 0;
+    while (at < ours.size() && at < raw.size() && ours[at] == raw[at]) ++at;
+    const int from = std::max(0, at - 200);
+    throw EError(QStringLiteral("the two sides wrote different rows; ours: %1 / raw: %2")
+                     .arg(ours.mid(from, 400), raw.mid(from, 400)));
+  }
+  Bench::CompareOptions options(Bench::CompareOptions o) {
+    o.afterOurs = [this] {
+      ours = tableContents();
+      emptyTable();
+      check();
+    };
+    o.afterRaw = [this] {
+      raw = tableContents();
+      emptyTable();
+      check();
+    };
+    return o;
+  }
+};
+
+// What the desk sets on a load; the dataset adds the key, the branch, the audit stamp and
+// KISINO's 0 (a NULL number).
 void postRow(TDDSet& ds, const MoneyRow& r) {
   ds.Append();
   ds.FieldByName(QStringLiteral("FOLYONO"))->SetValue(1);
@@ -96,6 +146,7 @@ void postRows(const std::vector<MoneyRow>& rows, bool oneTransaction) {
   TNorvaneDB& db = BenchEnv::get().db();
   TDDSet ds;
   ds.eTableName = QLatin1String(kTable);
+  ds.eSubeZorunlu = true;  // the branch stamped, as the case says
   ds.Open();
   if (oneTransaction) db.BeginTrans();
   try {
@@ -107,15 +158,25 @@ void postRows(const std::vector<MoneyRow>& rows, bool oneTransaction) {
   if (oneTransaction) db.CommitTrans();
 }
 
+// The same rows as postRow leaves them: the key drawn from the counter (the number read
+// and moved on under the writer lock, with the check that the table does not hold it),
+// KISINO 0 by the NULL rule, DOVIZKODU left NULL, the branch and the audit stamp. A
+// transaction each: the draw and the row in one transaction (ours draws in a transaction
+// of its own, at the Append).
 class RawInserts {
  public:
   explicit RawInserts(RawConnection& raw)
       : raw_(raw),
         insert_(raw.handle(),
-                QStringLiteral("INSERT INTO %1 (FOLYOISLID,FOLYONO,ILKKNO,RECID,DEPT,TARIH,SAAT,BORC,DOVIZTUTAR,"
-                               "DOVIZKODU,ENO,NOTE,YETKILI,SUBEID,ADD_USERID,ADD_DATE) "
-                               "VALUES (?,1,1,?,?,?,?,?,?,'',?,'Para Yukleme','KASA1',1,7,?)")
-                    .arg(QLatin1String(kTable))) {}
+                QStringLiteral("INSERT INTO %1 (FOLYOISLID,FOLYONO,ILKKNO,KISINO,RECID,DEPT,TARIH,SAAT,BORC,DOVIZTUTAR,"
+                               "ENO,NOTE,YETKILI,SUBEID,ADD_USERID,ADD_DATE) "
+                               "VALUES (?,1,1,0,?,?,?,?,?,?,?,'Para Yukleme','KASA1',1,7,?)")
+                    .arg(QLatin1String(kTable))),
+        readCounter_(raw.handle(), QStringLiteral("SELECT SIRANO, EXISTS (SELECT 1 FROM %1 WHERE FOLYOISLID = SAYACLAR.SIRANO) "
+                                                  "FROM SAYACLAR WHERE TABLENAME = '%1' AND SIRANO IS NOT NULL")
+                                       .arg(QLatin1String(kTable))),
+        moveCounter_(raw.handle(), QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 WHERE TABLENAME = '%1' AND SIRANO = ?")
+                                       .arg(QLatin1String(kTable))) {}
 
   void run(const std::vector<MoneyRow>& rows, bool oneTransaction) {
     try {
@@ -127,13 +188,30 @@ class RawInserts {
   }
 
  private:
+  sqlite3_int64 draw() {
+    sqlite3_stmt* r = readCounter_.get();
+    const int rc = sqlite3_step(r);
+    if (rc != SQLITE_ROW) {
+      sqlite3_reset(r);
+      RawCheck(raw_.handle(), rc == SQLITE_DONE ? SQLITE_MISUSE : rc, "no counter row for the raw side");
+    }
+    const sqlite3_int64 n = sqlite3_column_int64(r, 0);
+    const bool taken = sqlite3_column_int(r, 1) != 0;
+    sqlite3_reset(r);
+    if (taken) throw EError(QStringLiteral("raw: the counter's number %1 is in the table").arg(n));
+    sqlite3_bind_int64(moveCounter_.get(), 1, n);
+    moveCounter_.Exec();
+    if (sqlite3_changes(raw_.handle()) != 1) throw EError(QStringLiteral("raw: the counter moved meanwhile"));
+    return n;
+  }
+
   void insertRows(const std::vector<MoneyRow>& rows, bool oneTransaction) {
     sqlite3_stmt* st = insert_.get();
     const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     if (oneTransaction) raw_.exec("BEGIN IMMEDIATE");
     for (const MoneyRow& r : rows) {
       if (!oneTransaction) raw_.exec("BEGIN IMMEDIATE");
-      sqlite3_bind_int64(st, 1, ++key_);
+      sqlite3_bind_int64(st, 1, draw());
       sqlite3_bind_int(st, 2, r.recid);
       sqlite3_bind_text(st, 3, r.dept.data(), int(r.dept.size()), SQLITE_STATIC);
       sqlite3_bind_text(st, 4, kBusinessDate, -1, SQLITE_STATIC);
@@ -149,8 +227,7 @@ class RawInserts {
   }
 
   RawConnection& raw_;
-  RawStatement insert_;
-  qint64 key_ = 50000000;  // far above the counter's numbers
+  RawStatement insert_, readCounter_, moveCounter_;
 };
 
 void InsertsOneTransaction(benchmark::State& st) {
@@ -158,9 +235,8 @@ void InsertsOneTransaction(benchmark::State& st) {
   makeTable(env.raw());
   const std::vector<MoneyRow> rows = moneyRows(kRows);
   RawInserts raw(env.raw());
-  Bench::CompareOptions o;
-  o.afterOurs = o.afterRaw = emptyTable;
-  Bench::Compare(st, [&] { postRows(rows, true); }, [&] { raw.run(rows, true); }, o);
+  SameRows same;
+  Bench::Compare(st, [&] { postRows(rows, true); }, [&] { raw.run(rows, true); }, same.options({}));
   st.SetLabel("sqlite3 prepared inserts, one transaction");
 }
 
@@ -171,7 +247,8 @@ void InsertsTransactionEach(benchmark::State& st) {
   RawInserts raw(env.raw());
   Bench::CompareOptions o = Bench::Batch(1, false);
   o.scale = double(kRows) / kChunk;
-  Bench::Compare(st, [&] { postRows(rows, false); }, [&] { raw.run(rows, false); }, o);
+  SameRows same;
+  Bench::Compare(st, [&] { postRows(rows, false); }, [&] { raw.run(rows, false); }, same.options(o));
   emptyTable();
   st.SetLabel("sqlite3 prepared inserts, a transaction each (1,000 rows measured)");
 }

@@ -133,20 +133,38 @@ bool sqliteTableKnown(TNorvaneDB& db, const QString& table) {
   return true;
 }
 
-// The draw and whether the table holds its number, read and incremented in one statement.
-// nullopt: no counter row; taken tells the table holds the number.
-std::optional<qint64> sqliteDrawChecked(TNorvaneDB& db, const QString& table, const QString& keyField, bool* taken) {
-  const SqlDialect& d = db.dialect();
-  TSqlCursor q = db.Query(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 "
-                                         "WHERE TABLENAME = ? AND SIRANO IS NOT NULL "
-                                         "RETURNING SIRANO - 1, EXISTS (SELECT 1 FROM %1 WHERE %2 = SAYACLAR.SIRANO - 1)")
-                              .arg(d.quoteIdentifier(table), d.quoteIdentifier(keyField)),
-                          {table});
-  if (!q.next()) return std::nullopt;
-  const qint64 n = q.value(0).toLongLong();
-  *taken = q.value(1).toInt() != 0;
-  q.finish();
-  return n;
+// The draw and whether the table holds its number, under the writer lock the draw holds
+// (its own BEGIN IMMEDIATE or the caller's): the number read, then moved on only if it is
+// still the one read, so no other connection can come between. One UPDATE ... RETURNING
+// would do both, but the engine gathers its output in a temporary table first, which
+// costs more than the row the number is for. false: not decided here (the number moved
+// meanwhile); *drawn empty: no counter row; *taken: the table holds the number.
+bool sqliteDrawChecked(TNorvaneDB& db, const QString& table, const QString& keyField, std::optional<qint64>* drawn,
+                       bool* taken) {
+  // The text of the last table drawn for: a dataset draws for one table row after row.
+  thread_local QString keptTable, keptKey, keptSql;
+  if (keptSql.isEmpty() || keptTable != table || keptKey != keyField) {
+    const SqlDialect& d = db.dialect();
+    keptSql = QStringLiteral("SELECT SIRANO, EXISTS (SELECT 1 FROM %1 WHERE %2 = SAYACLAR.SIRANO) "
+                             "FROM SAYACLAR WHERE TABLENAME = ? AND SIRANO IS NOT NULL")
+                  .arg(d.quoteIdentifier(table), d.quoteIdentifier(keyField));
+    keptTable = table;
+    keptKey = keyField;
+  }
+  qint64 n = 0;
+  {
+    TSqlCursor q = db.Query(keptSql, {table});
+    if (!q.next()) {
+      drawn->reset();
+      return true;
+    }
+    n = q.value(0).toLongLong();
+    *taken = q.value(1).toInt() != 0;
+  }
+  if (db.Run(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 WHERE TABLENAME = ? AND SIRANO = ?"), {table, n}) == 0)
+    return false;
+  *drawn = n;
+  return true;
 }
 
 int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows) {
@@ -159,8 +177,7 @@ int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField, bo
     bool checked = false;
     if (!keyField.isEmpty() && sqliteTableKnown(db, table)) {
       try {
-        drawn = sqliteDrawChecked(db, table, keyField, &taken);
-        checked = true;
+        checked = sqliteDrawChecked(db, table, keyField, &drawn, &taken);
       } catch (const EDatabaseError& e) {
         // Dropped by another program meanwhile, or no such key column: the steps one by one
         // give their own answer. The failed statement changed nothing.

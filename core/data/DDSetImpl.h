@@ -207,10 +207,25 @@ struct TDDSet::Impl {
   // tableColumns of the last table asked for, kept until the fields change (an open).
   mutable QString tableColumnsFor;
   mutable std::vector<WriteColumn> tableColumnsKept;
-  void forgetTableColumns() { tableColumnsFor.clear(); tableColumnsKept.clear(); }
+  void forgetTableColumns() {
+    tableColumnsFor.clear();
+    tableColumnsKept.clear();
+    fieldPlan = FieldPlan();
+  }
+  // What posting looks up among the fields, found once per set of fields: the audit
+  // fields by name (-1: none) and each field's NULL rule.
+  struct FieldPlan {
+    enum Rule : char { None, EmptyToNull, NullToZero, NullToFalse };
+    bool made = false;
+    int subeId = -1, addUser = -1, addDate = -1, editUser = -1, editDate = -1;
+    std::vector<Rule> nullRule;
+  };
+  FieldPlan fieldPlan;
+  const FieldPlan& fieldPlanMade();
   TRowWriter writer;
-  // The row's new server values after a write (raw forms), taken over by Post.
-  QHash<int, QVariant> writtenRaw;
+  // The row's new server values after a write (raw forms of the converted fields, by
+  // field), taken over by Post.
+  std::vector<std::pair<int, QVariant>> writtenRaw;
   // Change-log rows composed by DoBeforePost / DoBeforeDelete for the write that follows.
   std::optional<LogSatiri> pendingEditLog, pendingDeleteLog;
   // Cached updates: the change-log row of each changed row, the deletes to send, and the
@@ -398,6 +413,10 @@ struct TDDSet::Impl {
   // was bound.
   QHash<int, QVariant> rawAfterWrite(TNorvaneDB& db, const std::vector<WriteColumn>& written,
                                      const QVector<QVariant>& vals, const QHash<int, QVariant>& server) const;
+  // The same for the converted fields alone (all a row keeps) into writtenRaw: a write of
+  // a row at a time makes no table for them.
+  void keepWrittenRaw(TNorvaneDB& db, const std::vector<WriteColumn>& written, const QVector<QVariant>& vals,
+                      const QHash<int, QVariant>& server);
   // The writer with the table's facts read (outside any transaction of the write).
   TRowWriter& writerFor(TNorvaneDB& db, const TRowWriter::Table& t);
   // The server's values of a written row taken into vals (converted) and raw.

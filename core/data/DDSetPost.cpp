@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <limits>
 
 #include "core/counters/Counters.h"
 #include "core/data/AuditWriter.h"
@@ -44,7 +45,16 @@ bool valuesDiffer(TFieldType t, const QVariant& a, const QVariant& b) {
 QDateTime nowToSeconds() {
   // From the clock's count rather than from a date and a time: a local time made of parts
   // asks the system's zone rules again (a file check on every call).
-  return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() / 1000 * 1000);
+  // Even that asks the zone rules (a stat of the zone file): the stamp of one second is kept
+  // for the posts within it.
+  thread_local qint64 keptSecond = std::numeric_limits<qint64>::min();
+  thread_local QDateTime kept;
+  const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+  if (second != keptSecond) {
+    kept = QDateTime::fromMSecsSinceEpoch(second * 1000);
+    keptSecond = second;
+  }
+  return kept;
 }
 
 bool byFieldIn(const std::vector<WriteColumn>& cols, int field) {
@@ -249,6 +259,16 @@ QHash<int, QVariant> TDDSet::Impl::rawAfterWrite(TNorvaneDB& db, const std::vect
   return raw;
 }
 
+void TDDSet::Impl::keepWrittenRaw(TNorvaneDB& db, const std::vector<WriteColumn>& written, const QVector<QVariant>& vals,
+                                  const QHash<int, QVariant>& server) {
+  writtenRaw.clear();
+  for (auto it = server.constBegin(); it != server.constEnd(); ++it)
+    if (converted(it.key())) writtenRaw.emplace_back(it.key(), it.value());
+  for (const WriteColumn& c : written)
+    if (converted(c.field) && !server.contains(c.field))
+      writtenRaw.emplace_back(c.field, TRowWriter::BindValue(db.engine(), vals[c.field]));
+}
+
 // The writer with the table's facts read (outside any transaction of the write).
 TRowWriter& TDDSet::Impl::writerFor(TNorvaneDB& db, const TRowWriter::Table& t) {
   writer.SetPrefix(prefix());
@@ -386,7 +406,12 @@ void TDDSet::Post() {
   r->cur = d->editBuf;
   if (written) {
     r->orig = r->cur;
-    d->keepRaw(*r, d->writtenRaw);
+    if (!d->writtenRaw.empty()) {
+      const int n = static_cast<int>(d->fields.size());
+      if (r->raw.size() != n) r->raw.resize(n);
+      for (auto& [field, raw] : d->writtenRaw)
+        if (field < n) r->raw[field] = std::move(raw);
+    }
     r->status = usUnmodified;
   } else if (r->status == usUnmodified) {
     r->status = usModified;
@@ -614,7 +639,8 @@ bool TDDSet::WriteRow(TRowWrite kind) {
   // Everything the write needs is read before its transaction begins.
   TRowWriter& w = d->writerFor(db, t);
   QVector<QVariant> vals = kind == TRowWrite::Delete ? r->cur : d->editBuf;
-  const QVector<QVariant> read = d->asRead(*r, db);
+  // The row as read finds the row of an update or delete; a new row has none.
+  const QVector<QVariant> read = kind == TRowWrite::Insert ? QVector<QVariant>() : d->asRead(*r, db);
   std::vector<WriteColumn> changed;
   TRowWriter::Condition deleteWhere;
   if (kind == TRowWrite::Update) {
@@ -630,21 +656,23 @@ bool TDDSet::WriteRow(TRowWrite kind) {
 
   // Columns left NULL are not named, so the server's defaults apply.
   std::vector<WriteColumn> write;
-  if (kind == TRowWrite::Insert)
+  if (kind == TRowWrite::Insert) {
+    write.reserve(cols.size());
     for (const WriteColumn& c : cols)
       if (c.type != ftAutoInc && !isNull(vals[c.field])) write.push_back(c);
+  }
   {
-    WriteScope scope(db, kind == TRowWrite::Insert && w.InsertIsOneStatement(db, cols, write, vals));
+    WriteScope scope(db, kind == TRowWrite::Insert && w.InsertIsOneStatement(db, t, cols, write, vals));
     if (kind == TRowWrite::Insert) {
       const QHash<int, QVariant> server = w.Insert(db, t, cols, write, vals);
       for (const WriteColumn& c : cols)
         if (!isNull(vals[c.field]) && !byFieldIn(write, c.field)) write.push_back(c);  // drawn or made
       d->takeServerRow(server, vals);
-      d->writtenRaw = d->rawAfterWrite(db, write, vals, server);
+      d->keepWrittenRaw(db, write, vals, server);
     } else if (kind == TRowWrite::Update) {
       w.Update(db, t, cols, changed, vals, read);
       if (d->pendingEditLog) TAuditWriter::Write(db, *d->pendingEditLog);
-      d->writtenRaw = d->rawAfterWrite(db, changed, vals, {});
+      d->keepWrittenRaw(db, changed, vals, {});
     } else {
       w.Delete(db, t, deleteWhere);
       if (d->pendingDeleteLog) TAuditWriter::Write(db, *d->pendingDeleteLog);
@@ -703,35 +731,66 @@ void TDDSet::CopyMasterKeyValues() {
   if (df && mf && df->FieldKind == fkData && !df->joinedReadOnly_) d->setField(df->Index(), mf->Value());
 }
 
+const TDDSet::Impl::FieldPlan& TDDSet::Impl::fieldPlanMade() {
+  FieldPlan& p = fieldPlan;
+  if (p.made && p.nullRule.size() == fields.size()) return p;
+  p = FieldPlan();
+  auto index = [this](const char* name) {
+    const TField* f = q->FindField(QLatin1String(name));
+    return f ? f->Index() : -1;
+  };
+  p.subeId = index("SUBEID");
+  p.addUser = index("ADD_USERID");
+  p.addDate = index("ADD_DATE");
+  p.editUser = index("EDIT_USERID");
+  p.editDate = index("EDIT_DATE");
+  p.nullRule.reserve(fields.size());
+  for (const auto& f : fields) {
+    const TFieldType t = f->FieldType();
+    FieldPlan::Rule rule = FieldPlan::None;
+    if (t == ftString || t == ftWideString || t == ftFixedChar || t == ftFixedWideChar || t == ftGuid)
+      rule = FieldPlan::EmptyToNull;
+    else if ((IsIntegerFieldType(t) || IsFloatFieldType(t) || t == ftBCD || t == ftBoolean) && t != ftAutoInc &&
+             !f->FieldName().contains(QLatin1String("ID")))
+      rule = t == ftBoolean ? FieldPlan::NullToFalse : FieldPlan::NullToZero;
+    p.nullRule.push_back(rule);
+  }
+  p.made = true;
+  return p;
+}
+
 void TDDSet::StampAuditFields() {
   TNorvaneDB* db = d->conn;
   if (!db) return;
+  const Impl::FieldPlan& plan = d->fieldPlanMade();
   // Another table's column of a joined result is not this row's to stamp.
-  auto field = [this](const char* name) -> TField* {
-    TField* f = FindField(QLatin1String(name));
+  auto field = [this](int i) -> TField* {
+    TField* f = i < 0 ? nullptr : d->fields[static_cast<size_t>(i)].get();
     return f && f->FieldKind == fkData && !f->joinedReadOnly_ ? f : nullptr;
   };
   if (eSubeZorunlu && !db->eSUBEID.isEmpty())
-    if (TField* f = field("SUBEID"); f && f->IsNull()) d->setField(f->Index(), db->eSUBEID);
+    if (TField* f = field(plan.subeId); f && f->IsNull()) d->setField(f->Index(), db->eSUBEID);
   if (db->eUserID == 0) return;
   const bool inserting = d->st == dsInsert;
-  if (TField* f = field(inserting ? "ADD_USERID" : "EDIT_USERID"); f && f->IsNull()) d->setField(f->Index(), db->eUserID);
-  if (TField* f = field(inserting ? "ADD_DATE" : "EDIT_DATE")) d->setField(f->Index(), nowToSeconds());
+  if (TField* f = field(inserting ? plan.addUser : plan.editUser); f && f->IsNull()) d->setField(f->Index(), db->eUserID);
+  if (TField* f = field(inserting ? plan.addDate : plan.editDate)) d->setField(f->Index(), nowToSeconds());
 }
 
 void TDDSet::ApplyNullRules() {
   try {
-    for (size_t i = 0; i < d->fields.size(); ++i) {
+    const Impl::FieldPlan& plan = d->fieldPlanMade();
+    // A handler of a field set here may change the fields: the plan and the fields checked anew.
+    for (size_t i = 0; i < d->fields.size() && i < plan.nullRule.size(); ++i) {
+      const Impl::FieldPlan::Rule rule = plan.nullRule[i];
+      if (rule == Impl::FieldPlan::None) continue;
       TField* f = d->fields[i].get();
       if (f->FieldKind != fkData || f->joinedReadOnly_) continue;  // another table's columns are not written
       const int x = static_cast<int>(i);
-      const TFieldType t = f->FieldType();
       const QVariant& v = d->editBuf[x];
-      if (t == ftString || t == ftWideString || t == ftFixedChar || t == ftFixedWideChar || t == ftGuid) {
+      if (rule == Impl::FieldPlan::EmptyToNull) {
         if (eEmptyStringsToNull && !isNull(v) && TField::ToText(v).isEmpty()) d->setField(x, QVariant());
-      } else if ((IsIntegerFieldType(t) || IsFloatFieldType(t) || t == ftBCD || t == ftBoolean) && t != ftAutoInc &&
-                 isNull(v) && !f->FieldName().contains(QLatin1String("ID"))) {
-        d->setField(x, t == ftBoolean ? QVariant(false) : QVariant(0));
+      } else if (isNull(v)) {
+        d->setField(x, rule == Impl::FieldPlan::NullToFalse ? QVariant(false) : QVariant(0));
       }
     }
   } catch (const EAbort&) {

@@ -101,6 +101,7 @@ void TRowWriter::fail(const char* text) const { throw EError(prefix_ + QString::
 void TRowWriter::ReadFacts(TNorvaneDB& db, const Table& t) {
   const QString id = t.schema + QLatin1Char('.') + t.name;
   if (factsFor_ == id) return;
+  plan_ = InsertPlan();  // made from the facts read now
   keyColumns_.clear();
   newidColumns_.clear();
   rowid_.clear();
@@ -342,52 +343,76 @@ bool TRowWriter::Reread(TNorvaneDB& db, const Table& t, const std::vector<Column
                   out, k.countFirst);
 }
 
-QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
-                                        std::vector<Column> write, QVector<QVariant>& values) const {
-  const SqlEngine engine = db.engine();
-  int identity = -1;
+const TRowWriter::InsertPlan& TRowWriter::insertPlan(TNorvaneDB& db, const QString& quotedTable,
+                                                     const std::vector<Column>& cols, const std::vector<Column>& write,
+                                                     const QVector<QVariant>& values) const {
+  InsertPlan& p = plan_;
+  auto sameRequest = [&] {
+    if (!p.made || p.dialect != &db.dialect() || p.table != quotedTable || p.fields.size() != write.size()) return false;
+    for (size_t i = 0; i < write.size(); ++i)
+      if (p.fields[i] != write[i].field || p.fieldNames[qsizetype(i)] != write[i].name) return false;
+    if (newidColumns_.isEmpty()) return p.guids.empty();
+    size_t g = 0;
+    for (const Column& c : cols)
+      if (isNull(values[c.field]) && newidColumns_.contains(c.name, Qt::CaseInsensitive)) {
+        if (g >= p.guids.size() || p.guids[g] != c.field) return false;
+        ++g;
+      }
+    return g == p.guids.size();
+  };
+  if (sameRequest()) return p;
+  p = InsertPlan();
+  p.table = quotedTable;
+  p.dialect = &db.dialect();
+  for (const Column& c : write) {
+    p.fields.push_back(c.field);
+    p.fieldNames << c.name;
+  }
   for (const Column& c : cols)
-    if (identity < 0 && c.type == ftAutoInc) identity = c.field;
-  // A GUID the server would make is made here, so the row keeps a key to be found by.
+    if (p.identity < 0 && c.type == ftAutoInc) p.identity = c.field;
+  std::vector<Column> named = write;
   for (const Column& c : cols)
     if (isNull(values[c.field]) && newidColumns_.contains(c.name, Qt::CaseInsensitive)) {
-      values[c.field] = newGuid();
-      if (!byField(write, c.field)) write.push_back(c);
+      p.guids.push_back(c.field);
+      if (!byField(named, c.field)) named.push_back(c);
     }
-  QStringList names;
-  QVariantList binds;
-  for (const Column& c : write) {
-    if (c.type == ftAutoInc || hasName(names, c.name)) continue;
-    names << c.name;
-    binds << BindValue(engine, values[c.field]);
+  for (const Column& c : named) {
+    if (c.type == ftAutoInc || hasName(p.names, c.name)) continue;
+    p.names << c.name;
+    p.bindFields.push_back(c.field);
   }
+  p.sql = p.identity >= 0 ? DDSetSql::InsertIdentity(db.dialect(), quotedTable, p.names)
+                          : DDSetSql::Insert(db.dialect(), quotedTable, p.names);
+  p.serverMakes = serverMakesValues(cols, p.names, p.identity);
+  p.made = true;
+  return p;
+}
+
+QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
+                                        const std::vector<Column>& write, QVector<QVariant>& values) const {
+  const SqlEngine engine = db.engine();
+  const InsertPlan& plan = insertPlan(db, t.quoted, cols, write, values);
+  const int identity = plan.identity;
+  // A GUID the server would make is made here, so the row keeps a key to be found by.
+  for (int f : plan.guids) values[f] = newGuid();
+  QVariantList binds;
+  binds.reserve(qsizetype(plan.bindFields.size()));
+  for (int f : plan.bindFields) binds << BindValue(engine, values[f]);
   QVariant rowid;
-  {
-    if (insertSql_.isEmpty() || insertIdentity_ != (identity >= 0) || insertDialect_ != &db.dialect() ||
-        insertTable_ != t.quoted || insertNames_ != names) {
-      insertSql_ = identity >= 0 ? DDSetSql::InsertIdentity(db.dialect(), t.quoted, names)
-                                 : DDSetSql::Insert(db.dialect(), t.quoted, names);
-      insertNames_ = names;
-      insertIdentity_ = identity >= 0;
-      insertTable_ = t.quoted;
-      insertDialect_ = &db.dialect();
+  if (engine == SqlEngine::Sqlite) {
+    TSqlCursor q = db.Query(plan.sql, binds);
+    rowid = q.lastInsertId();
+    if (identity >= 0 && !isNull(rowid)) values[identity] = rowid.toLongLong();
+  } else if (identity < 0) {
+    db.Run(plan.sql, binds);
+  } else {
+    QSqlQuery q = db.Exec(plan.sql, binds);
+    while (!q.isSelect() && q.nextResult()) {
     }
-    const QString sql = insertSql_;
-    if (engine == SqlEngine::Sqlite) {
-      TSqlCursor q = db.Query(sql, binds);
-      rowid = q.lastInsertId();
-      if (identity >= 0 && !isNull(rowid)) values[identity] = rowid.toLongLong();
-    } else if (identity < 0) {
-      db.Run(sql, binds);
-    } else {
-      QSqlQuery q = db.Exec(sql, binds);
-      while (!q.isSelect() && q.nextResult()) {
-      }
-      if (q.next() && !q.isNull(0)) values[identity] = q.value(0).toLongLong();
-    }
+    if (q.next() && !q.isNull(0)) values[identity] = q.value(0).toLongLong();
   }
   QHash<int, QVariant> server;
-  if (engine == SqlEngine::Sqlite && !serverMakesValues(cols, names, identity)) return server;
+  if (engine == SqlEngine::Sqlite && !plan.serverMakes) return server;
   if (engine == SqlEngine::Sqlite && !rowid_.isEmpty() && !isNull(rowid)) {
     readInto(db, QStringLiteral("SELECT * FROM ") + t.quoted + QStringLiteral(" WHERE ") + rowid_ + QStringLiteral(" = ?"),
              {rowid}, cols, &server, false);
@@ -399,28 +424,10 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   return server;
 }
 
-QStringList TRowWriter::insertNames(const std::vector<Column>& cols, const std::vector<Column>& write,
-                                    const QVector<QVariant>& values, int* identity) const {
-  *identity = -1;
-  for (const Column& c : cols)
-    if (*identity < 0 && c.type == ftAutoInc) *identity = c.field;
-  QStringList names;
-  auto add = [&names](const Column& c) {
-    if (c.type != ftAutoInc && !hasName(names, c.name)) names << c.name;
-  };
-  for (const Column& c : write) add(c);
-  for (const Column& c : cols)
-    if (isNull(values[c.field]) && newidColumns_.contains(c.name, Qt::CaseInsensitive) && !byField(write, c.field))
-      add(c);
-  return names;
-}
-
-bool TRowWriter::InsertIsOneStatement(TNorvaneDB& db, const std::vector<Column>& cols,
+bool TRowWriter::InsertIsOneStatement(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
                                       const std::vector<Column>& write, const QVector<QVariant>& values) const {
   if (db.engine() != SqlEngine::Sqlite) return false;
-  int identity;
-  const QStringList names = insertNames(cols, write, values, &identity);
-  return !serverMakesValues(cols, names, identity);
+  return !insertPlan(db, t.quoted, cols, write, values).serverMakes;
 }
 
 bool TRowWriter::serverMakesValues(const std::vector<Column>& cols, const QStringList& written, int identity) const {

@@ -60,7 +60,7 @@ class TRowWriter {
   void ReadFacts(TNorvaneDB& db, const Table& t);
   void Reset() {
     factsFor_.clear();
-    insertSql_.clear();
+    plan_ = InsertPlan();
   }
   const QStringList& KeyColumns() const { return keyColumns_; }
   // The key among cols: the primary key; empty when a key column is not among them.
@@ -86,11 +86,11 @@ class TRowWriter {
   // afterwards, per field the driver's value; empty when the row cannot be read back.
   // The identity value lands in values even then.
   QHash<int, QVariant> Insert(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
-                              std::vector<Column> write, QVector<QVariant>& values) const;
+                              const std::vector<Column>& write, QVector<QVariant>& values) const;
 
   // Whether Insert with these arguments runs one statement only (SQLite, nothing read back).
-  bool InsertIsOneStatement(TNorvaneDB& db, const std::vector<Column>& cols, const std::vector<Column>& write,
-                            const QVector<QVariant>& values) const;
+  bool InsertIsOneStatement(TNorvaneDB& db, const Table& t, const std::vector<Column>& cols,
+                            const std::vector<Column>& write, const QVector<QVariant>& values) const;
 
   // The row read again by its key (values in bind form); false when it cannot be found or
   // told apart. strict: a keyless row is read too, and must be the only one.
@@ -106,17 +106,32 @@ class TRowWriter {
   // An insert the server adds nothing to (no trigger, generated column, default or rowid
   // of an unnamed column) is not read back: the row is what was written.
   bool serverMakesValues(const std::vector<Column>& cols, const QStringList& written, int identity) const;
-  // The columns Insert names (a GUID it draws included) and the identity field (-1: none).
-  QStringList insertNames(const std::vector<Column>& cols, const std::vector<Column>& write,
-                          const QVector<QVariant>& values, int* identity) const;
+
+  // What an INSERT of one column list is: the rows a dataset posts name the same columns,
+  // so it is worked out for the first of them and kept (the statement cache keeps the
+  // prepared statement by its text).
+  struct InsertPlan {
+    // What it was made for: the table, the dialect, the columns asked to be written and the
+    // GUID columns left NULL (drawn here), by field.
+    QString table;
+    const void* dialect = nullptr;
+    std::vector<int> fields;
+    QStringList fieldNames;
+    std::vector<int> guids;
+    bool made = false;
+    // The columns named (GUIDs drawn included), the fields bound to them in order, the
+    // identity field (-1: none), the text, and whether the row must be read back.
+    QStringList names;
+    std::vector<int> bindFields;
+    int identity = -1;
+    QString sql;
+    bool serverMakes = true;
+  };
+  const InsertPlan& insertPlan(TNorvaneDB& db, const QString& quotedTable, const std::vector<Column>& cols,
+                               const std::vector<Column>& write, const QVector<QVariant>& values) const;
 
   QString prefix_;
-  // The INSERT text of the last column list: rows of one table name the same columns.
-  mutable QStringList insertNames_;
-  mutable QString insertSql_;
-  mutable bool insertIdentity_ = false;
-  mutable QString insertTable_;
-  mutable const void* insertDialect_ = nullptr;
+  mutable InsertPlan plan_;
   QString factsFor_;
   QStringList keyColumns_;
   QStringList newidColumns_;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
@@ -307,6 +309,69 @@ TEST_F(DDSetPost, BranchColumnAndServerDefaults) {
   free.Append();
   EXPECT_TRUE(free.FieldByName("SUBEID")->IsNull());
   free.Cancel();
+}
+
+// One dataset posting rows that name other columns each time (a value, a value cleared
+// again, a quote, a NUL byte), then reopened on another table: each row holds what it was
+// given, the server's default where it was given nothing, and its own table's stamps.
+TEST_F(DDSetPost, RowsNamingOtherColumnsEachTimeAndAnotherTableAfterwards) {
+  exec("CREATE TABLE SATIR (SATIRID INTEGER PRIMARY KEY, ADI TEXT, NOTU TEXT DEFAULT 'yok', ADET INTEGER, "
+       "ADD_USERID INTEGER, ADD_DATE TEXT)");
+  exec("CREATE TABLE DIGER (DIGERID INTEGER PRIMARY KEY, ADD_DATE TEXT, KOD TEXT, ADD_USERID INTEGER)");
+  login();
+  struct Case {
+    QVariant adi, notu;
+    bool notuCleared;  // set, then cleared before the post
+    const char* stored;  // hex(ADI) || '|' || NOTU || '|' || ADET
+  };
+  const Case cases[] = {
+      {QStringLiteral("a'b"), QStringLiteral("x"), false, "612762|x|0"},
+      {QStringLiteral("a"), QVariant(), true, "61|yok|0"},
+      {QString(QStringLiteral("a\0b").constData(), 3), QStringLiteral("z"), false, "610062|z|0"},
+      {QVariant(), QStringLiteral("w"), false, "|w|0"},
+      {QStringLiteral("son"), QVariant(), false, "736F6E|yok|0"},
+  };
+  TDDSet ds;
+  open(ds, "SATIR");
+  for (const Case& c : cases) {
+    ds.Append();
+    const int key = ds.FieldByName("SATIRID")->AsInteger();
+    SCOPED_TRACE(key);
+    ds.FieldByName("ADI")->SetValue(c.adi);
+    ds.FieldByName("NOTU")->SetValue(c.notuCleared ? QVariant(QStringLiteral("silinecek")) : c.notu);
+    if (c.notuCleared) ds.FieldByName("NOTU")->Clear();
+    ds.Post();
+    EXPECT_EQ(value(QStringLiteral("SELECT hex(ADI) || '|' || NOTU || '|' || ADET FROM SATIR WHERE SATIRID=%1").arg(key))
+                  .toString(),
+              QLatin1String(c.stored));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SATIR WHERE SATIRID=%1 AND ADD_USERID=7 AND "
+                                   "ADD_DATE LIKE '____-__-__ __:__:__'")
+                        .arg(key)),
+              1);
+  }
+  // A stock SQLite reads the same rows.
+  {
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("stok"));
+    c.setDatabaseName(home.companyDb());
+    ASSERT_TRUE(c.open());
+    QSqlQuery q(c);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT group_concat(CASE WHEN ADI IS NULL THEN '-' ELSE hex(ADI) END || NOTU, ',') FROM "
+                                      "(SELECT * FROM SATIR ORDER BY SATIRID)")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "612762x,61yok,610062z,-w,736F6Eyok");
+    q.finish();
+    c.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("stok"));
+
+  ds.Close();
+  ds.eTableName = QStringLiteral("DIGER");
+  ds.Open();
+  ds.Append();
+  ds.FieldByName("KOD")->SetAsString("k");
+  ds.Post();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM DIGER WHERE KOD='k' AND ADD_USERID=7 AND ADD_DATE LIKE '____-__-__ __:__:__'"),
+            1);
 }
 
 TEST_F(DDSetPost, ChangesGoToTheRowByTheKeyItWasReadWith) {
