@@ -516,6 +516,8 @@ QVariant TDDSet::value(int fieldIndex) const {
   return vals ? vals->at(fieldIndex) : QVariant();
 }
 
+const QVector<QVariant>* TDDSet::CurrentValues() const { return d->currentValues(); }
+
 QVariant TDDSet::oldValue(int fieldIndex) const {
   d->fieldIndexChecked(fieldIndex);
   Row* r = d->ready((d->st == dsCalcFields || d->st == dsFilter) ? d->tempRow : d->currentRow());

@@ -241,6 +241,10 @@ class TDDSet : public QObject {
   QVariant value(int fieldIndex) const;
   QVariant oldValue(int fieldIndex) const;
   void setValue(int fieldIndex, const QVariant& v);
+  // The current row's values in place, one per field (what value() copies), or nullptr
+  // without a current row: for a walk that reads every field of every row (exports).
+  // Valid until the cursor moves or the row changes.
+  const QVector<QVariant>* CurrentValues() const;
 
   // Rows as the grid sees them (0-based visible rows; the edit buffer for the row being
   // edited), without moving the cursor.

@@ -314,7 +314,9 @@ struct TDDSet::Impl {
   // The rows of a statement whose ":NAME" markers take the parameters and master values,
   // with extra values for the '?' placeholders after them.
   // sliced: a whole read that reports its progress (eFetchStep, OnFetchProgress).
-  Fetched fetchText(const QString& text, const QVariantList& extra, bool sliced = false);
+  // reuse: spare rows whose value vectors the rows read take over (see makeRows).
+  Fetched fetchText(const QString& text, const QVariantList& extra, bool sliced = false,
+                    std::vector<std::unique_ptr<Row>>* reuse = nullptr);
   QVariantList markerBinds(const QStringList& markers, QVariantList* masterVals) const;
   bool hasPersistent() const;
   // Installs fetched rows: fields (persistent ones matched by name, dynamic ones made
@@ -322,7 +324,9 @@ struct TDDSet::Impl {
   void install(Fetched&& f);
   // Fetched rows made buffer rows (new bookmarks, values converted as install does), in the
   // columns of the fields installed last.
-  void makeRows(std::vector<QVector<QVariant>>& src, std::vector<std::unique_ptr<Row>>& out);
+  // Rows are taken from reuse (a window's spare rows) while it has any, else made.
+  void makeRows(std::vector<QVector<QVariant>>& src, std::vector<std::unique_ptr<Row>>& out,
+                std::vector<std::unique_ptr<Row>>* reuse = nullptr);
   std::vector<int> rowColumns;  // per field, its column of the result (-1: none)
   // A freshly installed result: unmodified, on its first row (none when empty).
   void atFirstOfFresh();

@@ -157,7 +157,8 @@ QVariantList TDDSet::Impl::markerBinds(const QStringList& markers, QVariantList*
   return binds;
 }
 
-Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, bool sliced) {
+Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, bool sliced,
+                                std::vector<std::unique_ptr<Row>>* reuse) {
   TNorvaneDB* db = conn;
   if (!db) error(QStringLiteral("Missing Connection or ConnectionString"));
   const Scanned sc = scanMarkers(text);
@@ -197,9 +198,21 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, 
   // The progress callback is copied: it may change the dataset's own while it runs.
   const int step = sliced && q->OnFetchProgress ? q->eFetchStep : 0;
   const std::function<bool(int)> progress = step > 0 ? q->OnFetchProgress : nullptr;
+  size_t spareAt = reuse ? reuse->size() : 0;
+  if (reuse) out.rows.reserve(spareAt);
   while (cursor.next()) {
-    QVector<QVariant> r(n);
-    for (int i = 0; i < n; ++i) r[i] = cursor.value(i);
+    QVector<QVariant> r;
+    bool taken = false;
+    // A spare row's values read over in place: no vector and, for most texts, no text made.
+    while (!taken && spareAt > 0) {
+      Row& sp = *(*reuse)[--spareAt];
+      sp.orig = {};
+      taken = sp.cur.size() == n && sp.cur.isDetached();
+      if (taken) r = std::move(sp.cur);
+      sp.cur = {};
+    }
+    if (!taken) r = QVector<QVariant>(n);
+    for (int i = 0; i < n; ++i) cursor.valueInto(i, r[i]);
     out.rows.push_back(std::move(r));
     if (step > 0 && out.rows.size() % static_cast<size_t>(step) == 0 && !progress(static_cast<int>(out.rows.size())))
       break;
@@ -357,7 +370,8 @@ void TDDSet::Impl::install(Fetched&& f) {
   masterValues = f.masterValues;
 }
 
-void TDDSet::Impl::makeRows(std::vector<QVector<QVariant>>& fetched, std::vector<std::unique_ptr<Row>>& out) {
+void TDDSet::Impl::makeRows(std::vector<QVector<QVariant>>& fetched, std::vector<std::unique_ptr<Row>>& out,
+                            std::vector<std::unique_ptr<Row>>* reuse) {
   const std::vector<int>& colOf = rowColumns;
   const size_t fc = fields.size();
   bool anyConverted = false;
@@ -367,7 +381,20 @@ void TDDSet::Impl::makeRows(std::vector<QVector<QVariant>>& fetched, std::vector
   bool sameOrder = !fetched.empty() && fc == static_cast<size_t>(fetched.front().size());
   for (size_t i = 0; i < fc && sameOrder; ++i) sameOrder = colOf[i] == static_cast<int>(i);
   for (auto& src : fetched) {
-    auto r = std::make_unique<Row>();
+    std::unique_ptr<Row> r;
+    if (reuse && !reuse->empty()) {
+      // A row of a window that went, as new; its raw vector kept, emptied, where it fits.
+      r = std::move(reuse->back());
+      reuse->pop_back();
+      QVector<QVariant> raw = std::move(r->raw);
+      *r = Row();
+      if (raw.size() == static_cast<int>(fc) && raw.isDetached()) {
+        for (QVariant& v : raw) v = QVariant();
+        r->raw = std::move(raw);
+      }
+    } else {
+      r = std::make_unique<Row>();
+    }
     r->bm = nextBm++;
     r->pending = anyConverted;
     if (sameOrder) {

@@ -193,10 +193,11 @@ std::vector<std::unique_ptr<Row>> TDDSet::Impl::loadWindow(int offset, int n, co
     for (const QVariant& v : after) seek = seek && !TField::VariantIsNull(v);
   }
   const TWindowQuery::Statement s = seek ? winQuery->After(after, n) : winQuery->Page(offset, n);
-  Fetched f = fetchText(s.sql, s.binds);
+  std::vector<std::unique_ptr<Row>>& spare = win->Spare();
+  Fetched f = fetchText(s.sql, s.binds, false, &spare);
   std::vector<std::unique_ptr<Row>> out;
   out.reserve(f.rows.size());
-  makeRows(f.rows, out);
+  makeRows(f.rows, out, &spare);
   for (auto& r : out) {
     if (!bmOfKey.isEmpty()) {
       // A row whose bookmark was handed out before its window went gets it back.

@@ -265,8 +265,9 @@ Para TField::ToPara(const QVariant& v) {
   throw EError(QStringLiteral("'%1' is not a valid amount").arg(ToText(v)));
 }
 
-QString TField::DisplayText() const {
-  const QVariant v = Value();
+QString TField::DisplayText() const { return DisplayTextOf(Value()); }
+
+QString TField::DisplayTextOf(const QVariant& v) const {
   if (fieldType_ == ftBoolean && !VariantIsNull(v))
     return ToBoolean(v) ? QStringLiteral("True") : QStringLiteral("False");
   if (IsDateTimeFieldType(fieldType_) && !VariantIsNull(v)) return ToDisplayText(ToDateTime(v));

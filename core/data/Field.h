@@ -66,6 +66,8 @@ class TField {
   // The text a grid shows: dates as dd.MM.yyyy[ HH:mm:ss], money with the Turkish comma
   // ("1234,5"), the rest as AsString.
   QString DisplayText() const;
+  // DisplayText of a value of this field held elsewhere (a row walked in place).
+  QString DisplayTextOf(const QVariant& v) const;
 
   // Writing requires the dataset in edit or insert state. The value is converted to the
   // field's kind (a text that is no number raises EError on a number field); dates written

@@ -438,6 +438,25 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
                                           sqlite3_column_bytes(st, i)));
     }
   }
+  void valueInto(int i, QVariant& slot) const override {
+    sqlite3_stmt* st = e_->stmt;
+    // An ASCII text into the text the slot holds already (its room kept): a window read
+    // into reused rows makes no text of its own; anything else as value() gives it.
+    if (st && slot.typeId() == QMetaType::QString && sqlite3_column_type(st, i) == SQLITE_TEXT) {
+      const unsigned char* t = sqlite3_column_text(st, i);
+      const int n = sqlite3_column_bytes(st, i);
+      bool plain = n > 0;
+      for (int k = 0; k < n && plain; ++k) plain = t[k] < 0x80;
+      if (plain) {
+        QString& s = *static_cast<QString*>(slot.data());
+        if (s.size() != n) s.resize(n);  // most columns keep their length (dates, codes)
+        char16_t* w = reinterpret_cast<char16_t*>(s.data());
+        for (int k = 0; k < n; ++k) w[k] = t[k];
+        return;
+      }
+    }
+    slot = value(i);
+  }
   bool isNull(int i) const override { return !e_->stmt || sqlite3_column_type(e_->stmt, i) == SQLITE_NULL; }
   int numRowsAffected() const override {
     sqlite3* h = db_->statements_->handle();

@@ -106,6 +106,11 @@ void TRowWindows::evict() {
     if (oldest == windows_.end()) return;
     if (dropped_)
       for (auto& r : oldest->second->rows) dropped_(*r);
+    for (auto& r : oldest->second->rows) {
+      if (static_cast<int>(spare_.size()) >= windowRows_) break;
+      r->window = nullptr;
+      spare_.push_back(std::move(r));
+    }
     remove(oldest);
   }
 }

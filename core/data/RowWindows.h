@@ -44,6 +44,10 @@ class TRowWindows {
   // Takes row i out of the list.
   RowPtr Erase(int i);
 
+  // Rows of windows that went, up to a window's worth, for the loader to read the next
+  // window into (their storage kept instead of freed and made again).
+  std::vector<RowPtr>& Spare() { return spare_; }
+
   int RowsHeld() const;
   int WindowsHeld() const { return static_cast<int>(windows_.size()); }
   int WindowRows() const { return windowRows_; }
@@ -72,4 +76,5 @@ class TRowWindows {
   std::function<int()> pinned_;
   unsigned long long tick_ = 0;
   Map windows_;  // by the position of their first row
+  std::vector<RowPtr> spare_;
 };

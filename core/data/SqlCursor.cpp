@@ -18,6 +18,10 @@ int TSqlCursor::columnCount() const { return static_cast<int>(columns()->size())
 const std::shared_ptr<const TSqlColumns>& TSqlCursor::columns() const { return src_ ? src_->columns() : noColumns(); }
 bool TSqlCursor::next() { return src_ && src_->next(); }
 QVariant TSqlCursor::value(int i) const { return src_ ? src_->value(i) : QVariant(); }
+void TSqlCursor::valueInto(int i, QVariant& slot) const {
+  if (src_) src_->valueInto(i, slot);
+  else slot = QVariant();
+}
 bool TSqlCursor::isNull(int i) const { return !src_ || src_->isNull(i); }
 int TSqlCursor::numRowsAffected() const { return src_ ? src_->numRowsAffected() : 0; }
 QVariant TSqlCursor::lastInsertId() const { return src_ ? src_->lastInsertId() : QVariant(); }

@@ -43,6 +43,8 @@ class TSqlCursor {
   bool next();
   // Column i of the current row.
   QVariant value(int i) const;
+  // value(i) stored into slot, whose text may keep its room for the new one (rows reused).
+  void valueInto(int i, QVariant& slot) const;
   bool isNull(int i) const;
   int numRowsAffected() const;
   QVariant lastInsertId() const;
@@ -56,6 +58,7 @@ class TSqlCursor {
     virtual const std::shared_ptr<const TSqlColumns>& columns() const = 0;
     virtual bool next() = 0;
     virtual QVariant value(int i) const = 0;
+    virtual void valueInto(int i, QVariant& slot) const { slot = value(i); }
     virtual bool isNull(int i) const = 0;
     virtual int numRowsAffected() const = 0;
     virtual QVariant lastInsertId() const = 0;

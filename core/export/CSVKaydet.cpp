@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <charconv>
+#include <cstring>
 #include <vector>
 
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
 #include "core/export/Gezinti.h"
+#include "core/util/Para.h"
 #include "platform/os/BenzersizDosya.h"
 #include "platform/os/FileOpener.h"
 #include "platform/os/SafeFile.h"
@@ -55,6 +58,45 @@ void alan(QByteArray& out, const QString& text) {
   out.resize(w - out.constData());
 }
 
+// ASCII text (digits, signs, commas) quoted: nothing in it to double.
+void ascii(QByteArray& out, const char* s, int n) {
+  const qsizetype start = out.size();
+  out.resize(start + n + 3);
+  char* w = out.data() + start;
+  *w++ = '"';
+  std::memcpy(w, s, size_t(n));
+  w += n;
+  *w++ = '"';
+  *w = ';';
+}
+
+// The field's DisplayText of a value held in the row, written without a copy of the value
+// or a text made for it where the kind is a plain one (text, integer, money).
+void deger(QByteArray& out, const TField& f, const QVariant& v) {
+  const TFieldType t = f.FieldType();
+  if (t != ftBoolean && !IsDateTimeFieldType(t)) {
+    switch (v.typeId()) {
+      case QMetaType::QString: alan(out, *static_cast<const QString*>(v.constData())); return;
+      case QMetaType::LongLong: case QMetaType::Int: {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v.typeId() == QMetaType::Int
+                                                                ? qlonglong(*static_cast<const int*>(v.constData()))
+                                                                : *static_cast<const qlonglong*>(v.constData()));
+        ascii(out, buf, int(r.ptr - buf));
+        return;
+      }
+      case QMetaType::UnknownType: ascii(out, "", 0); return;
+      default:
+        if (Para::isPara(v)) {
+          char buf[Para::kFormatMax];
+          ascii(out, buf, static_cast<const Para*>(v.constData())->formatTo(buf, -1, false));
+          return;
+        }
+    }
+  }
+  alan(out, f.DisplayTextOf(v));
+}
+
 }  // namespace
 
 QString CSVDosyaAdi(const QString& fileName) {
@@ -91,6 +133,8 @@ QString CSVKaydet(const QString& fileName, TDDSet* ds) {
   const int gizli = gezinti.gizliAlan();
   bool masked = false;
   for (ds->First(); !ds->Eof(); ds->Next()) {
+    const QVector<QVariant>* vals = ds->CurrentValues();
+    if (vals && vals->size() < n) vals = nullptr;
     for (int k = 0; k < n; ++k) {
       if (k == gizli) {
         const QVariant v = gezinti.deger(k, &masked);
@@ -99,7 +143,8 @@ QString CSVKaydet(const QString& fileName, TDDSet* ds) {
           continue;
         }
       }
-      alan(out, fields[size_t(k)]->DisplayText());
+      if (vals) deger(out, *fields[size_t(k)], vals->at(k));
+      else alan(out, fields[size_t(k)]->DisplayText());
     }
     out += '\n';
     if (out.size() >= kTampon) {

@@ -13,12 +13,16 @@ TGezinti::TGezinti(TDDSet* ds, const QString& text, int step)
     if (name.compare(QLatin1String("KEYNAME"), Qt::CaseInsensitive) == 0) keyField_ = k;
   }
   ds_->DisableControls();
-  bm_ = ds_->GetBookmark();
+  // A list read in windows comes back to its position: a bookmark handed out would make
+  // every row the walk reads look for its key once the bookmark's window went.
+  if (ds_->Windowed()) recNo_ = ds_->RecNo();
+  else bm_ = ds_->GetBookmark();
   if (progress_) BekleGoster(text_);
 }
 
 TGezinti::~TGezinti() {
-  if (bm_ && ds_->BookmarkValid(bm_)) ds_->GotoBookmark(bm_);
+  if (recNo_ > 0) ds_->SetRecNo(recNo_);
+  else if (bm_ && ds_->BookmarkValid(bm_)) ds_->GotoBookmark(bm_);
   ds_->EnableControls();
   if (progress_) BekleKapat();
 }

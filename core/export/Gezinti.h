@@ -32,7 +32,8 @@ class TGezinti {
   QVariant maskele(bool* masked) const;
   int valueField_ = -1, sectionField_ = -1, keyField_ = -1;
   TDDSet* ds_;
-  TDDSet::TBookmark bm_;
+  TDDSet::TBookmark bm_ = 0;
+  int recNo_ = 0;
   QString text_;
   int step_;
   int total_;

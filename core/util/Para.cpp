@@ -208,6 +208,11 @@ Para Para::rounded(int decimals) const {
 }
 
 QString Para::format(int decimals, bool grouping) const {
+  char buf[kFormatMax];
+  return QString::fromLatin1(buf, formatTo(buf, decimals, grouping));
+}
+
+int Para::formatTo(char* buf, int decimals, bool grouping) const {
   // The digits written straight: lists, reports and exports format every amount they show.
   const Para v = decimals < 0 ? *this : rounded(decimals);
   const i128 a = v.raw_ < 0 ? -i128(v.raw_) : i128(v.raw_);
@@ -224,7 +229,6 @@ QString Para::format(int decimals, bool grouping) const {
     rev[n++] = char('0' + u % 10);
     u /= 10;
   } while (u);
-  char buf[64];
   int w = 0;
   if (v.raw_ < 0) buf[w++] = '-';
   for (int i = n - 1; i >= 0; --i) {
@@ -235,7 +239,7 @@ QString Para::format(int decimals, bool grouping) const {
     buf[w++] = ',';
     for (int i = 0; i < keep; ++i) buf[w++] = frac[i];
   }
-  return QString::fromLatin1(buf, w);
+  return w;
 }
 
 QString Para::toSql() const {

@@ -62,6 +62,9 @@ class Para {
   // The screen form: Turkish comma, '.' between thousands when grouping; decimals 0..4
   // (rounded) or -1 for as many as needed.
   QString format(int decimals = 2, bool grouping = true) const;
+  // format's characters (ASCII) written into buf, which holds kFormatMax; their count.
+  static constexpr int kFormatMax = 64;
+  int formatTo(char* buf, int decimals = 2, bool grouping = true) const;
 
   Para operator-() const;
   Para operator+(Para o) const;

@@ -284,6 +284,55 @@ TEST_F(ExcelAktarim, CsvHoldsEveryRowQuotedAndKeepsThePosition) {
   EXPECT_THROW(CSVKaydet(home.file("yok/klasor/x"), w.get()), EError);
 }
 
+// A list read in small windows, whose rows are read over again as the windows go: the
+// file is byte for byte what each field's DisplayText of the list read whole gives, with
+// texts that grow and shrink, turn NULL, empty and back, Turkish letters, quotes, ";",
+// money, dates, Booleans, reals and a column of mixed kinds.
+TEST_F(ExcelAktarim, CsvOfAListReadInWindowsIsEveryFieldsTextByteForByte) {
+  SqlExec(db(), "CREATE TABLE C (ID INTEGER PRIMARY KEY, AD TEXT, TUTAR NUMERIC(18,2), TARIH DATETIME, "
+                "EVET BIT, ORAN REAL, K)");
+  SqlExec(db(), QString::fromUtf8(
+                    "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 500) "
+                    "INSERT INTO C SELECT I, "
+                    "CASE I % 7 WHEN 0 THEN NULL WHEN 1 THEN '' WHEN 2 THEN 'Çağrı \"büyük\"; ' || I "
+                    "ELSE substr('abcdefghijklmnopqrstuvwxyz', 1, I % 23) || I END, "
+                    "CASE WHEN I % 5 = 0 THEN NULL ELSE (I - 250) * 1.25 END, "
+                    "CASE I % 4 WHEN 0 THEN NULL WHEN 1 THEN '2026-03-04 00:00:00' "
+                    "ELSE printf('2026-03-%02d 10:%02d:05', 1 + I % 28, I % 60) END, "
+                    "I % 3 = 0, CASE WHEN I % 6 = 0 THEN NULL ELSE I / 8.0 END, "
+                    "CASE I % 3 WHEN 0 THEN I WHEN 1 THEN 'k' || I ELSE NULL END FROM N"));
+  TDDSet whole;
+  whole.CommandText = "SELECT * FROM C ORDER BY ID";
+  whole.Open();
+  QByteArray expected("\xEF\xBB\xBF");
+  auto quoted = [&](QString t) { expected += '"' + t.replace('"', QStringLiteral("\"\"")).toUtf8() + "\";"; };
+  for (int k = 0; k < whole.FieldCount(); ++k) quoted(whole.Fields(k)->FieldName());
+  expected += '\n';
+  for (whole.First(); !whole.Eof(); whole.Next()) {
+    for (int k = 0; k < whole.FieldCount(); ++k) quoted(whole.Fields(k)->DisplayText());
+    expected += '\n';
+  }
+  TDDSet w;
+  w.eTableName = "C";
+  w.eOrder = "ID";
+  w.eWindowRows = 7;
+  w.eWindowsKept = 2;
+  w.Open();
+  ASSERT_TRUE(w.Windowed());
+  w.SetRecNo(4);
+  const QVariant held = w.FieldByName("AD")->Value();  // a text read before the walk keeps its value
+  w.SetRecNo(250);
+  QFile f(CSVKaydet(home.file("pencere"), &w));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray got = f.readAll();
+  EXPECT_EQ(got.count('\n'), 501);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(w.RecNo(), 250);
+  EXPECT_EQ(w.FieldByName("ID")->AsInteger(), 250);
+  EXPECT_EQ(held.toString(), "abcd4");
+  EXPECT_LE(w.RowsHeld(), 7 * 3);
+}
+
 TEST_F(ExcelAktarim, ListExportAsCsvWhenTheComputerAsksForIt) {
   PCConfigYaz(kExcel, QStringLiteral("CSV formatinda kaydet"), QStringLiteral("1"));
   auto w = ds("SELECT KODU FROM W ORDER BY ID");
