@@ -207,7 +207,18 @@ struct TDDSet::Impl {
   // tableColumns of the last table asked for, kept until the fields change (an open).
   mutable QString tableColumnsFor;
   mutable std::vector<WriteColumn> tableColumnsKept;
-  void forgetTableColumns() { tableColumnsFor.clear(); tableColumnsKept.clear(); }
+  void forgetTableColumns() {
+    tableColumnsFor.clear();
+    tableColumnsKept.clear();
+    ownKept = false;
+  }
+  // markForeignFields' answer per field, for the table text, connection and engine it was
+  // found for; kept, as the table's columns are, until the fields change.
+  bool ownKept = false;
+  QString ownFor;
+  const TNorvaneDB* ownConn = nullptr;
+  SqlEngine ownEngine{};
+  std::vector<bool> ownOfFields;
   TRowWriter writer;
   // The row's new server values after a write (raw forms), taken over by Post.
   QHash<int, QVariant> writtenRaw;

@@ -62,16 +62,36 @@ TFieldType typeFromValues(const std::vector<QVector<QVariant>>& rows, int col, Q
 
 }  // namespace
 
+namespace {
+// The kind and the decimals a declared type gives, kept by its text: the one-value reads
+// ask for the same few declarations on every call.
+struct DeclaredKind {
+  TFieldType type = ftWideString;
+  int scale = -1;
+};
+DeclaredKind declaredKind(const QString& declared) {
+  thread_local QHash<QString, DeclaredKind> kept;
+  if (const auto it = kept.constFind(declared); it != kept.constEnd()) return it.value();
+  DeclaredKind k;
+  k.type = typeFromDeclared(declared);
+  if (IsBcdFieldType(k.type)) {
+    static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    const auto m = decimals.match(declared);
+    if (m.hasMatch()) k.scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+  }
+  if (kept.size() >= 256) kept.clear();
+  kept.insert(declared, k);
+  return k;
+}
+}  // namespace
+
 QVariant DDSetFieldValue(const TSqlColumn& column, const QVariant& value, TFieldType* type) {
   TFieldType t = ftWideString;
   int scale = -1;
   if (!column.declared.isEmpty()) {
-    t = typeFromDeclared(column.declared);
-    if (IsBcdFieldType(t)) {
-      static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
-      const auto m = decimals.match(column.declared);
-      if (m.hasMatch()) scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
-    }
+    const DeclaredKind k = declaredKind(column.declared);
+    t = k.type;
+    scale = k.scale;
   }
   if (type) *type = t;
   if (TField::VariantIsNull(value)) return {};

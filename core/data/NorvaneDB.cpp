@@ -555,24 +555,32 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
     shapes_.insert(s.key, sh);
     shape = sh;
   }
+  auto literal = [this](const SqlLiteralLifter::Value& v) {
+    switch (v.kind) {
+      case SqlLiteralLifter::Kind::Integer: return QVariant(qlonglong(v.integer));
+      case SqlLiteralLifter::Kind::Real: return QVariant(sqliteReal(v.text));
+      case SqlLiteralLifter::Kind::Text: break;
+    }
+    return QVariant(v.text);
+  };
+  if (binds.isEmpty()) {
+    // A composed text with its own values: seldom run twice, so not kept by its text.
+    if (shape->text.isEmpty()) return false;
+    *text = shape->text;
+    values->reserve(qsizetype(shape->order.size()));
+    for (int o : shape->order) values->append(literal(s.values[size_t(o)]));
+    return true;
+  }
   auto l = std::make_shared<LiftedText>();
   l->text = shape->text;
   l->order = shape->order;
   l->placeholders = s.placeholders;
   if (!l->text.isEmpty()) {
     l->literals.reserve(qsizetype(s.values.size()));
-    for (const SqlLiteralLifter::Value& v : s.values) {
-      switch (v.kind) {
-        case SqlLiteralLifter::Kind::Text: l->literals.append(QVariant(v.text)); break;
-        case SqlLiteralLifter::Kind::Integer: l->literals.append(QVariant(qlonglong(v.integer))); break;
-        case SqlLiteralLifter::Kind::Real: l->literals.append(QVariant(sqliteReal(v.text))); break;
-      }
-    }
+    for (const SqlLiteralLifter::Value& v : s.values) l->literals.append(literal(v));
   }
-  if (!binds.isEmpty()) {
-    if (kept.size() >= 500) kept.clear();
-    kept.insert(sql, l);
-  }
+  if (kept.size() >= 500) kept.clear();
+  kept.insert(sql, l);
   return assemble(*l);
 }
 
