@@ -436,7 +436,7 @@ std::optional<FirstValue> lookupDirect(TNorvaneDB& db, const QString& sql, Conte
   // Not connected yet: the dataset's way connects, with its failures routed.
   if (!SelectIleBasliyor(sql.trimmed()) || !db.Connected() || db.engine() != SqlEngine::Sqlite) return std::nullopt;
   qL->Close();
-  qL->SetConnection(&db);
+  if (qL->Connection() != &db) qL->SetConnection(&db);
   FirstValue out;
   QString failure;
   const bool ran = routed(db, [&] {
