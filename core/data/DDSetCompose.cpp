@@ -142,11 +142,20 @@ bool TDDSet::CloseOpen() {
 
 QString TDDSet::TableNameFind() const {
   if (!eTableName.isEmpty()) return eTableName;
-  const int p = CommandText.indexOf(QLatin1String("FROM "), 0, Qt::CaseInsensitive);
+  // The first "FROM " in any case. Its letters have no other case folding than their
+  // ASCII ones, so the search compares ASCII letters alone.
+  qsizetype p = -1;
+  const QChar* c = CommandText.constData();
+  for (qsizetype i = 0, n = CommandText.size() - 4; i < n; ++i)
+    if ((c[i].unicode() | 0x20) == u'f' && (c[i + 1].unicode() | 0x20) == u'r' && (c[i + 2].unicode() | 0x20) == u'o' &&
+        (c[i + 3].unicode() | 0x20) == u'm' && c[i + 4] == u' ') {
+      p = i;
+      break;
+    }
   if (p < 0) return {};
-  const QString rest = CommandText.mid(p + 5, 1000);
-  const int blank = rest.indexOf(QLatin1Char(' '));
-  return blank < 0 ? rest : rest.left(blank);
+  const QStringView rest = QStringView(CommandText).mid(p + 5, 1000);
+  const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+  return (blank < 0 ? rest : rest.left(blank)).toString();
 }
 
 bool TDDSet::MasterDetailFields(QString* detailField, QString* masterField) const {

@@ -91,7 +91,7 @@ struct Fetched {
   // The engine's column description the columns were derived from; null when their kinds
   // came from the values (an expression on SQLite), which another run may change.
   std::shared_ptr<const TSqlColumns> source;
-  std::vector<ColumnInfo> cols;
+  QList<ColumnInfo> cols;  // shared with the columns kept for the next open of the statement
   std::vector<QVector<QVariant>> rows;
   QVariantList masterValues;
 };
@@ -127,7 +127,7 @@ struct TDDSet::Impl {
   // Opens of the same statement: the engine describes its columns with the same object,
   // so the kinds derived from it and the fields made from them are kept for the next open.
   std::shared_ptr<const TSqlColumns> keptSource;
-  std::vector<ddset::ColumnInfo> keptCols;
+  QList<ddset::ColumnInfo> keptCols;
   std::shared_ptr<const TSqlColumns> fieldsSource;  // what the (parked) dynamic fields were made from
   QHash<QString, int> parkedByName;
 
@@ -211,6 +211,7 @@ struct TDDSet::Impl {
     tableColumnsFor.clear();
     tableColumnsKept.clear();
     fieldPlan = FieldPlan();
+    ownKept = false;
   }
   // What posting looks up among the fields, found once per set of fields: the audit
   // fields by name (-1: none) and each field's NULL rule.
@@ -222,6 +223,13 @@ struct TDDSet::Impl {
   };
   FieldPlan fieldPlan;
   const FieldPlan& fieldPlanMade();
+  // markForeignFields' answer per field, for the table text, connection and engine it was
+  // found for; kept, as the table's columns are, until the fields change.
+  bool ownKept = false;
+  QString ownFor;
+  const TNorvaneDB* ownConn = nullptr;
+  SqlEngine ownEngine{};
+  std::vector<bool> ownOfFields;
   TRowWriter writer;
   // The row's new server values after a write (raw forms of the converted fields, by
   // field), taken over by Post.

@@ -214,14 +214,29 @@ std::vector<WriteColumn> TDDSet::Impl::tableColumns(const QString& table) const 
 // Columns of another table or expressions in a joined result: the writer never writes
 // them, so they are read-only (the program's own flag on a field stays as it was set).
 void TDDSet::Impl::markForeignFields() {
-  QString table;
-  const bool known = q->WriteTable(nullptr, &table, nullptr);
-  std::vector<bool> own(fields.size(), true);
-  if (known) {
-    std::vector<bool> written(fields.size(), false);
-    for (const WriteColumn& c : tableColumns(table)) written[static_cast<size_t>(c.field)] = true;
-    for (size_t i = 0; i < fields.size(); ++i) own[i] = fields[i]->FieldKind != fkData || written[i];
+  // Opens of one table with the same fields (a lookup by another value) find the same.
+  const QString text = q->TableNameFind();
+  TNorvaneDB* db = conn.data();
+  const bool same = ownKept && db && db == ownConn && db->engine() == ownEngine && text == ownFor &&
+                    ownOfFields.size() == fields.size();
+  if (!same) {
+    ownKept = false;
+    QString table;
+    const bool known = q->WriteTable(nullptr, &table, nullptr);
+    ownOfFields.assign(fields.size(), true);
+    if (known) {
+      std::vector<bool> written(fields.size(), false);
+      for (const WriteColumn& c : tableColumns(table)) written[static_cast<size_t>(c.field)] = true;
+      for (size_t i = 0; i < fields.size(); ++i) ownOfFields[i] = fields[i]->FieldKind != fkData || written[i];
+    }
+    if (db) {
+      ownKept = true;
+      ownFor = text;
+      ownConn = db;
+      ownEngine = db->engine();
+    }
   }
+  const std::vector<bool>& own = ownOfFields;
   for (size_t i = 0; i < fields.size(); ++i) {
     TField* f = fields[i].get();
     if (!own[i] && !f->ReadOnly) {

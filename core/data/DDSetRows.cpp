@@ -62,16 +62,36 @@ TFieldType typeFromValues(const std::vector<QVector<QVariant>>& rows, int col, Q
 
 }  // namespace
 
+namespace {
+// The kind and the decimals a declared type gives, kept by its text: the one-value reads
+// ask for the same few declarations on every call.
+struct DeclaredKind {
+  TFieldType type = ftWideString;
+  int scale = -1;
+};
+DeclaredKind declaredKind(const QString& declared) {
+  thread_local QHash<QString, DeclaredKind> kept;
+  if (const auto it = kept.constFind(declared); it != kept.constEnd()) return it.value();
+  DeclaredKind k;
+  k.type = typeFromDeclared(declared);
+  if (IsBcdFieldType(k.type)) {
+    static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
+    const auto m = decimals.match(declared);
+    if (m.hasMatch()) k.scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+  }
+  if (kept.size() >= 256) kept.clear();
+  kept.insert(declared, k);
+  return k;
+}
+}  // namespace
+
 QVariant DDSetFieldValue(const TSqlColumn& column, const QVariant& value, TFieldType* type) {
   TFieldType t = ftWideString;
   int scale = -1;
   if (!column.declared.isEmpty()) {
-    t = typeFromDeclared(column.declared);
-    if (IsBcdFieldType(t)) {
-      static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
-      const auto m = decimals.match(column.declared);
-      if (m.hasMatch()) scale = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
-    }
+    const DeclaredKind k = declaredKind(column.declared);
+    t = k.type;
+    scale = k.scale;
   }
   if (type) *type = t;
   if (TField::VariantIsNull(value)) return {};
@@ -172,16 +192,16 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, 
   const TSqlColumns& cols = *source;
   const int n = static_cast<int>(cols.size());
   // The same statement as the last open: its columns are known already.
-  const bool known = source && source == keptSource && keptCols.size() == cols.size();
+  const bool known = source && source == keptSource && static_cast<size_t>(keptCols.size()) == cols.size();
   QStringList declared;
   std::vector<bool> autoInc(static_cast<size_t>(n), false);
   if (known) {
     out.cols = keptCols;
   } else {
-    out.cols.resize(static_cast<size_t>(n));
+    out.cols.resize(n);
     for (int i = 0; i < n; ++i) {
       const TSqlColumn& f = cols[static_cast<size_t>(i)];
-      ColumnInfo& c = out.cols[static_cast<size_t>(i)];
+      ColumnInfo& c = out.cols[i];
       c.name = f.name;
       c.meta = f.meta;
       autoInc[static_cast<size_t>(i)] = f.autoValue;
@@ -225,7 +245,7 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, 
   bool fromValues = false;
   static const QRegularExpression decimals(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\)"));
   for (int i = 0; i < n; ++i) {
-    ColumnInfo& c = out.cols[static_cast<size_t>(i)];
+    ColumnInfo& c = out.cols[i];
     if (!declared[i].isEmpty()) {
       c.type = typeFromDeclared(declared[i]);
       if (IsBcdFieldType(c.type)) {
@@ -278,12 +298,14 @@ bool TDDSet::Impl::hasPersistent() const {
 // Installs fetched rows: fields (persistent ones matched by name, dynamic ones made
 // from the columns, reusing the objects of the last open where they agree), then rows.
 void TDDSet::Impl::install(Fetched&& f) {
-  const int n = static_cast<int>(f.cols.size());
+  // Read only: the columns may be shared with those kept for the next open.
+  const QList<ColumnInfo>& cols = f.cols;
+  const int n = static_cast<int>(cols.size());
   std::vector<int> colOf;
   bool sameFields = false;
   if (hasPersistent()) {
     QHash<QString, int> colByName;
-    for (int i = n - 1; i >= 0; --i) colByName.insert(fieldKey(f.cols[static_cast<size_t>(i)].name), i);
+    for (int i = n - 1; i >= 0; --i) colByName.insert(fieldKey(cols[i].name), i);
     colOf.assign(fields.size(), -1);
     for (size_t i = 0; i < fields.size(); ++i) {
       if (fields[i]->FieldKind != fkData) continue;
@@ -294,7 +316,7 @@ void TDDSet::Impl::install(Fetched&& f) {
                              SqlErrorClass::MissingColumn);
       colOf[i] = it.value();
     }
-  } else if (f.source && f.source == fieldsSource && fields.empty() && parked.size() == f.cols.size() &&
+  } else if (f.source && f.source == fieldsSource && fields.empty() && parked.size() == static_cast<size_t>(cols.size()) &&
              std::all_of(parked.begin(), parked.end(), [](const auto& p) { return p != nullptr; })) {
     // The fields the last open made from the same columns, as they were.
     fields = std::move(parked);
@@ -303,8 +325,8 @@ void TDDSet::Impl::install(Fetched&& f) {
     parkedByName.clear();
     sameFields = true;
     for (int i = 0; i < n; ++i) {
-      fields[static_cast<size_t>(i)]->Size = f.cols[static_cast<size_t>(i)].size;
-      fields[static_cast<size_t>(i)]->Precision = f.cols[static_cast<size_t>(i)].precision;
+      fields[static_cast<size_t>(i)]->Size = cols[i].size;
+      fields[static_cast<size_t>(i)]->Precision = cols[i].precision;
       colOf.push_back(i);
     }
   } else {
@@ -313,7 +335,7 @@ void TDDSet::Impl::install(Fetched&& f) {
     fields.clear();
     QHash<QString, int> used;
     for (int i = 0; i < n; ++i) {
-      const ColumnInfo& c = f.cols[static_cast<size_t>(i)];
+      const ColumnInfo& c = cols[i];
       QString name = c.name;
       if (used.contains(fieldKey(name))) {
         int k = 1;
@@ -347,8 +369,8 @@ void TDDSet::Impl::install(Fetched&& f) {
     scale.assign(fields.size(), -1);
     for (size_t i = 0; i < fields.size(); ++i)
       if (i < colOf.size() && colOf[i] >= 0) {
-        origins[i] = f.cols[static_cast<size_t>(colOf[i])].origin;
-        scale[i] = f.cols[static_cast<size_t>(colOf[i])].scale;
+        origins[i] = cols[colOf[i]].origin;
+        scale[i] = cols[colOf[i]].scale;
       }
   }
   writer.Reset();

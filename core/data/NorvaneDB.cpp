@@ -22,6 +22,8 @@
 #include "platform/sql/SqliteExtensions.h"
 
 #include <sqlite3.h>
+
+#include <chrono>
 // The ODBC statement handle of a QODBC query, for its query time-out.
 #include <sql.h>
 #include <sqlext.h>
@@ -167,9 +169,14 @@ void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
 
 int TNorvaneDB::sqliteProgress(void* self) { return static_cast<TNorvaneDB*>(self)->timedOut() ? 1 : 0; }
 
-void TNorvaneDB::armTimeout(int seconds) {
+qint64 TNorvaneDB::steadyNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void TNorvaneDB::armTimeout(int seconds, qint64 fromNs) {
   deadlineArmed_ = seconds > 0;
-  if (deadlineArmed_) deadline_ = QDeadlineTimer(qint64(seconds) * 1000);
+  if (deadlineArmed_) deadlineNs_ = (fromNs < 0 ? steadyNs() : fromNs) + qint64(seconds) * 1000000000LL;
 }
 
 void TNorvaneDB::openSqlServer(const QString& odbc) {
@@ -552,8 +559,19 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
     return true;
   };
   auto& kept = liftedTexts();
-  if (!binds.isEmpty())
+  LiftedSlot* slot = nullptr;
+  size_t hash = 0;
+  if (!binds.isEmpty()) {
     if (const auto it = kept.constFind(sql); it != kept.constEnd()) return assemble(*it.value());
+  } else {
+    hash = qHash(sql);
+    slot = &liftedSlots_[hash % kLiftedSlots];
+    if (slot->hash == hash && slot->sql == sql && !slot->text.isEmpty()) {
+      *text = slot->text;
+      *values = slot->values;
+      return true;
+    }
+  }
   SqlLiteralLifter::Scan s = SqlLiteralLifter::scan(sql);
   if (!s.liftable) {
     if (asWritten_.size() >= 2000) asWritten_.clear();
@@ -574,24 +592,32 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
     shapes_.insert(s.key, sh);
     shape = sh;
   }
+  auto literal = [this](const SqlLiteralLifter::Value& v) {
+    switch (v.kind) {
+      case SqlLiteralLifter::Kind::Integer: return QVariant(qlonglong(v.integer));
+      case SqlLiteralLifter::Kind::Real: return QVariant(sqliteReal(v.text));
+      case SqlLiteralLifter::Kind::Text: break;
+    }
+    return QVariant(v.text);
+  };
+  if (binds.isEmpty()) {
+    if (shape->text.isEmpty()) return false;
+    *text = shape->text;
+    values->reserve(qsizetype(shape->order.size()));
+    for (int o : shape->order) values->append(literal(s.values[size_t(o)]));
+    *slot = LiftedSlot{hash, sql, *text, *values};
+    return true;
+  }
   auto l = std::make_shared<LiftedText>();
   l->text = shape->text;
   l->order = shape->order;
   l->placeholders = s.placeholders;
   if (!l->text.isEmpty()) {
     l->literals.reserve(qsizetype(s.values.size()));
-    for (const SqlLiteralLifter::Value& v : s.values) {
-      switch (v.kind) {
-        case SqlLiteralLifter::Kind::Text: l->literals.append(QVariant(v.text)); break;
-        case SqlLiteralLifter::Kind::Integer: l->literals.append(QVariant(qlonglong(v.integer))); break;
-        case SqlLiteralLifter::Kind::Real: l->literals.append(QVariant(sqliteReal(v.text))); break;
-      }
-    }
+    for (const SqlLiteralLifter::Value& v : s.values) l->literals.append(literal(v));
   }
-  if (!binds.isEmpty()) {
-    if (kept.size() >= 500) kept.clear();
-    kept.insert(sql, l);
-  }
+  if (kept.size() >= 500) kept.clear();
+  kept.insert(sql, l);
   return assemble(*l);
 }
 
@@ -637,8 +663,7 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
     noteSchemaChange(text);
   }
   const int timeout = timeoutSeconds < 0 ? CommandTimeout : timeoutSeconds;
-  QElapsedTimer t;
-  t.start();
+  const qint64 started = steadyNs();
   QString error;
   int code = 0;
   std::unique_ptr<SqliteRows> rows;
@@ -655,7 +680,7 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
     rows = std::make_unique<SqliteRows>(this, std::move(e), isLifted ? lifted : binds, sql);
     const int bound = rows->bind();
     if (bound == SQLITE_OK) {
-      armTimeout(timeout);
+      armTimeout(timeout, started);
       code = rows->firstStep();
       ok = code == SQLITE_ROW || code == SQLITE_DONE;
       expired = !ok && timedOut();
@@ -667,7 +692,7 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
                         : QString::fromUtf8(sqlite3_errmsg(statements_->handle()));
     }
   }
-  lastElapsed_ = t.elapsed();
+  lastElapsed_ = (steadyNs() - started) / 1000000;
   if (!ok) rows.reset();
   if (ExecuteComplete) ExecuteComplete(*this, sql, ok);
   if (!ok) raiseFailure(error, QString::number(code), expired, timeout, sql);

@@ -2,7 +2,6 @@
 // One database connection of the program: a named QSqlDatabase with its dialect, the
 // logged-in user's values, the connection events as hooks, and the single choke point
 // through which every statement runs.
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
@@ -152,9 +151,12 @@ class TNorvaneDB : public QObject {
   void openSqlServer(const QString& odbc);
   void drop();  // closes the handle, keeps the transaction state
   void endTransaction(bool committed);
-  void armTimeout(int seconds);
+  // The steady clock in nanoseconds: one reading serves a statement's time and deadline.
+  static qint64 steadyNs();
+  // The deadline seconds after fromNs (the steady clock; -1: now).
+  void armTimeout(int seconds, qint64 fromNs = -1);
   void disarmTimeout() { deadlineArmed_ = false; }
-  bool timedOut() const { return deadlineArmed_ && deadline_.hasExpired(); }
+  bool timedOut() const { return deadlineArmed_ && steadyNs() >= deadlineNs_; }
   static int sqliteProgress(void* self);
   void transactionStatement(const QString& sql);
   // The text a statement runs as: SQLite's for the system's SQL Server text (kept).
@@ -184,11 +186,20 @@ class TNorvaneDB : public QObject {
   qint64 lastElapsed_ = 0;
   std::vector<std::function<void(bool)>> afterTransaction_;
   int savePointSeq_ = 0;
-  QDeadlineTimer deadline_;
+  qint64 deadlineNs_ = 0;
   bool deadlineArmed_ = false;
   std::unique_ptr<TStatementCache> statements_;
   QHash<QString, QString> rewritten_;
   QHash<QString, std::shared_ptr<const Shape>> shapes_;
+  // The last composed texts lifted, by their hash: a text run again (a screen refreshed,
+  // one lookup in a loop) is not scanned again; a text of other values takes the slot over.
+  struct LiftedSlot {
+    size_t hash = 0;
+    QString sql, text;
+    QVariantList values;
+  };
+  static constexpr int kLiftedSlots = 64;
+  std::vector<LiftedSlot> liftedSlots_ = std::vector<LiftedSlot>(kLiftedSlots);
   QSet<QString> asWritten_;  // texts with nothing to lift
   quint64 schemaGeneration_ = 0;
   quint64 openings_ = 0;

@@ -8,9 +8,17 @@
 #include "platform/sql/SqliteDialect.h"
 
 QString SQLTirnak(const QString& text) {
-  QString s = text;
-  s.replace(QLatin1Char('\''), QLatin1String("''"));
-  return QLatin1Char('\'') + s + QLatin1Char('\'');
+  QString s;
+  s.reserve(text.size() + 2);
+  s += QLatin1Char('\'');
+  if (text.contains(QLatin1Char('\''))) {
+    QString doubled = text;
+    s += doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+  } else {
+    s += text;
+  }
+  s += QLatin1Char('\'');
+  return s;
 }
 
 const SqlDialect& LiteralDialect(const TNorvaneDB* db) {

@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTime>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -173,6 +174,26 @@ QWidget* mainForm() {
 }  // namespace
 
 bool SelectIleBasliyor(const QString& sql, bool caseSensitive) {
+  if (!caseSensitive) {
+    // An ASCII head upper-cases letter by letter, so its first characters alone answer
+    // (no upper-cased copy of a long text per statement).
+    const qsizetype head = std::min<qsizetype>(sql.size(), 8);
+    bool ascii = true;
+    for (qsizetype i = 0; i < head && ascii; ++i) ascii = sql[i].unicode() < 0x80;
+    if (ascii) {
+      static const char word[] = "SELECT";
+      for (qsizetype p = 0; p <= 2 && p + 6 <= sql.size(); ++p) {
+        bool match = true;
+        for (int k = 0; k < 6 && match; ++k) {
+          char16_t c = sql[p + k].unicode();
+          if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+          match = c == char16_t(word[k]);
+        }
+        if (match) return true;
+      }
+      return false;
+    }
+  }
   const qsizetype at = caseSensitive ? sql.indexOf(QLatin1String("SELECT")) : sql.toUpper().indexOf(QLatin1String("SELECT"));
   return at >= 0 && at <= 2;
 }
@@ -415,7 +436,7 @@ std::optional<FirstValue> lookupDirect(TNorvaneDB& db, const QString& sql, Conte
   // Not connected yet: the dataset's way connects, with its failures routed.
   if (!SelectIleBasliyor(sql.trimmed()) || !db.Connected() || db.engine() != SqlEngine::Sqlite) return std::nullopt;
   qL->Close();
-  qL->SetConnection(&db);
+  if (qL->Connection() != &db) qL->SetConnection(&db);
   FirstValue out;
   QString failure;
   const bool ran = routed(db, [&] {

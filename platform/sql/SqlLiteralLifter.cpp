@@ -2,6 +2,9 @@
 
 #include <QSet>
 
+#include <cstring>
+#include <limits>
+
 namespace {
 
 enum class T : quint8 { Word, Quoted, Str, NStr, Blob, Num, Param, BadParam, LParen, RParen, Comma, Semi, Dot, Other };
@@ -132,6 +135,60 @@ bool lex(QStringView s, std::vector<Tok>& out) {
 
 bool is(QStringView w, const char* word) { return w.compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
 
+// The words the analysis acts on, found by one look at the word instead of a compare per
+// keyword (every word of every statement passes here).
+enum class Kw : quint8 {
+  None, Select, From, Where, On, Using, Set, Values, Join, Update, Table, Into, Order, Limit, Offset, Partition,
+  Top, As, Convert, Cast, IdentCurrent, Group, Having, Window
+};
+
+struct KwWord {
+  const char* word;
+  Kw kw;
+  size_t size = std::strlen(word);
+};
+const KwWord kWords[] = {{"SELECT", Kw::Select}, {"FROM", Kw::From},     {"WHERE", Kw::Where},     {"ON", Kw::On},
+               {"USING", Kw::Using},   {"SET", Kw::Set},       {"VALUES", Kw::Values},   {"JOIN", Kw::Join},
+               {"UPDATE", Kw::Update}, {"TABLE", Kw::Table},   {"INTO", Kw::Into},       {"ORDER", Kw::Order},
+               {"LIMIT", Kw::Limit},   {"OFFSET", Kw::Offset}, {"PARTITION", Kw::Partition}, {"TOP", Kw::Top},
+               {"AS", Kw::As},         {"CONVERT", Kw::Convert}, {"CAST", Kw::Cast},
+               {"IDENT_CURRENT", Kw::IdentCurrent}, {"GROUP", Kw::Group}, {"HAVING", Kw::Having},
+               {"WINDOW", Kw::Window}};
+
+Kw keyword(QStringView w) {
+  const qsizetype n = w.size();
+  if (n < 2 || n > 13) return Kw::None;
+  char up[14];
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = w[i].unicode();
+    if (c >= 0x80) {
+      // Case folding may take a letter beyond ASCII to one of a keyword (U+017F to s).
+      for (const KwWord& k : kWords)
+        if (is(w, k.word)) return k.kw;
+      return Kw::None;
+    }
+    up[i] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+  }
+  for (const KwWord& k : kWords)
+    if (k.size == size_t(n) && std::memcmp(k.word, up, size_t(n)) == 0) return k.kw;
+  return Kw::None;
+}
+
+// The value of a literal of digits alone, as QString::toLongLong reads it (leading zeros
+// allowed); false beyond 64 bits or for anything but digits.
+bool digitsValue(QStringView w, qint64* out) {
+  if (w.isEmpty()) return false;
+  quint64 v = 0;
+  for (QChar c : w) {
+    if (!isDigit(c)) return false;
+    const quint64 d = quint64(c.unicode() - u'0');
+    if (v > (quint64(std::numeric_limits<qint64>::max()) - d) / 10) return false;
+    v = v * 10 + d;
+  }
+  *out = qint64(v);
+  return true;
+}
+
 // '12', ' -1.5': a text the rewriting of SQL Server's '+' takes for the number it holds.
 bool numericText(QStringView v) {
   v = v.trimmed();
@@ -194,30 +251,43 @@ bool analyse(QStringView s, std::vector<Tok>& toks) {
       case T::Word: {
         const QChar c0 = w[0];
         if (c0 == QLatin1Char('@') || c0 == QLatin1Char('#') || c0 == QLatin1Char('$')) return false;
-        if (is(w, "GROUP") || is(w, "HAVING") || is(w, "WINDOW")) return false;
+        const Kw kw = keyword(w);
+        if (kw == Kw::Group || kw == Kw::Having || kw == Kw::Window) return false;
         if (afterInto == 1) afterInto = 2;
         else afterInto = 0;
-        if (is(w, "SELECT")) {
-          L.select = true;
-          L.from = false;
-        } else if (is(w, "FROM")) {
-          L.select = false;
-          L.from = true;
-          identNext = true;
-        } else if (is(w, "WHERE") || is(w, "ON") || is(w, "USING") || is(w, "SET") || is(w, "VALUES")) {
-          L.from = false;
-        } else if (is(w, "JOIN") || is(w, "UPDATE") || is(w, "TABLE")) {
-          identNext = true;
-        } else if (is(w, "INTO")) {
-          identNext = true;
-          afterInto = 1;
-        } else if (is(w, "ORDER") || is(w, "LIMIT") || is(w, "OFFSET") || is(w, "PARTITION")) {
-          L.tail = true;
-        } else if (is(w, "TOP") || is(w, "AS")) {
-          skipNext = true;
-          noLiftParenNext = true;
-        } else if (is(w, "CONVERT") || is(w, "CAST") || is(w, "IDENT_CURRENT") || skipped) {
-          noLiftParenNext = true;
+        switch (kw) {
+          case Kw::Select:
+            L.select = true;
+            L.from = false;
+            break;
+          case Kw::From:
+            L.select = false;
+            L.from = true;
+            identNext = true;
+            break;
+          case Kw::Where: case Kw::On: case Kw::Using: case Kw::Set: case Kw::Values:
+            L.from = false;
+            break;
+          case Kw::Join: case Kw::Update: case Kw::Table:
+            identNext = true;
+            break;
+          case Kw::Into:
+            identNext = true;
+            afterInto = 1;
+            break;
+          case Kw::Order: case Kw::Limit: case Kw::Offset: case Kw::Partition:
+            L.tail = true;
+            break;
+          case Kw::Top: case Kw::As:
+            skipNext = true;
+            noLiftParenNext = true;
+            break;
+          case Kw::Convert: case Kw::Cast: case Kw::IdentCurrent:
+            noLiftParenNext = true;
+            break;
+          default:
+            if (skipped) noLiftParenNext = true;
+            break;
         }
         break;
       }
@@ -257,9 +327,8 @@ bool analyse(QStringView s, std::vector<Tok>& toks) {
         if (t.lift && t.t == T::Num) {
           const bool real = w.contains(QLatin1Char('.')) || w.contains(QLatin1Char('e')) || w.contains(QLatin1Char('E'));
           if (!real) {
-            bool ok = false;
-            (void)w.toLongLong(&ok);
-            t.lift = ok;
+            qint64 ignored = 0;
+            t.lift = digitsValue(w, &ignored);
           }
         }
         break;
@@ -302,10 +371,30 @@ constexpr int kMaxLifted = 500;
 
 }  // namespace
 
+namespace {
+
+void appendNumber(QString& out, qint64 v) {
+  char16_t digits[24];
+  int n = 24;
+  do {
+    digits[--n] = char16_t(u'0' + v % 10);
+    v /= 10;
+  } while (v > 0);
+  out.append(reinterpret_cast<const QChar*>(digits + n), 24 - n);
+}
+
+// The tokens of one scan: kept per thread, as every statement of the connection is scanned.
+std::vector<Tok>& scratchTokens() {
+  thread_local std::vector<Tok> toks;
+  toks.clear();
+  return toks;
+}
+
+}  // namespace
+
 SqlLiteralLifter::Scan SqlLiteralLifter::scan(const QString& sql) {
   Scan out;
-  std::vector<Tok> toks;
-  toks.reserve(64);
+  std::vector<Tok>& toks = scratchTokens();
   if (!analyse(sql, toks) || hasSentinelChars(sql)) return out;
   out.key.reserve(sql.size() + 16);
   qsizetype copied = 0;
@@ -314,34 +403,25 @@ SqlLiteralLifter::Scan SqlLiteralLifter::scan(const QString& sql) {
     if (t.t == T::Num && sentinelIndex(sql, t) >= 0) return Scan();
     if (!t.lift) continue;
     if (int(out.values.size()) >= kMaxLifted) return Scan();
-    const QString n = QString::number(out.values.size());
+    const qint64 index = qint64(out.values.size());
     out.key.append(QStringView(sql).mid(copied, t.b - copied));
     copied = t.e;
     const QStringView w = QStringView(sql).mid(t.b, t.e - t.b);
     Value v;
     if (t.t == T::Num) {
-      bool ok = false;
-      v.integer = w.toLongLong(&ok);
+      const bool ok = digitsValue(w, &v.integer);
       v.kind = ok ? Kind::Integer : Kind::Real;
       if (!ok) v.text = w.toString();
-      out.key.append(QString::number(kNumberBase + qint64(out.values.size())));
-      out.sources.push_back(w.toString());
+      appendNumber(out.key, kNumberBase + index);
     } else {
       const QStringView in = inner(sql, t);
       v.kind = Kind::Text;
-      v.text = unquote(in);
-      if (t.t == T::NStr) {
-        out.key.append(QLatin1String("N'")).append(QChar(kTextOpen)).append(n).append(QChar(kTextClose)).append(QLatin1Char('\''));
-        out.sources.push_back(w.mid(1).toString());
-      } else {
-        const bool num = numericText(in);
-        out.key.append(QLatin1Char('\''))
-            .append(QChar(num ? kNumTextOpen : kTextOpen))
-            .append(n)
-            .append(QChar(num ? kNumTextClose : kTextClose))
-            .append(QLatin1Char('\''));
-        out.sources.push_back(w.toString());
-      }
+      v.text = in.contains(QLatin1Char('\'')) ? unquote(in) : in.toString();
+      const bool num = t.t == T::Str && numericText(in);
+      if (t.t == T::NStr) out.key.append(QLatin1Char('N'));
+      out.key.append(QLatin1Char('\'')).append(QChar(num ? kNumTextOpen : kTextOpen));
+      appendNumber(out.key, index);
+      out.key.append(QChar(num ? kNumTextClose : kTextClose)).append(QLatin1Char('\''));
     }
     out.values.push_back(std::move(v));
   }
@@ -355,6 +435,18 @@ SqlLiteralLifter::Shape SqlLiteralLifter::shape(const Scan& s, const QString& or
                                                 QString (*rewrite)(const QString&)) {
   Shape out;
   if (!s.liftable) return out;
+  // The lifted literals as written (N'..' without its N), in the order scan took them.
+  std::vector<QString> sources;
+  {
+    std::vector<Tok> otoks;
+    if (!analyse(original, otoks)) return out;
+    for (const Tok& t : otoks) {
+      if (!t.lift) continue;
+      const qsizetype from = t.b + (t.t == T::NStr ? 1 : 0);
+      sources.push_back(QStringView(original).mid(from, t.e - from).toString());
+    }
+    if (sources.size() != s.values.size()) return out;
+  }
   const QString text = rewrite(s.key);
   std::vector<Tok> toks;
   if (!analyse(text, toks)) return out;
@@ -375,7 +467,7 @@ SqlLiteralLifter::Shape SqlLiteralLifter::shape(const Scan& s, const QString& or
     seen[size_t(i)] = true;
     const QStringView between = QStringView(text).mid(copied, t.b - copied);
     shaped.append(between).append(QLatin1Char('?'));
-    substituted.append(between).append(s.sources[size_t(i)]);
+    substituted.append(between).append(sources[size_t(i)]);
     copied = t.e;
     out.order.push_back(i);
   }

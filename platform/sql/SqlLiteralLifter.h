@@ -37,7 +37,6 @@ class SqlLiteralLifter {
     bool liftable = false;  // false: run the statement as written
     QString key;            // the statement with each lifted literal turned into a sentinel
     std::vector<Value> values;  // the lifted literals, in the order of the text
-    std::vector<QString> sources;  // their texts as written (N'..' without its N)
     int placeholders = 0;   // the caller's '?' in the statement
   };
   static Scan scan(const QString& sql);

@@ -482,6 +482,34 @@ TEST_F(DDSetPost, ReservedColumnNamesAreQuoted) {
   EXPECT_THROW(expr.Post(), EError);
 }
 
+TEST_F(DDSetPost, JoinedFieldsFollowTheWrittenTableOverReopens) {
+  // Reopens by another value keep the statement's columns: the marks must still follow
+  // the table the dataset writes.
+  TDDSet joined;
+  auto openOn = [&](int key) {
+    joined.Close();
+    joined.CommandText = QStringLiteral("SELECT R.AD, F.DEPT FROM REZKISI R LEFT JOIN FOLYOISL F ON F.RECID = "
+                                        "R.REZKISIID WHERE R.REZKISIID=%1")
+                             .arg(key);
+    joined.Open();
+  };
+  openOn(10);
+  EXPECT_FALSE(joined.FieldByName("AD")->ReadOnly);
+  EXPECT_TRUE(joined.FieldByName("DEPT")->ReadOnly);
+  openOn(11);
+  EXPECT_FALSE(joined.FieldByName("AD")->ReadOnly);
+  EXPECT_TRUE(joined.FieldByName("DEPT")->ReadOnly);
+  // The same text written to the other table: the other column is the one written.
+  joined.eTableName = "FOLYOISL";
+  openOn(11);
+  EXPECT_TRUE(joined.FieldByName("AD")->ReadOnly);
+  EXPECT_FALSE(joined.FieldByName("DEPT")->ReadOnly);
+  joined.eTableName.clear();
+  openOn(10);
+  EXPECT_FALSE(joined.FieldByName("AD")->ReadOnly);
+  EXPECT_TRUE(joined.FieldByName("DEPT")->ReadOnly);
+}
+
 TEST_F(DDSetPost, CloneRefreshAndReopenOnTheSameRow) {
   TDDSet ds;
   open(ds, "REZKISI", "REZKISIID");

@@ -99,6 +99,8 @@ TEST(SelectLeads, ByPositionOfTheFirstSelect) {
       {"SELECT SELECT", true, true},
       {"select 1", true, false},
       {"Select 1", true, false},
+      {"  sElEcT 1", true, false},
+      {"\tSELECT 1", true, true},
       {"WITH t AS (SELECT 1) SELECT * FROM t", false, false},
       {"EXEC sp_help", false, false},
       {"UPDATE T SET A=(SELECT 1)", false, false},
