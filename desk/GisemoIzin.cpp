@@ -21,6 +21,16 @@ TFGisemoIzin::TFGisemoIzin(QWidget* parent) : QWidget(parent, Qt::Window) {
     ds->LockType = ltReadOnly;
     ds->eAllowedUpdateKinds = {};
   }
+  resize(640, 400);
+  FGisemoIzin = this;
+}
+
+void TFGisemoIzin::setVisible(bool visible) {
+  if (visible && !DBG) IzgarayiKur();
+  QWidget::setVisible(visible);
+}
+
+void TFGisemoIzin::IzgarayiKur() {
   auto* lay = new QVBoxLayout(this);
   DBG = new DataGrid(this);
   DBG->setObjectName(QStringLiteral("DBG"));
@@ -39,8 +49,6 @@ TFGisemoIzin::TFGisemoIzin(QWidget* parent) : QWidget(parent, Qt::Window) {
                    TurnikeSutunu("LKARTTURU", QString::fromUtf8("Kart Türü"), GridColumnKind::Lookup),
                    TurnikeSutunu("LGISEMO", QStringLiteral("Gisemo"), GridColumnKind::Lookup)});
   new TTurnikeIzgarasi(DBG, tGisemoIzin, Lookups);
-  resize(640, 400);
-  FGisemoIzin = this;
 }
 
 TFGisemoIzin::~TFGisemoIzin() {

@@ -1,5 +1,6 @@
 #pragma once
-// Which card type may pass which turnstile. Created hidden at start-up.
+// Which card type may pass which turnstile. Created hidden at start-up; its grid is built
+// when it is first shown (nothing shows it on the way to the login).
 #include <QWidget>
 
 class DataGrid;
@@ -16,11 +17,14 @@ class TFGisemoIzin : public QWidget {
   TDDSet* tGisemo;
   TDDSet* tKartTur;
   TDDSet* tGisemoIzin;
-  DataGrid* DBG;
-  DDSetModel* Model;
+  // Null until the first show.
+  DataGrid* DBG = nullptr;
+  DDSetModel* Model = nullptr;
   // The lookup columns LKARTTURU (KARTTURU of tKartTur by KARTTURID) and LGISEMO (ADI of
   // tGisemo by GISEMOID) beside the permission's own.
-  TLookupSutunlari* Lookups;
+  TLookupSutunlari* Lookups = nullptr;
+
+  void setVisible(bool visible) override;
 
  public slots:
   void FormShow();
@@ -28,6 +32,9 @@ class TFGisemoIzin : public QWidget {
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+
+ private:
+  void IzgarayiKur();
 };
 
 extern TFGisemoIzin* FGisemoIzin;

@@ -14,6 +14,16 @@ TFGisemoKartTuru::TFGisemoKartTuru(QWidget* parent) : QWidget(parent, Qt::Window
   setObjectName(QStringLiteral("FGisemoKartTuru"));
   setWindowTitle(QString::fromUtf8("Gisemo Kart Türü Tanımları"));
   tKartTur = TurnikeVeriSeti(this, QStringLiteral("tKartTur"), QStringLiteral("GISEMO_KART_TURU"));
+  resize(640, 400);
+  FGisemoKartTuru = this;
+}
+
+void TFGisemoKartTuru::setVisible(bool visible) {
+  if (visible && !DBG) IzgarayiKur();
+  QWidget::setVisible(visible);
+}
+
+void TFGisemoKartTuru::IzgarayiKur() {
   auto* lay = new QVBoxLayout(this);
   DBG = new DataGrid(this);
   DBG->setObjectName(QStringLiteral("DBG"));
@@ -26,8 +36,6 @@ TFGisemoKartTuru::TFGisemoKartTuru(QWidget* parent) : QWidget(parent, Qt::Window
                    TurnikeSutunu("HAFTA_GUNLERI", QString::fromUtf8("Kullanılacak Günler")),
                    TurnikeSutunu("BAGLANTI_TURU", QString::fromUtf8("Bağlantı Türü"), GridColumnKind::Number)});
   new TTurnikeIzgarasi(DBG, tKartTur);
-  resize(640, 400);
-  FGisemoKartTuru = this;
 }
 
 TFGisemoKartTuru::~TFGisemoKartTuru() {

@@ -1,6 +1,7 @@
 #pragma once
 // Card types of the turnstile service: order, name, permitted weekdays, connection type.
-// Created hidden at start-up; the desk itself takes its types from its settings.
+// Created hidden at start-up; the desk itself takes its types from its settings. Its grid
+// is built when it is first shown (nothing shows it on the way to the login).
 #include <QWidget>
 
 class DataGrid;
@@ -14,8 +15,11 @@ class TFGisemoKartTuru : public QWidget {
   ~TFGisemoKartTuru() override;
 
   TDDSet* tKartTur;
-  DataGrid* DBG;
-  DDSetModel* Model;
+  // Null until the first show.
+  DataGrid* DBG = nullptr;
+  DDSetModel* Model = nullptr;
+
+  void setVisible(bool visible) override;
 
  public slots:
   void FormShow();
@@ -23,6 +27,9 @@ class TFGisemoKartTuru : public QWidget {
  protected:
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+
+ private:
+  void IzgarayiKur();
 };
 
 extern TFGisemoKartTuru* FGisemoKartTuru;

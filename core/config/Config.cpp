@@ -135,6 +135,47 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
   if (!c.contains(ck)) c.insert(ck, value);
 }
 
+int ConfigHepsiniOku(const QString& progIn) {
+  if (!FSDM) return 0;
+  const QString prog = effectiveProg(progIn);
+  struct Row {
+    QString section, key, value;
+  };
+  QList<Row> rows;
+  // Letter case folded as loosely as the table's collation may compare.
+  QHash<QString, int> seen;
+  auto fold = [](const QString& s) {
+    QString f = s.toCaseFolded();
+    f.replace(QChar(0x0131), QLatin1Char('i')).replace(QStringLiteral("i\u0307"), QStringLiteral("i"));
+    return f;
+  };
+  try {
+    ++g_dbReads;
+    QSqlQuery q = FSDM->DB->Exec(QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=") +
+                                 SQLTirnak(prog));
+    while (q.next()) {
+      Row r{q.value(0).toString(), q.value(1).toString(), q.value(2).isNull() ? QString() : q.value(2).toString()};
+      ++seen[fold(r.section) + QChar(0x1F) + fold(r.key)];
+      rows.push_back(std::move(r));
+    }
+  } catch (const EDatabaseError& e) {
+    if (e.errorClass() == SqlErrorClass::Damaged) throw;
+    return 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+  auto& c = cache();
+  int cached = 0;
+  for (const Row& r : rows) {
+    if (seen.value(fold(r.section) + QChar(0x1F) + fold(r.key)) != 1) continue;
+    const QString ck = cacheKey(prog, r.section, r.key);
+    if (c.contains(ck)) continue;
+    c.insert(ck, r.value);
+    ++cached;
+  }
+  return cached;
+}
+
 void ConfigOku(const QString& section, const QString& key, const QString& def, const QString& prog, QString& value) {
   ConfigDegeriOku(section, key, def, prog, value);
 }

@@ -39,6 +39,11 @@ void ConfigHafizayaEkle(const QString& section, const QString& key, const QStrin
 bool ConfigHafizadanOku(const QString& section, const QString& key, QString& value);
 void ConfigHafizadanSil(const QString& section, const QString& key);
 bool ConfigHafizaTemizle();
+// Every stored setting of the program, read into the cache in one query (the start-up's
+// settings then need no query each). A setting stored more than once (in any letter case)
+// is left to its own read, which takes the oldest row; a missing one too, which inserts
+// its default. Returns the number cached; a database that cannot be read caches nothing.
+int ConfigHepsiniOku(const QString& prog = {});
 
 // INI files in the home: file name without ".Ini".
 void IniOku(const QString& file, const QString& section, const QString& key, const QString& def, QString& value);

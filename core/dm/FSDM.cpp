@@ -401,6 +401,8 @@ void TFSDM::DataModuleCreate() {
   // database are prepared between them, never while the attached setup file is locked.
   const auto ilkAdimlar = [&] {
     StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log(), StdTables::Formlar(), StdTables::FormDetay()});
+    // The settings of the start-up (and the rest of the run) in one query, not one each.
+    ConfigHepsiniOku();
     LogListesiYarat(*DB);
     LogIndexleriYarat(*DB);
 

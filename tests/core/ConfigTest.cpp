@@ -39,6 +39,27 @@ TEST_F(ConfigStore, FirstReadInsertsDefaultThenServesFromCache) {
   EXPECT_EQ(ConfigOku("Sistem", "Yeni Ayar", "42"), "7");
 }
 
+// The start-up's one read: stored settings are served from the cache afterwards; a setting
+// stored twice (also in another letter case), another program's and a missing one are each
+// read on their own as before.
+TEST_F(ConfigStore, ReadingAllAtOnceServesStoredSettingsWithoutAQueryEach) {
+  ConfigHafizaTemizle();
+  SqlExec(home.companyDb(),
+          "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('GISEMO','Sistem','A','1'),"
+          "('GISEMO','Sistem','Bos',NULL),('GISEMO','Sistem','Cift','eski'),('GISEMO','SISTEM','CIFT','yeni'),"
+          "('DEVEVE','Sistem','A','onlarin')");
+  EXPECT_GE(ConfigHepsiniOku(), 2);
+  const int before = ConfigVeritabaniOkumaSayisi();
+  EXPECT_EQ(ConfigOku("Sistem", "A", "x"), "1");
+  EXPECT_EQ(ConfigOku("Sistem", "Bos", "x"), "");
+  EXPECT_EQ(ConfigVeritabaniOkumaSayisi(), before);
+  EXPECT_EQ(ConfigOku("Sistem", "Cift", "x"), "eski");
+  EXPECT_EQ(ConfigOku("Sistem", "A", "x", "DEVEVE"), "onlarin");
+  EXPECT_EQ(ConfigOku("Sistem", "Yok", "v"), "v");
+  EXPECT_EQ(ConfigVeritabaniOkumaSayisi(), before + 3);
+  EXPECT_EQ(rows("PROGNAME='GISEMO' AND KEYNAME='Yok' AND VALUESTR='v'"), 1);
+}
+
 TEST_F(ConfigStore, NullValueReadsEmptyNotDefault) {
   SqlExec(home.companyDb(),
           "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('GISEMO','Sistem','Bos',NULL)");

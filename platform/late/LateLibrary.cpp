@@ -1,0 +1,25 @@
+#include "platform/late/LateLibrary.h"
+
+#include <dlfcn.h>
+
+#include <QHash>
+#include <QMutex>
+
+#include "platform/ui/Errors.h"
+
+void* LateLibrary::Function(const char* file, const char* name) {
+  static QMutex mutex;
+  static QHash<QByteArray, void*> opened;
+  QMutexLocker lock(&mutex);
+  void*& handle = opened[QByteArray(file)];
+  // Global: a library opened later for its own sake (the ODBC driver manager by Qt's driver)
+  // is this one, with one state.
+  if (!handle) handle = dlopen(file, RTLD_NOW | RTLD_GLOBAL);
+  if (!handle)
+    throw EError(QStringLiteral("Kütüphane yüklenemedi: %1 (%2)").arg(QString::fromLocal8Bit(file), QString::fromLocal8Bit(dlerror())));
+  dlerror();
+  void* fn = dlsym(handle, name);
+  if (!fn)
+    throw EError(QStringLiteral("Kütüphanede işlev yok: %1 içinde %2").arg(QString::fromLocal8Bit(file), QString::fromLatin1(name)));
+  return fn;
+}
