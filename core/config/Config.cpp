@@ -1,4 +1,5 @@
 #include "core/config/Config.h"
+#include "core/config/IniVarsayilanlari.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,7 +52,45 @@ const QString kSentinel = QStringLiteral("#YOK!#");
 
 QString iniPath(const QString& file) { return Paths::local(file + QStringLiteral(".Ini")); }
 
+// Defaults of INI keys held for one save while an IniVarsayilanKapsami lives.
+struct IniVarsayilani {
+  QString file, section, key, value;
+};
+int g_iniScope = 0;
+QList<IniVarsayilani> g_iniPending;
+
+const IniVarsayilani* pendingIniDefault(const QString& file, const QString& section, const QString& key) {
+  for (const IniVarsayilani& p : g_iniPending)
+    if (p.file.compare(file, Qt::CaseInsensitive) == 0 && p.section.compare(section, Qt::CaseInsensitive) == 0 &&
+        p.key.compare(key, Qt::CaseInsensitive) == 0)
+      return &p;
+  return nullptr;
+}
+
+// Each file loaded as it is now (found again by its name: it may have been made meanwhile)
+// and saved once; a key that is there by now is left alone.
+void writePendingIniDefaults() {
+  const QList<IniVarsayilani> pending = std::move(g_iniPending);
+  g_iniPending.clear();
+  QStringList done;
+  for (const IniVarsayilani& first : pending) {
+    if (done.contains(first.file, Qt::CaseInsensitive)) continue;
+    done << first.file;
+    IniFile ini(iniPath(first.file));
+    if (!ini.load()) continue;
+    bool changed = false;
+    for (const IniVarsayilani& p : pending) {
+      if (p.file.compare(first.file, Qt::CaseInsensitive) != 0) continue;
+      if (ini.readString(p.section, p.key, kSentinel) != kSentinel) continue;
+      ini.writeString(p.section, p.key, p.value);
+      changed = true;
+    }
+    if (changed) ini.save();  // a read-only home still yields the defaults
+  }
+}
+
 void writeIni(const QString& path, const QString& section, const QString& key, const QString& value) {
+  writePendingIniDefaults();
   IniFile ini(path);
   if (!ini.load()) throw EError(QStringLiteral("Dosya okunamadı: ") + path);
   ini.writeString(section, key, value);
@@ -73,6 +112,16 @@ int ConfigVeritabaniOkumaSayisi() { return g_dbReads; }
 
 ConfigVarsayilanKapsami::ConfigVarsayilanKapsami() { ++g_defaultsScope; }
 ConfigVarsayilanKapsami::~ConfigVarsayilanKapsami() { --g_defaultsScope; }
+
+IniVarsayilanKapsami::IniVarsayilanKapsami() { ++g_iniScope; }
+IniVarsayilanKapsami::~IniVarsayilanKapsami() {
+  if (--g_iniScope > 0) return;
+  try {
+    writePendingIniDefaults();
+  } catch (...) {
+    g_iniPending.clear();
+  }
+}
 
 QString VarsayilanEkleSQL(SqlEngine engine, const QString& prog, const QString& section, const QString& key,
                           const QString& def) {
@@ -278,9 +327,15 @@ void IniOku(const QString& file, const QString& sectionIn, const QString& keyIn,
     }
     QString v = ini.readString(section, key, kSentinel);
     if (v == kSentinel) {
-      v = def;
-      ini.writeString(section, key, def);
-      ini.save();  // a read-only home still yields the default
+      if (g_iniScope > 0) {
+        const IniVarsayilani* held = pendingIniDefault(file, section, key);
+        v = held ? held->value : def;
+        if (!held) g_iniPending.push_back({file, section, key, def});
+      } else {
+        v = def;
+        ini.writeString(section, key, def);
+        ini.save();  // a read-only home still yields the default
+      }
     }
     value = v;
   } catch (...) {

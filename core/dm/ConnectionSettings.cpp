@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "core/config/Config.h"
+#include "core/config/IniVarsayilanlari.h"
 #include "core/data/ConnectionString.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
@@ -122,6 +123,8 @@ void BaglantiAyarlariOku() {
     return;
   DatabaseIniKoru();
   okunabilirMi();
+  // A new home gets its missing connection keys in one save of the file.
+  IniVarsayilanKapsami defaults;
   SQLServerModu = DatabaseIniOku(kDb, QStringLiteral("SQL Server 2000"), QStringLiteral("1")) == QLatin1String("1");
   SunucuAdi = DatabaseIniOku(kSS, QStringLiteral("Server Name"), varsayilanSunucuAdi());
   Sifre = sifreOku();

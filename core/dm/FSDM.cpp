@@ -15,6 +15,7 @@
 
 #include "core/audit/AuditLog.h"
 #include "core/audit/LogIndexleri.h"
+#include "core/config/IniVarsayilanlari.h"
 #include "platform/print/TranPrn.h"
 #include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
@@ -173,9 +174,16 @@ void TFSDM::DBBeforeConnect(TNorvaneDB& db) {
     sirketDosyasiniDenetle(db);
     return;
   }
-  BaglantiAyarlariOku();
-  const QString name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
-  if (BaglantiKur(db, name)) {
+  QString name;
+  bool kuruldu = false;
+  {
+    // The connection's keys missing from a new home's file: one save for them all.
+    IniVarsayilanKapsami defaults;
+    BaglantiAyarlariOku();
+    name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
+    kuruldu = BaglantiKur(db, name);
+  }
+  if (kuruldu) {
     sirketDosyasiniDenetle(db);
     return;
   }
@@ -673,8 +681,8 @@ QString TemaSec(const QString& configured, qint64 dayNumber) {
 
 namespace {
 // A few fixed palettes stand in for the named skins; any other name keeps Fusion's own.
-QPalette paletteFor(const QString& theme) {
-  QPalette p = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+QPalette paletteFor(const QStyle& style, const QString& theme) {
+  QPalette p = style.standardPalette();
   auto tint = [&p](const char* window, const char* button, const char* highlight) {
     p.setColor(QPalette::Window, QColor(QString::fromLatin1(window)));
     p.setColor(QPalette::Button, QColor(QString::fromLatin1(button)));
@@ -705,9 +713,10 @@ void GorunumuAyarla() {
   const QString theme = TemaSec(configured, DelphiGunNumarasi(QDate::currentDate()));
   AktifTema = theme;
   if (theme == QLatin1String("Native")) return;
+  // The application owns the style it is given; its palette is read from that one.
   if (QStyle* s = QStyleFactory::create(QStringLiteral("Fusion"))) {
     app->setStyle(s);
-    app->setPalette(paletteFor(theme));
+    app->setPalette(paletteFor(*s, theme));
   }
 }
 

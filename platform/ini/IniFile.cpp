@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <optional>
 
 #include <vector>
 
@@ -204,7 +205,8 @@ bool IniFile::load() {
   // Windows-made files are in the code page, ours in UTF-8: the lines decide, a line or
   // two of binary bytes in either kind of file do not.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QStringDecoder legacy(d->legacy.constData(), QStringDecoder::Flag::Stateless);
+  // The code page's decoder is costly to make (ICU); most files never need it.
+  std::optional<QStringDecoder> legacy;
   QByteArray enc = d->legacyNamed ? d->legacy : QByteArray("UTF-8");
   if (bom) {
     enc = "UTF-8";
@@ -214,7 +216,10 @@ bool IniFile::load() {
     for (const QByteArray& row : rows) {
       if (ascii(row)) continue;
       if (decodeRow(utf8, row, text)) ++asUtf8;
-      else if (legacy.isValid() && decodeRow(legacy, row, text)) ++asLegacy;
+      else {
+        if (!legacy) legacy.emplace(d->legacy.constData(), QStringDecoder::Flag::Stateless);
+        if (legacy->isValid() && decodeRow(*legacy, row, text)) ++asLegacy;
+      }
     }
     if (asUtf8 > asLegacy) enc = "UTF-8";
     else if (asLegacy > 0) enc = d->legacy;

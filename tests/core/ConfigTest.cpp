@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "core/config/Config.h"
+#include "core/config/IniVarsayilanlari.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
@@ -209,6 +210,52 @@ TEST_F(LocalFiles, IniCacheKeepsValuesAndDatabaseIniIsAlwaysRead) {
   // An INI value never answers for a CONFIG setting of the same section and key.
   QString v;
   EXPECT_FALSE(ConfigHafizadanOku("Genel", "Renk", v));
+}
+
+TEST_F(LocalFiles, DefaultsReadInOneScopeAreWrittenOnceAtItsEndKeepingOtherWrites) {
+  const QString path = home.file("Database.ini");
+  auto onDisk = [&](const char* section, const char* key) {
+    IniFile ini(path);
+    EXPECT_TRUE(ini.load());
+    return ini.readString(section, key, "#none");
+  };
+  {
+    IniFile made(path);
+    made.writeString("Database", "SQL Server 2000", "0");
+    ASSERT_TRUE(made.save());
+  }
+  {
+    IniVarsayilanKapsami outer;
+    EXPECT_EQ(DatabaseIniOku("SQL Server Params", "Server Name", "SRV"), "SRV");
+    {
+      IniVarsayilanKapsami inner;
+      EXPECT_EQ(DatabaseIniOku("SQL Server Params", "Login Name", "SA"), "SA");
+    }
+    EXPECT_EQ(onDisk("SQL Server Params", "Login Name"), "#none");  // held until the outermost ends
+    // Read again with another default: the first one's value, as if it had been written.
+    EXPECT_EQ(DatabaseIniOku("sql server params", "server name", "OTHER"), "SRV");
+    // Another writer's key is kept, not overwritten by the held default.
+    {
+      IniFile raw(path);
+      ASSERT_TRUE(raw.load());
+      raw.writeString("Otel", "Gece", "0");
+      ASSERT_TRUE(raw.save());
+    }
+    EXPECT_EQ(DatabaseIniOku("Otel", "Gece", "1"), "0");
+    EXPECT_EQ(DatabaseIniOku("Rapor", "Unvan", "1"), "1");
+    // A write in between puts the held defaults first and is not undone by them.
+    DatabaseIniYaz("Rapor", "Unvan", "2");
+    EXPECT_EQ(onDisk("SQL Server Params", "Server Name"), "SRV");
+    EXPECT_EQ(DatabaseIniOku("Database", "SQLite Cache KB", ""), "");
+  }
+  EXPECT_EQ(onDisk("SQL Server Params", "Server Name"), "SRV");
+  EXPECT_EQ(onDisk("SQL Server Params", "Login Name"), "SA");
+  EXPECT_EQ(onDisk("Otel", "Gece"), "0");
+  EXPECT_EQ(onDisk("Rapor", "Unvan"), "2");
+  EXPECT_EQ(onDisk("Database", "SQLite Cache KB"), "");
+  // Without a scope a missing key is written at once, as before.
+  EXPECT_EQ(DatabaseIniOku("Yeni", "Anahtar", "v"), "v");
+  EXPECT_EQ(onDisk("Yeni", "Anahtar"), "v");
 }
 
 TEST_F(LocalFiles, EmptySectionOrKeyBecomesXXX) {
