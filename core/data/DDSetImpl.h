@@ -412,7 +412,9 @@ struct TDDSet::Impl {
   // names each column's table, only the table's own columns are written (not joined
   // columns or expressions); a result none of whose columns comes from it (a view) is
   // written by field names.
-  std::vector<WriteColumn> tableColumns(const QString& table) const;
+  // Kept until the next call for another table or the fields change: a caller that asks
+  // again meanwhile keeps its own copy.
+  const std::vector<WriteColumn>& tableColumns(const QString& table) const;
   // Columns of another table or expressions in a joined result: the writer never writes
   // them, so they are read-only (the program's own flag on a field stays as it was set).
   void markForeignFields();

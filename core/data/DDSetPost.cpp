@@ -184,7 +184,7 @@ void TDDSet::Impl::keepRaw(Row& r, const QHash<int, QVariant>& raw) const {
 // names each column's table, only the table's own columns are written (not joined
 // columns or expressions); a result none of whose columns comes from it (a view) is
 // written by field names.
-std::vector<WriteColumn> TDDSet::Impl::tableColumns(const QString& table) const {
+const std::vector<WriteColumn>& TDDSet::Impl::tableColumns(const QString& table) const {
   // Every write of a row asks again; the answer changes only with the fields (an open).
   const QString k = fieldKey(table);
   if (!k.isEmpty() && k == tableColumnsFor) return tableColumnsKept;
@@ -207,8 +207,8 @@ std::vector<WriteColumn> TDDSet::Impl::tableColumns(const QString& table) const 
     out.push_back({static_cast<int>(i), col, fields[i]->FieldType()});
   }
   tableColumnsFor = k;
-  tableColumnsKept = out;
-  return out;
+  tableColumnsKept = std::move(out);
+  return tableColumnsKept;
 }
 
 // Columns of another table or expressions in a joined result: the writer never writes
@@ -650,9 +650,11 @@ bool TDDSet::WriteRow(TRowWrite kind) {
 
   TNorvaneDB& db = ConnectionOrDefault();
   const TRowWriter::Table t = d->writeTable();
-  const std::vector<WriteColumn> cols = d->tableColumns(t.name);
+  const std::vector<WriteColumn>& cols = d->tableColumns(t.name);
   // Everything the write needs is read before its transaction begins.
   TRowWriter& w = d->writerFor(db, t);
+  // Shared with the edit buffer: read through const access, copied only where the write
+  // changes a value (a drawn GUID, an identity).
   QVector<QVariant> vals = kind == TRowWrite::Delete ? r->cur : d->editBuf;
   // The row as read finds the row of an update or delete; a new row has none.
   const QVector<QVariant> read = kind == TRowWrite::Insert ? QVector<QVariant>() : d->asRead(*r, db);
@@ -674,14 +676,14 @@ bool TDDSet::WriteRow(TRowWrite kind) {
   if (kind == TRowWrite::Insert) {
     write.reserve(cols.size());
     for (const WriteColumn& c : cols)
-      if (c.type != ftAutoInc && !isNull(vals[c.field])) write.push_back(c);
+      if (c.type != ftAutoInc && !isNull(std::as_const(vals)[c.field])) write.push_back(c);
   }
   {
     WriteScope scope(db, kind == TRowWrite::Insert && w.InsertIsOneStatement(db, t, cols, write, vals));
     if (kind == TRowWrite::Insert) {
       const QHash<int, QVariant> server = w.Insert(db, t, cols, write, vals);
       for (const WriteColumn& c : cols)
-        if (!isNull(vals[c.field]) && !byFieldIn(write, c.field)) write.push_back(c);  // drawn or made
+        if (!isNull(std::as_const(vals)[c.field]) && !byFieldIn(write, c.field)) write.push_back(c);  // drawn or made
       d->takeServerRow(server, vals);
       d->keepWrittenRaw(db, write, vals, server);
     } else if (kind == TRowWrite::Update) {

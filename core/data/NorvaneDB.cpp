@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QUuid>
+#include <QVarLengthArray>
 
 #include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
@@ -374,11 +375,18 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
       : db_(db), e_(std::move(e)), binds_(binds), sql_(std::move(sql)) {}
   ~SqliteRows() override { db_->statements_->release(e_); }
 
-  // Binds as Qt's driver does, from the copy of the values this reader holds.
+  // Binds as Qt's driver does, from the copy of the values this reader holds. An ASCII
+  // text goes as its UTF-8 bytes, narrowed once into the reader's buffer: bound as UTF-16
+  // the engine would translate it on every step. Any other text goes as UTF-16, as before.
   int bind() {
     sqlite3_stmt* st = e_->stmt;
     const int count = sqlite3_bind_parameter_count(st);
     if (count != binds_.size()) return -1;
+    qsizetype room = 0;
+    for (const QVariant& v : std::as_const(binds_))
+      if (v.userType() == QMetaType::QString) room += static_cast<const QString*>(v.constData())->size();
+    utf8_.resize(room);  // sized once, before binding: the bound bytes do not move
+    char* out = utf8_.data();
     for (int i = 0; i < count; ++i) {
       const QVariant& v = binds_[i];
       int rc;
@@ -398,7 +406,19 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
           case QMetaType::QTime: rc = bindText(i, v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))); break;
           case QMetaType::QString: {
             const QString* str = static_cast<const QString*>(v.constData());
-            rc = sqlite3_bind_text16(st, i + 1, str->utf16(), int(str->size() * sizeof(char16_t)), SQLITE_STATIC);
+            const qsizetype n = str->size();
+            const char16_t* u = reinterpret_cast<const char16_t*>(str->utf16());
+            char16_t any = 0;
+            for (qsizetype k = 0; k < n; ++k) {
+              any |= u[k];
+              out[k] = char(u[k]);
+            }
+            if (any < 0x80) {
+              rc = sqlite3_bind_text(st, i + 1, n ? out : "", int(n), SQLITE_STATIC);
+              out += n;
+            } else {
+              rc = sqlite3_bind_text16(st, i + 1, u, int(n * sizeof(char16_t)), SQLITE_STATIC);
+            }
             break;
           }
           default: rc = bindText(i, v.toString()); break;
@@ -483,6 +503,7 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
   TNorvaneDB* db_;
   std::shared_ptr<TStatementCache::Entry> e_;
   QVariantList binds_;
+  QVarLengthArray<char, 256> utf8_;  // the ASCII texts bound, back to back
   QString sql_;
   int rc_ = SQLITE_OK;
   bool pending_ = false;

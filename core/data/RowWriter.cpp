@@ -1,5 +1,6 @@
 #include "core/data/RowWriter.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -46,6 +47,23 @@ bool hasName(const QStringList& names, const QString& name) {
   return false;
 }
 
+// A stamp's text, kept for the next bind of the same moment: a posting stamps one time for
+// every row of its second, and the row's raw form is the same text again. Only local and
+// UTC times are kept, whose text equal moments share.
+QString sqliteDateTimeText(const QDateTime& dt) {
+  thread_local QDateTime keptAt;
+  thread_local QString keptText;
+  const Qt::TimeSpec spec = dt.timeSpec();
+  const bool keepable = (spec == Qt::LocalTime || spec == Qt::UTC) && dt.isValid();
+  if (keepable && !keptText.isNull() && keptAt.timeSpec() == spec && keptAt == dt) return keptText;
+  QString text = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (keepable) {
+    keptAt = dt;
+    keptText = text;
+  }
+  return text;
+}
+
 QString newGuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
 // The facts of a SQLite table, kept per connection and table while the schema stays as it
@@ -83,7 +101,7 @@ QVariant TRowWriter::BindValue(SqlEngine engine, const QVariant& v) {
   }
   if (engine != SqlEngine::Sqlite) return v;
   switch (v.metaType().id()) {
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDateTime: return sqliteDateTimeText(*static_cast<const QDateTime*>(v.constData()));
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Bool: return v.toBool() ? 1 : 0;
@@ -397,7 +415,7 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   for (int f : plan.guids) values[f] = newGuid();
   QVariantList binds;
   binds.reserve(qsizetype(plan.bindFields.size()));
-  for (int f : plan.bindFields) binds << BindValue(engine, values[f]);
+  for (int f : plan.bindFields) binds << BindValue(engine, std::as_const(values)[f]);
   QVariant rowid;
   if (engine == SqlEngine::Sqlite) {
     TSqlCursor q = db.Query(plan.sql, binds);
@@ -419,7 +437,7 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
     return server;
   }
   QVector<QVariant> asWritten(values.size());
-  for (int i = 0; i < values.size(); ++i) asWritten[i] = BindValue(engine, values[i]);
+  for (int i = 0; i < values.size(); ++i) asWritten[i] = BindValue(engine, std::as_const(values)[i]);
   Reread(db, t, cols, asWritten, &server, false);
   return server;
 }
