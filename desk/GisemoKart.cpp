@@ -19,6 +19,7 @@
 #include "core/data/WriteScope.h"
 #include "core/dm/FSDM.h"
 #include "core/forms/FormOpeners.h"
+#include "core/lang/LangDict.h"
 #include "core/login/FLogin.h"
 #include "core/login/LoginState.h"
 #include "core/setup/OnBuroTablolari.h"
@@ -51,11 +52,10 @@ T* named(T* w, const char* name) {
 }
 }  // namespace
 
-TFGisemoKart::TFGisemoKart(QWidget* parent) : QMainWindow(parent) {
+TFGisemoKart::TFGisemoKart(QWidget* parent, Yapim yapim) : QMainWindow(parent) {
   setObjectName(QStringLiteral("FGisemoKart"));
   setWindowTitle(QStringLiteral("Norvane Gisemo"));
-  FormuKur();
-  MenuKur();
+  if (yapim == Yapim::Hemen) Kur();
   SB = new QStatusBar(this);
   SB->setObjectName(QStringLiteral("SB"));
   setStatusBar(SB);
@@ -67,6 +67,18 @@ TFGisemoKart::TFGisemoKart(QWidget* parent) : QMainWindow(parent) {
 TFGisemoKart::~TFGisemoKart() {
   if (FormTabHost() == this) SetFormTabHost(nullptr);
   if (FGisemoKart == this) FGisemoKart = nullptr;
+}
+
+void TFGisemoKart::Kur() {
+  if (EKartNo) return;
+  FormuKur();
+  MenuKur();
+  if (!isVisible()) return;
+  // Made in the first show, after the window was laid out: what Qt would show and lay out
+  // on its next turn is shown and laid out now, so the form is whole as its show returns.
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->isWindow() && !(w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide))) w->setVisible(true);
+  layout()->activate();
 }
 
 void TFGisemoKart::FormuKur() {
@@ -281,6 +293,11 @@ bool TFGisemoKart::LoginAc() {
     throw;
   }
   if (r == QDialog::Accepted && GirisYapildi && !ProgramEnd::requested()) {
+    if (!EKartNo) {
+      Kur();
+      // The login translated the form as it was; what is made now is translated as well.
+      TranslateForm(this);
+    }
     // The desk reads the front office's tables: a company without them is named in one
     // message, and the desk's start-up does not run on it.
     OnBuroTablolariniDenetle();

@@ -20,42 +20,47 @@ class Para;
 class TFGisemoKart : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TFGisemoKart(QWidget* parent = nullptr);
+  // When the widgets, menus and lists are made. The program's own form makes them after a
+  // successful login, before it first appears: the login does not need them, and a
+  // cancelled login makes none. Until then only the title and the status bar (where the
+  // login writes its line) exist, and the members below are null.
+  enum class Yapim { Hemen, GiristenSonra };
+  explicit TFGisemoKart(QWidget* parent = nullptr, Yapim yapim = Yapim::Hemen);
   ~TFGisemoKart() override;
   // The form of a class opened by name; a form no library has registered yet is named.
   void FormunuAc(const QString& formClass, const QString& filter = {});
 
-  QStatusBar* SB;
-  QMenuBar* MainMenu1;
-  QLabel* Label1;
-  QLineEdit* EKartNo;
-  QPushButton* btnKontrol;
-  QGroupBox* GroupBox1;
-  QLineEdit* EAd;
-  QLineEdit* ESoyad;
-  QLineEdit* txtTel;
-  QComboBox* CbKartTuru;
-  QLabel* LRezKisiId;
-  QLabel* LBakiye;
-  QLabel* LAnlikKart;
-  QPushButton* btnKaydet;
-  QPushButton* btnAnlik;
-  QPushButton* btnBul;
-  QPushButton* btnHarcamalar;
-  TUrunKutulari* DBG;
-  TDDSet* TUrunler;
-  QLineEdit* ETutar;
-  QComboBox* cbOdemeSekli;
-  QComboBox* txtDepozit;
-  QPushButton* btnParaYukle;
-  QPushButton* btnIade;
-  QPushButton* btnKasaHesap;
-  QAction* DekontDizayn1;
-  QAction* Parametreler1;
-  QAction* KartBazndalemler1;
-  QAction* BugnYaplanYklemeler1;
-  QAction* mKartlemleri1;
-  QAction* mAnalizler;
+  QStatusBar* SB = nullptr;
+  QMenuBar* MainMenu1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* EKartNo = nullptr;
+  QPushButton* btnKontrol = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QLineEdit* EAd = nullptr;
+  QLineEdit* ESoyad = nullptr;
+  QLineEdit* txtTel = nullptr;
+  QComboBox* CbKartTuru = nullptr;
+  QLabel* LRezKisiId = nullptr;
+  QLabel* LBakiye = nullptr;
+  QLabel* LAnlikKart = nullptr;
+  QPushButton* btnKaydet = nullptr;
+  QPushButton* btnAnlik = nullptr;
+  QPushButton* btnBul = nullptr;
+  QPushButton* btnHarcamalar = nullptr;
+  TUrunKutulari* DBG = nullptr;
+  TDDSet* TUrunler = nullptr;
+  QLineEdit* ETutar = nullptr;
+  QComboBox* cbOdemeSekli = nullptr;
+  QComboBox* txtDepozit = nullptr;
+  QPushButton* btnParaYukle = nullptr;
+  QPushButton* btnIade = nullptr;
+  QPushButton* btnKasaHesap = nullptr;
+  QAction* DekontDizayn1 = nullptr;
+  QAction* Parametreler1 = nullptr;
+  QAction* KartBazndalemler1 = nullptr;
+  QAction* BugnYaplanYklemeler1 = nullptr;
+  QAction* mKartlemleri1 = nullptr;
+  QAction* mAnalizler = nullptr;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -81,6 +86,9 @@ class TFGisemoKart : public QMainWindow {
  private:
   // Opens the login; false when the program ends instead.
   bool LoginAc();
+  // The widgets, menus and lists, once; on a form already on its way to the screen they
+  // are shown and laid out at once.
+  void Kur();
   void FormuKur();
   void MenuKur();
   void BilgiTemizle();

@@ -62,7 +62,7 @@ void ProgramBlock::Create() {
 
   dm = std::make_unique<TFDM>();
   order_ << dm->objectName();
-  kart = std::make_unique<TFGisemoKart>();
+  kart = std::make_unique<TFGisemoKart>(nullptr, TFGisemoKart::Yapim::GiristenSonra);
   order_ << kart->objectName();
   izin = std::make_unique<TFGisemoIzin>();
   order_ << izin->objectName();

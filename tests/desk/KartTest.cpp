@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QProcess>
 #include <QTableView>
 
@@ -92,6 +95,98 @@ TEST_F(DeskStart, CancelledLoginWritesNothing) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM sqlite_master WHERE name='GisemoResGecis'"), 0);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CONFIG WHERE SECTIONSTR='Sistem' AND KEYNAME LIKE '%Kart Sifresi'"), 0);
   (void)config;
+  // Nothing of the main form was made for a login that did not happen.
+  TFGisemoKart* f = program->kart.get();
+  EXPECT_EQ(f->centralWidget(), nullptr);
+  EXPECT_EQ(f->findChild<QMenuBar*>(), nullptr);
+  EXPECT_TRUE(f->findChildren<QLineEdit*>().isEmpty());
+  EXPECT_TRUE(f->findChildren<TDDSet*>().isEmpty());
+}
+
+// The main form is made after the login, yet it is whole when its show returns and when it
+// is first painted: every part shown where it stays, the menus there, the number field
+// holding the focus and working.
+TEST_F(DeskStart, FirstPaintAfterTheLoginShowsTheWholeForm) {
+  program = std::make_unique<ProgramBlock>();
+  program->Create();
+  k = program->kart.get();
+  struct Part {
+    QString name;
+    bool shown = false;
+    QRect place;
+  };
+  QList<Part> parts;
+  for (const char* n : {"pnlMain", "MainMenu1", "SB", "EKartNo", "btnKontrol", "GroupBox1", "CbKartTuru", "DBG",
+                        "ETutar", "cbOdemeSekli", "txtDepozit", "btnParaYukle", "btnKasaHesap"})
+    parts.append({QString::fromLatin1(n), false, QRect()});
+  auto places = [&] {
+    QList<Part> now = parts;
+    for (Part& p : now) {
+      auto* w = k->findChild<QWidget*>(p.name);
+      p.shown = w && w->isVisible();
+      p.place = w ? QRect(w->mapTo(k, QPoint()), w->size()) : QRect();
+    }
+    return now;
+  };
+  struct FirstPaint : QObject {
+    std::function<void()> seen;
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && !painted) {
+        painted = true;
+        seen();
+      }
+      return false;
+    }
+  } first;
+  QList<Part> atFirstPaint;
+  first.seen = [&] { atFirstPaint = places(); };
+  k->installEventFilter(&first);
+  QueueFirstLogin(*host, QStringLiteral("S1"));
+  k->show();
+  ASSERT_TRUE(GirisYapildi);
+  EXPECT_EQ(host->pending(), 0u);
+  // As the show returns, as the form is first painted, and once everything is done.
+  const QList<Part> atShow = places();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.painted; }));
+  k->removeEventFilter(&first);
+  QCoreApplication::processEvents();
+  const QList<Part> later = places();
+  for (int i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(parts[i].name.toStdString());
+    EXPECT_TRUE(later[i].shown);
+    EXPECT_FALSE(later[i].place.isEmpty());
+    EXPECT_TRUE(k->rect().contains(later[i].place));
+    EXPECT_TRUE(atShow[i].shown);
+    EXPECT_EQ(atShow[i].place, later[i].place);
+    EXPECT_TRUE(atFirstPaint[i].shown);
+    EXPECT_EQ(atFirstPaint[i].place, later[i].place);
+  }
+  QStringList menus;
+  for (QAction* a : k->menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, QStringList({"Ayarlar", "Raporlar", "Tasarlanabilir Analizler"}));
+  EXPECT_EQ(k->statusBar(), k->SB);
+  k->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(k));
+  EXPECT_EQ(QApplication::focusWidget(), k->EKartNo);
+  host->clear();
+  KartNo("1001");
+  EXPECT_EQ(k->LBakiye->text(), "195,00");
+  EXPECT_TRUE(host->texts().isEmpty()) << host->texts().join("|").toStdString();
+}
+
+// Made after the login, the form still shows the language the login chose.
+TEST_F(DeskStart, TheFormMadeAfterTheLoginIsInTheLanguageOfTheRun) {
+  const QString setup = home->file("DB/DUDEREVIDO.sqlite");
+  SqlExec(setup, "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'KONTROL ET','Check')");
+  SqlExec(setup, "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'AYARLAR','Settings')");
+  SqlExec(setup, "INSERT INTO LANGDICT (APPNAME,TYPE,TR,EN) VALUES ('',0,'RAPORLAR','Reports')");
+  Setting("Sistem", "Varsayilan Program Dili", "EN");
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(k->btnKontrol->text(), "Check");
+  EXPECT_EQ(k->menuBar()->actions().value(0)->text(), "Settings");
+  EXPECT_EQ(k->menuBar()->actions().value(1)->text(), "Reports");
+  EXPECT_EQ(k->btnBul->text(), "Bul") << "a text the dictionary does not hold stays";
 }
 
 TEST_F(DeskStart, ShowsTheConfiguredFeeEvenOutsideItsList) {
