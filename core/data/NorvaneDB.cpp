@@ -550,6 +550,8 @@ class TNorvaneDB::QueryRows : public TSqlCursor::Source {
 struct TNorvaneDB::Shape {
   QString text;             // empty: the statement runs as written
   std::vector<int> order;   // per '?': a lifted value (>= 0) or the caller's bind -1 - order
+  // The statement of text last taken from the cache, taken again without its text's lookup.
+  mutable std::shared_ptr<TStatementCache::Entry> statement;
 };
 
 namespace {
@@ -569,9 +571,12 @@ QHash<QString, std::shared_ptr<const LiftedText>>& liftedTexts() {
 }
 }  // namespace
 
-bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values) {
+bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values,
+                      const Shape** shapeTaken) {
+  // One hash of the text serves the texts with nothing to lift and the slots.
+  const size_t hash = qHash(sql);
   // A text seen before with nothing to lift needs no second look.
-  if (asWritten_.contains(sql)) return false;
+  if (const auto w = asWritten_.constFind(hash); w != asWritten_.constEnd() && w.value() == sql) return false;
   auto assemble = [&](const LiftedText& l) {
     if (l.text.isEmpty() || l.placeholders != binds.size()) return false;
     *text = l.text;
@@ -581,22 +586,22 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
   };
   auto& kept = liftedTexts();
   LiftedSlot* slot = nullptr;
-  size_t hash = 0;
   if (!binds.isEmpty()) {
     if (const auto it = kept.constFind(sql); it != kept.constEnd()) return assemble(*it.value());
   } else {
-    hash = qHash(sql);
     slot = &liftedSlots_[hash % kLiftedSlots];
-    if (slot->hash == hash && slot->sql == sql && !slot->text.isEmpty()) {
+    if (slot->hash == hash && slot->sql == sql && slot->shape) {
       *text = slot->text;
       *values = slot->values;
+      *shapeTaken = slot->shape.get();
       return true;
     }
   }
-  SqlLiteralLifter::Scan s = SqlLiteralLifter::scan(sql);
-  if (!s.liftable) {
+  // Per thread, its room kept: most texts scanned are new ones.
+  thread_local SqlLiteralLifter::Scan s;
+  if (!SqlLiteralLifter::scan(sql, &s)) {
     if (asWritten_.size() >= 2000) asWritten_.clear();
-    asWritten_.insert(sql);
+    asWritten_.insert(hash, sql);
     return false;
   }
   if (s.placeholders != binds.size()) return false;
@@ -626,7 +631,8 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
     *text = shape->text;
     values->reserve(qsizetype(shape->order.size()));
     for (int o : shape->order) values->append(literal(s.values[size_t(o)]));
-    *slot = LiftedSlot{hash, sql, *text, *values};
+    *shapeTaken = shape.get();
+    *slot = LiftedSlot{hash, sql, *text, *values, std::move(shape)};
     return true;
   }
   auto l = std::make_shared<LiftedText>();
@@ -678,7 +684,8 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
   if (WillExecute) WillExecute(*this, sql);
   QString text;
   QVariantList lifted;
-  bool isLifted = LiftLiterals && lift(sql, binds, &text, &lifted);
+  const Shape* shape = nullptr;
+  bool isLifted = LiftLiterals && lift(sql, binds, &text, &lifted, &shape);
   if (!isLifted) {
     text = runText(sql);
     noteSchemaChange(text);
@@ -690,7 +697,7 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
   std::unique_ptr<SqliteRows> rows;
   bool ok = false;
   bool expired = false;
-  auto e = statements_->acquire(text, &error, &code);
+  auto e = shape ? statements_->acquire(text, &error, &code, &shape->statement) : statements_->acquire(text, &error, &code);
   if (!e && isLifted) {
     // A shape the engine refuses: the statement as written, for its own message.
     isLifted = false;

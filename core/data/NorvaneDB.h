@@ -172,7 +172,9 @@ class TNorvaneDB : public QObject {
   class QueryRows;
   struct Shape;
   // The shape and values of sql with its literals lifted; false: run it as written.
-  bool lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values);
+  // *shape: the shape taken, whose kept statement is looked up without its text.
+  bool lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values,
+            const Shape** shape);
   // A real literal as SQLite reads it.
   double sqliteReal(const QString& literal);
 
@@ -197,10 +199,11 @@ class TNorvaneDB : public QObject {
     size_t hash = 0;
     QString sql, text;
     QVariantList values;
+    std::shared_ptr<const Shape> shape;
   };
   static constexpr int kLiftedSlots = 64;
   std::vector<LiftedSlot> liftedSlots_ = std::vector<LiftedSlot>(kLiftedSlots);
-  QSet<QString> asWritten_;  // texts with nothing to lift
+  QHash<size_t, QString> asWritten_;  // texts with nothing to lift, by the hash the slots use
   quint64 schemaGeneration_ = 0;
   quint64 openings_ = 0;
 };

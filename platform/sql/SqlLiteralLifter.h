@@ -40,6 +40,8 @@ class SqlLiteralLifter {
     int placeholders = 0;   // the caller's '?' in the statement
   };
   static Scan scan(const QString& sql);
+  // The same into out, whose room is kept from one scan to the next; out.liftable.
+  static bool scan(const QString& sql, Scan* out);
 
   // The statement a key stands for on SQLite: rewrite makes the engine's text of the
   // sentinel text, and the sentinels there become '?'. order has one entry per '?' of the
