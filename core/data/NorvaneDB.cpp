@@ -24,7 +24,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 // The ODBC statement handle of a QODBC query, for its query time-out.
 #include <sql.h>
 #include <sqlext.h>
@@ -171,8 +172,11 @@ void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
 int TNorvaneDB::sqliteProgress(void* self) { return static_cast<TNorvaneDB*>(self)->timedOut() ? 1 : 0; }
 
 qint64 TNorvaneDB::steadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  // The coarse monotonic clock (to a few ms): read without the hardware clock, a fifth of
+  // the cost of the fine one, twice on every statement; the deadlines are whole seconds.
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
 void TNorvaneDB::armTimeout(int seconds, qint64 fromNs) {
@@ -554,7 +558,15 @@ struct TNorvaneDB::Shape {
   mutable std::shared_ptr<TStatementCache::Entry> statement;
 };
 
+struct TNorvaneDB::LiftPattern {
+  QString sql;
+  std::vector<SqlLiteralLifter::Literal> literals;
+  std::shared_ptr<const Shape> shape;
+};
+
 namespace {
+constexpr size_t kLiftPatterns = 8;
+
 // The framework's own statements with bound values run the same text again and again, a
 // few of them with literals of their own ("SIRANO + 1"): their lifting is kept per text,
 // so they are not scanned on every run. What a text lifts into depends on the text alone.
@@ -597,6 +609,27 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
       return true;
     }
   }
+  auto literal = [this](const SqlLiteralLifter::Value& v) {
+    switch (v.kind) {
+      case SqlLiteralLifter::Kind::Integer: return QVariant(qlonglong(v.integer));
+      case SqlLiteralLifter::Kind::Real: return QVariant(sqliteReal(v.text));
+      case SqlLiteralLifter::Kind::Text: break;
+    }
+    return QVariant(v.text);
+  };
+  auto take = [&](std::shared_ptr<const Shape> shape, const std::vector<SqlLiteralLifter::Value>& lifted) {
+    *text = shape->text;
+    values->reserve(qsizetype(shape->order.size()));
+    for (int o : shape->order) values->append(literal(lifted[size_t(o)]));
+    *shapeTaken = shape.get();
+    *slot = LiftedSlot{hash, sql, *text, *values, std::move(shape)};
+    return true;
+  };
+  // Another value in a statement lifted a moment ago (the next card, the next key).
+  thread_local std::vector<SqlLiteralLifter::Value> matched;
+  if (binds.isEmpty())
+    for (const auto& p : patterns_)
+      if (SqlLiteralLifter::match(p->sql, p->literals, sql, &matched)) return take(p->shape, matched);
   // Per thread, its room kept: most texts scanned are new ones.
   thread_local SqlLiteralLifter::Scan s;
   if (!SqlLiteralLifter::scan(sql, &s)) {
@@ -618,22 +651,18 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
     shapes_.insert(s.key, sh);
     shape = sh;
   }
-  auto literal = [this](const SqlLiteralLifter::Value& v) {
-    switch (v.kind) {
-      case SqlLiteralLifter::Kind::Integer: return QVariant(qlonglong(v.integer));
-      case SqlLiteralLifter::Kind::Real: return QVariant(sqliteReal(v.text));
-      case SqlLiteralLifter::Kind::Text: break;
-    }
-    return QVariant(v.text);
-  };
   if (binds.isEmpty()) {
     if (shape->text.isEmpty()) return false;
-    *text = shape->text;
-    values->reserve(qsizetype(shape->order.size()));
-    for (int o : shape->order) values->append(literal(s.values[size_t(o)]));
-    *shapeTaken = shape.get();
-    *slot = LiftedSlot{hash, sql, *text, *values, std::move(shape)};
-    return true;
+    const bool known = std::any_of(patterns_.begin(), patterns_.end(), [&](const auto& p) { return p->shape == shape; });
+    if (!known) {
+      auto p = std::make_shared<LiftPattern>();
+      p->sql = sql;
+      p->literals = s.literals;
+      p->shape = shape;
+      if (patterns_.size() >= kLiftPatterns) patterns_.pop_back();
+      patterns_.insert(patterns_.begin(), std::move(p));
+    }
+    return take(std::move(shape), s.values);
   }
   auto l = std::make_shared<LiftedText>();
   l->text = shape->text;

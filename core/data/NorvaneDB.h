@@ -141,7 +141,8 @@ class TNorvaneDB : public QObject {
   // The error of the last failed commit or rollback (for the transaction log).
   const QSqlError& lastTransactionError() const { return lastTransError_; }
 
-  // Milliseconds the last statement took (slow-statement log).
+  // Milliseconds the last statement took (slow-statement log); on SQLite to the tick of
+  // the coarse clock (a few ms).
   qint64 lastElapsedMs() const { return lastElapsed_; }
 
   static SqlErrorClass classify(const QString& nativeText, SqlEngine engine);
@@ -204,6 +205,10 @@ class TNorvaneDB : public QObject {
   static constexpr int kLiftedSlots = 64;
   std::vector<LiftedSlot> liftedSlots_ = std::vector<LiftedSlot>(kLiftedSlots);
   QHash<size_t, QString> asWritten_;  // texts with nothing to lift, by the hash the slots use
+  // The last texts lifted of a few shapes, newest first: a text that differs from one of
+  // them only in its literals' values takes its shape without a scan.
+  struct LiftPattern;
+  std::vector<std::shared_ptr<const LiftPattern>> patterns_;
   quint64 schemaGeneration_ = 0;
   quint64 openings_ = 0;
 };

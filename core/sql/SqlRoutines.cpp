@@ -32,7 +32,7 @@ namespace {
 // The wait cursor for the time a statement runs; gone before any failure is reported.
 class WaitCursor {
  public:
-  WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+  WaitCursor() : on_(guiApplication()) {
     if (on_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~WaitCursor() {
@@ -42,6 +42,14 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 
  private:
+  // The program's own application class at one comparison, any other by its ancestry.
+  static bool guiApplication() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    const QMetaObject* mo = app->metaObject();
+    return mo == &QApplication::staticMetaObject || mo == &QGuiApplication::staticMetaObject ||
+           qobject_cast<const QGuiApplication*>(app) != nullptr;
+  }
   bool on_;
 };
 

@@ -42,10 +42,11 @@ inline bool isWordChar(char16_t c) {
   return c < 0x80 ? (kAscii[c] & (kWordStart | kDigit)) != 0 : QChar::isLetter(char32_t(c));
 }
 
-bool lex(QStringView sv, std::vector<Tok>& out) {
+// The token at i or the first after blanks and comments: 1, with i past it; 0 at the end
+// of the text; -1 when a quote is not closed.
+int lexToken(QStringView sv, qsizetype& i, Tok* tok) {
   const char16_t* s = sv.utf16();
   const qsizetype n = sv.size();
-  qsizetype i = 0;
   auto quoted = [&](char16_t close) {  // s[i] opens; doubled close characters stay inside
     ++i;
     while (i < n) {
@@ -81,21 +82,21 @@ bool lex(QStringView sv, std::vector<Tok>& out) {
     T t;
     bool real = false;
     if (c == u'\'') {
-      if (!quoted(c)) return false;
+      if (!quoted(c)) return -1;
       t = T::Str;
     } else if ((c == u'N' || c == u'n') && nx == u'\'' && !(b > 0 && isWordChar(s[b - 1]))) {
       ++i;
-      if (!quoted(u'\'')) return false;
+      if (!quoted(u'\'')) return -1;
       t = T::NStr;
     } else if ((c == u'X' || c == u'x') && nx == u'\'') {
       ++i;
-      if (!quoted(u'\'')) return false;
+      if (!quoted(u'\'')) return -1;
       t = T::Blob;
     } else if (c == u'"' || c == u'`') {
-      if (!quoted(c)) return false;
+      if (!quoted(c)) return -1;
       t = T::Quoted;
     } else if (c == u'[') {
-      if (!quoted(u']')) return false;
+      if (!quoted(u']')) return -1;
       t = T::Quoted;
     } else if (isDigit(c) || (c == u'.' && isDigit(nx))) {
       while (i < n && isDigit(s[i])) ++i;
@@ -139,7 +140,18 @@ bool lex(QStringView sv, std::vector<Tok>& out) {
         default: t = T::Other; break;
       }
     }
-    out.push_back(Tok{t, b, i, false, real});
+    *tok = Tok{t, b, i, false, real};
+    return 1;
+  }
+  return 0;
+}
+
+bool lex(QStringView sv, std::vector<Tok>& out) {
+  qsizetype i = 0;
+  Tok t;
+  for (int r; (r = lexToken(sv, i, &t)) != 0;) {
+    if (r < 0) return false;
+    out.push_back(t);
   }
   return true;
 }
@@ -185,6 +197,20 @@ constexpr auto kPacked = [] {
   return t;
 }();
 
+// The words by their length and the five low bits of their first letter.
+struct Bucket {
+  quint8 size = 0;
+  quint8 index[3] = {};
+};
+constexpr auto kBuckets = [] {
+  std::array<std::array<Bucket, 32>, kLongestWord + 1> t{};
+  for (size_t k = 0; k < std::size(kWords); ++k) {
+    Bucket& b = t[kPacked[k].size][quint8(kPacked[k].head) & 31];
+    b.index[b.size++] = quint8(k);
+  }
+  return t;
+}();
+
 Kw keyword(QStringView w) {
   const size_t n = size_t(w.size());
   if (n < 2 || n > kLongestWord) return Kw::None;
@@ -200,8 +226,10 @@ Kw keyword(QStringView w) {
     }
     (i < 8 ? p.head : p.rest) |= quint64(c >= 'a' && c <= 'z' ? c - 32 : c) << (8 * (i % 8));
   }
-  for (size_t k = 0; k < kPacked.size(); ++k)
-    if (kPacked[k] == p) return kWords[k].kw;
+  // Only the words of the same length and first letter are compared.
+  const auto& bucket = kBuckets[n][quint8(p.head) & 31];
+  for (quint8 k = 0; k < bucket.size; ++k)
+    if (kPacked[bucket.index[k]] == p) return kWords[bucket.index[k]].kw;
   return Kw::None;
 }
 
@@ -436,6 +464,7 @@ bool SqlLiteralLifter::scan(const QString& sql, Scan* outp) {
   out.liftable = false;
   out.key.resize(0);  // the room of an earlier scan is kept
   out.values.clear();
+  out.literals.clear();
   out.placeholders = 0;
   std::vector<Tok>& toks = scratchTokens();
   if (!analyse(sql, toks) || hasSentinelChars(sql)) return false;
@@ -451,6 +480,7 @@ bool SqlLiteralLifter::scan(const QString& sql, Scan* outp) {
     copied = t.e;
     const QStringView w = QStringView(sql).mid(t.b, t.e - t.b);
     Value& v = out.values.emplace_back();
+    out.literals.push_back(Literal{t.b, t.e, quint8(t.t), false});
     if (t.t == T::Num) {
       const bool ok = digitsValue(w, &v.integer);
       v.kind = ok ? Kind::Integer : Kind::Real;
@@ -461,6 +491,7 @@ bool SqlLiteralLifter::scan(const QString& sql, Scan* outp) {
       v.kind = Kind::Text;
       v.text = in.contains(QLatin1Char('\'')) ? unquote(in) : in.toString();
       const bool num = t.t == T::Str && numericText(in);
+      out.literals.back().numericText = num;
       if (t.t == T::NStr) out.key.append(QLatin1Char('N'));
       out.key.append(QLatin1Char('\'')).append(QChar(num ? kNumTextOpen : kTextOpen));
       appendNumber(out.key, index);
@@ -471,6 +502,50 @@ bool SqlLiteralLifter::scan(const QString& sql, Scan* outp) {
   out.key.append(QStringView(sql).mid(copied));
   out.liftable = true;
   return true;
+}
+
+bool SqlLiteralLifter::match(const QString& text, const std::vector<Literal>& literals, const QString& sql,
+                             std::vector<Value>* values) {
+  values->clear();
+  const char16_t* a = reinterpret_cast<const char16_t*>(text.utf16());
+  const char16_t* s = reinterpret_cast<const char16_t*>(sql.utf16());
+  const qsizetype na = text.size(), n = sql.size();
+  auto same = [&](qsizetype pa, qsizetype ps, qsizetype len) {
+    return ps + len <= n && std::memcmp(a + pa, s + ps, size_t(len) * sizeof(char16_t)) == 0;
+  };
+  qsizetype pa = 0, ps = 0;
+  for (const Literal& l : literals) {
+    // The text between two literals as it was; literals side by side are scanned.
+    const qsizetype between = l.b - pa;
+    if (between <= 0 || !same(pa, ps, between)) return false;
+    ps += between;
+    // A number that starts with its point ends the word before it ("B12.5"); one of
+    // digits would not.
+    if (ps >= n || (a[l.b] == u'.') != (s[ps] == u'.')) return false;
+    // The token there: the same kind as the literal it takes the place of, and lifted as
+    // that one was (the same place in the same statement, its own value aside).
+    qsizetype i = ps;
+    Tok t;
+    if (lexToken(sql, i, &t) != 1 || t.b != ps || quint8(t.t) != l.token) return false;
+    const QStringView w = QStringView(sql).mid(t.b, t.e - t.b);
+    Value& v = values->emplace_back();
+    if (t.t == T::Num) {
+      if (sentinelIndex(sql, t) >= 0) return false;
+      const bool ok = digitsValue(w, &v.integer);
+      if (!ok && !t.real) return false;
+      v.kind = ok ? Kind::Integer : Kind::Real;
+      if (!ok) v.text = w.toString();
+    } else {
+      const QStringView in = inner(sql, t);
+      if (hasSentinelChars(in)) return false;
+      if (t.t == T::Str && (dateOnly(in) || numericText(in) != l.numericText)) return false;
+      v.kind = Kind::Text;
+      v.text = in.contains(QLatin1Char('\'')) ? unquote(in) : in.toString();
+    }
+    pa = l.e;
+    ps = t.e;
+  }
+  return !literals.empty() && n - ps == na - pa && same(pa, ps, na - pa);
 }
 
 SqlLiteralLifter::Shape SqlLiteralLifter::shape(const Scan& s, const QString& original,
