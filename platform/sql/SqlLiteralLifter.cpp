@@ -444,6 +444,21 @@ void appendNumber(QString& out, qint64 v) {
   out.append(reinterpret_cast<const QChar*>(digits + n), 24 - n);
 }
 
+// The value a lifted literal is bound as: its integer, a real as written, a text unquoted.
+void valueOf(QStringView sql, const Tok& t, SqlLiteralLifter::Value* v) {
+  using Kind = SqlLiteralLifter::Kind;
+  if (t.t == T::Num) {
+    const QStringView w = sql.mid(t.b, t.e - t.b);
+    const bool ok = digitsValue(w, &v->integer);
+    v->kind = ok ? Kind::Integer : Kind::Real;
+    if (!ok) v->text = w.toString();
+    return;
+  }
+  const QStringView in = inner(sql, t);
+  v->kind = Kind::Text;
+  v->text = in.contains(QLatin1Char('\'')) ? unquote(in) : in.toString();
+}
+
 // The tokens of one scan: kept per thread, as every statement of the connection is scanned.
 std::vector<Tok>& scratchTokens() {
   thread_local std::vector<Tok> toks;
@@ -478,19 +493,12 @@ bool SqlLiteralLifter::scan(const QString& sql, Scan* outp) {
     const qint64 index = qint64(out.values.size());
     out.key.append(QStringView(sql).mid(copied, t.b - copied));
     copied = t.e;
-    const QStringView w = QStringView(sql).mid(t.b, t.e - t.b);
-    Value& v = out.values.emplace_back();
+    valueOf(sql, t, &out.values.emplace_back());
     out.literals.push_back(Literal{t.b, t.e, quint8(t.t), false});
     if (t.t == T::Num) {
-      const bool ok = digitsValue(w, &v.integer);
-      v.kind = ok ? Kind::Integer : Kind::Real;
-      if (!ok) v.text = w.toString();
       appendNumber(out.key, kNumberBase + index);
     } else {
-      const QStringView in = inner(sql, t);
-      v.kind = Kind::Text;
-      v.text = in.contains(QLatin1Char('\'')) ? unquote(in) : in.toString();
-      const bool num = t.t == T::Str && numericText(in);
+      const bool num = t.t == T::Str && numericText(inner(sql, t));
       out.literals.back().numericText = num;
       if (t.t == T::NStr) out.key.append(QLatin1Char('N'));
       out.key.append(QLatin1Char('\'')).append(QChar(num ? kNumTextOpen : kTextOpen));
@@ -527,21 +535,16 @@ bool SqlLiteralLifter::match(const QString& text, const std::vector<Literal>& li
     qsizetype i = ps;
     Tok t;
     if (lexToken(sql, i, &t) != 1 || t.b != ps || quint8(t.t) != l.token) return false;
-    const QStringView w = QStringView(sql).mid(t.b, t.e - t.b);
-    Value& v = values->emplace_back();
     if (t.t == T::Num) {
-      if (sentinelIndex(sql, t) >= 0) return false;
-      const bool ok = digitsValue(w, &v.integer);
-      if (!ok && !t.real) return false;
-      v.kind = ok ? Kind::Integer : Kind::Real;
-      if (!ok) v.text = w.toString();
+      qint64 ignored = 0;
+      if (sentinelIndex(sql, t) >= 0 || (!t.real && !digitsValue(QStringView(sql).mid(t.b, t.e - t.b), &ignored)))
+        return false;
     } else {
       const QStringView in = inner(sql, t);
       if (hasSentinelChars(in)) return false;
       if (t.t == T::Str && (dateOnly(in) || numericText(in) != l.numericText)) return false;
-      v.kind = Kind::Text;
-      v.text = in.contains(QLatin1Char('\'')) ? unquote(in) : in.toString();
     }
+    valueOf(sql, t, &values->emplace_back());
     pa = l.e;
     ps = t.e;
   }
