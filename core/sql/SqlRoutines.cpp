@@ -42,13 +42,19 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 
  private:
-  // The program's own application class at one comparison, any other by its ancestry.
+  // Whether the application's class is a GUI one, kept for that class: asked on every
+  // statement.
   static bool guiApplication() {
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app) return false;
+    thread_local const QMetaObject* known = nullptr;
+    thread_local bool gui = false;
     const QMetaObject* mo = app->metaObject();
-    return mo == &QApplication::staticMetaObject || mo == &QGuiApplication::staticMetaObject ||
-           qobject_cast<const QGuiApplication*>(app) != nullptr;
+    if (mo != known) {
+      gui = mo->inherits(&QGuiApplication::staticMetaObject);
+      known = mo;
+    }
+    return gui;
   }
   bool on_;
 };
