@@ -71,7 +71,16 @@ struct DeclaredKind {
 };
 DeclaredKind declaredKind(const QString& declared) {
   thread_local QHash<QString, DeclaredKind> kept;
-  if (const auto it = kept.constFind(declared); it != kept.constEnd()) return it.value();
+  // The same column read again (one look-up after another): the text it holds is the one
+  // kept here, known without a look-up (a text shared is never changed in place).
+  thread_local QString last;
+  thread_local DeclaredKind lastKind;
+  if (!last.isEmpty() && declared.constData() == last.constData() && declared.size() == last.size()) return lastKind;
+  if (const auto it = kept.constFind(declared); it != kept.constEnd()) {
+    last = declared;
+    lastKind = it.value();
+    return lastKind;
+  }
   DeclaredKind k;
   k.type = typeFromDeclared(declared);
   if (IsBcdFieldType(k.type)) {
@@ -81,6 +90,8 @@ DeclaredKind declaredKind(const QString& declared) {
   }
   if (kept.size() >= 256) kept.clear();
   kept.insert(declared, k);
+  last = declared;
+  lastKind = k;
   return k;
 }
 }  // namespace

@@ -24,7 +24,8 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 // The ODBC statement handle of a QODBC query, for its query time-out.
 #include <sql.h>
 #include <sqlext.h>
@@ -171,8 +172,11 @@ void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
 int TNorvaneDB::sqliteProgress(void* self) { return static_cast<TNorvaneDB*>(self)->timedOut() ? 1 : 0; }
 
 qint64 TNorvaneDB::steadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  // The coarse monotonic clock (to a few ms): read without the hardware clock, a fifth of
+  // the cost of the fine one, twice on every statement; the deadlines are whole seconds.
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return qint64(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
 void TNorvaneDB::armTimeout(int seconds, qint64 fromNs) {
@@ -550,9 +554,19 @@ class TNorvaneDB::QueryRows : public TSqlCursor::Source {
 struct TNorvaneDB::Shape {
   QString text;             // empty: the statement runs as written
   std::vector<int> order;   // per '?': a lifted value (>= 0) or the caller's bind -1 - order
+  // The statement of text last taken from the cache, taken again without its text's lookup.
+  mutable std::shared_ptr<TStatementCache::Entry> statement;
+};
+
+struct TNorvaneDB::LiftPattern {
+  QString sql;
+  std::vector<SqlLiteralLifter::Literal> literals;
+  std::shared_ptr<const Shape> shape;
 };
 
 namespace {
+constexpr size_t kLiftPatterns = 8;
+
 // The framework's own statements with bound values run the same text again and again, a
 // few of them with literals of their own ("SIRANO + 1"): their lifting is kept per text,
 // so they are not scanned on every run. What a text lifts into depends on the text alone.
@@ -569,9 +583,12 @@ QHash<QString, std::shared_ptr<const LiftedText>>& liftedTexts() {
 }
 }  // namespace
 
-bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values) {
+bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values,
+                      const Shape** shapeTaken) {
+  // One hash of the text serves the texts with nothing to lift and the slots.
+  const size_t hash = qHash(sql);
   // A text seen before with nothing to lift needs no second look.
-  if (asWritten_.contains(sql)) return false;
+  if (const auto w = asWritten_.constFind(hash); w != asWritten_.constEnd() && w.value() == sql) return false;
   auto assemble = [&](const LiftedText& l) {
     if (l.text.isEmpty() || l.placeholders != binds.size()) return false;
     *text = l.text;
@@ -581,22 +598,43 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
   };
   auto& kept = liftedTexts();
   LiftedSlot* slot = nullptr;
-  size_t hash = 0;
   if (!binds.isEmpty()) {
     if (const auto it = kept.constFind(sql); it != kept.constEnd()) return assemble(*it.value());
   } else {
-    hash = qHash(sql);
     slot = &liftedSlots_[hash % kLiftedSlots];
-    if (slot->hash == hash && slot->sql == sql && !slot->text.isEmpty()) {
+    if (slot->hash == hash && slot->sql == sql && slot->shape) {
       *text = slot->text;
       *values = slot->values;
+      *shapeTaken = slot->shape.get();
       return true;
     }
   }
-  SqlLiteralLifter::Scan s = SqlLiteralLifter::scan(sql);
-  if (!s.liftable) {
+  auto literal = [this](const SqlLiteralLifter::Value& v) {
+    switch (v.kind) {
+      case SqlLiteralLifter::Kind::Integer: return QVariant(qlonglong(v.integer));
+      case SqlLiteralLifter::Kind::Real: return QVariant(sqliteReal(v.text));
+      case SqlLiteralLifter::Kind::Text: break;
+    }
+    return QVariant(v.text);
+  };
+  auto take = [&](std::shared_ptr<const Shape> shape, const std::vector<SqlLiteralLifter::Value>& lifted) {
+    *text = shape->text;
+    values->reserve(qsizetype(shape->order.size()));
+    for (int o : shape->order) values->append(literal(lifted[size_t(o)]));
+    *shapeTaken = shape.get();
+    *slot = LiftedSlot{hash, sql, *text, *values, std::move(shape)};
+    return true;
+  };
+  // Another value in a statement lifted a moment ago (the next card, the next key).
+  thread_local std::vector<SqlLiteralLifter::Value> matched;
+  if (binds.isEmpty())
+    for (const auto& p : patterns_)
+      if (SqlLiteralLifter::match(p->sql, p->literals, sql, &matched)) return take(p->shape, matched);
+  // Per thread, its room kept: most texts scanned are new ones.
+  thread_local SqlLiteralLifter::Scan s;
+  if (!SqlLiteralLifter::scan(sql, &s)) {
     if (asWritten_.size() >= 2000) asWritten_.clear();
-    asWritten_.insert(sql);
+    asWritten_.insert(hash, sql);
     return false;
   }
   if (s.placeholders != binds.size()) return false;
@@ -613,21 +651,18 @@ bool TNorvaneDB::lift(const QString& sql, const QVariantList& binds, QString* te
     shapes_.insert(s.key, sh);
     shape = sh;
   }
-  auto literal = [this](const SqlLiteralLifter::Value& v) {
-    switch (v.kind) {
-      case SqlLiteralLifter::Kind::Integer: return QVariant(qlonglong(v.integer));
-      case SqlLiteralLifter::Kind::Real: return QVariant(sqliteReal(v.text));
-      case SqlLiteralLifter::Kind::Text: break;
-    }
-    return QVariant(v.text);
-  };
   if (binds.isEmpty()) {
     if (shape->text.isEmpty()) return false;
-    *text = shape->text;
-    values->reserve(qsizetype(shape->order.size()));
-    for (int o : shape->order) values->append(literal(s.values[size_t(o)]));
-    *slot = LiftedSlot{hash, sql, *text, *values};
-    return true;
+    const bool known = std::any_of(patterns_.begin(), patterns_.end(), [&](const auto& p) { return p->shape == shape; });
+    if (!known) {
+      auto p = std::make_shared<LiftPattern>();
+      p->sql = sql;
+      p->literals = s.literals;
+      p->shape = shape;
+      if (patterns_.size() >= kLiftPatterns) patterns_.pop_back();
+      patterns_.insert(patterns_.begin(), std::move(p));
+    }
+    return take(std::move(shape), s.values);
   }
   auto l = std::make_shared<LiftedText>();
   l->text = shape->text;
@@ -678,7 +713,8 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
   if (WillExecute) WillExecute(*this, sql);
   QString text;
   QVariantList lifted;
-  bool isLifted = LiftLiterals && lift(sql, binds, &text, &lifted);
+  const Shape* shape = nullptr;
+  bool isLifted = LiftLiterals && lift(sql, binds, &text, &lifted, &shape);
   if (!isLifted) {
     text = runText(sql);
     noteSchemaChange(text);
@@ -690,7 +726,7 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
   std::unique_ptr<SqliteRows> rows;
   bool ok = false;
   bool expired = false;
-  auto e = statements_->acquire(text, &error, &code);
+  auto e = shape ? statements_->acquire(text, &error, &code, &shape->statement) : statements_->acquire(text, &error, &code);
   if (!e && isLifted) {
     // A shape the engine refuses: the statement as written, for its own message.
     isLifted = false;

@@ -141,7 +141,8 @@ class TNorvaneDB : public QObject {
   // The error of the last failed commit or rollback (for the transaction log).
   const QSqlError& lastTransactionError() const { return lastTransError_; }
 
-  // Milliseconds the last statement took (slow-statement log).
+  // Milliseconds the last statement took (slow-statement log); on SQLite to the tick of
+  // the coarse clock (a few ms).
   qint64 lastElapsedMs() const { return lastElapsed_; }
 
   static SqlErrorClass classify(const QString& nativeText, SqlEngine engine);
@@ -172,7 +173,9 @@ class TNorvaneDB : public QObject {
   class QueryRows;
   struct Shape;
   // The shape and values of sql with its literals lifted; false: run it as written.
-  bool lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values);
+  // *shape: the shape taken, whose kept statement is looked up without its text.
+  bool lift(const QString& sql, const QVariantList& binds, QString* text, QVariantList* values,
+            const Shape** shape);
   // A real literal as SQLite reads it.
   double sqliteReal(const QString& literal);
 
@@ -197,10 +200,15 @@ class TNorvaneDB : public QObject {
     size_t hash = 0;
     QString sql, text;
     QVariantList values;
+    std::shared_ptr<const Shape> shape;
   };
   static constexpr int kLiftedSlots = 64;
   std::vector<LiftedSlot> liftedSlots_ = std::vector<LiftedSlot>(kLiftedSlots);
-  QSet<QString> asWritten_;  // texts with nothing to lift
+  QHash<size_t, QString> asWritten_;  // texts with nothing to lift, by the hash the slots use
+  // The last texts lifted of a few shapes, newest first: a text that differs from one of
+  // them only in its literals' values takes its shape without a scan.
+  struct LiftPattern;
+  std::vector<std::shared_ptr<const LiftPattern>> patterns_;
   quint64 schemaGeneration_ = 0;
   quint64 openings_ = 0;
 };

@@ -100,6 +100,19 @@ std::shared_ptr<TStatementCache::Entry> TStatementCache::acquire(const QString& 
   return e;
 }
 
+std::shared_ptr<TStatementCache::Entry> TStatementCache::acquire(const QString& text, QString* error, int* code,
+                                                                 std::shared_ptr<Entry>* hint) {
+  // A kept statement is in the map as long as it is not finalized (evicted, cleared).
+  if (Entry* k = hint->get(); k && k->kept && k->stmt && !k->busy && h_) {
+    k->busy = true;
+    k->lastUse = ++tick_;
+    return *hint;
+  }
+  std::shared_ptr<Entry> e = acquire(text, error, code);
+  if (e && e->kept) *hint = e;
+  return e;
+}
+
 void TStatementCache::release(const std::shared_ptr<Entry>& e) {
   if (!e) return;
   e->busy = false;

@@ -41,6 +41,10 @@ class TStatementCache {
   // The statement of text, ready to bind: kept from an earlier run, else prepared now.
   // nullptr when the text does not prepare, with the engine's message and code.
   std::shared_ptr<Entry> acquire(const QString& text, QString* error, int* code);
+  // The same with the statement the caller kept from an earlier acquire of the same text
+  // (*hint), taken without looking the text up while it is still kept and free; *hint is
+  // then the statement returned when it is a kept one.
+  std::shared_ptr<Entry> acquire(const QString& text, QString* error, int* code, std::shared_ptr<Entry>* hint);
   // Back from a reader: reset, bindings cleared, ready for the next run.
   void release(const std::shared_ptr<Entry>& e);
   // The statement's columns, read when missing or when the engine re-prepared it since.

@@ -32,7 +32,7 @@ namespace {
 // The wait cursor for the time a statement runs; gone before any failure is reported.
 class WaitCursor {
  public:
-  WaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+  WaitCursor() : on_(guiApplication()) {
     if (on_) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   }
   ~WaitCursor() {
@@ -42,6 +42,20 @@ class WaitCursor {
   WaitCursor& operator=(const WaitCursor&) = delete;
 
  private:
+  // Whether the application's class is a GUI one, kept for that class: asked on every
+  // statement.
+  static bool guiApplication() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return false;
+    thread_local const QMetaObject* known = nullptr;
+    thread_local bool gui = false;
+    const QMetaObject* mo = app->metaObject();
+    if (mo != known) {
+      gui = mo->inherits(&QGuiApplication::staticMetaObject);
+      known = mo;
+    }
+    return gui;
+  }
   bool on_;
 };
 

@@ -33,13 +33,28 @@ class SqlLiteralLifter {
     qint64 integer = 0;
   };
 
+  // Where a lifted literal stands in the text scanned, and its kind there.
+  struct Literal {
+    qsizetype b = 0, e = 0;   // [b, e)
+    quint8 token = 0;
+    bool numericText = false;  // a text that reads as a number
+  };
   struct Scan {
     bool liftable = false;  // false: run the statement as written
     QString key;            // the statement with each lifted literal turned into a sentinel
     std::vector<Value> values;  // the lifted literals, in the order of the text
     int placeholders = 0;   // the caller's '?' in the statement
+    std::vector<Literal> literals;  // as values
   };
   static Scan scan(const QString& sql);
+  // The same into out, whose room is kept from one scan to the next; out.liftable.
+  static bool scan(const QString& sql, Scan* out);
+  // sql read against a text scanned before (text, its scan's literals): true when sql is
+  // that text with each lifted literal replaced by one of the same kind that is lifted
+  // too. Then sql has text's key and placeholders, and values are its literals' values,
+  // as a scan of sql would give them. False: sql must be scanned.
+  static bool match(const QString& text, const std::vector<Literal>& literals, const QString& sql,
+                    std::vector<Value>* values);
 
   // The statement a key stands for on SQLite: rewrite makes the engine's text of the
   // sentinel text, and the sentinels there become '?'. order has one entry per '?' of the

@@ -103,6 +103,54 @@ TEST(SqlLiteralLifter, StatementsDifferingInTheirValuesShareOneKey) {
   EXPECT_NE(a.key, d.key);
 }
 
+// A text read against one scanned before: only where a scan of it would give the same key
+// and values.
+TEST(SqlLiteralLifter, ATextWithOtherValuesIsReadAgainstOneScannedBefore) {
+  struct MatchCase {
+    const char* scanned;
+    const char* other;
+    bool matches;
+  };
+  const MatchCase cases[] = {
+      {"SELECT AD FROM REZKISI WHERE REZKISIID=12345", "SELECT AD FROM REZKISI WHERE REZKISIID=7", true},
+      {"SELECT * FROM REZKISI WHERE MKARTNO='1001'", "SELECT * FROM REZKISI WHERE MKARTNO='00042'", true},
+      {"SELECT * FROM T WHERE A='x' AND B=N'a'", "SELECT * FROM T WHERE A='O''Brien' AND B=N'İş'", true},
+      {"SELECT * FROM T WHERE C=12.50", "SELECT * FROM T WHERE C=7", true},
+      {"SELECT * FROM T WHERE A=.5", "SELECT * FROM T WHERE A=.25", true},
+      // A text that reads as a number is another kind; a date alone stays in the text.
+      {"SELECT * FROM REZKISI WHERE MKARTNO='1001'", "SELECT * FROM REZKISI WHERE MKARTNO='ABC'", false},
+      {"SELECT * FROM T WHERE A='x'", "SELECT * FROM T WHERE A='2024-01-05'", false},
+      {"SELECT * FROM T WHERE A='x'", "SELECT * FROM T WHERE A=5", false},
+      {"SELECT * FROM T WHERE A=5", "SELECT * FROM T WHERE A=99999999999999999999", false},
+      {"SELECT * FROM T WHERE A=5", "SELECT * FROM T WHERE A=8815000000000000001", false},
+      {"SELECT * FROM T WHERE A='x'", "SELECT * FROM T WHERE A='\xee\x80\x80'", false},
+      // The text around the values differs, or a value takes more of it.
+      {"SELECT AD FROM REZKISI WHERE REZKISIID=5", "SELECT AD FROM REZKISI2 WHERE REZKISIID=5", false},
+      {"SELECT * FROM T WHERE A='x'", "SELECT * FROM T WHERE A='x' OR 1=1 --", false},
+      {"SELECT * FROM T WHERE A IN (1,2)", "SELECT * FROM T WHERE A IN (1,2,3)", false},
+      {"SELECT * FROM T WHERE A=B12.5", "SELECT * FROM T WHERE A=B125", false},
+      {"SELECT * FROM T WHERE A=5 AND B=1", "SELECT * FROM T WHERE A=5abc AND B=1", false},
+  };
+  for (const MatchCase& c : cases) {
+    const QString scanned = QString::fromUtf8(c.scanned), other = QString::fromUtf8(c.other);
+    SCOPED_TRACE(c.other);
+    const L::Scan s = L::scan(scanned);
+    ASSERT_TRUE(s.liftable);
+    std::vector<L::Value> values;
+    ASSERT_EQ(L::match(scanned, s.literals, other, &values), c.matches);
+    if (!c.matches) continue;
+    const L::Scan o = L::scan(other);
+    ASSERT_TRUE(o.liftable);
+    EXPECT_EQ(o.key, s.key);
+    ASSERT_EQ(values.size(), o.values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      EXPECT_EQ(values[i].kind, o.values[i].kind);
+      EXPECT_EQ(values[i].text, o.values[i].text);
+      EXPECT_EQ(values[i].integer, o.values[i].integer);
+    }
+  }
+}
+
 TEST(SqlLiteralLifter, QuotesNulBytesAndSentinelLookalikesInValues) {
   QString nul = QStringLiteral("SELECT * FROM T WHERE A='a");
   nul += QChar(0);
