@@ -153,6 +153,8 @@ bool legacyTables(Db& db, const QString& schema, QStringList& tables) {
   for (const QStringList& r : rows) {
     if (r[0] == QLatin1String("table") && r[2].simplified().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
       continue;
+    // Only a text naming NOCASE can change; most are read past without rewriting.
+    if (!r[2].contains(QLatin1String("nocase"), Qt::CaseInsensitive)) continue;
     if (SqliteCollationUpgrade::rewrite(r[2]) != r[2] && !tables.contains(r[1])) tables << r[1];
   }
   return true;
