@@ -146,15 +146,15 @@ bool legacyTables(Db& db, const QString& schema, QStringList& tables) {
   std::vector<QStringList> rows;
   if (!db.rows(QLatin1String("SELECT type, tbl_name, sql FROM ") + quoted(schema) +
                    QLatin1String(".sqlite_master WHERE type IN ('table','index') AND sql IS NOT NULL "
-                                 "AND substr(tbl_name, 1, 7) <> 'sqlite_'"),
+                                 "AND substr(tbl_name, 1, 7) <> 'sqlite_' "
+                                 // only a text naming NOCASE can change (GLOB is the engine's own)
+                                 "AND sql GLOB '*[Nn][Oo][Cc][Aa][Ss][Ee]*'"),
                {}, rows))
     return false;
   tables.clear();
   for (const QStringList& r : rows) {
     if (r[0] == QLatin1String("table") && r[2].simplified().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
       continue;
-    // Only a text naming NOCASE can change; most are read past without rewriting.
-    if (!r[2].contains(QLatin1String("nocase"), Qt::CaseInsensitive)) continue;
     if (SqliteCollationUpgrade::rewrite(r[2]) != r[2] && !tables.contains(r[1])) tables << r[1];
   }
   return true;
