@@ -1,24 +1,15 @@
 #include "reports/Grafik.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QBarSeries>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -30,6 +21,7 @@
 #include "core/msg/Messages.h"
 #include "core/sql/EkKosul.h"
 #include "core/sql/TextRoutines.h"
+#include "platform/charts/Charts.h"
 #include "platform/print/PrinterBackend.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/ActionGuard.h"
@@ -88,15 +80,11 @@ TFGrafik::TFGrafik(QWidget* parent) : TFSimple(parent) {
   top->addStretch(1);
   root->addLayout(top);
 
-  auto* chart = new QChart;
-  Series1 = new QBarSeries(chart);
-  Series1->setObjectName(QStringLiteral("Series1"));
-  Series2 = new QPieSeries(chart);
-  Series2->setObjectName(QStringLiteral("Series2"));
-  GChart = new QChartView(chart, Panel3);
-  GChart->setObjectName(QStringLiteral("GChart"));
-  GChart->setRenderHint(QPainter::Antialiasing);
-  root->addWidget(GChart, 1);
+  GChart = Charts::module().newCanvas(Panel3);
+  GChart->widget()->setObjectName(QStringLiteral("GChart"));
+  Series1 = GChart->bars();
+  Series2 = GChart->pie();
+  root->addWidget(GChart->widget(), 1);
 
   qOzet = new TDDSet(this);
   qOzet->setObjectName(QStringLiteral("qOzet"));
@@ -196,18 +184,9 @@ void TFGrafik::tcDetayOzetChange(int index) {
 }
 
 void TFGrafik::GrafikCiz() {
-  QChart* chart = GChart->chart();
-  for (QAbstractAxis* a : chart->axes()) {
-    chart->removeAxis(a);
-    delete a;
-  }
-  Series1->clear();
-  Series2->clear();
-  chart->removeAllSeries();  // deletes both; made anew below
-  Series1 = new QBarSeries(chart);
-  Series1->setObjectName(QStringLiteral("Series1"));
-  Series2 = new QPieSeries(chart);
-  Series2->setObjectName(QStringLiteral("Series2"));
+  GChart->clear();
+  Series1 = GChart->bars();
+  Series2 = GChart->pie();
 
   TDDSet* d = veri_;
   const QString xName = cbXFields->currentText(), yName = cbYFields->currentText();
@@ -215,8 +194,6 @@ void TFGrafik::GrafikCiz() {
   TField* yf = d && d->Active() && !yName.isEmpty() ? d->FindField(yName) : nullptr;
   if (!xf || !yf) {
     // No value to draw: an empty chart, no error.
-    chart->legend()->hide();
-    GChart->update();
     return;
   }
 
@@ -252,48 +229,31 @@ void TFGrafik::GrafikCiz() {
   if (tarih) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Nokta& a, const Nokta& b) { return a.x.toDateTime() < b.x.toDateTime(); });
-    auto* set = new QBarSet(yName);
-    set->setColor(QColor(0, 128, 255));
     QStringList labels;
+    QList<double> values;
     for (const Nokta& p : rows) {
       QString l = tr.toString(p.x.toDateTime().date(), QStringLiteral("dd MMM"));
       // A category axis takes each label once: a second row of a day gets an invisible mark.
       while (labels.contains(l)) l += QChar(0x200B);
       labels << l;
-      set->append(p.y);
+      values << p.y;
     }
-    Series1->append(set);
-    Series1->setLabelsVisible(true);
-    Series1->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    chart->addSeries(Series1);
-    auto* ax = new QBarCategoryAxis(chart);
-    ax->append(labels);
-    auto* ay = new QValueAxis(chart);
-    chart->addAxis(ax, Qt::AlignBottom);
-    chart->addAxis(ay, Qt::AlignLeft);
-    Series1->attachAxis(ax);
-    Series1->attachAxis(ay);
-    chart->legend()->hide();
+    GChart->showBars(yName, QColor(0, 128, 255), labels, values);
   } else {
     std::stable_sort(rows.begin(), rows.end(), [](const Nokta& a, const Nokta& b) { return a.y < b.y; });
     double total = 0;
     for (const Nokta& p : rows) total += p.y;
+    QStringList slices, legend;
+    QList<double> values;
     for (const Nokta& p : rows) {
       const QString x = p.x.toString();
-      auto* s = Series2->append(x, p.y);
       const double pct = total != 0 ? p.y * 100.0 / total : 0;
-      s->setLabel(x + QStringLiteral(" ") + tr.toString(pct, 'f', 0) + QLatin1Char('%'));
-      s->setLabelVisible(true);
+      slices << x + QStringLiteral(" ") + tr.toString(pct, 'f', 0) + QLatin1Char('%');
+      values << p.y;
+      legend << x + QStringLiteral("  ") + tr.toString(p.y, 'f', 2);
     }
-    chart->addSeries(Series2);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    chart->legend()->show();
-    const QList<QLegendMarker*> markers = chart->legend()->markers(Series2);
-    const QList<QPieSlice*> slices = Series2->slices();
-    for (int i = 0; i < markers.size() && i < slices.size(); ++i)
-      markers[i]->setLabel(rows[i].x.toString() + QStringLiteral("  ") + tr.toString(rows[i].y, 'f', 2));
+    GChart->showPie(slices, values, legend);
   }
-  GChart->update();
 }
 
 void TFGrafik::BtnYazdirClick() {
@@ -312,7 +272,7 @@ void TFGrafik::BtnYazdirClick() {
   {
     QPainter p(dev);
     const QRect target = layout.paintRectPixels(dev->logicalDpiX()).translated(-layout.paintRectPixels(dev->logicalDpiX()).topLeft());
-    GChart->render(&p, QRectF(target));
+    GChart->paint(&p, QRectF(target));
   }
   if (!job->finish(&error)) HataGoster(error);
 }

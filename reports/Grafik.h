@@ -8,13 +8,15 @@
 #include "core/forms/FSimple.h"
 
 class QBarSeries;
-class QChartView;
 class QComboBox;
 class QPieSeries;
 class QPushButton;
 class QTabBar;
 class SqlDialect;
 class TDDSet;
+namespace Charts {
+class Canvas;
+}
 
 class TFGrafik : public TFSimple {
   Q_OBJECT
@@ -25,7 +27,7 @@ class TFGrafik : public TFSimple {
   QComboBox* cbXFields;
   QComboBox* cbYFields;
   QTabBar* tcDetayOzet;
-  QChartView* GChart;
+  Charts::Canvas* GChart;  // Qt Charts is loaded when the form is made
   QBarSeries* Series1;
   QPieSeries* Series2;
   TDDSet* qOzet;

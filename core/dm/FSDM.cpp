@@ -420,10 +420,7 @@ void TFSDM::DataModuleCreate() {
 
     // 6, 7
     quietly([] { WindowsKullanicisi = Host::userName().left(30); });
-    quietly([] {
-      HostAdi = Host::hostName();
-      IPAdresi = Host::firstIPv4();
-    });
+    quietly([] { HostAdi = Host::hostName(); });  // the address is read when first asked
 
     // 8
     ExcelArkaplanRenkleri = isOne(ConfigOku(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),

@@ -1,5 +1,6 @@
 #include "core/dm/SDMState.h"
 #include "core/dm/SayfaBasliklari.h"
+#include "platform/os/Host.h"
 
 QString ProgramKodu;
 int RastgeleSayi = 0;
@@ -15,7 +16,11 @@ bool ProgramTarihiGeceDegissin = true;
 QString AccessDosyaBolumu;
 
 QString WindowsKullanicisi;
-QString HostAdi, IPAdresi;
+QString HostAdi;
+QString IPAdresi() {
+  static const QString adres = Host::firstIPv4();
+  return adres;
+}
 int ListeCiktiTuru = 0;
 bool KonfigurasyonGoster = false;
 QString MenuDosyasi;

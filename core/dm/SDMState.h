@@ -18,7 +18,10 @@ extern bool ProgramTarihiGeceDegissin;
 extern QString AccessDosyaBolumu;
 
 extern QString WindowsKullanicisi;
-extern QString HostAdi, IPAdresi;
+extern QString HostAdi;
+// The first IPv4 address of the machine (loopback's when it has no other), read from the
+// network interfaces when first asked, not at start.
+QString IPAdresi();
 extern int ListeCiktiTuru;
 extern bool KonfigurasyonGoster;
 extern QString MenuDosyasi;

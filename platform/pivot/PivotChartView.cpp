@@ -1,19 +1,13 @@
 #include "platform/pivot/PivotChartView.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCoreApplication>
-#include <QGraphicsScene>
-#include <QLineSeries>
-#include <QLocale>
-#include <QPainter>
-#include <QPieSeries>
-#include <QStackedBarSeries>
-#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "platform/charts/Charts.h"
 
 #include "platform/pivot/PivotDecimal.h"
 #include "platform/pivot/PivotModel.h"
+
+static_assert(int(PivotChartKind::Pie) == int(Charts::PivotKind::Pie));
 
 namespace {
 const char* const kKinds[] = {"StackedColumn", "Bar", "Line", "Pie"};
@@ -34,8 +28,9 @@ QList<int> shownNodes(const QList<PivotGrid::Item>& items, bool hasFields) {
 }
 }  // namespace
 
-PivotChartView::PivotChartView(QWidget* parent) : QChartView(parent) {
-  setRenderHint(QPainter::Antialiasing);
+PivotChartView::PivotChartView(QWidget* parent) : QWidget(parent) {
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
   rebuild();
 }
 
@@ -97,90 +92,39 @@ void PivotChartView::collect() {
     }
 }
 
-QChart* PivotChartView::build() const {
-  auto* chart = new QChart;
-  chart->setAnimationOptions(QChart::NoAnimation);
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  if (kind_ == PivotChartKind::Pie) {
-    auto* pie = new QPieSeries(chart);
-    for (int i = 0; i < categories_.size(); ++i) {
-      if (totals_[i] == 0) continue;
-      // A slice is a share: its size is the amount, its label keeps the sign.
-      QPieSlice* s = pie->append(categories_[i], qAbs(totals_[i]));
-      s->setLabel(categories_[i] + QStringLiteral(": ") + QLocale(QLocale::Turkish).toString(totals_[i], 'f', 2));
-    }
-    chart->addSeries(pie);
-    return chart;
-  }
-  auto* axisX = new QBarCategoryAxis(chart);
-  axisX->append(categories_);
-  auto* axisY = new QValueAxis(chart);
-  chart->addAxis(axisX, Qt::AlignBottom);
-  chart->addAxis(axisY, Qt::AlignLeft);
-  double lo = 0, hi = 0;
-  if (kind_ == PivotChartKind::Line) {
-    for (int s = 0; s < seriesNames_.size(); ++s) {
-      auto* line = new QLineSeries(chart);
-      line->setName(seriesNames_[s]);
-      for (int i = 0; i < categories_.size(); ++i) {
-        line->append(i, values_[s][i]);
-        lo = qMin(lo, values_[s][i]);
-        hi = qMax(hi, values_[s][i]);
-      }
-      chart->addSeries(line);
-      line->attachAxis(axisX);
-      line->attachAxis(axisY);
-    }
-  } else {
-    QAbstractBarSeries* bars = kind_ == PivotChartKind::Bar ? static_cast<QAbstractBarSeries*>(new QBarSeries(chart))
-                                                            : new QStackedBarSeries(chart);
-    for (int s = 0; s < seriesNames_.size(); ++s) {
-      auto* set = new QBarSet(seriesNames_[s], bars);
-      for (double v : values_[s]) *set << v;
-      bars->append(set);
-    }
-    for (int i = 0; i < categories_.size(); ++i) {
-      double pos = 0, neg = 0;
-      for (int s = 0; s < seriesNames_.size(); ++s) {
-        const double v = values_[s][i];
-        if (kind_ == PivotChartKind::StackedColumn) {
-          (v < 0 ? neg : pos) += v;
-        } else {
-          pos = qMax(pos, v);
-          neg = qMin(neg, v);
-        }
-      }
-      lo = qMin(lo, neg);
-      hi = qMax(hi, pos);
-    }
-    chart->addSeries(bars);
-    bars->attachAxis(axisX);
-    bars->attachAxis(axisY);
-  }
-  axisY->setRange(lo, hi > lo ? hi : lo + 1);
-  axisY->applyNiceNumbers();
-  return chart;
-}
-
 void PivotChartView::rebuild() {
   collect();
-  QChart* old = chart();
-  setChart(build());
-  delete old;  // the view gives up the old chart without deleting it
+  // Before anything is to be drawn, Qt Charts stays unloaded.
+  if (canvas_)
+    draw();
+  else if (model_)
+    canvas();
 }
 
-QImage PivotChartView::renderImage(const QSize& size) {
-  QImage image(size, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::white);
-  QChart* c = chart();
-  const QRectF before = c->geometry();
-  c->setGeometry(QRectF(QPointF(0, 0), size));
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    scene()->render(&p, QRectF(QPointF(0, 0), size), c->geometry());
+Charts::Canvas* PivotChartView::canvas() {
+  if (!canvas_) {
+    canvas_ = Charts::module().newCanvas(this);
+    layout()->addWidget(canvas_->widget());
+    draw();
   }
-  c->setGeometry(before);
-  return image;
+  return canvas_;
 }
+
+void PivotChartView::draw() {
+  Charts::PivotData d;
+  d.kind = Charts::PivotKind(int(kind_));
+  d.categories = categories_;
+  d.seriesNames = seriesNames_;
+  d.values = values_;
+  d.totals = totals_;
+  canvas_->showPivot(d);
+}
+
+void PivotChartView::showEvent(QShowEvent* e) {
+  canvas();
+  QWidget::showEvent(e);
+}
+
+QChart* PivotChartView::chart() { return canvas()->chart(); }
+
+QImage PivotChartView::renderImage(const QSize& size) { return canvas()->render(size); }

@@ -2,17 +2,22 @@
 // The chart of a pivot: one category per row group shown (leaf or folded group), one
 // series per column group shown and data field, values as the pivot computes them.
 // Stacked columns by default; side-by-side bars, lines, or a pie of the row groups'
-// totals (first data field) instead. It follows the pivot as it changes.
-#include <QChartView>
+// totals (first data field) instead. It follows the pivot as it changes. Qt Charts is
+// loaded when the chart is first shown, bound to a pivot or asked for its picture.
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 class PivotModel;
+class QChart;
+namespace Charts {
+class Canvas;
+}
 
 enum class PivotChartKind { StackedColumn, Bar, Line, Pie };
 
-class PivotChartView : public QChartView {
+class PivotChartView : public QWidget {
   Q_OBJECT
  public:
   explicit PivotChartView(QWidget* parent = nullptr);
@@ -28,6 +33,8 @@ class PivotChartView : public QChartView {
   const QStringList& categories() const { return categories_; }
   const QStringList& seriesNames() const { return seriesNames_; }
   double value(int series, int category) const;
+  // The chart drawn (Qt Charts loaded on this call).
+  QChart* chart();
 
   // Draws the chart at the given size into an image, without a screen.
   QImage renderImage(const QSize& size);
@@ -38,13 +45,18 @@ class PivotChartView : public QChartView {
  public slots:
   void rebuild();
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
   void collect();
-  QChart* build() const;
+  Charts::Canvas* canvas();
+  void draw();
 
   QPointer<PivotModel> model_;
   PivotChartKind kind_ = PivotChartKind::StackedColumn;
   QStringList categories_, seriesNames_;
   QList<QList<double>> values_;  // per series, per category
   QList<double> totals_;         // per category: the row group's total of the first data field
+  Charts::Canvas* canvas_ = nullptr;
 };

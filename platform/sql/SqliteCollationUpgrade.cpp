@@ -146,7 +146,9 @@ bool legacyTables(Db& db, const QString& schema, QStringList& tables) {
   std::vector<QStringList> rows;
   if (!db.rows(QLatin1String("SELECT type, tbl_name, sql FROM ") + quoted(schema) +
                    QLatin1String(".sqlite_master WHERE type IN ('table','index') AND sql IS NOT NULL "
-                                 "AND substr(tbl_name, 1, 7) <> 'sqlite_'"),
+                                 "AND substr(tbl_name, 1, 7) <> 'sqlite_' "
+                                 // only a text naming NOCASE can change (GLOB is the engine's own)
+                                 "AND sql GLOB '*[Nn][Oo][Cc][Aa][Ss][Ee]*'"),
                {}, rows))
     return false;
   tables.clear();

@@ -93,15 +93,37 @@ UCollator* openTurkishCollator() {
   return c;
 }
 
-void closeTurkishCollator(void* c) { ucol_close(static_cast<UCollator*>(c)); }
+// A connection's collator, opened at its first comparison: many connections (and the way
+// to the login) compare no text under it. The engine holds the connection's lock around
+// every comparison, so the opening is not raced.
+struct ConnectionCollator {
+  UCollator* c = nullptr;
+  bool tried = false;
+
+  UCollator* get() {
+    if (!tried) {
+      tried = true;
+      c = openTurkishCollator();
+      if (!c) qWarning("ICU has no Turkish collation: TURKISH_CI_AS compares bytes");
+    }
+    return c;
+  }
+};
+
+void closeTurkishCollator(void* p) {
+  auto* cc = static_cast<ConnectionCollator*>(p);
+  if (cc->c) ucol_close(cc->c);
+  delete cc;
+}
 
 int turkishCollation(void* collator, int na, const void* pa, int nb, const void* pb) {
   const auto* a = static_cast<const char*>(pa);
   const auto* b = static_cast<const char*>(pb);
   if (na == nb && std::memcmp(a, b, size_t(na)) == 0) return 0;
   UErrorCode status = U_ZERO_ERROR;
-  const UCollationResult r = ucol_strcollUTF8(static_cast<UCollator*>(collator), a, na, b, nb, &status);
-  if (U_FAILURE(status)) {
+  UCollator* c = static_cast<ConnectionCollator*>(collator)->get();
+  const UCollationResult r = c ? ucol_strcollUTF8(c, a, na, b, nb, &status) : UCOL_EQUAL;
+  if (!c || U_FAILURE(status)) {
     // Never seen with SQLite's own text; a byte order keeps the order total.
     const int c = std::memcmp(a, b, size_t(qMin(na, nb)));
     return c != 0 ? c : (na < nb ? -1 : (na > nb ? 1 : 0));
@@ -714,10 +736,8 @@ bool attach(QSqlDatabase& db, const QString& file, const QString& schemaName, QS
 }
 
 bool registerCollation(sqlite3* h, QString* error) {
-  UCollator* collator = openTurkishCollator();
-  if (!collator) return fail(error, QStringLiteral("ICU has no Turkish collation"));
   // The destructor runs on failure too.
-  if (sqlite3_create_collation_v2(h, kTurkishCollation, SQLITE_UTF8, collator, turkishCollation,
+  if (sqlite3_create_collation_v2(h, kTurkishCollation, SQLITE_UTF8, new ConnectionCollator, turkishCollation,
                                   closeTurkishCollator) != SQLITE_OK)
     return fail(error, sqliteMessage(h, kTurkishCollation));
   return true;

@@ -197,3 +197,18 @@ TEST(DemoHomeRefusal, APlainStartOnAnEmptyHomeLeavesItEmptyForTheDemo) {
 }
 
 }  // namespace
+
+// The libraries opened only when first used are not among those loaded before main().
+TEST(CommandLine, LaterLibrariesAreNotLoadedAtStart) {
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LD_TRACE_LOADED_OBJECTS", "1");  // the loader lists what it loads and stops
+  p.setProcessEnvironment(env);
+  p.start(program(), {});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString loaded = QString::fromUtf8(p.readAllStandardOutput());
+  ASSERT_TRUE(loaded.contains("libQt6Widgets")) << loaded.toStdString();
+  for (const char* lib : {"libQt6Charts", "libgisemo_charts", "libcurl", "libcups", "libsane", "libodbc", "libxlsxwriter",
+                          "libqrencode"})
+    EXPECT_FALSE(loaded.contains(QLatin1String(lib))) << lib;
+}

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <QBarSeries>
 #include <QBarSet>
+#include <QChartView>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QSet>
 #include <QStackedBarSeries>
 
+#include "platform/charts/Charts.h"
 #include "platform/pivot/PivotChartView.h"
+#include "platform/ui/Errors.h"
 #include "tests/platform/PivotFixture.h"
 #include "tests/support/TempHome.h"
 
@@ -112,4 +117,34 @@ TEST(PivotChart, KindsSwitchAndTheChartFollowsThePivot) {
   EXPECT_EQ(f.chart.seriesNames(), QStringList({"Tutar", "KISI"}));
   EXPECT_DOUBLE_EQ(f.chart.value(1, 1), 6);
   EXPECT_EQ(PivotChartView::kindFromName(PivotChartView::kindName(PivotChartKind::Line)), PivotChartKind::Line);
+}
+
+// The chart is drawn by the module opened at run time, as in the program; a module that
+// cannot be opened is an error naming it.
+TEST(PivotChart, DrawnByTheModuleOpenedOnFirstUseAndAMissingModuleIsNamed) {
+  PivotChartView unbound;
+  EXPECT_EQ(unbound.findChild<QChartView*>(), nullptr) << "nothing drawn yet, nothing loaded";
+  ChartFixture f;
+  auto* view = f.chart.findChild<QChartView*>();
+  ASSERT_TRUE(view);
+  Dl_info info{};
+  ASSERT_NE(dladdr(*reinterpret_cast<void**>(view), &info), 0);  // the view's own class
+  EXPECT_TRUE(QString::fromLocal8Bit(info.dli_fname).endsWith(QLatin1String(Charts::kModuleFile))) << info.dli_fname;
+
+  QTemporaryDir home;
+  const QString notAModule = home.path() + QStringLiteral("/") + QLatin1String(Charts::kModuleFile);
+  {
+    QFile file(notAModule);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a library");
+  }
+  for (const QString& path : {home.path() + QStringLiteral("/yok/") + QLatin1String(Charts::kModuleFile), notAModule}) {
+    SCOPED_TRACE(path.toStdString());
+    try {
+      Charts::moduleFrom({path});
+      ADD_FAILURE() << "opened";
+    } catch (const EError& e) {
+      EXPECT_TRUE(e.message().contains(QLatin1String(Charts::kModuleFile))) << e.what();
+    }
+  }
 }

@@ -17,6 +17,7 @@
 #include "core/msg/ConfirmMsgForm.h"
 #include "platform/sql/SqlServerDialect.h"
 #include "platform/ui/ActionGuard.h"
+#include "platform/charts/Charts.h"
 #include "reports/Grafik.h"
 #include "reports/RaporlarKur.h"
 #include "tests/reports/ReportsFixture.h"
