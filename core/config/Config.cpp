@@ -113,14 +113,18 @@ int ConfigVeritabaniOkumaSayisi() { return g_dbReads; }
 ConfigVarsayilanKapsami::ConfigVarsayilanKapsami() { ++g_defaultsScope; }
 ConfigVarsayilanKapsami::~ConfigVarsayilanKapsami() { --g_defaultsScope; }
 
-IniVarsayilanKapsami::IniVarsayilanKapsami() { ++g_iniScope; }
-IniVarsayilanKapsami::~IniVarsayilanKapsami() {
-  if (--g_iniScope > 0) return;
+void IniVarsayilanlariniSimdiYaz() {
   try {
     writePendingIniDefaults();
   } catch (...) {
     g_iniPending.clear();
   }
+}
+
+IniVarsayilanKapsami::IniVarsayilanKapsami() { ++g_iniScope; }
+IniVarsayilanKapsami::~IniVarsayilanKapsami() {
+  if (--g_iniScope > 0) return;
+  IniVarsayilanlariniSimdiYaz();
 }
 
 QString VarsayilanEkleSQL(SqlEngine engine, const QString& prog, const QString& section, const QString& key,

@@ -10,3 +10,6 @@ class IniVarsayilanKapsami {
   IniVarsayilanKapsami(const IniVarsayilanKapsami&) = delete;
   IniVarsayilanKapsami& operator=(const IniVarsayilanKapsami&) = delete;
 };
+
+// Writes the defaults held so far now (before a dialog that reads or writes the file).
+void IniVarsayilanlariniSimdiYaz();

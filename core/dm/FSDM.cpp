@@ -1,5 +1,7 @@
 #include "core/dm/FSDM.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -187,6 +189,8 @@ void TFSDM::DBBeforeConnect(TNorvaneDB& db) {
     sirketDosyasiniDenetle(db);
     return;
   }
+  // The dialog works on the file as the reads left it.
+  IniVarsayilanlariniSimdiYaz();
   // Inside the dialog its own choice is incomplete: it says so and stays open.
   if (VeriKaynagiAcik()) throw EError(eksikAyarlar(name));
   // No settings: the data-source dialog, until a source is chosen or the program ends.
@@ -399,6 +403,9 @@ void TFSDM::DataModuleCreate() {
   ListelerdeStdKayitSayisi = QStringLiteral("1000");
 
   // 2. connection settings
+  // The keys a new home's Database.ini lacks, read from here to the end of the first steps,
+  // go in one save (the error box and the data-source dialog see them written).
+  std::optional<IniVarsayilanKapsami> iniVarsayilanlari(std::in_place);
   BaglantiAyarlariOku();
 
   // 3. first database access: the company database connects here; the framework's
@@ -559,10 +566,12 @@ void TFSDM::DataModuleCreate() {
       if (!SirketVeritabaniKullanilamaz(e)) throw;
       hata = e.message();
     }
+    iniVarsayilanlari.reset();
     DB->Close();
     BaslangicHatasiniBildir(hata);
     VeriKaynagiSecVeyaCik(*DB, hata);
   }
+  iniVarsayilanlari.reset();
   // 29: its error box ends the start-up here
   DilDeposunuHazirla();
   BaslangicIsleminde([&] {

@@ -167,13 +167,14 @@ class TFSDM : public QObject {
   // Slow-statement log of DBSetup.
   void DBSetupWillExecute(TNorvaneDB& db, const QString& sql);
   void DBSetupExecuteComplete(TNorvaneDB& db, const QString& sql, bool ok);
+  // Runs steps of the start-up in one short write transaction on DB; what they did is
+  // committed also when they end with an error, except a locked, damaged or lost database.
+  // The settings they read for the first time get their rows inside it.
+  void BaslangicIsleminde(const std::function<void()>& steps);
 
  private:
   void VeriSetleriniYarat();
   void TransLogBitir(TNorvaneDB& db, const QString& sonuc, const QString& error);
-  // Runs steps of the start-up in one short write transaction on DB; what they did is
-  // committed also when they end with an error, except a locked, damaged or lost database.
-  void BaslangicIsleminde(const std::function<void()>& steps);
   void BaslangicIsleminiBitir(bool commit, bool raise);
 
   QString TransLogId;

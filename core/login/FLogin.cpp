@@ -78,6 +78,29 @@ QWidget* anaFormBul() {
   return AnaForm();
 }
 
+// A new database: the upgrades of USER and the settings read for the first time with them
+// are committed once, in the start-up's own transaction, not a commit each. When it cannot
+// begin, they go as before and report their own errors. Nothing that writes the setup
+// database runs inside: the transaction holds the writer lock of its attached file too.
+void yeniVeritabanindaTekIslemde(const std::function<void()>& steps) {
+  if (!FSDM || FSDM->DB->engine() != SqlEngine::Sqlite || !KullaniciTablosuGuncellemesiBekliyor()) {
+    steps();
+    return;
+  }
+  bool ran = false;
+  try {
+    FSDM->BaslangicIsleminde([&] {
+      ran = true;
+      // Read at the begin of a logged transaction: the first one-by-one commit gave it its row.
+      ConfigOku(QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0"));
+      steps();
+    });
+  } catch (...) {
+    if (ran) throw;
+  }
+  if (!ran) steps();
+}
+
 // The status line is a display: a database that cannot say the business date leaves it.
 void statusLine() {
   try {
@@ -187,9 +210,11 @@ TFLogin::~TFLogin() = default;
 void TFLogin::FormCreate() {
   TranslateForm(this);
   // A database that cannot be reached is reported once; the dialog still opens.
-  tabloHazir_ = Guarded([] {
-    KullaniciTablosunuHazirla();
-    KullaniciTablosuAcilisGuncellemesi();
+  yeniVeritabanindaTekIslemde([this] {
+    tabloHazir_ = Guarded([] {
+      KullaniciTablosunuHazirla();
+      KullaniciTablosuAcilisGuncellemesi();
+    });
   });
   // The earlier login's web session; a service that cannot be reached is reported.
   if (WebLoginAktif && FSDM && !FSDM->User.isEmpty()) Guarded([] { WebServisLogout(FSDM->User); });
@@ -210,16 +235,18 @@ void TFLogin::FormCreate() {
 void TFLogin::FormShow() {
   closing_ = false;
   setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" ") + QStringLiteral(" Login"));
-  // The upgrades report their failure and the login goes on.
-  if (tabloHazir_)
-    Guarded([] {
-      KullaniciTablosuGuncelle();
-      KullaniciSifreleriniGuncelle();
-    });
-  statusLine();
-  if (!SonKullanici.isEmpty()) EUserKodu->setText(SonKullanici);
-  ESifre->clear();
-  if (EUserKodu->text().isEmpty()) EUserKodu->setText(ConfigOku(kLogin, sonKullaniciAnahtari(), QString()));
+  yeniVeritabanindaTekIslemde([this] {
+    // The upgrades report their failure and the login goes on.
+    if (tabloHazir_)
+      Guarded([] {
+        KullaniciTablosuGuncelle();
+        KullaniciSifreleriniGuncelle();
+      });
+    statusLine();
+    if (!SonKullanici.isEmpty()) EUserKodu->setText(SonKullanici);
+    ESifre->clear();
+    if (EUserKodu->text().isEmpty()) EUserKodu->setText(ConfigOku(kLogin, sonKullaniciAnahtari(), QString()));
+  });
   Guarded([] { ErisimleriIzle(QStringLiteral("P")); });
   EUserKodu->setFocus();
   KullaniciSeviyesi = 0;

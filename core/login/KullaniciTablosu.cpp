@@ -21,6 +21,9 @@ namespace {
 
 const QString kGuncelleme = QStringLiteral("Guncelleme");
 const QString kUser = QStringLiteral("USER");
+// The gates of the login's two one-time upgrades.
+const QString kCokluCalismaAnahtari = QStringLiteral("User Tablosu CokluCalisma");
+const QString kAltiGuncellendiAnahtari = QStringLiteral("User Tablosu 6Guncellendi");
 
 bool isOne(const QString& v) { return v == QLatin1String("1"); }
 
@@ -48,7 +51,7 @@ void KullaniciTablosuAcilisGuncellemesi() {
   AlanEkle(kUser, QStringLiteral("MUHONAY"), QStringLiteral("INT"));
   AlanEkle(kUser, QStringLiteral("USERGRUPID"), QStringLiteral("INT"));
   AlanEkle(kUser, QStringLiteral("COKLUCALISMA"), QStringLiteral("TINYINT"));
-  const QString key = QStringLiteral("User Tablosu CokluCalisma");
+  const QString& key = kCokluCalismaAnahtari;
   if (ConfigOku(kGuncelleme, key, QStringLiteral("0")) == QLatin1String("0")) {
     SQLCalistir(QStringLiteral("UPDATE [USER] SET COKLUCALISMA=1 WHERE COKLUCALISMA IS NULL"));
     ConfigYaz(kGuncelleme, key, QStringLiteral("1"));
@@ -56,7 +59,7 @@ void KullaniciTablosuAcilisGuncellemesi() {
 }
 
 void KullaniciTablosuGuncelle() {
-  const QString key = QStringLiteral("User Tablosu 6Guncellendi");
+  const QString& key = kAltiGuncellendiAnahtari;
   if (ConfigOku(kGuncelleme, key, QStringLiteral("0")) != QLatin1String("0")) return;
   if (db().engine() == SqlEngine::SqlServer) {
     AlanEkle(kUser, QStringLiteral("USERID"), QStringLiteral("int NOT NULL IDENTITY (1, 1)"));
@@ -71,6 +74,15 @@ void KullaniciTablosuGuncelle() {
     SQLCalistirSessiz(QStringLiteral("UPDATE [USER] SET %1=1 WHERE %1 IS NULL ").arg(QString::fromLatin1(col)));
   SQLCalistirSessiz(QStringLiteral("ALTER TABLE [USER] ADD ESIFRESI NVARCHAR(50)"));
   ConfigYaz(kGuncelleme, key, QStringLiteral("1"));
+}
+
+bool KullaniciTablosuGuncellemesiBekliyor() {
+  if (!ParametreleriHafizadaTut) return false;
+  for (const QString* key : {&kCokluCalismaAnahtari, &kAltiGuncellendiAnahtari}) {
+    QString v;
+    if (!ConfigHafizadanOku(kGuncelleme, *key, v) || v != QLatin1String("1")) return true;
+  }
+  return false;
 }
 
 void KullaniciSifreleriniGuncelle() {

@@ -16,6 +16,9 @@ void KullaniciTablosuGuncelle();
 // passwords are moved to the stored form (a digest; the scrambled form when the old form
 // is kept).
 void KullaniciSifreleriniGuncelle();
+// True while the cache shows the login's one-time upgrades of USER not done yet (a new or
+// older database); false when they are done or the settings are not kept in memory.
+bool KullaniciTablosuGuncellemesiBekliyor();
 
 // Number of rows of USER; a query that fails raises, it never reads as 0.
 int KullaniciSayisi();

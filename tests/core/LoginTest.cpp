@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
@@ -129,6 +131,88 @@ TEST_F(Login, FirstStartMakesSWhoChoosesAPassword) {
   QueueLogin(host, QStringLiteral("S"), QString(), LoginEnd::Leave);
   run();
   EXPECT_FALSE(GirisYapildi);
+}
+
+// What the first show of the login leaves in a new company file, read by a stock SQLite:
+// the settings, the columns of USER, and the commits it took.
+struct FirstShowResult {
+  QString settings, userColumns;
+  int commits = 0;
+  int commitsOfTheNextShow = 0;
+};
+
+QString stockSqliteText(const QString& file, const char* sql) {
+  sqlite3* h = nullptr;
+  QString text;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW)
+        text += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + QLatin1Char('\n');
+    else ADD_FAILURE() << sqlite3_errmsg(h);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return text;
+}
+
+int g_loginCommits = 0;
+
+FirstShowResult firstLoginShow(bool settingsKeptInMemory) {
+  TempHome home;
+  ScriptedDialogHost host;
+  FirstShowResult r;
+  {
+    TFSDM sdm;
+    sdm.DataModuleCreate();
+    EXPECT_TRUE(host.shown().empty()) << host.texts().join("|").toStdString();
+    const QVariant h = sdm.DB->database().driver()->handle();
+    sqlite3* handle = *static_cast<sqlite3* const*>(h.constData());
+    g_loginCommits = 0;
+    sqlite3_commit_hook(
+        handle,
+        [](void*) {
+          ++g_loginCommits;
+          return 0;
+        },
+        nullptr);
+    // Settings not kept in memory: the login cannot tell a new database, and goes as always.
+    ParametreleriHafizadaTut = settingsKeptInMemory;
+    QueueLogin(host, QList<LoginAttempt>{}, LoginEnd::Leave);
+    QPointer<TFLogin> ref;
+    FormModalAc(ref);
+    ParametreleriHafizadaTut = true;
+    r.commits = g_loginCommits;
+    g_loginCommits = 0;
+    QueueLogin(host, QList<LoginAttempt>{}, LoginEnd::Leave);
+    FormModalAc(ref);
+    sqlite3_commit_hook(handle, nullptr, nullptr);
+    r.commitsOfTheNextShow = g_loginCommits;
+  }
+  r.settings = stockSqliteText(home.companyDb(),
+                               "SELECT PROGNAME||'|'||SECTIONSTR||'|'||KEYNAME||'='||IFNULL(VALUESTR,'(null)') FROM CONFIG "
+                               // each home has its own salt
+                               "WHERE IFNULL(VALUESTR,'') NOT LIKE '$pbkdf2%' ORDER BY 1");
+  r.userColumns = stockSqliteText(home.companyDb(), "SELECT name||' '||type FROM pragma_table_info('USER')");
+  return r;
+}
+
+// A new company file: the login's upgrades of USER and the settings read with them are
+// committed at once, leaving the same rows and columns as one commit each; the next
+// show writes nothing.
+TEST(LoginFirstShow, UpgradesOfANewDatabaseCommitTogetherAndStoreTheSame) {
+  const FirstShowResult each = firstLoginShow(false);
+  const FirstShowResult once = firstLoginShow(true);
+  EXPECT_GT(each.commits, 5);
+  // The creation's upgrades, one setting read between them, the show's upgrades.
+  EXPECT_LE(once.commits, 3);
+  EXPECT_EQ(once.commitsOfTheNextShow, 0);
+  EXPECT_EQ(once.settings, each.settings);
+  EXPECT_EQ(once.userColumns, each.userColumns);
+  for (const char* gate : {"Guncelleme|User Tablosu CokluCalisma=1", "Guncelleme|User Tablosu 6Guncellendi=1",
+                           "USER COKLUCALISMA Eklendi=1", "Sisteme Giris Web Servis Kullan Aktif=0"})
+    EXPECT_TRUE(once.settings.contains(QLatin1String(gate))) << gate << "\n" << once.settings.toStdString();
+  EXPECT_TRUE(once.userColumns.contains(QLatin1String("COKLUCALISMA "))) << once.userColumns.toStdString();
 }
 
 // The first user is made only on a real count of 0: a count that fails raises.

@@ -362,6 +362,25 @@ TEST(StartupDefaults, FirstRunWritesInTheStartupTransactionsOnly) {
   EXPECT_LE(commits, 2);
 }
 
+// A new demo home's Database.ini gets the keys the start-up reads, with their defaults, in
+// the order they are read, whether saved once or key by key.
+TEST(StartupDefaults, NewHomesSettingsFileGetsItsMissingKeysInReadingOrder) {
+  TempHome home;
+  ScriptedDialogHost host;
+  {
+    TFSDM sdm;
+    sdm.DataModuleCreate();
+  }
+  EXPECT_TRUE(host.shown().empty()) << host.texts().join(" | ").toStdString();
+  QFile f(home.file("Database.ini"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()),
+            QString::fromUtf8("[Database]\nSQL Server 2000=0\nSQLite Cache KB=\n[]\nVeri Tabanı Dosyası=DB\\GISEMO.sqlite\n"
+                              "[SQL Server Params]\nServer Name=\nPswd Encrypted=\nLogin Name=SA\n"
+                              "[Otel]\nProgram Tarihi Gece Raporu Alınca Değişsin=1\n"
+                              "[Rapor Tasarim]\nRaporda Standart Unvan2=\n"));
+}
+
 // ---------------------------------------------------------------- several desks at once
 
 // Run by the test below in child processes: one desk's start-up on the given home.
