@@ -274,14 +274,12 @@ QHash<int, QVariant> TDDSet::Impl::rawAfterWrite(TNorvaneDB& db, const std::vect
   return raw;
 }
 
-void TDDSet::Impl::keepWrittenRaw(TNorvaneDB& db, const std::vector<WriteColumn>& written, const QVector<QVariant>& vals,
-                                  const QHash<int, QVariant>& server) {
+void TDDSet::Impl::keepWrittenRaw(const std::vector<WriteColumn>& written, const QHash<int, QVariant>& server) {
   writtenRaw.clear();
   for (auto it = server.constBegin(); it != server.constEnd(); ++it)
     if (converted(it.key())) writtenRaw.emplace_back(it.key(), it.value());
   for (const WriteColumn& c : written)
-    if (converted(c.field) && !server.contains(c.field))
-      writtenRaw.emplace_back(c.field, TRowWriter::BindValue(db.engine(), vals[c.field]));
+    if (converted(c.field) && !server.contains(c.field)) writtenRaw.emplace_back(c.field, QVariant());
 }
 
 // The writer with the table's facts read (outside any transaction of the write).
@@ -421,11 +419,17 @@ void TDDSet::Post() {
   r->cur = d->editBuf;
   if (written) {
     r->orig = r->cur;
-    if (!d->writtenRaw.empty()) {
-      const int n = static_cast<int>(d->fields.size());
+    // A field written without a raw form of the server's reads as its value's bind form:
+    // a new row keeps no raw forms then.
+    const int n = static_cast<int>(d->fields.size());
+    for (auto& [field, raw] : d->writtenRaw) {
+      if (field >= n) continue;
+      if (!raw.isValid()) {
+        if (field < r->raw.size()) r->raw[field] = QVariant();
+        continue;
+      }
       if (r->raw.size() != n) r->raw.resize(n);
-      for (auto& [field, raw] : d->writtenRaw)
-        if (field < n) r->raw[field] = std::move(raw);
+      r->raw[field] = std::move(raw);
     }
     r->status = usUnmodified;
   } else if (r->status == usUnmodified) {
@@ -685,11 +689,11 @@ bool TDDSet::WriteRow(TRowWrite kind) {
       for (const WriteColumn& c : cols)
         if (!isNull(std::as_const(vals)[c.field]) && !byFieldIn(write, c.field)) write.push_back(c);  // drawn or made
       d->takeServerRow(server, vals);
-      d->keepWrittenRaw(db, write, vals, server);
+      d->keepWrittenRaw(write, server);
     } else if (kind == TRowWrite::Update) {
       w.Update(db, t, cols, changed, vals, read);
       if (d->pendingEditLog) TAuditWriter::Write(db, *d->pendingEditLog);
-      d->keepWrittenRaw(db, changed, vals, {});
+      d->keepWrittenRaw(changed, {});
     } else {
       w.Delete(db, t, deleteWhere);
       if (d->pendingDeleteLog) TAuditWriter::Write(db, *d->pendingDeleteLog);
@@ -761,6 +765,7 @@ const TDDSet::Impl::FieldPlan& TDDSet::Impl::fieldPlanMade() {
   p.addDate = index("ADD_DATE");
   p.editUser = index("EDIT_USERID");
   p.editDate = index("EDIT_DATE");
+  p.counterKey = !fields.empty() && counterKeyField(fields.front().get());
   p.nullRule.reserve(fields.size());
   for (const auto& f : fields) {
     const TFieldType t = f->FieldType();
@@ -1010,9 +1015,12 @@ void TDDSet::DoOnNewRecord() {
       }
     }
   }
-  if (FieldCount() > 0 && counterKeyField(Fields(0))) d->setField(0, SayacBul());
-  if (eSubeZorunlu && d->conn && !d->conn->eSUBEID.isEmpty())
-    if (TField* f = FindField(QStringLiteral("SUBEID")); f && f->FieldKind == fkData) d->setField(f->Index(), d->conn->eSUBEID);
+  // Found once per set of fields (a handler above may have changed them: asked anew then).
+  const Impl::FieldPlan& plan = d->fieldPlanMade();
+  const int sube = plan.subeId;
+  if (plan.counterKey) d->setField(0, SayacBul());
+  if (eSubeZorunlu && d->conn && !d->conn->eSUBEID.isEmpty() && sube >= 0 && sube < FieldCount())
+    if (TField* f = Fields(sube); f->FieldKind == fkData) d->setField(sube, d->conn->eSUBEID);
 }
 
 // ---------------------------------------------------------------------------------------
