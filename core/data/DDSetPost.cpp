@@ -563,23 +563,33 @@ bool TDDSet::WriteTable(QString* schema, QString* table, QString* quoted) {
     QString schema, table, quoted;
   };
   thread_local QHash<QString, Split> kept;
-  const QString key = QChar(db.engine() == SqlEngine::Sqlite ? u'L' : u'S') + text;
-  if (const auto it = kept.constFind(key); it != kept.constEnd()) {
-    if (!it->ok) return false;
-    if (schema) *schema = it->schema;
-    if (table) *table = it->table;
-    if (quoted) *quoted = it->quoted;
+  // The last answer first, without a key made: a posting asks for one text row after row.
+  thread_local bool haveLast = false;
+  thread_local QString lastText;
+  thread_local SqlEngine lastEngine{};
+  thread_local Split last;
+  auto answer = [&](const Split& a) {
+    if (!a.ok) return false;
+    if (schema) *schema = a.schema;
+    if (table) *table = a.table;
+    if (quoted) *quoted = a.quoted;
     return true;
+  };
+  if (haveLast && lastEngine == db.engine() && lastText == text) return answer(last);
+  const QString key = QChar(db.engine() == SqlEngine::Sqlite ? u'L' : u'S') + text;
+  if (const auto it = kept.constFind(key); it == kept.constEnd()) {
+    Split made;
+    made.ok = splitWriteTable(db, text, &made.schema, &made.table, &made.quoted);
+    if (kept.size() >= 500) kept.clear();
+    kept.insert(key, made);
+    last = made;
+  } else {
+    last = it.value();
   }
-  Split made;
-  made.ok = splitWriteTable(db, text, &made.schema, &made.table, &made.quoted);
-  if (kept.size() >= 500) kept.clear();
-  kept.insert(key, made);
-  if (!made.ok) return false;
-  if (schema) *schema = made.schema;
-  if (table) *table = made.table;
-  if (quoted) *quoted = made.quoted;
-  return true;
+  lastText = text;
+  lastEngine = db.engine();
+  haveLast = true;
+  return answer(last);
 }
 
 namespace {

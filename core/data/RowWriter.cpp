@@ -101,8 +101,12 @@ bool TRowWriter::KeyName(const QString& name) {
 void TRowWriter::fail(const char* text) const { throw EError(prefix_ + QString::fromLatin1(text)); }
 
 void TRowWriter::ReadFacts(TNorvaneDB& db, const Table& t) {
+  // Asked before every write: the same table is told without making its name anew.
+  const qsizetype dot = t.schema.size();
+  if (factsFor_.size() == dot + 1 + t.name.size() && factsFor_.at(dot) == QLatin1Char('.') &&
+      QStringView(factsFor_).first(dot) == t.schema && QStringView(factsFor_).sliced(dot + 1) == t.name)
+    return;
   const QString id = t.schema + QLatin1Char('.') + t.name;
-  if (factsFor_ == id) return;
   plan_ = InsertPlan();  // made from the facts read now
   keyColumns_.clear();
   newidColumns_.clear();
