@@ -118,6 +118,7 @@ bool sqliteTableKnown(TNorvaneDB& db, const QString& table) {
     QPointer<TNorvaneDB> db;
     quint64 generation = 0;
     QSet<QString> tables;
+    QString last;  // as the caller wrote it: a dataset asks for one table row after row
   };
   static QHash<const TNorvaneDB*, Known> known;
   Known& k = known[&db];
@@ -125,31 +126,55 @@ bool sqliteTableKnown(TNorvaneDB& db, const QString& table) {
     k.db = &db;
     k.generation = db.SchemaGeneration();
     k.tables.clear();
+    k.last.clear();
   }
+  if (!k.last.isEmpty() && k.last == table) return true;
   const QString key = table.toUpper();
-  if (k.tables.contains(key)) return true;
-  if (!sqliteObjectExists(db, table)) return false;
-  k.tables.insert(key);
+  if (!k.tables.contains(key)) {
+    if (!sqliteObjectExists(db, table)) return false;
+    k.tables.insert(key);
+  }
+  k.last = table;
   return true;
 }
 
 // The draw and whether the table holds its number, under the writer lock the draw holds
-// (its own BEGIN IMMEDIATE or the caller's): the number read, then moved on only if it is
-// still the one read, so no other connection can come between. One UPDATE ... RETURNING
-// would do both, but the engine gathers its output in a temporary table first, which
-// costs more than the row the number is for. false: not decided here (the number moved
-// meanwhile); *drawn empty: no counter row; *taken: the table holds the number.
+// (its own BEGIN IMMEDIATE or the caller's). First one statement on the number that
+// follows the last one drawn here: moved on only if the counter still holds it and the
+// table does not; a dataset drawing row after row needs no more. Otherwise (another desk
+// drew meanwhile, a rollback, rows another program inserted) the number is read, then
+// moved on only if it is still the one read, so no other connection can come between.
+// One UPDATE ... RETURNING would do both, but the engine gathers its output in a
+// temporary table first, which costs more than the row the number is for. false: not
+// decided here (the number moved meanwhile); *drawn empty: no counter row; *taken: the
+// table holds the number.
 bool sqliteDrawChecked(TNorvaneDB& db, const QString& table, const QString& keyField, std::optional<qint64>* drawn,
                        bool* taken) {
-  // The text of the last table drawn for: a dataset draws for one table row after row.
-  thread_local QString keptTable, keptKey, keptSql;
+  // The texts of the last table drawn for: a dataset draws for one table row after row.
+  thread_local QString keptTable, keptKey, keptSql, keptNextSql;
+  // The number after the last one drawn for keptTable; checked by the statement itself.
+  thread_local std::optional<qint64> keptNext;
   if (keptSql.isEmpty() || keptTable != table || keptKey != keyField) {
     const SqlDialect& d = db.dialect();
-    keptSql = QStringLiteral("SELECT SIRANO, EXISTS (SELECT 1 FROM %1 WHERE %2 = SAYACLAR.SIRANO) "
-                             "FROM SAYACLAR WHERE TABLENAME = ? AND SIRANO IS NOT NULL")
-                  .arg(d.quoteIdentifier(table), d.quoteIdentifier(keyField));
+    const QString taken = QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = SAYACLAR.SIRANO)")
+                              .arg(d.quoteIdentifier(table), d.quoteIdentifier(keyField));
+    keptSql = QStringLiteral("SELECT SIRANO, ") + taken +
+              QStringLiteral(" FROM SAYACLAR WHERE TABLENAME = ? AND SIRANO IS NOT NULL");
+    keptNextSql = QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 WHERE TABLENAME = ? AND SIRANO = ? AND NOT ") +
+                  taken;
     keptTable = table;
     keptKey = keyField;
+    keptNext.reset();
+  }
+  if (keptNext) {
+    const qint64 n = *keptNext;
+    keptNext.reset();
+    if (db.Run(keptNextSql, {table, n}) > 0) {
+      *drawn = n;
+      *taken = false;
+      keptNext = n + 1;
+      return true;
+    }
   }
   qint64 n = 0;
   {
@@ -164,6 +189,7 @@ bool sqliteDrawChecked(TNorvaneDB& db, const QString& table, const QString& keyF
   if (db.Run(QStringLiteral("UPDATE SAYACLAR SET SIRANO = SIRANO + 1 WHERE TABLENAME = ? AND SIRANO = ?"), {table, n}) == 0)
     return false;
   *drawn = n;
+  if (!*taken) keptNext = n + 1;
   return true;
 }
 

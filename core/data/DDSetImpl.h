@@ -219,6 +219,7 @@ struct TDDSet::Impl {
     enum Rule : char { None, EmptyToNull, NullToZero, NullToFalse };
     bool made = false;
     int subeId = -1, addUser = -1, addDate = -1, editUser = -1, editDate = -1;
+    bool counterKey = false;  // the first field takes new keys from the counter
     std::vector<Rule> nullRule;
   };
   FieldPlan fieldPlan;
@@ -428,9 +429,9 @@ struct TDDSet::Impl {
   QHash<int, QVariant> rawAfterWrite(TNorvaneDB& db, const std::vector<WriteColumn>& written,
                                      const QVector<QVariant>& vals, const QHash<int, QVariant>& server) const;
   // The same for the converted fields alone (all a row keeps) into writtenRaw: a write of
-  // a row at a time makes no table for them.
-  void keepWrittenRaw(TNorvaneDB& db, const std::vector<WriteColumn>& written, const QVector<QVariant>& vals,
-                      const QHash<int, QVariant>& server);
+  // a row at a time makes no table for them. What was bound is noted as no raw form (an
+  // invalid value): the bind form of the row's value is that already.
+  void keepWrittenRaw(const std::vector<WriteColumn>& written, const QHash<int, QVariant>& server);
   // The writer with the table's facts read (outside any transaction of the write).
   TRowWriter& writerFor(TNorvaneDB& db, const TRowWriter::Table& t);
   // The server's values of a written row taken into vals (converted) and raw.

@@ -274,14 +274,12 @@ QHash<int, QVariant> TDDSet::Impl::rawAfterWrite(TNorvaneDB& db, const std::vect
   return raw;
 }
 
-void TDDSet::Impl::keepWrittenRaw(TNorvaneDB& db, const std::vector<WriteColumn>& written, const QVector<QVariant>& vals,
-                                  const QHash<int, QVariant>& server) {
+void TDDSet::Impl::keepWrittenRaw(const std::vector<WriteColumn>& written, const QHash<int, QVariant>& server) {
   writtenRaw.clear();
   for (auto it = server.constBegin(); it != server.constEnd(); ++it)
     if (converted(it.key())) writtenRaw.emplace_back(it.key(), it.value());
   for (const WriteColumn& c : written)
-    if (converted(c.field) && !server.contains(c.field))
-      writtenRaw.emplace_back(c.field, TRowWriter::BindValue(db.engine(), vals[c.field]));
+    if (converted(c.field) && !server.contains(c.field)) writtenRaw.emplace_back(c.field, QVariant());
 }
 
 // The writer with the table's facts read (outside any transaction of the write).
@@ -421,11 +419,17 @@ void TDDSet::Post() {
   r->cur = d->editBuf;
   if (written) {
     r->orig = r->cur;
-    if (!d->writtenRaw.empty()) {
-      const int n = static_cast<int>(d->fields.size());
+    // A field written without a raw form of the server's reads as its value's bind form:
+    // a new row keeps no raw forms then.
+    const int n = static_cast<int>(d->fields.size());
+    for (auto& [field, raw] : d->writtenRaw) {
+      if (field >= n) continue;
+      if (!raw.isValid()) {
+        if (field < r->raw.size()) r->raw[field] = QVariant();
+        continue;
+      }
       if (r->raw.size() != n) r->raw.resize(n);
-      for (auto& [field, raw] : d->writtenRaw)
-        if (field < n) r->raw[field] = std::move(raw);
+      r->raw[field] = std::move(raw);
     }
     r->status = usUnmodified;
   } else if (r->status == usUnmodified) {
@@ -559,23 +563,33 @@ bool TDDSet::WriteTable(QString* schema, QString* table, QString* quoted) {
     QString schema, table, quoted;
   };
   thread_local QHash<QString, Split> kept;
-  const QString key = QChar(db.engine() == SqlEngine::Sqlite ? u'L' : u'S') + text;
-  if (const auto it = kept.constFind(key); it != kept.constEnd()) {
-    if (!it->ok) return false;
-    if (schema) *schema = it->schema;
-    if (table) *table = it->table;
-    if (quoted) *quoted = it->quoted;
+  // The last answer first, without a key made: a posting asks for one text row after row.
+  thread_local bool haveLast = false;
+  thread_local QString lastText;
+  thread_local SqlEngine lastEngine{};
+  thread_local Split last;
+  auto answer = [&](const Split& a) {
+    if (!a.ok) return false;
+    if (schema) *schema = a.schema;
+    if (table) *table = a.table;
+    if (quoted) *quoted = a.quoted;
     return true;
+  };
+  if (haveLast && lastEngine == db.engine() && lastText == text) return answer(last);
+  const QString key = QChar(db.engine() == SqlEngine::Sqlite ? u'L' : u'S') + text;
+  if (const auto it = kept.constFind(key); it == kept.constEnd()) {
+    Split made;
+    made.ok = splitWriteTable(db, text, &made.schema, &made.table, &made.quoted);
+    if (kept.size() >= 500) kept.clear();
+    kept.insert(key, made);
+    last = made;
+  } else {
+    last = it.value();
   }
-  Split made;
-  made.ok = splitWriteTable(db, text, &made.schema, &made.table, &made.quoted);
-  if (kept.size() >= 500) kept.clear();
-  kept.insert(key, made);
-  if (!made.ok) return false;
-  if (schema) *schema = made.schema;
-  if (table) *table = made.table;
-  if (quoted) *quoted = made.quoted;
-  return true;
+  lastText = text;
+  lastEngine = db.engine();
+  haveLast = true;
+  return answer(last);
 }
 
 namespace {
@@ -685,11 +699,11 @@ bool TDDSet::WriteRow(TRowWrite kind) {
       for (const WriteColumn& c : cols)
         if (!isNull(std::as_const(vals)[c.field]) && !byFieldIn(write, c.field)) write.push_back(c);  // drawn or made
       d->takeServerRow(server, vals);
-      d->keepWrittenRaw(db, write, vals, server);
+      d->keepWrittenRaw(write, server);
     } else if (kind == TRowWrite::Update) {
       w.Update(db, t, cols, changed, vals, read);
       if (d->pendingEditLog) TAuditWriter::Write(db, *d->pendingEditLog);
-      d->keepWrittenRaw(db, changed, vals, {});
+      d->keepWrittenRaw(changed, {});
     } else {
       w.Delete(db, t, deleteWhere);
       if (d->pendingDeleteLog) TAuditWriter::Write(db, *d->pendingDeleteLog);
@@ -761,6 +775,7 @@ const TDDSet::Impl::FieldPlan& TDDSet::Impl::fieldPlanMade() {
   p.addDate = index("ADD_DATE");
   p.editUser = index("EDIT_USERID");
   p.editDate = index("EDIT_DATE");
+  p.counterKey = !fields.empty() && counterKeyField(fields.front().get());
   p.nullRule.reserve(fields.size());
   for (const auto& f : fields) {
     const TFieldType t = f->FieldType();
@@ -1010,9 +1025,12 @@ void TDDSet::DoOnNewRecord() {
       }
     }
   }
-  if (FieldCount() > 0 && counterKeyField(Fields(0))) d->setField(0, SayacBul());
-  if (eSubeZorunlu && d->conn && !d->conn->eSUBEID.isEmpty())
-    if (TField* f = FindField(QStringLiteral("SUBEID")); f && f->FieldKind == fkData) d->setField(f->Index(), d->conn->eSUBEID);
+  // Found once per set of fields (a handler above may have changed them: asked anew then).
+  const Impl::FieldPlan& plan = d->fieldPlanMade();
+  const int sube = plan.subeId;
+  if (plan.counterKey) d->setField(0, SayacBul());
+  if (eSubeZorunlu && d->conn && !d->conn->eSUBEID.isEmpty() && sube >= 0 && sube < FieldCount())
+    if (TField* f = Fields(sube); f->FieldKind == fkData) d->setField(sube, d->conn->eSUBEID);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -135,17 +135,7 @@ QDateTime parseDateTime(const QString& text) {
   return {};
 }
 
-QString storedDateText(const QDateTime& dt) {
-  // Every audit stamp passes here: the digits written straight rather than through the
-  // format parser. Years of other widths keep the formatter's own form.
-  const QDate d = dt.date();
-  if (!dt.isValid() || d.year() < 0 || d.year() > 9999) return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  const QTime t = dt.time();
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
-                t.second());
-  return QString::fromLatin1(buf, 19);
-}
+QString storedDateText(const QDateTime& dt) { return StoredDate::Text(dt); }
 
 // A date as every list shows it ("dd.MM.yyyy", with " HH:mm:ss" when the time is not
 // midnight), the digits written straight: an export of a million rows writes as many.
@@ -351,6 +341,30 @@ QString TField::ToText(const QVariant& v) {
 
 bool StoredDate::Parts(const QVariant& v, QDate* day, QTime* time) {
   return v.typeId() == QMetaType::QString && parseStoredParts(v.toString(), day, time);
+}
+
+QString StoredDate::Text(const QDateTime& dt) {
+  // Every audit stamp passes here: the digits written straight rather than through the
+  // format parser. Years of other widths keep the formatter's own form. The text of the
+  // last moment is kept: the rows posted within one second share their stamp (a local
+  // time's date asks the zone rules). Only local and UTC times, whose text equal moments share.
+  thread_local QDateTime keptAt;
+  thread_local QString keptText;
+  const Qt::TimeSpec spec = dt.timeSpec();
+  const bool keepable = (spec == Qt::LocalTime || spec == Qt::UTC) && dt.isValid();
+  if (keepable && !keptText.isNull() && keptAt.timeSpec() == spec && keptAt == dt) return keptText;
+  const QDate d = dt.date();
+  if (!dt.isValid() || d.year() < 0 || d.year() > 9999) return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  const QTime t = dt.time();
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                t.second());
+  QString text = QString::fromLatin1(buf, 19);
+  if (keepable) {
+    keptAt = dt;
+    keptText = text;
+  }
+  return text;
 }
 
 QString StoredDate::DayText(const QDate& day) { return displayDateText(day, nullptr); }

@@ -11,11 +11,13 @@
 
 #include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
+#include "core/data/RowWriter.h"
 #include "core/data/StatementCache.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "core/dm/SunucuYoklama.h"
 #include "core/dm/VeritabaniHatasi.h"
+#include "core/util/Para.h"
 #include "platform/os/Host.h"
 #include "platform/os/Paths.h"
 #include "platform/sql/SqlLiteralLifter.h"
@@ -375,24 +377,48 @@ int TNorvaneDB::StatementsKept() const { return statements_->size(); }
 
 class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
  public:
-  SqliteRows(TNorvaneDB* db, std::shared_ptr<TStatementCache::Entry> e, const QVariantList& binds, QString sql)
-      : db_(db), e_(std::move(e)), binds_(binds), sql_(std::move(sql)) {}
+  SqliteRows(TNorvaneDB* db, std::shared_ptr<TStatementCache::Entry> e, const QVariantList& binds, QString sql,
+             const RowBinds* row = nullptr)
+      : db_(db), e_(std::move(e)), binds_(binds), sql_(std::move(sql)) {
+    if (row) row_ = *row;
+  }
   ~SqliteRows() override { db_->statements_->release(e_); }
 
-  // Binds as Qt's driver does, from the copy of the values this reader holds. An ASCII
-  // text goes as its UTF-8 bytes, narrowed once into the reader's buffer: bound as UTF-16
-  // the engine would translate it on every step. Any other text goes as UTF-16, as before.
+  // Binds as Qt's driver does, from the copy of the values this reader holds, or from a
+  // row's values in their bind forms (those that have another form made and held here).
+  // An ASCII text goes as its UTF-8 bytes, narrowed once into the reader's buffer: bound
+  // as UTF-16 the engine would translate it on every step. Any other text goes as UTF-16,
+  // as before.
   int bind() {
     sqlite3_stmt* st = e_->stmt;
     const int count = sqlite3_bind_parameter_count(st);
-    if (count != binds_.size()) return -1;
+    if (count != (row_.values ? qsizetype(row_.fields->size()) : binds_.size())) return -1;
+    // Per '?': the row's value itself (-1) or the index of its bind form in held_.
+    QVarLengthArray<int, 32> form(count);
+    auto valueOf = [&](int i) -> const QVariant& {
+      if (!row_.values) return binds_.at(i);
+      return form[i] < 0 ? row_.values->at((*row_.fields)[size_t(i)]) : held_.at(form[i]);
+    };
+    if (row_.values) {
+      for (int i = 0; i < count; ++i) {
+        const QVariant& v = row_.values->at((*row_.fields)[size_t(i)]);
+        const int id = v.userType();
+        form[i] = -1;
+        if (id == QMetaType::QDateTime || id == QMetaType::QDate || id == QMetaType::QTime || Para::isPara(v)) {
+          form[i] = int(held_.size());
+          held_.append(TRowWriter::BindValue(SqlEngine::Sqlite, v));
+        }
+      }
+    }
     qsizetype room = 0;
-    for (const QVariant& v : std::as_const(binds_))
+    for (int i = 0; i < count; ++i) {
+      const QVariant& v = valueOf(i);
       if (v.userType() == QMetaType::QString) room += static_cast<const QString*>(v.constData())->size();
+    }
     utf8_.resize(room);  // sized once, before binding: the bound bytes do not move
     char* out = utf8_.data();
     for (int i = 0; i < count; ++i) {
-      const QVariant& v = binds_[i];
+      const QVariant& v = valueOf(i);
       int rc;
       if (!v.isValid() || v.isNull()) {
         rc = sqlite3_bind_null(st, i + 1);
@@ -411,7 +437,9 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
           case QMetaType::QString: {
             const QString* str = static_cast<const QString*>(v.constData());
             const qsizetype n = str->size();
-            const char16_t* u = reinterpret_cast<const char16_t*>(str->utf16());
+            // Not utf16(): a literal's text would be copied to end it with a NUL the
+            // binds do not need (they pass the length).
+            const char16_t* u = reinterpret_cast<const char16_t*>(str->constData());
             char16_t any = 0;
             for (qsizetype k = 0; k < n; ++k) {
               any |= u[k];
@@ -507,6 +535,8 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
   TNorvaneDB* db_;
   std::shared_ptr<TStatementCache::Entry> e_;
   QVariantList binds_;
+  RowBinds row_;
+  QVarLengthArray<QVariant, 4> held_;  // bind forms made from the row's values
   QVarLengthArray<char, 256> utf8_;  // the ASCII texts bound, back to back
   QString sql_;
   int rc_ = SQLITE_OK;
@@ -703,11 +733,34 @@ bool TNorvaneDB::Changes(ChangeMark* mark) {
   return ok;
 }
 
+namespace {
+QVariantList bindForms(SqlEngine engine, const QVector<QVariant>& values, const std::vector<int>& fields) {
+  QVariantList binds;
+  binds.reserve(qsizetype(fields.size()));
+  for (int f : fields) binds << TRowWriter::BindValue(engine, values.at(f));
+  return binds;
+}
+}  // namespace
+
+TSqlCursor TNorvaneDB::QueryRow(const QString& sql, const QVector<QVariant>& values, const std::vector<int>& fields,
+                                int timeoutSeconds) {
+  // Straight from the row on SQLite for a text with nothing to lift (known once it ran).
+  if (engine_ == SqlEngine::Sqlite && (!LiftLiterals || asWritten_.contains(sql))) {
+    const RowBinds row{&values, &fields};
+    return query(sql, {}, &row, timeoutSeconds);
+  }
+  return query(sql, bindForms(engine_, values, fields), nullptr, timeoutSeconds);
+}
+
 TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int timeoutSeconds) {
+  return query(sql, binds, nullptr, timeoutSeconds);
+}
+
+TSqlCursor TNorvaneDB::query(const QString& sql, const QVariantList& binds, const RowBinds* row, int timeoutSeconds) {
   if (transLost_) throw EDatabaseError(QString::fromUtf8(kLostText), SqlErrorClass::LostConnection, sql);
   EnsureConnected();
   if (engine_ != SqlEngine::Sqlite) {
-    QSqlQuery q = Exec(sql, binds, false, timeoutSeconds);
+    QSqlQuery q = Exec(sql, row ? bindForms(engine_, *row->values, *row->fields) : binds, false, timeoutSeconds);
     return TSqlCursor(std::make_unique<QueryRows>(std::move(q)));
   }
   if (WillExecute) WillExecute(*this, sql);
@@ -734,7 +787,7 @@ TSqlCursor TNorvaneDB::Query(const QString& sql, const QVariantList& binds, int 
     e = statements_->acquire(text, &error, &code);
   }
   if (e) {
-    rows = std::make_unique<SqliteRows>(this, std::move(e), isLifted ? lifted : binds, sql);
+    rows = std::make_unique<SqliteRows>(this, std::move(e), isLifted ? lifted : binds, sql, row);
     const int bound = rows->bind();
     if (bound == SQLITE_OK) {
       armTimeout(timeout, started);

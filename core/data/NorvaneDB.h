@@ -93,6 +93,11 @@ class TNorvaneDB : public QObject {
   // is prepared once per connection and kept for the next run of the same final text.
   // The cursor must not outlive the connection.
   TSqlCursor Query(const QString& sql, const QVariantList& binds = {}, int timeoutSeconds = -1);
+  // Query with the i-th '?' bound to values[fields[i]] in the form the row writer binds it
+  // (TRowWriter::BindValue), taken straight from where the row is held: no list of values
+  // is made per statement. The values must stay as they are while the cursor lives.
+  TSqlCursor QueryRow(const QString& sql, const QVector<QVariant>& values, const std::vector<int>& fields,
+                      int timeoutSeconds = -1);
   // A command through Query, its rows (if any) not read; the rows it changed.
   int Run(const QString& sql, const QVariantList& binds = {}, int timeoutSeconds = -1);
 
@@ -171,6 +176,12 @@ class TNorvaneDB : public QObject {
   bool sqliteTransaction(const char* sql, QSqlError* error);
   class SqliteRows;
   class QueryRows;
+  // The values of QueryRow, for the reader that binds them.
+  struct RowBinds {
+    const QVector<QVariant>* values = nullptr;
+    const std::vector<int>* fields = nullptr;
+  };
+  TSqlCursor query(const QString& sql, const QVariantList& binds, const RowBinds* row, int timeoutSeconds);
   struct Shape;
   // The shape and values of sql with its literals lifted; false: run it as written.
   // *shape: the shape taken, whose kept statement is looked up without its text.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/data/NorvaneDB.h"
+#include "core/data/StoredDate.h"
 #include "core/util/Para.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/Errors.h"
@@ -47,23 +48,6 @@ bool hasName(const QStringList& names, const QString& name) {
   return false;
 }
 
-// A stamp's text, kept for the next bind of the same moment: a posting stamps one time for
-// every row of its second, and the row's raw form is the same text again. Only local and
-// UTC times are kept, whose text equal moments share.
-QString sqliteDateTimeText(const QDateTime& dt) {
-  thread_local QDateTime keptAt;
-  thread_local QString keptText;
-  const Qt::TimeSpec spec = dt.timeSpec();
-  const bool keepable = (spec == Qt::LocalTime || spec == Qt::UTC) && dt.isValid();
-  if (keepable && !keptText.isNull() && keptAt.timeSpec() == spec && keptAt == dt) return keptText;
-  QString text = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  if (keepable) {
-    keptAt = dt;
-    keptText = text;
-  }
-  return text;
-}
-
 QString newGuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
 
 // The facts of a SQLite table, kept per connection and table while the schema stays as it
@@ -101,7 +85,7 @@ QVariant TRowWriter::BindValue(SqlEngine engine, const QVariant& v) {
   }
   if (engine != SqlEngine::Sqlite) return v;
   switch (v.metaType().id()) {
-    case QMetaType::QDateTime: return sqliteDateTimeText(*static_cast<const QDateTime*>(v.constData()));
+    case QMetaType::QDateTime: return StoredDate::Text(*static_cast<const QDateTime*>(v.constData()));
     case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
     case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Bool: return v.toBool() ? 1 : 0;
@@ -117,8 +101,12 @@ bool TRowWriter::KeyName(const QString& name) {
 void TRowWriter::fail(const char* text) const { throw EError(prefix_ + QString::fromLatin1(text)); }
 
 void TRowWriter::ReadFacts(TNorvaneDB& db, const Table& t) {
+  // Asked before every write: the same table is told without making its name anew.
+  const qsizetype dot = t.schema.size();
+  if (factsFor_.size() == dot + 1 + t.name.size() && factsFor_.at(dot) == QLatin1Char('.') &&
+      QStringView(factsFor_).first(dot) == t.schema && QStringView(factsFor_).sliced(dot + 1) == t.name)
+    return;
   const QString id = t.schema + QLatin1Char('.') + t.name;
-  if (factsFor_ == id) return;
   plan_ = InsertPlan();  // made from the facts read now
   keyColumns_.clear();
   newidColumns_.clear();
@@ -413,21 +401,23 @@ QHash<int, QVariant> TRowWriter::Insert(TNorvaneDB& db, const Table& t, const st
   const int identity = plan.identity;
   // A GUID the server would make is made here, so the row keeps a key to be found by.
   for (int f : plan.guids) values[f] = newGuid();
-  QVariantList binds;
-  binds.reserve(qsizetype(plan.bindFields.size()));
-  for (int f : plan.bindFields) binds << BindValue(engine, std::as_const(values)[f]);
   QVariant rowid;
   if (engine == SqlEngine::Sqlite) {
-    TSqlCursor q = db.Query(plan.sql, binds);
-    rowid = q.lastInsertId();
+    // Bound straight from the row; the cursor is gone before the row changes.
+    rowid = db.QueryRow(plan.sql, values, plan.bindFields).lastInsertId();
     if (identity >= 0 && !isNull(rowid)) values[identity] = rowid.toLongLong();
-  } else if (identity < 0) {
-    db.Run(plan.sql, binds);
   } else {
-    QSqlQuery q = db.Exec(plan.sql, binds);
-    while (!q.isSelect() && q.nextResult()) {
+    QVariantList binds;
+    binds.reserve(qsizetype(plan.bindFields.size()));
+    for (int f : plan.bindFields) binds << BindValue(engine, std::as_const(values)[f]);
+    if (identity < 0) {
+      db.Run(plan.sql, binds);
+    } else {
+      QSqlQuery q = db.Exec(plan.sql, binds);
+      while (!q.isSelect() && q.nextResult()) {
+      }
+      if (q.next() && !q.isNull(0)) values[identity] = q.value(0).toLongLong();
     }
-    if (q.next() && !q.isNull(0)) values[identity] = q.value(0).toLongLong();
   }
   QHash<int, QVariant> server;
   if (engine == SqlEngine::Sqlite && !plan.serverMakes) return server;

@@ -32,16 +32,24 @@ QVariant sirano(const TempHome& h, const QString& table) {
 
 TEST(Counters, TwoConnectionsAlternatingNeverShareANumber) {
   TempHome home;
+  SqlExec(home.companyDb(), "CREATE TABLE KART (KARTID INTEGER PRIMARY KEY, N INTEGER)");
   auto a = openDb(home.companyDb(), "A");
   auto b = openDb(home.companyDb(), "B");
-  QList<int> got;
-  for (int i = 0; i < 200; ++i) {
-    got << SiradakiNo(QStringLiteral("KART"), a.get());
-    got << SiradakiNo(QStringLiteral("KART"), b.get());
+  // Without a key column, and with one (each draw also asks the table), in runs of one or
+  // three draws a connection: the number a connection expects next is often another's.
+  for (const char* key : {"", "KARTID"}) {
+    for (const int run : {1, 3}) {
+      SCOPED_TRACE(std::string(key) + " " + std::to_string(run));
+      const int first = sirano(home, "KART").isNull() ? 1 : sirano(home, "KART").toInt();
+      QList<int> got;
+      for (int i = 0; i < 60; ++i)
+        for (TNorvaneDB* db : {a.get(), b.get()})
+          for (int k = 0; k < run; ++k) got << SiradakiNo(QStringLiteral("KART"), db, QString::fromLatin1(key));
+      // Alternating draws: exactly the next numbers in order, no repeat, no gap.
+      for (int i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], first + i) << "draw " << i;
+      EXPECT_EQ(sirano(home, "KART").toInt(), first + int(got.size()));
+    }
   }
-  // Alternating draws from a fresh counter: exactly 1..400 in order, no repeat, no gap.
-  for (int i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], i + 1) << "draw " << i;
-  EXPECT_EQ(sirano(home, "KART").toInt(), 401);
 }
 
 TEST(Counters, TwoThreadsDrawingAtOnceNeverShareANumber) {
@@ -121,17 +129,28 @@ TEST(Counters, SiradakiNoStartsAtOneThenCounts) {
 
 TEST(Counters, DrawInsideCallersTransactionGoesWithIt) {
   TempHome home;
-  auto db = openDb(home.companyDb(), "DB");
-  EXPECT_EQ(SiradakiNo(QStringLiteral("FIS"), db.get()), 1);
-  db->BeginTrans();
-  EXPECT_EQ(SiradakiNo(QStringLiteral("FIS"), db.get()), 2);
-  db->RollbackTrans();
-  // The row that would have used 2 is gone with it, so 2 is free again.
-  EXPECT_EQ(sirano(home, "FIS").toInt(), 2);
-  db->BeginTrans();
-  EXPECT_EQ(SiradakiNo(QStringLiteral("FIS"), db.get()), 2);
-  db->CommitTrans();
-  EXPECT_EQ(sirano(home, "FIS").toInt(), 3);
+  SqlExec(home.companyDb(), "CREATE TABLE FIS (FISID INTEGER PRIMARY KEY)");
+  // Without a key column and with one: a draw after a rollback must not go by the number
+  // the rolled-back draw left behind.
+  for (const char* key : {"", "FISID"}) {
+    SCOPED_TRACE(key);
+    SqlExec(home.companyDb(), "DELETE FROM SAYACLAR WHERE TABLENAME = 'FIS'");
+    auto db = openDb(home.companyDb(), "DB");
+    const QString k = QString::fromLatin1(key);
+    EXPECT_EQ(SiradakiNo(QStringLiteral("FIS"), db.get(), k), 1);
+    db->BeginTrans();
+    EXPECT_EQ(SiradakiNo(QStringLiteral("FIS"), db.get(), k), 2);
+    EXPECT_EQ(SiradakiNo(QStringLiteral("FIS"), db.get(), k), 3);
+    db->RollbackTrans();
+    // The rows that would have used 2 and 3 are gone with it, so both are free again.
+    EXPECT_EQ(sirano(home, "FIS").toInt(), 2);
+    db->BeginTrans();
+    EXPECT_EQ(SiradakiNo(QStringLiteral("FIS"), db.get(), k), 2);
+    db->CommitTrans();
+    EXPECT_EQ(sirano(home, "FIS").toInt(), 3);
+    EXPECT_EQ(SiradakiNo(QStringLiteral("FIS"), db.get(), k), 3);
+    EXPECT_EQ(sirano(home, "FIS").toInt(), 4);
+  }
 }
 
 TEST(Counters, FailureIsAnErrorNeverAMadeUpNumber) {

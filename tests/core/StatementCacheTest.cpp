@@ -3,10 +3,13 @@
 // (on this connection through the schema routines, and on another desk's connection).
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/RowWriter.h"
+#include "core/util/Para.h"
 #include "core/dm/FSDM.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
@@ -128,6 +131,66 @@ TEST_F(StatementCache, AnotherDesksSchemaChangeIsSeenToo) {
   ds.Post();
   EXPECT_EQ(ds.FieldByName("DURUM")->AsString(), "A");
   EXPECT_EQ(one("SELECT DURUM FROM SC WHERE ID = 7").toString(), "A");
+}
+
+// A row bound straight from where it is held (the dataset's inserts) stores what its
+// bind forms, bound one by one, store: each kind with its stored type and bytes, texts
+// that need UTF-16, a NUL byte, a literal's text. The text's first run goes through a list
+// (its literals not known yet), the later ones straight.
+TEST_F(StatementCache, ARowBoundStraightStoresWhatItsBindFormsStore) {
+  SqlExec(home.companyDb(), "CREATE TABLE RB (N INTEGER, A, B TEXT, C NUMERIC, D REAL)");
+  const QVector<QVariant> values = {
+      QStringLiteral("KASA1"),
+      QString::fromUtf8("İsmail Ağaoğlu"),
+      QStringLiteral("O'Neil"),
+      QString::fromUtf8("a\0b", 3),
+      QStringLiteral(""),
+      QString(),
+      QVariant(),
+      QStringLiteral("00042"),
+      42,
+      qlonglong(1) << 40,
+      12.34,
+      QVariant::fromValue(*Para::parse(u"-50.50")),
+      QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58)),
+      QDate(2024, 2, 29),
+      QTime(9, 5, 7),
+      true,
+      QByteArray("\x00\xff\x10", 3),
+      QString::fromUtf16(u"\U0001F600 x"),
+  };
+  const QVector<QVariant> before = values;
+  const QString insert = QStringLiteral("INSERT INTO RB (N, A, B, C, D) VALUES (?, ?, ?, ?, ?)");
+  auto stored = [&](int n) {
+    TSqlCursor c = db().Query(QStringLiteral("SELECT typeof(A) || ':' || hex(A), typeof(B) || ':' || hex(B), "
+                                             "typeof(C) || ':' || hex(C), typeof(D) || ':' || hex(D) FROM RB WHERE N = ?"),
+                              {n});
+    QStringList out;
+    if (c.next())
+      for (int i = 0; i < 4; ++i) out << c.value(i).toString();
+    return out.join(QLatin1Char(' '));
+  };
+  for (int v = 0; v < values.size(); ++v) {
+    SCOPED_TRACE(v);
+    // Field 0 holds the row number; the value goes into four columns of other affinities.
+    QVector<QVariant> row = QVector<QVariant>{QVariant()} + values;
+    const std::vector<int> fields = {0, v + 1, v + 1, v + 1, v + 1};
+    for (int k = 1; k <= 2; ++k) {
+      row[0] = 3 * v + k;
+      db().QueryRow(insert, row, fields);
+    }
+    QVariantList forms;
+    for (int f : fields) forms << TRowWriter::BindValue(SqlEngine::Sqlite, row.at(f));
+    forms[0] = 3 * v;
+    db().Run(insert, forms);
+    EXPECT_FALSE(stored(3 * v).isEmpty());
+    EXPECT_EQ(stored(3 * v + 1), stored(3 * v));
+    EXPECT_EQ(stored(3 * v + 2), stored(3 * v));
+  }
+  EXPECT_EQ(values, before);
+  // A text bound straight whose count of marks is not the row's fails as a list would.
+  const std::vector<int> two = {0, 1};
+  EXPECT_THROW(db().QueryRow(insert, values, two), EDatabaseError);
 }
 
 }  // namespace
