@@ -745,7 +745,9 @@ QVariantList bindForms(SqlEngine engine, const QVector<QVariant>& values, const 
 TSqlCursor TNorvaneDB::QueryRow(const QString& sql, const QVector<QVariant>& values, const std::vector<int>& fields,
                                 int timeoutSeconds) {
   // Straight from the row on SQLite for a text with nothing to lift (known once it ran).
-  if (engine_ == SqlEngine::Sqlite && (!LiftLiterals || asWritten_.contains(sql))) {
+  const auto written = asWritten_.constFind(qHash(sql));
+  if (engine_ == SqlEngine::Sqlite &&
+      (!LiftLiterals || (written != asWritten_.constEnd() && written.value() == sql))) {
     const RowBinds row{&values, &fields};
     return query(sql, {}, &row, timeoutSeconds);
   }
