@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -93,9 +94,9 @@ UCollator* openTurkishCollator() {
   return c;
 }
 
-// A connection's collator, opened at its first comparison: many connections (and the way
-// to the login) compare no text under it. The engine holds the connection's lock around
-// every comparison, so the opening is not raced.
+// A connection's collator, opened at its first comparison (the program's first connection
+// gets the one opened to ask ICU): many connections compare no text under it. The engine
+// holds the connection's lock around every comparison, so the opening is not raced.
 struct ConnectionCollator {
   UCollator* c = nullptr;
   bool tried = false;
@@ -736,8 +737,19 @@ bool attach(QSqlDatabase& db, const QString& file, const QString& schemaName, QS
 }
 
 bool registerCollation(sqlite3* h, QString* error) {
+  // Whether ICU can give the Turkish rules is the machine's: asked once, by opening the
+  // collator the first connection then uses, and an open without them fails as it always
+  // did, rather than comparing bytes unnoticed.
+  static std::atomic<UCollator*> first{openTurkishCollator()};
+  static const bool available = first.load() != nullptr;
+  if (!available) return fail(error, QStringLiteral("ICU has no Turkish collation"));
+  auto* cc = new ConnectionCollator;
+  if (UCollator* c = first.exchange(nullptr)) {
+    cc->c = c;
+    cc->tried = true;
+  }
   // The destructor runs on failure too.
-  if (sqlite3_create_collation_v2(h, kTurkishCollation, SQLITE_UTF8, new ConnectionCollator, turkishCollation,
+  if (sqlite3_create_collation_v2(h, kTurkishCollation, SQLITE_UTF8, cc, turkishCollation,
                                   closeTurkishCollator) != SQLITE_OK)
     return fail(error, sqliteMessage(h, kTurkishCollation));
   return true;
