@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <cstdio>
 
 #include "desk/DemoHome.h"
@@ -9,6 +10,7 @@
 #include "desk/ProgramBlock.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/GisemoApplication.h"
+#include "platform/ui/StartWarmup.h"
 
 namespace {
 
@@ -50,7 +52,9 @@ int main(int argc, char** argv) {
   }
   if (line.demoHome) return makeDemoHome(argc, argv);
 
+  StartWarmup warmup;
   GisemoApplication app(argc, argv);
+  const auto warmupDone = qScopeGuard([&] { warmup.wait(); });
   IlkBoyama::Kur();
   const QString home = Paths::resolveHome(args);
   if (!Paths::ensureFolder(home) || !Paths::isWritableFolder(home)) {
