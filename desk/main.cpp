@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
   StartWarmup warmup;
   GisemoApplication app(argc, argv);
   const auto warmupDone = qScopeGuard([&] { warmup.wait(); });
+  warmup.applicationReady();
   IlkBoyama::Kur();
   const QString home = Paths::resolveHome(args);
   if (!Paths::ensureFolder(home) || !Paths::isWritableFolder(home)) {

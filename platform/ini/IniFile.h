@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <memory>
 
+struct stat;
+
 class IniFile {
  public:
   // encoding: the code page of text that is not UTF-8, a name QStringDecoder knows
@@ -47,5 +49,7 @@ class IniFile {
 
  private:
   struct Impl;
+  bool takeParsed(const struct stat& st);
+  static void keepParsed(const Impl& impl, const struct stat& st);
   std::unique_ptr<Impl> d;
 };

@@ -3,17 +3,61 @@
 #include "platform/os/SafeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QTemporaryFile>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 QString g_home;
+
+// A folder's names, kept while the folder's inode and times stay as they were when
+// it was listed: the same file names are looked up in the same folders over and over
+// (an INI read by key). Kept only once the folder has been unchanged for a while: its
+// time has a coarse tick, so a name added in the tick of the listing would not show.
+struct Listing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{}, changed{};
+  QStringList names;
+};
+QMutex g_listingsLock;
+QHash<QString, Listing> g_listings;
+constexpr time_t kSettledSeconds = 2;
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+QStringList listFolder(const QString& dir) {
+  struct stat st {};
+  const bool known = ::stat(QFile::encodeName(dir).constData(), &st) == 0;
+  if (known) {
+    QMutexLocker lock(&g_listingsLock);
+    const auto it = g_listings.constFind(dir);
+    if (it != g_listings.constEnd() && it->device == st.st_dev && it->inode == st.st_ino &&
+        sameTime(it->modified, st.st_mtim) && sameTime(it->changed, st.st_ctim))
+      return it->names;
+  }
+  const QStringList names =
+      QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  if (known && now.tv_sec - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) > kSettledSeconds) {
+    QMutexLocker lock(&g_listingsLock);
+    g_listings.insert(dir, Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, names});
+  }
+  return names;
+}
 
 // Finds the entry of dir whose name equals name ignoring case; exact match first.
 QString matchEntry(const QString& dir, const QString& name) {
   QDir d(dir);
   if (QFileInfo::exists(d.filePath(name))) return name;
-  const QStringList entries = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  const QStringList entries = listFolder(dir);
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
   return {};

@@ -1,11 +1,15 @@
 #include "platform/ui/StartWarmup.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+
 #include <fontconfig/fontconfig.h>
 #include <unicode/ucol.h>
 
 #include <system_error>
 
-void StartWarmup::Run() {
+void StartWarmup::LoadLibraries() {
   // Opening the collator loads the root and Turkish rules into ICU's shared cache; the
   // connections' own collators are then made from it.
   UErrorCode status = U_ZERO_ERROR;
@@ -14,15 +18,45 @@ void StartWarmup::Run() {
   FcInit();
 }
 
+void StartWarmup::FillFontDatabase() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  // Registers every family (the database is global, behind its own lock) and finds the
+  // default font's fallbacks (kept in it too); the font engine itself is this thread's.
+  QFontDatabase::families();
+  QFontMetrics(QGuiApplication::font()).height();
+}
+
 StartWarmup::StartWarmup() {
   try {
-    thread_ = std::thread(&StartWarmup::Run);
+    thread_ = std::thread(&StartWarmup::run, this);
   } catch (const std::system_error&) {
     // No thread to be had: the main thread pays it when it gets there, as before.
   }
 }
 
+void StartWarmup::run() {
+  LoadLibraries();
+  std::unique_lock<std::mutex> held(lock_);
+  changed_.wait(held, [this] { return step_ != Step::Waiting; });
+  if (step_ != Step::Fonts) return;
+  held.unlock();
+  FillFontDatabase();
+}
+
+void StartWarmup::applicationReady() {
+  {
+    const std::lock_guard<std::mutex> held(lock_);
+    if (step_ == Step::Waiting) step_ = Step::Fonts;
+  }
+  changed_.notify_all();
+}
+
 void StartWarmup::wait() {
+  {
+    const std::lock_guard<std::mutex> held(lock_);
+    if (step_ == Step::Waiting) step_ = Step::Stop;
+  }
+  changed_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
 

@@ -6,12 +6,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 
+#include "platform/os/Paths.h"
 #include "platform/os/SafeFile.h"
 
 namespace {
@@ -452,6 +455,56 @@ TEST_F(IniFileTest, UnreadableFileSaysWhy) {
   put("[Genel]\nDil=TR\n");
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
   EXPECT_EXIT(loadWithoutRights(path), ::testing::ExitedWithCode(0), "Erişim izni yok");
+}
+
+// Files and folders unchanged for a while are read once and then found again from memory;
+// whatever changes them afterwards, in place or by replacing, must show at the next read.
+TEST_F(IniFileTest, SettledFilesAndFoldersReadAgainShowEveryChange) {
+  put("[Genel]\nDil=TR\n");
+  const QString other = dir.filePath(QStringLiteral("other.ini"));
+  {
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Genel]\nDil=EN\n");
+  }
+  ::usleep(2300 * 1000);  // both now count as settled
+  // A name looked up ignoring case in a settled folder (listed once), then a file the
+  // lookup should find is added.
+  const QString saved = Paths::home();
+  Paths::setHome(dir.path());
+  EXPECT_EQ(Paths::local(QStringLiteral("OTEL.INI")), path);
+  EXPECT_EQ(Paths::local(QStringLiteral("Yeni.Ini")), dir.filePath(QStringLiteral("Yeni.Ini")));
+  {
+    QFile f(dir.filePath(QStringLiteral("yeni.ini")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  EXPECT_EQ(Paths::local(QStringLiteral("Yeni.Ini")), dir.filePath(QStringLiteral("yeni.ini")));
+  Paths::setHome(saved);
+
+  IniFile first(path);
+  ASSERT_TRUE(first.load());
+  EXPECT_EQ(first.readString(QStringLiteral("Genel"), QStringLiteral("Dil")), QStringLiteral("TR"));
+  // Rewritten in place by another program, to the same size.
+  put("[Genel]\nDil=DE\n");
+  IniFile second(path);
+  ASSERT_TRUE(second.load());
+  EXPECT_EQ(second.readString(QStringLiteral("Genel"), QStringLiteral("Dil")), QStringLiteral("DE"));
+  // Replaced by another file of the same size and modification time.
+  IniFile(other).load();
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+  IniFile third(path);
+  ASSERT_TRUE(third.load());
+  EXPECT_EQ(third.readString(QStringLiteral("Genel"), QStringLiteral("Dil")), QStringLiteral("EN"));
+  // Saved through the class itself, then read by a new one.
+  third.writeString(QStringLiteral("Genel"), QStringLiteral("Dil"), QStringLiteral("FR"));
+  ASSERT_TRUE(third.save());
+  IniFile fourth(path);
+  ASSERT_TRUE(fourth.load());
+  EXPECT_EQ(fourth.readString(QStringLiteral("Genel"), QStringLiteral("Dil")), QStringLiteral("FR"));
 }
 
 }  // namespace
