@@ -139,6 +139,28 @@ QString VarsayilanEkleSQL(SqlEngine engine, const QString& prog, const QString& 
          SQLTirnak(key) + QLatin1Char(')');
 }
 
+namespace {
+
+// Inside the start-up's transaction on SQLite the writer lock is held, so no other desk
+// writes CONFIG meanwhile: a missing setting's row is inserted first, and only a setting
+// whose row was there after all (another letter case, doubled) is read. One bound
+// statement instead of a composed read and a composed insert for each new setting.
+// Returns whether the row was inserted; false also when the insert could not run.
+bool insertedUnderLock(TNorvaneDB& db, const QString& prog, const QString& section, const QString& key,
+                       const QString& def) {
+  if (g_defaultsScope == 0 || db.engine() != SqlEngine::Sqlite || !db.InTransaction()) return false;
+  try {
+    return db.Run(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ?,?,?,? WHERE NOT "
+                                 "EXISTS (SELECT 1 FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?)"),
+                  {prog, section, key, def, prog, section, key}) == 1;
+  } catch (const EDatabaseError& e) {
+    if (e.errorClass() == SqlErrorClass::Damaged) throw;
+    return false;  // read as before, which reports what is wrong
+  }
+}
+
+}  // namespace
+
 void ConfigDegeriOku(const QString& section, const QString& key, const QString& def, const QString& progIn,
                      QString& value) {
   if (!FSDM) return;
@@ -147,6 +169,12 @@ void ConfigDegeriOku(const QString& section, const QString& key, const QString& 
   auto& c = cache();
   if (auto it = c.constFind(ck); it != c.constEnd()) {
     value = *it;
+    return;
+  }
+  if (insertedUnderLock(*FSDM->DB, prog, section, key, def)) {
+    value = def;
+    if (KonfigurasyonGoster && SQLIzlemeAktif) SQLIzle(section + QStringLiteral(" : ") + key + QStringLiteral(" : ") + value);
+    c.insert(ck, value);
     return;
   }
   const QString sql = QStringLiteral("SELECT SECTIONSTR,KEYNAME,VALUESTR FROM CONFIG WHERE PROGNAME=") + SQLTirnak(prog) +

@@ -117,7 +117,8 @@ void TNorvaneDB::Open() {
 
 void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
   const bool memory = file == QLatin1String(":memory:");
-  if (!memory && !AllowCreate && !QFileInfo(file).isFile())
+  const bool existed = !memory && QFileInfo(file).isFile();
+  if (!memory && !AllowCreate && !existed)
     throw EDatabaseError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(file), SqlErrorClass::LostConnection);
   // A damaged file is refused before the engine touches it: nothing is written beside it.
   if (!memory) {
@@ -154,6 +155,25 @@ void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
                                                                       : probe.lastError().databaseText();
       probe.finish();
       fail(why);
+    }
+  }
+  // Judged through this connection, whose schema is read now anyway.
+  if (SqliteOpened && existed) {
+    QSet<QString> objects;
+    bool read = false;
+    {
+      QSqlQuery q(db);
+      read = q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view')"));
+      while (read && q.next()) objects.insert(q.value(0).toString().toUpper());
+    }
+    // A list that cannot be read is not judged: the reads after it say what is wrong.
+    if (read) {
+      try {
+        SqliteOpened(*this, file, objects);
+      } catch (...) {
+        db.close();
+        throw;
+      }
     }
   }
   QString err;

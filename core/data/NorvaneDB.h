@@ -58,6 +58,10 @@ class TNorvaneDB : public QObject {
   // Events. BeforeConnect may set ConnectionString (or open the data-source dialog).
   std::function<void(TNorvaneDB&)> BeforeConnect;
   std::function<void(TNorvaneDB&)> AfterConnect;
+  // An SQLite file that was there before (not one made now, not in memory) is open and
+  // readable, and nothing is written to it yet (journal mode, upgrades): the names of its
+  // tables and views, upper case. Raising refuses the file; the connection is closed again.
+  std::function<void(TNorvaneDB&, const QString& file, const QSet<QString>& objects)> SqliteOpened;
   std::function<void(TNorvaneDB&, const QString& sql)> WillExecute;
   std::function<void(TNorvaneDB&, const QString& sql, bool ok)> ExecuteComplete;
   std::function<void(TNorvaneDB&)> BeginTransComplete;

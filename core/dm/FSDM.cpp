@@ -94,6 +94,11 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
 
   DB->BeforeConnect = [this](TNorvaneDB& db) { DBBeforeConnect(db); };
   DB->AfterConnect = [this](TNorvaneDB& db) { DBAfterConnect(db); };
+  // A file that is no company database is refused before anything is written into it.
+  DB->SqliteOpened = [](TNorvaneDB&, const QString& file, const QSet<QString>& objects) {
+    const QStringList missing = SirketNesneleriEksikleri(objects);
+    if (!missing.isEmpty()) throw ESirketVeritabaniDegil(file, missing);
+  };
   DB->BeginTransComplete = [this](TNorvaneDB& db) { DBBeginTransComplete(db); };
   DB->CommitTransComplete = [this](TNorvaneDB& db, const QString& e) { DBCommitTransComplete(db, e); };
   DB->RollbackTransComplete = [this](TNorvaneDB& db, const QString& e) { DBRollbackTransComplete(db, e); };
@@ -147,7 +152,7 @@ void yerellestirmeDosyasiYukle(const QString&) {}
 
 namespace {
 
-// An SQLite file named for the company database is judged before the engine opens it: a
+// An SQLite file the data-source dialog chose is judged before the engine opens it: a
 // file that is no company database is refused and nothing is written into it.
 void sirketDosyasiniDenetle(const TNorvaneDB& db) {
   const DriverSettings ds = ConnectionString::translate(db.ConnectionString);
@@ -185,10 +190,9 @@ void TFSDM::DBBeforeConnect(TNorvaneDB& db) {
     name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
     kuruldu = BaglantiKur(db, name);
   }
-  if (kuruldu) {
-    sirketDosyasiniDenetle(db);
-    return;
-  }
+  // A file named by the settings is judged once it is open (SqliteOpened), through the
+  // connection itself: one reading of its schema, not two.
+  if (kuruldu) return;
   // The dialog works on the file as the reads left it.
   IniVarsayilanlariniSimdiYaz();
   // Inside the dialog its own choice is incomplete: it says so and stays open.

@@ -85,6 +85,10 @@ QStringList SqliteSirketDosyasiEksikleri(const QString& file) {
   if (QFileInfo(file + QStringLiteral("-wal")).size() > 0) return {};
   QSet<QString> names;
   if (!sqliteNesneleri(file, &names)) return {};
+  return SirketNesneleriEksikleri(names);
+}
+
+QStringList SirketNesneleriEksikleri(const QSet<QString>& names) {
   if (names.contains(QStringLiteral("CONFIG"))) return {};
   QStringList missing;
   for (const QString& n : OnBuroNesneleri())

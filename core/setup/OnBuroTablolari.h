@@ -2,6 +2,7 @@
 // The hotel front-office tables and views the desk reads. They belong to the front-office
 // programs and are never made by the desk; a company database without them (a new file,
 // the wrong file) is named in one message instead of failing statement by statement.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,8 @@ void OnBuroTablolariniDenetle(TNorvaneDB* db = nullptr);
 // empty file): the missing front-office tables and views; empty when the file is a
 // company database or is not to be judged here (missing, damaged, in use right now).
 QStringList SqliteSirketDosyasiEksikleri(const QString& file);
+// The same judgement of the names of a file's tables and views, upper case.
+QStringList SirketNesneleriEksikleri(const QSet<QString>& names);
 QString SirketVeritabaniDegilMesaji(const QString& file, const QStringList& missing);
 
 // The refusal of such a file: told once like a damaged database, nothing written into it.

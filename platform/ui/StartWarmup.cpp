@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QSqlDatabase>
 
 #include <fontconfig/fontconfig.h>
 #include <unicode/ucol.h>
@@ -16,6 +17,17 @@ void StartWarmup::LoadLibraries() {
   if (UCollator* c = ucol_open("tr", &status)) ucol_close(c);
   // Makes fontconfig's current configuration (Qt's font database asks for the same one).
   FcInit();
+}
+
+void StartWarmup::LoadSqliteDriver() {
+  if (!QCoreApplication::instance()) return;
+  // The driver plugin is found (the plugin folders read, each plugin's metadata) and loaded
+  // once per process; a connection of this thread's own, dropped at once, does both.
+  const QString name = QStringLiteral("gisemo-warmup");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+  }
+  QSqlDatabase::removeDatabase(name);
 }
 
 void StartWarmup::FillFontDatabase() {
@@ -40,6 +52,7 @@ void StartWarmup::run() {
   changed_.wait(held, [this] { return step_ != Step::Waiting; });
   if (step_ != Step::Fonts) return;
   held.unlock();
+  LoadSqliteDriver();
   FillFontDatabase();
 }
 

@@ -3,10 +3,10 @@
 // start of main() so it overlaps the application object and the database open: the font
 // configuration (parsed XML and font caches, which the first text measurement needs) and
 // ICU's Turkish collation rules (which the first connection's first comparison needs);
-// once the application object is there, Qt's font database (every family registered, the
-// default font's fallbacks). These libraries keep what they load process-wide behind their
-// own locks, so the main thread later finds it done, or waits inside them for the part
-// still being made.
+// once the application object is there, Qt's SQLite driver plugin and its font database
+// (every family registered, the default font's fallbacks). These libraries keep what they
+// load process-wide behind their own locks, so the main thread later finds it done, or
+// waits inside them for the part still being made.
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -27,6 +27,7 @@ class StartWarmup {
 
   // What the thread does, callable on their own (tests).
   static void LoadLibraries();
+  static void LoadSqliteDriver();
   static void FillFontDatabase();
 
  private:

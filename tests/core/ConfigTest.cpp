@@ -61,6 +61,31 @@ TEST_F(ConfigStore, ReadingAllAtOnceServesStoredSettingsWithoutAQueryEach) {
   EXPECT_EQ(rows("PROGNAME='GISEMO' AND KEYNAME='Yok' AND VALUESTR='v'"), 1);
 }
 
+// Inside the start-up's transaction a missing setting's row is inserted before it is read;
+// a row there already in another letter case or doubled is still the one read.
+TEST_F(ConfigStore, StartupTransactionInsertsMissingRowsAndReadsThoseThere) {
+  ConfigHafizaTemizle();
+  SqlExec(home.companyDb(),
+          "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('GISEMO','Sistem','BASKA HARF','kayitli'),"
+          "('GISEMO','Sistem','Iki','ilk'),('GISEMO','Sistem','Iki','ikinci')");
+  QString yeni, baska, iki;
+  sdm->BaslangicIsleminde([&] {
+    yeni = ConfigOku("Sistem", "Yepyeni", "v");
+    baska = ConfigOku("Sistem", "Baska Harf", "v");
+    iki = ConfigOku("Sistem", "Iki", "v");
+  });
+  EXPECT_EQ(yeni, "v");
+  EXPECT_EQ(baska, "kayitli");
+  EXPECT_EQ(iki, "ilk");
+  EXPECT_EQ(rows("KEYNAME='Yepyeni' AND VALUESTR='v'"), 1);
+  EXPECT_EQ(rows("KEYNAME IN ('Baska Harf','BASKA HARF')"), 1);
+  EXPECT_EQ(rows("KEYNAME='Iki'"), 2);
+  // Served from the cache afterwards, as any read.
+  const int before = ConfigVeritabaniOkumaSayisi();
+  EXPECT_EQ(ConfigOku("Sistem", "Yepyeni", "x"), "v");
+  EXPECT_EQ(ConfigVeritabaniOkumaSayisi(), before);
+}
+
 TEST_F(ConfigStore, NullValueReadsEmptyNotDefault) {
   SqlExec(home.companyDb(),
           "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) VALUES ('GISEMO','Sistem','Bos',NULL)");
