@@ -4,10 +4,13 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <fontconfig/fontconfig.h>
 #include <unicode/ucol.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <system_error>
 
 void StartWarmup::LoadLibraries() {
@@ -22,10 +25,20 @@ void StartWarmup::LoadLibraries() {
 void StartWarmup::LoadSqliteDriver() {
   if (!QCoreApplication::instance()) return;
   // The driver plugin is found (the plugin folders read, each plugin's metadata) and loaded
-  // once per process; a connection of this thread's own, dropped at once, does both.
+  // once per process; a connection of this thread's own, in memory and dropped at once,
+  // does both and runs the engine's parser and statements once.
   const QString name = QStringLiteral("gisemo-warmup");
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      q.exec(QStringLiteral("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT)"));
+      q.exec(QStringLiteral("CREATE INDEX IX_T_B ON T (B)"));
+      q.exec(QStringLiteral("SELECT A, B FROM T WHERE B = 'x' ORDER BY A"));
+      q.finish();
+      db.close();
+    }
   }
   QSqlDatabase::removeDatabase(name);
 }
@@ -38,30 +51,50 @@ void StartWarmup::FillFontDatabase() {
   QFontMetrics(QGuiApplication::font()).height();
 }
 
+std::thread StartWarmup::startElsewhere(std::function<void()> work) {
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  const bool known = sched_getaffinity(0, sizeof all, &all) == 0;
+  std::thread t([all, known, work = std::move(work)] {
+    // Free to move again once running.
+    if (known) pthread_setaffinity_np(pthread_self(), sizeof all, &all);
+    work();
+  });
+  cpu_set_t others = all;
+  const int here = sched_getcpu();
+  if (here >= 0) CPU_CLR(here, &others);
+  if (known && CPU_COUNT(&others) > 0) pthread_setaffinity_np(t.native_handle(), sizeof others, &others);
+  return t;
+}
+
 StartWarmup::StartWarmup() {
   try {
-    thread_ = std::thread(&StartWarmup::run, this);
+    libraries_ = startElsewhere([this] { runLibraries(); });
   } catch (const std::system_error&) {
     // No thread to be had: the main thread pays it when it gets there, as before.
   }
 }
 
-void StartWarmup::run() {
+void StartWarmup::runLibraries() {
   LoadLibraries();
   std::unique_lock<std::mutex> held(lock_);
   changed_.wait(held, [this] { return step_ != Step::Waiting; });
   if (step_ != Step::Fonts) return;
   held.unlock();
-  LoadSqliteDriver();
   FillFontDatabase();
 }
 
 void StartWarmup::applicationReady() {
   {
     const std::lock_guard<std::mutex> held(lock_);
-    if (step_ == Step::Waiting) step_ = Step::Fonts;
+    if (step_ != Step::Waiting) return;
+    step_ = Step::Fonts;
   }
   changed_.notify_all();
+  try {
+    driver_ = startElsewhere(&StartWarmup::LoadSqliteDriver);
+  } catch (const std::system_error&) {
+  }
 }
 
 void StartWarmup::wait() {
@@ -70,7 +103,8 @@ void StartWarmup::wait() {
     if (step_ == Step::Waiting) step_ = Step::Stop;
   }
   changed_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  if (libraries_.joinable()) libraries_.join();
+  if (driver_.joinable()) driver_.join();
 }
 
 StartWarmup::~StartWarmup() { wait(); }
