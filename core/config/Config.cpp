@@ -97,10 +97,23 @@ void writeIni(const QString& path, const QString& section, const QString& key, c
   if (!ini.save()) throw EError(QStringLiteral("Dosyaya yazılamadı: ") + path + QStringLiteral(" (") + ini.errorString() + QLatin1Char(')'));
 }
 
-// The row of a setting read for the first time, with its default.
+// VarsayilanEkleSQL with the values bound: one prepared statement for every new setting.
+const QString kVarsayilanEkleBagli = QStringLiteral(
+    "INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ?,?,?,? WHERE NOT "
+    "EXISTS (SELECT 1 FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?)");
+
+// The row of a setting read for the first time, with its default, unless one is there by
+// now; the rows inserted.
+int varsayilanSatiriEkle(TNorvaneDB& db, const QString& prog, const QString& section, const QString& key,
+                         const QString& def) {
+  if (db.engine() == SqlEngine::Sqlite) return db.Run(kVarsayilanEkleBagli, {prog, section, key, def, prog, section, key});
+  // SQL Server keeps its lock hints in the composed text.
+  return db.Run(VarsayilanEkleSQL(db.engine(), prog, section, key, def));
+}
+
 void insertDefault(TNorvaneDB& db, const QString& prog, const QString& section, const QString& key, const QString& def) {
   try {
-    db.Exec(VarsayilanEkleSQL(db.engine(), prog, section, key, def));
+    varsayilanSatiriEkle(db, prog, section, key, def);
   } catch (const EError& e) {
     status(QStringLiteral("Config tablosuna yazilamadi: ") + e.message());
   }
@@ -150,9 +163,7 @@ bool insertedUnderLock(TNorvaneDB& db, const QString& prog, const QString& secti
                        const QString& def) {
   if (g_defaultsScope == 0 || db.engine() != SqlEngine::Sqlite || !db.InTransaction()) return false;
   try {
-    return db.Run(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ?,?,?,? WHERE NOT "
-                                 "EXISTS (SELECT 1 FROM CONFIG WHERE PROGNAME=? AND SECTIONSTR=? AND KEYNAME=?)"),
-                  {prog, section, key, def, prog, section, key}) == 1;
+    return varsayilanSatiriEkle(db, prog, section, key, def) == 1;
   } catch (const EDatabaseError& e) {
     if (e.errorClass() == SqlErrorClass::Damaged) throw;
     return false;  // read as before, which reports what is wrong

@@ -94,7 +94,8 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
 
   DB->BeforeConnect = [this](TNorvaneDB& db) { DBBeforeConnect(db); };
   DB->AfterConnect = [this](TNorvaneDB& db) { DBAfterConnect(db); };
-  // A file that is no company database is refused before anything is written into it.
+  // A file that is no company database is refused before anything is written into it,
+  // judged through the connection itself: its schema is read once.
   DB->SqliteOpened = [](TNorvaneDB&, const QString& file, const QSet<QString>& objects) {
     const QStringList missing = SirketNesneleriEksikleri(objects);
     if (!missing.isEmpty()) throw ESirketVeritabaniDegil(file, missing);
@@ -152,14 +153,6 @@ void yerellestirmeDosyasiYukle(const QString&) {}
 
 namespace {
 
-// An SQLite file the data-source dialog chose is judged before the engine opens it: a
-// file that is no company database is refused and nothing is written into it.
-void sirketDosyasiniDenetle(const TNorvaneDB& db) {
-  const DriverSettings ds = ConnectionString::translate(db.ConnectionString);
-  if (ds.kind == DriverSettings::Sqlite && ds.databaseName != QLatin1String(":memory:"))
-    SqliteSirketDosyasiniDenetle(ds.databaseName);
-}
-
 // Settings the data-source dialog left behind without opening DB itself.
 bool birakilanAyarlar(TNorvaneDB& db) {
   if (!SecilenBaglantiCumlesi.isEmpty()) {
@@ -168,7 +161,6 @@ bool birakilanAyarlar(TNorvaneDB& db) {
     BaglantiAyarlariOku();
     if (!BaglantiKur(db, SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani)) return false;
   }
-  sirketDosyasiniDenetle(db);
   return true;
 }
 
@@ -178,7 +170,6 @@ void TFSDM::DBBeforeConnect(TNorvaneDB& db) {
   if (!SecilenBaglantiCumlesi.isEmpty()) {
     db.Close();
     db.ConnectionString = SecilenBaglantiCumlesi;
-    sirketDosyasiniDenetle(db);
     return;
   }
   QString name;
@@ -190,8 +181,6 @@ void TFSDM::DBBeforeConnect(TNorvaneDB& db) {
     name = SecilenVeritabani.isEmpty() ? VeritabaniAdi : SecilenVeritabani;
     kuruldu = BaglantiKur(db, name);
   }
-  // A file named by the settings is judged once it is open (SqliteOpened), through the
-  // connection itself: one reading of its schema, not two.
   if (kuruldu) return;
   // The dialog works on the file as the reads left it.
   IniVarsayilanlariniSimdiYaz();

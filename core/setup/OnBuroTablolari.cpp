@@ -104,7 +104,3 @@ QString SirketVeritabaniDegilMesaji(const QString& file, const QStringList& miss
       .arg(QDir::toNativeSeparators(file), missing.join(QStringLiteral(", ")));
 }
 
-void SqliteSirketDosyasiniDenetle(const QString& file) {
-  const QStringList missing = SqliteSirketDosyasiEksikleri(file);
-  if (!missing.isEmpty()) throw ESirketVeritabaniDegil(file, missing);
-}

@@ -34,5 +34,3 @@ class ESirketVeritabaniDegil : public EDatabaseError {
   ESirketVeritabaniDegil(const QString& file, const QStringList& missing)
       : EDatabaseError(SirketVeritabaniDegilMesaji(file, missing), SqlErrorClass::Other) {}
 };
-// Raises ESirketVeritabaniDegil for such a file; nothing otherwise.
-void SqliteSirketDosyasiniDenetle(const QString& file);

@@ -1,17 +1,14 @@
 #include "platform/ini/IniFile.h"
 
-#include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <optional>
 
-#include <algorithm>
-#include <sys/stat.h>
-#include <time.h>
 #include <vector>
 
+#include "platform/os/FileStamp.h"
 #include "platform/os/SafeFile.h"
 
 namespace {
@@ -185,15 +182,10 @@ bool decodeRow(QStringDecoder& dec, const QByteArray& row, QString& text) {
 
 namespace {
 
-// What a file was read as, kept while the file is the same one with the same size and
-// times: the same INI is read for every key the start asks of it. Kept only once the file
-// has been unchanged for a while, since its times have a coarse tick (a write in the tick
-// of the read would go unseen).
+// What a file was read as, kept while the file keeps its stamp: the same INI is read for
+// every key the start asks of it.
 struct Parsed {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{}, changed{};
+  FileStamp stamp;
   QByteArray legacy;
   bool legacyNamed = false;
   std::vector<Section> sections;
@@ -202,21 +194,13 @@ struct Parsed {
 };
 QMutex g_parsedLock;
 QHash<QString, Parsed> g_parsed;
-constexpr time_t kSettledSeconds = 2;
-
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-bool sameFile(const Parsed& p, const struct stat& st) {
-  return p.device == st.st_dev && p.inode == st.st_ino && p.size == st.st_size && sameTime(p.modified, st.st_mtim) &&
-         sameTime(p.changed, st.st_ctim);
-}
 
 }  // namespace
 
-bool IniFile::takeParsed(const struct stat& st) {
+bool IniFile::takeParsed(const FileStamp& stamp) {
   QMutexLocker lock(&g_parsedLock);
   const auto it = g_parsed.constFind(d->path);
-  if (it == g_parsed.constEnd() || !sameFile(*it, st) || it->legacy != d->legacy || it->legacyNamed != d->legacyNamed)
+  if (it == g_parsed.constEnd() || it->stamp != stamp || it->legacy != d->legacy || it->legacyNamed != d->legacyNamed)
     return false;
   d->sections = it->sections;
   d->bom = it->bom;
@@ -225,22 +209,19 @@ bool IniFile::takeParsed(const struct stat& st) {
   return true;
 }
 
-void IniFile::keepParsed(const Impl& impl, const struct stat& st) {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  if (now.tv_sec - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) <= kSettledSeconds) return;
-  Parsed p{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim, impl.legacy, impl.legacyNamed,
-           impl.sections, impl.bom, impl.crlf, impl.fileEncoding};
+void IniFile::keepParsed(const Impl& impl, const FileStamp& stamp) {
+  if (!stamp.Settled()) return;
+  Parsed p{stamp, impl.legacy, impl.legacyNamed, impl.sections, impl.bom, impl.crlf, impl.fileEncoding};
   QMutexLocker lock(&g_parsedLock);
   g_parsed.insert(impl.path, std::move(p));
 }
 
 bool IniFile::load() {
   d->error.clear();
-  // Statted before it is read: a change after this shows as another file next time.
-  struct stat st {};
-  const bool statted = ::stat(QFile::encodeName(d->path).constData(), &st) == 0 && S_ISREG(st.st_mode);
-  if (statted && takeParsed(st)) return true;
+  // Stamped before it is read: a change after this shows as another file next time.
+  std::optional<FileStamp> stamp = FileStamp::Of(d->path);
+  if (stamp && !stamp->regular) stamp.reset();
+  if (stamp && takeParsed(*stamp)) return true;
   QByteArray bytes;
   QString why;
   switch (SafeFile::read(d->path, bytes, &why)) {
@@ -321,7 +302,7 @@ bool IniFile::load() {
   d->bom = bom;
   d->crlf = crlf;
   d->fileEncoding = enc;
-  if (statted) keepParsed(*d, st);
+  if (stamp) keepParsed(*d, *stamp);
   return true;
 }
 

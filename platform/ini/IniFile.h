@@ -13,7 +13,7 @@
 #include <QStringList>
 #include <memory>
 
-struct stat;
+struct FileStamp;
 
 class IniFile {
  public:
@@ -49,7 +49,7 @@ class IniFile {
 
  private:
   struct Impl;
-  bool takeParsed(const struct stat& st);
-  static void keepParsed(const Impl& impl, const struct stat& st);
+  bool takeParsed(const FileStamp& stamp);
+  static void keepParsed(const Impl& impl, const FileStamp& stamp);
   std::unique_ptr<Impl> d;
 };

@@ -1,54 +1,38 @@
 #include "platform/os/Paths.h"
 
+#include "platform/os/FileStamp.h"
 #include "platform/os/SafeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QTemporaryFile>
 
-#include <algorithm>
-#include <sys/stat.h>
-#include <time.h>
-
 namespace {
 QString g_home;
 
-// A folder's names, kept while the folder's inode and times stay as they were when
-// it was listed: the same file names are looked up in the same folders over and over
-// (an INI read by key). Kept only once the folder has been unchanged for a while: its
-// time has a coarse tick, so a name added in the tick of the listing would not show.
+// A folder's names, kept while the folder keeps its stamp: the same file names are looked
+// up in the same folders over and over (an INI read by key).
 struct Listing {
-  dev_t device = 0;
-  ino_t inode = 0;
-  timespec modified{}, changed{};
+  FileStamp stamp;
   QStringList names;
 };
 QMutex g_listingsLock;
 QHash<QString, Listing> g_listings;
-constexpr time_t kSettledSeconds = 2;
-
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 QStringList listFolder(const QString& dir) {
-  struct stat st {};
-  const bool known = ::stat(QFile::encodeName(dir).constData(), &st) == 0;
-  if (known) {
+  const std::optional<FileStamp> stamp = FileStamp::Of(dir);
+  if (stamp) {
     QMutexLocker lock(&g_listingsLock);
     const auto it = g_listings.constFind(dir);
-    if (it != g_listings.constEnd() && it->device == st.st_dev && it->inode == st.st_ino &&
-        sameTime(it->modified, st.st_mtim) && sameTime(it->changed, st.st_ctim))
-      return it->names;
+    if (it != g_listings.constEnd() && it->stamp == *stamp) return it->names;
   }
   const QStringList names =
       QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  if (known && now.tv_sec - std::max(st.st_mtim.tv_sec, st.st_ctim.tv_sec) > kSettledSeconds) {
+  if (stamp && stamp->Settled()) {
     QMutexLocker lock(&g_listingsLock);
-    g_listings.insert(dir, Listing{st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, names});
+    g_listings.insert(dir, Listing{*stamp, names});
   }
   return names;
 }

@@ -5,24 +5,37 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include <chrono>
+#include <cstring>
+#include <link.h>
 
 #include "platform/ui/StartWarmup.h"
 
 namespace {
 
-TEST(StartWarmup, EndsAndLeavesNothingWhetherTheApplicationCameOrNot) {
+// Whether the process has the SQLite driver plugin loaded.
+bool driverLoaded() {
+  bool found = false;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "libqsqlite")) *static_cast<bool*>(out) = true;
+        return 0;
+      },
+      &found);
+  return found;
+}
+
+TEST(StartWarmup, LoadsTheDriverOnlyOnceTheApplicationCameAndLeavesNothing) {
+  const bool loadedBefore = driverLoaded();
   for (const bool ready : {false, true}) {
     SCOPED_TRACE(ready ? "application ready" : "ended before");
-    const auto began = std::chrono::steady_clock::now();
     {
       StartWarmup w;
       if (ready) w.applicationReady();
       w.wait();
       w.wait();  // again (the destructor does too): nothing left to wait for
     }
-    // Told to stop, it skips the font database rather than being waited for.
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
+    // Told to stop before the application object, it skips what needs one.
+    if (!loadedBefore) EXPECT_EQ(driverLoaded(), ready);
     EXPECT_FALSE(QSqlDatabase::connectionNames().contains(QStringLiteral("gisemo-warmup")));
   }
   // The main thread's own connection afterwards.

@@ -1,0 +1,25 @@
+#pragma once
+// Which file a path names and when it last changed: device, inode, size and both times.
+// Something read from a file may be kept while its stamp stays the same, but only once the
+// file has settled: its times have a coarse tick, so a write in the tick of the read would
+// leave the stamp as it was.
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+#include <time.h>
+
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+  bool regular = false;
+
+  // Nothing when the path cannot be statted.
+  static std::optional<FileStamp> Of(const QString& path);
+  bool operator==(const FileStamp& o) const;
+  bool operator!=(const FileStamp& o) const { return !(*this == o); }
+  // Unchanged for more than two seconds.
+  bool Settled() const;
+};
