@@ -1,7 +1,10 @@
 #include "core/dm/SunucuYoklama.h"
 
 #include <QDeadlineTimer>
-#include <QTcpSocket>
+
+#include <memory>
+
+#include "platform/net/Net.h"
 
 namespace SunucuYoklama {
 
@@ -34,20 +37,17 @@ int BeklemeSuresi(int timeoutSec) {
 bool TdsYanitVeriyor(const QString& host, int port, int timeoutSec, QString* why) {
   const int ms = BeklemeSuresi(timeoutSec) * 1000;
   QDeadlineTimer deadline(ms);
-  QTcpSocket s;
-  s.connectToHost(host, quint16(port));
-  if (!s.waitForConnected(int(deadline.remainingTime()))) {
+  const std::unique_ptr<Net::Soket> s(Net::module().yeniSoket());
+  if (!s->baglan(host, quint16(port), int(deadline.remainingTime()))) {
     // A refusal or an unknown host is the driver's to report; silence is ours.
-    if (s.error() != QAbstractSocket::SocketTimeoutError) return true;
+    if (!s->zamanAsimi()) return true;
     if (why) *why = QStringLiteral("%1:%2 sunucusu %3 saniye içinde yanıt vermedi").arg(host).arg(port).arg(ms / 1000);
     return false;
   }
-  s.write(preLogin());
-  s.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime())));
+  s->yaz(preLogin(), int(qMax<qint64>(1, deadline.remainingTime())));
   // Any answer, a refusal or a closed connection means somebody is there.
-  const bool answered = s.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))) ||
-                        s.state() != QAbstractSocket::ConnectedState;
-  s.abort();
+  const bool answered = s->okunacakBekle(int(qMax<qint64>(1, deadline.remainingTime()))) || !s->bagli();
+  s->kes();
   if (!answered && why)
     *why = QStringLiteral("%1:%2 sunucusu %3 saniye içinde yanıt vermedi").arg(host).arg(port).arg(ms / 1000);
   return answered;

@@ -1,18 +1,14 @@
 #include "core/lang/Cevir.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 #include <memory>
 
 #include "core/config/Config.h"
 #include "core/security/GizliAyarlar.h"
+#include "platform/net/Net.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -85,21 +81,19 @@ QString TranslateOnline(const QString& source, const QString& target, const QStr
   url.setQuery(query, QUrl::StrictMode);
 
   const int ms = ceviriZamanAsimi();
-  QNetworkAccessManager client;
-  QNetworkRequest request(url);
-  request.setTransferTimeout(ms);
-  std::unique_ptr<QNetworkReply> reply(client.get(request));
+  Net::HttpIstek request;
+  request.url = url;
+  request.timeoutMs = ms;
   // Blocks the operator's input like the call it stands for; the time-out ends it.
-  while (!reply->isFinished())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const QByteArray body = reply->readAll();
-  if (reply->error() == QNetworkReply::NoError && status == 200) return ExtractTranslatedText(QString::fromUtf8(body));
+  const Net::HttpYanit reply = Net::module().http(request);
+  const int status = reply.status;
+  const QByteArray& body = reply.body;
+  if (reply.hata == 0 && status == 200) return ExtractTranslatedText(QString::fromUtf8(body));
   // errorString() quotes the address, and with it the key: never shown.
   if (status == 0) {
-    if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+    if (reply.zamanAsimi)
       throw EError(QString::fromUtf8("Çeviri servisi %1 ms içinde yanıt vermedi.").arg(ms));
-    throw EError(QString::fromUtf8("Çeviri servisine ulaşılamadı (ağ hatası %1).").arg(int(reply->error())));
+    throw EError(QString::fromUtf8("Çeviri servisine ulaşılamadı (ağ hatası %1).").arg(reply.hata));
   }
   throw EError(QString::fromUtf8("Çeviri servisi isteği reddetti (HTTP %1): %2").arg(status).arg(ceviriServisHatasi(body, key)));
 }

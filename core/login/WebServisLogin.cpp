@@ -1,12 +1,7 @@
 #include "core/login/WebServisLogin.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -14,6 +9,7 @@
 #include "core/config/Config.h"
 #include "core/login/LoginState.h"
 #include "core/msg/Messages.h"
+#include "platform/net/Net.h"
 
 namespace {
 
@@ -107,18 +103,17 @@ QString SOAPIstegiGonder(const QString& url, const QString& body) {
   if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty()) HataGoster(failure);
 
   // A new client for each call, gone on every path.
-  QNetworkAccessManager client;
-  QNetworkRequest request(u);
-  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml"));
-  request.setTransferTimeout(kZamanAsimiMs);
-  std::unique_ptr<QNetworkReply> reply(client.post(request, body.toUtf8()));
+  Net::HttpIstek request;
+  request.method = "POST";
+  request.url = u;
+  request.headers = {{"Content-Type", "text/xml"}};
+  request.body = body.toUtf8();
+  request.timeoutMs = kZamanAsimiMs;
   // The call blocks the operator's input like the call it stands for; the transfer
   // time-out ends it at the latest.
-  while (!reply->isFinished())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (reply->error() != QNetworkReply::NoError || status != 200) HataGoster(failure);
-  return QString::fromUtf8(reply->readAll());
+  const Net::HttpYanit reply = Net::module().http(request);
+  if (reply.hata != 0 || reply.status != 200) HataGoster(failure);
+  return QString::fromUtf8(reply.body);
 }
 
 bool WebServisLogin(const QString& user, const QString& password) {

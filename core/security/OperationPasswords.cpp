@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QInputDialog>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -39,8 +39,26 @@ bool opPwParse(const QString& stored, OpPwDigest& out) {
   return !out.salt.isEmpty() && out.key.size() == kOpPwKeyBytes;
 }
 
+// PBKDF2-HMAC-SHA256 (RFC 8018): Qt's own lives in Qt Network, which the program does not link.
 QByteArray opPwDerive(const QString& plain, const QByteArray& salt, int iterations) {
-  return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, plain.toUtf8(), salt, iterations, kOpPwKeyBytes);
+  QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, plain.toUtf8());
+  QByteArray key;
+  for (quint32 block = 1; key.size() < kOpPwKeyBytes; ++block) {
+    const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+    hmac.reset();
+    hmac.addData(salt);
+    hmac.addData(index, 4);
+    QByteArray u = hmac.result();
+    QByteArray t = u;
+    for (int i = 1; i < iterations; ++i) {
+      hmac.reset();
+      hmac.addData(u);
+      u = hmac.result();
+      for (qsizetype j = 0; j < t.size(); ++j) t[j] = char(t[j] ^ u[j]);
+    }
+    key += t;
+  }
+  return key.left(kOpPwKeyBytes);
 }
 
 bool opPwSameBytes(const QByteArray& a, const QByteArray& b) {

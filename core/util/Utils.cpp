@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHostInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
@@ -27,6 +26,7 @@
 #include "core/dm/SDMState.h"
 #include "core/msg/Messages.h"
 #include "core/sql/BusinessDate.h"
+#include "platform/net/Net.h"
 #include "platform/os/Host.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/DialogHost.h"
@@ -211,18 +211,12 @@ bool BilgisayarAdiVeIp(QString& hostName, QString& address, QString& error) {
   hostName.clear();
   address.clear();
   error.clear();
-  hostName = QHostInfo::localHostName().left(100);
+  hostName = Net::hostName().left(100);
   if (hostName.isEmpty()) {
     error = QStringLiteral("WSAENetDown");
     return false;
   }
-  const QHostInfo info = QHostInfo::fromName(hostName);
-  for (const QHostAddress& a : info.addresses()) {
-    if (a.protocol() == QAbstractSocket::IPv4Protocol) {
-      address = a.toString();
-      break;
-    }
-  }
+  address = Net::ilkIpv4(hostName);
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
@@ -22,4 +24,15 @@ void* LateLibrary::Function(const char* file, const char* name) {
   if (!fn)
     throw EError(QStringLiteral("Kütüphanede işlev yok: %1 içinde %2").arg(QString::fromLocal8Bit(file), QString::fromLatin1(name)));
   return fn;
+}
+
+void* LateLibrary::Module(const QStringList& files, const char* moduleFile, const char* entry) {
+  for (const QString& f : files) {
+    if (!QFileInfo(f).isFile()) continue;
+    using Entry = void* (*)();
+    const QByteArray path = QFile::encodeName(f);
+    if (void* m = reinterpret_cast<Entry>(Function(path.constData(), entry))()) return m;
+  }
+  throw EError(QStringLiteral("Kütüphane yüklenemedi: %1 (aranan yerler: %2)")
+                   .arg(QLatin1String(moduleFile), files.join(QStringLiteral(", "))));
 }

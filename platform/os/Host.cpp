@@ -1,7 +1,6 @@
 #include "platform/os/Host.h"
 
-#include <QHostInfo>
-#include <QNetworkInterface>
+#include "platform/net/Net.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -9,7 +8,7 @@
 namespace Host {
 
 QString computerName() {
-  QString h = QHostInfo::localHostName();
+  QString h = Net::hostName();
   const int dot = h.indexOf(QLatin1Char('.'));
   if (dot > 0) h.truncate(dot);
   return h.toUpper();
@@ -23,20 +22,13 @@ QString userName() {
   return u;
 }
 
-QString hostName() { return QHostInfo::localHostName(); }
+QString hostName() { return Net::hostName(); }
 
 QString firstIPv4() {
-  QString loopback;
-  const auto all = QNetworkInterface::allAddresses();
-  for (const QHostAddress& a : all) {
-    if (a.protocol() != QAbstractSocket::IPv4Protocol) continue;
-    if (a.isLoopback()) {
-      if (loopback.isEmpty()) loopback = a.toString();
-      continue;
-    }
-    return a.toString();
-  }
-  return loopback;
+  const QStringList outer = Net::ipv4Adresleri(false);
+  if (!outer.isEmpty()) return outer.first();
+  const QStringList all = Net::ipv4Adresleri(true);
+  return all.isEmpty() ? QString() : all.first();
 }
 
 }  // namespace Host

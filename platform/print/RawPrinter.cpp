@@ -4,9 +4,12 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QHostAddress>
 #include <QSaveFile>
-#include <QTcpSocket>
+
+#include <memory>
+
+#include "platform/net/Net.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 
@@ -84,46 +87,42 @@ class CupsRawJob : public RawPrintJob {
 
 class SocketRawJob : public RawPrintJob {
  public:
-  SocketRawJob(const QHostAddress& host, quint16 port) : host_(host), port_(port) {}
+  SocketRawJob(const QString& host, quint16 port) : host_(host), port_(port) {}
   ~SocketRawJob() override {
     if (!done_) abort();
   }
   bool start(QString* error) override {
-    socket_.connectToHost(host_, port_);
-    if (!socket_.waitForConnected(10000)) return fail(error);
+    try {
+      socket_.reset(Net::module().yeniSoket());
+    } catch (const EError& e) {
+      if (error) *error = e.message();
+      return false;
+    }
+    if (!socket_->baglan(host_, port_, 10000)) return fail(error);
     return true;
   }
   bool write(const QByteArray& bytes, QString* error) override {
-    qint64 at = 0;
-    while (at < bytes.size()) {
-      const qint64 n = socket_.write(bytes.constData() + at, bytes.size() - at);
-      if (n < 0) return fail(error);
-      at += n;
-      while (socket_.bytesToWrite() > 0)
-        if (!socket_.waitForBytesWritten(10000)) return fail(error);
-    }
+    if (!socket_->yaz(bytes, 10000)) return fail(error);
     return true;
   }
   bool finish(QString* error) override {
     done_ = true;
-    socket_.disconnectFromHost();
-    if (socket_.state() != QAbstractSocket::UnconnectedState && !socket_.waitForDisconnected(10000))
-      return fail(error);
+    if (!socket_->kapat(10000)) return fail(error);
     return true;
   }
   void abort() override {
     done_ = true;
-    socket_.abort();
+    if (socket_) socket_->kes();
   }
 
  private:
   bool fail(QString* error) {
-    if (error) *error = socket_.errorString();
+    if (error) *error = socket_->hataMetni();
     return false;
   }
-  QHostAddress host_;
+  QString host_;
   quint16 port_;
-  QTcpSocket socket_;
+  std::unique_ptr<Net::Soket> socket_;
   bool done_ = false;
 };
 
@@ -266,10 +265,9 @@ std::unique_ptr<RawPrintJob> SocketRawPrinterBackend::open(const QString& printe
   const uint port = colon > 0 ? printer.mid(colon + 1).toUInt(&ok) : 0;
   QString host = printer.left(colon);
   if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) host = host.mid(1, host.size() - 2);
-  const QHostAddress addr(host);
-  if (!printers_.contains(printer) || !ok || port == 0 || port > 65535 || !addr.isLoopback()) {
+  if (!printers_.contains(printer) || !ok || port == 0 || port > 65535 || !Net::geriDonusAdresi(host)) {
     if (error) *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printer);
     return nullptr;
   }
-  return std::make_unique<SocketRawJob>(addr, quint16(port));
+  return std::make_unique<SocketRawJob>(host, quint16(port));
 }

@@ -1,8 +1,6 @@
 #include "services/ftp/InternetBaglantisi.h"
 
-#include <QHostAddress>
-#include <QNetworkInformation>
-#include <QNetworkInterface>
+#include "platform/net/Net.h"
 
 namespace {
 
@@ -11,21 +9,11 @@ std::optional<bool>& forced() {
   return v;
 }
 
-bool anInterfaceIsUp() {
-  for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-    const auto f = i.flags();
-    if ((f & QNetworkInterface::IsUp) && (f & QNetworkInterface::IsRunning) && !(f & QNetworkInterface::IsLoopBack))
-      return true;
-  }
-  return false;
-}
-
 bool loopback(const QString& host) {
   QString h = host.trimmed();
   if (const int c = h.lastIndexOf(QLatin1Char(':')); c > 0 && h.count(QLatin1Char(':')) == 1) h = h.left(c);
   if (h.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) return true;
-  const QHostAddress a(h);
-  return !a.isNull() && a.isLoopback();
+  return Net::geriDonusAdresi(h);
 }
 
 }  // namespace
@@ -34,11 +22,8 @@ void InternetBaglantisiZorla(std::optional<bool> answer) { forced() = answer; }
 
 bool InternetBagliMi() {
   if (forced()) return *forced();
-  if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend()) {
-    const auto r = QNetworkInformation::instance()->reachability();
-    if (r != QNetworkInformation::Reachability::Unknown) return r != QNetworkInformation::Reachability::Disconnected;
-  }
-  return anInterfaceIsUp();
+  if (const int r = Net::module().erisilebilirlik(); r >= 0) return r == 1;
+  return Net::arayuzAcik();
 }
 
 bool InternetBagliMi(const QString& host) {

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -50,13 +49,6 @@ QLineEdit* kutu(QWidget* parent, const char* name) {
 int& TFSendSMS::FormPostZamanAsimiMs() {
   static int ms = 5000;
   return ms;
-}
-
-QNetworkAccessManager* TFSendSMS::Ag() {
-  // One for the run, so the provider's cookies stay; it goes with the application.
-  static QPointer<QNetworkAccessManager> ag;
-  if (!ag) ag = new QNetworkAccessManager(QCoreApplication::instance());
-  return ag;
 }
 
 TFSendSMS::TFSendSMS(QWidget* parent) : QDialog(parent), ML(new TFormML(this)) {
@@ -201,7 +193,8 @@ QByteArray TFSendSMS::post(const QString& url, const QByteArray& method, const Q
   i.body = body;
   i.headers = headers;
   i.timeoutMs = timeoutMs;
-  i.rio = Ag();
+  // The run's one client: the provider's cookies stay between requests.
+  i.paylasimli = true;
   return HttpIstegi(i, status);
 }
 
@@ -268,7 +261,7 @@ QString TFSendSMS::GetInfo(const QString& xml) {
 }
 
 TFSendSMS::Sonuc TFSendSMS::soapGonder(const QString& message, const QString& number) {
-  const QString reply = GetService1Soap(false, {}, Ag())->sendSingleSMS(txtUser->text(), txtPw->text(), number, message,
+  const QString reply = GetService1Soap(false, {}, true)->sendSingleSMS(txtUser->text(), txtPw->text(), number, message,
                                                                        txtCompany->text(), QStringLiteral("0"),
                                                                        QStringLiteral("0"));
   if (reply.startsWith(QLatin1String("WP:"))) return {false, reply};

@@ -22,7 +22,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QNetworkAccessManager;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -90,8 +89,6 @@ class TFSendSMS : public QDialog {
   static QString GatewayKodMetni(const QString& reply);
   // The read time-out of the form post (5000 ms).
   static int& FormPostZamanAsimiMs();
-  // The network access of the run: its cookies are kept between requests.
-  static QNetworkAccessManager* Ag();
 
  private:
   enum class Tasima { Soap, FormPost, XmlSablon, Gateway };

@@ -27,11 +27,11 @@ SoapBaglama baglama(const char* service, const char* port) {
 }
 
 SoapIstemcisi istemci(bool useWSDL, const QString& address, const char* key, const char* service, const char* port,
-                      const char* wsdlSuffix, QNetworkAccessManager* rio) {
+                      const char* wsdlSuffix, bool paylasimli) {
   const SoapBaglama b = baglama(service, port);
   QString url = ayarliAdres(address, key);
-  if (useWSDL) url = SoapIstemcisi::WsdlAdresi(url + QString::fromLatin1(wsdlSuffix), b, rio);
-  return SoapIstemcisi(b, url, rio);
+  if (useWSDL) url = SoapIstemcisi::WsdlAdresi(url + QString::fromLatin1(wsdlSuffix), b, paylasimli);
+  return SoapIstemcisi(b, url, paylasimli);
 }
 
 }  // namespace
@@ -89,12 +89,12 @@ QString Service1Soap::sendSingleSMS(const QString& username, const QString& pass
   return client_.SonucMetni(reply, op);
 }
 
-std::unique_ptr<KavroServisSoap> GetKavroServisSoap(bool useWSDL, const QString& address, QNetworkAccessManager* rio) {
+std::unique_ptr<KavroServisSoap> GetKavroServisSoap(bool useWSDL, const QString& address, bool paylasimli) {
   return std::make_unique<KavroServisSoap>(
-      istemci(useWSDL, address, KavroServisAdresiAyari, "KavroServis", "KavroServisSoap", "?WSDL", rio));
+      istemci(useWSDL, address, KavroServisAdresiAyari, "KavroServis", "KavroServisSoap", "?WSDL", paylasimli));
 }
 
-std::unique_ptr<Service1Soap> GetService1Soap(bool useWSDL, const QString& address, QNetworkAccessManager* rio) {
+std::unique_ptr<Service1Soap> GetService1Soap(bool useWSDL, const QString& address, bool paylasimli) {
   return std::make_unique<Service1Soap>(
-      istemci(useWSDL, address, SmsServisAdresiAyari, "Service1", "Service1Soap", "?wsdl", rio));
+      istemci(useWSDL, address, SmsServisAdresiAyari, "Service1", "Service1Soap", "?wsdl", paylasimli));
 }

@@ -65,8 +65,8 @@ class Service1Soap {
 // An empty address takes the setting; an empty setting raises EError naming it. With
 // useWSDL the address (or setting) plus "?WSDL" / "?wsdl" is fetched and its soap:address
 // is the endpoint.
-// rio: the network access object to use (nullptr: one per call).
+// paylasimli: through the program's one network client (its cookies kept), else one per call.
 std::unique_ptr<KavroServisSoap> GetKavroServisSoap(bool useWSDL = false, const QString& address = {},
-                                                   QNetworkAccessManager* rio = nullptr);
+                                                   bool paylasimli = false);
 std::unique_ptr<Service1Soap> GetService1Soap(bool useWSDL = false, const QString& address = {},
-                                              QNetworkAccessManager* rio = nullptr);
+                                              bool paylasimli = false);

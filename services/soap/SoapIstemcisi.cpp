@@ -1,14 +1,11 @@
 #include "services/soap/SoapIstemcisi.h"
 
-#include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <memory>
 
+#include "platform/net/Net.h"
 #include "services/soap/SoapHatasi.h"
 
 namespace {
@@ -25,8 +22,8 @@ int& SoapIstemcisi::ZamanAsimiMs() {
   return ms;
 }
 
-SoapIstemcisi::SoapIstemcisi(SoapBaglama binding, QString endpoint, QNetworkAccessManager* rio)
-    : binding_(std::move(binding)), endpoint_(std::move(endpoint)), rio_(rio) {}
+SoapIstemcisi::SoapIstemcisi(SoapBaglama binding, QString endpoint, bool paylasimli)
+    : binding_(std::move(binding)), endpoint_(std::move(endpoint)), paylasimli_(paylasimli) {}
 
 QByteArray SoapIstemcisi::Zarf(const QString& ns, const QString& operation, const SoapParametreleri& params) {
   QByteArray out;
@@ -48,13 +45,13 @@ QByteArray SoapIstemcisi::Zarf(const QString& ns, const QString& operation, cons
 }
 
 QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
-                      int* status, bool post, QNetworkAccessManager* rio) {
+                      int* status, bool post, bool paylasimli) {
   HttpIstek i;
   i.method = post ? QByteArray("POST") : QByteArray("GET");
   i.url = url;
   i.body = body;
   i.headers = headers;
-  i.rio = rio;
+  i.paylasimli = paylasimli;
   return HttpIstegi(i, status);
 }
 
@@ -63,30 +60,22 @@ QByteArray HttpIstegi(const HttpIstek& istek, int* status) {
   const QUrl u(url.trimmed());
   if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty())
     throw ESoapHatasi(QStringLiteral("Geçersiz web servis adresi: ") + adresMetni(url));
-  QNetworkAccessManager own;
-  QNetworkAccessManager& client = istek.rio ? *istek.rio : own;
-  QNetworkRequest request(u);
-  for (const auto& h : istek.headers) request.setRawHeader(h.first, h.second);
+  Net::HttpIstek r;
+  r.method = istek.method;
+  r.url = u;
+  r.body = istek.body;
+  r.headers = istek.headers;
   // A silent peer ends the call: no progress for that long, connect included.
-  request.setTransferTimeout(istek.timeoutMs > 0 ? istek.timeoutMs : SoapIstemcisi::ZamanAsimiMs());
-  std::unique_ptr<QNetworkReply> reply(
-      istek.method == "POST"                          ? client.post(request, istek.body)
-      : istek.method == "GET" && istek.body.isEmpty() ? client.get(request)
-                                                      : client.sendCustomRequest(request, istek.method, istek.body));
-  while (!reply->isFinished())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (status) *status = code;
-  const QByteArray data = reply->readAll();
+  r.timeoutMs = istek.timeoutMs > 0 ? istek.timeoutMs : SoapIstemcisi::ZamanAsimiMs();
+  r.paylasimli = istek.paylasimli;
+  const Net::HttpYanit reply = Net::module().http(r);
+  if (status) *status = reply.status;
   // An HTTP status is the caller's to read; no status at all is a transport failure.
-  if (code == 0) {
-    const QString why = reply->error() == QNetworkReply::OperationCanceledError ||
-                                reply->error() == QNetworkReply::TimeoutError
-                            ? QStringLiteral("zaman aşımı")
-                            : reply->errorString();
+  if (reply.status == 0) {
+    const QString why = reply.zamanAsimi ? QStringLiteral("zaman aşımı") : reply.hataMetni;
     throw ESoapHatasi(QStringLiteral("Web servisine ulaşılamadı (%1): %2").arg(adresMetni(url), why));
   }
-  return data;
+  return reply.body;
 }
 
 QByteArray SoapIstemcisi::Cagir(const QString& operation, const SoapParametreleri& params) const {
@@ -97,7 +86,7 @@ QByteArray SoapIstemcisi::Cagir(const QString& operation, const SoapParametreler
   const QByteArray reply =
       HttpIstegi(endpoint_, body,
                  {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + (action + operation).toUtf8() + '"'}},
-                 &status, true, rio_);
+                 &status, true, paylasimli_);
   // A fault travels with status 500; read it first.
   QXmlStreamReader r(reply);
   bool soap = false;
@@ -130,9 +119,9 @@ QString SoapIstemcisi::SonucMetni(const QByteArray& reply, const QString& operat
   throw ESoapHatasi(QStringLiteral("Web servisinin cevabında %1 yok").arg(element));
 }
 
-QString SoapIstemcisi::WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding, QNetworkAccessManager* rio) {
+QString SoapIstemcisi::WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding, bool paylasimli) {
   int status = 0;
-  const QByteArray wsdl = HttpIstegi(wsdlUrl, {}, {}, &status, false, rio);
+  const QByteArray wsdl = HttpIstegi(wsdlUrl, {}, {}, &status, false, paylasimli);
   if (status != 200) throw ESoapHatasi(QStringLiteral("WSDL alınamadı: HTTP %1").arg(status), {}, {}, status);
   QXmlStreamReader r(wsdl);
   bool inService = false, inPort = false;

@@ -10,7 +10,6 @@
 #include <QString>
 #include <functional>
 
-class QNetworkAccessManager;
 class QXmlStreamReader;
 
 // The binding of one service.
@@ -24,8 +23,8 @@ using SoapParametreleri = QList<QPair<QString, QString>>;
 
 class SoapIstemcisi {
  public:
-  // rio: the caller's network access object, used when given (else one per call).
-  SoapIstemcisi(SoapBaglama binding, QString endpoint, QNetworkAccessManager* rio = nullptr);
+  // paylasimli: through the program's one network client (its cookies kept), else one per call.
+  SoapIstemcisi(SoapBaglama binding, QString endpoint, bool paylasimli = false);
 
   // The envelope of an operation with its parameters in order.
   static QByteArray Zarf(const QString& ns, const QString& operation, const SoapParametreleri& params);
@@ -36,7 +35,7 @@ class SoapIstemcisi {
   QString SonucMetni(const QByteArray& reply, const QString& operation) const;
 
   // The endpoint the WSDL at wsdlUrl names for the binding's service and port.
-  static QString WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding, QNetworkAccessManager* rio = nullptr);
+  static QString WsdlAdresi(const QString& wsdlUrl, const SoapBaglama& binding, bool paylasimli = false);
 
   const QString& Endpoint() const { return endpoint_; }
   const SoapBaglama& Baglama() const { return binding_; }
@@ -47,14 +46,14 @@ class SoapIstemcisi {
  private:
   SoapBaglama binding_;
   QString endpoint_;
-  QNetworkAccessManager* rio_ = nullptr;
+  bool paylasimli_ = false;
 };
 
-// GET or POST through QNetworkAccessManager, blocking without user input; the reply body,
+// GET or POST through the network module, blocking without user input; the reply body,
 // *status the HTTP status. Raises ESoapHatasi on a transport error (the text names url
 // without its query).
 QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
-                      int* status, bool post = true, QNetworkAccessManager* rio = nullptr);
+                      int* status, bool post = true, bool paylasimli = false);
 
 // One request of any method, a body included ("GET" with a body goes as such).
 struct HttpIstek {
@@ -63,6 +62,6 @@ struct HttpIstek {
   QByteArray body;
   QList<QPair<QByteArray, QByteArray>> headers;
   int timeoutMs = 0;  // no progress for that long ends it; 0: SoapIstemcisi::ZamanAsimiMs()
-  QNetworkAccessManager* rio = nullptr;
+  bool paylasimli = false;  // through the program's one client
 };
 QByteArray HttpIstegi(const HttpIstek& istek, int* status);

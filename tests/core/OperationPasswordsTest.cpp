@@ -178,6 +178,25 @@ TEST(PasswordDigest, FormAndMatching) {
     EXPECT_FALSE(SifreOzetiMi(QString::fromLatin1(s))) << s;
 }
 
+// Digests stored before keep matching: the standard PBKDF2-HMAC-SHA256 (digests made by
+// Python's hashlib).
+TEST(PasswordDigest, StoredDigestsOfTheStandardDerivationMatch) {
+  struct Case {
+    const char* stored;
+    const char* plain;
+  } cases[] = {
+      {"$pbkdf2-sha256$1$73616c74$120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b", "password"},
+      {"$pbkdf2-sha256$4096$73616c74$c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a", "password"},
+      {"$pbkdf2-sha256$1000$00112233445566778899aabbccddeeff$"
+       "110d134b29df01ae27ae162d4edd732501e8eb6100c5be0453d7289f37f93560",
+       "ş1frE"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(SifreEslesir(QString::fromLatin1(c.stored), QString::fromUtf8(c.plain))) << c.stored;
+    EXPECT_FALSE(SifreEslesir(QString::fromLatin1(c.stored), QString::fromUtf8(c.plain) + QLatin1Char('x'))) << c.stored;
+  }
+}
+
 // ---------------------------------------------------------------- counter code
 
 class CounterCode : public OperationPasswords {

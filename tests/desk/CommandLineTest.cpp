@@ -209,6 +209,6 @@ TEST(CommandLine, LaterLibrariesAreNotLoadedAtStart) {
   const QString loaded = QString::fromUtf8(p.readAllStandardOutput());
   ASSERT_TRUE(loaded.contains("libQt6Widgets")) << loaded.toStdString();
   for (const char* lib : {"libQt6Charts", "libgisemo_charts", "libcurl", "libcups", "libsane", "libodbc", "libxlsxwriter",
-                          "libqrencode"})
+                          "libqrencode", "libQt6Network", "libgisemo_net", "libgssapi", "libproxy"})
     EXPECT_FALSE(loaded.contains(QLatin1String(lib))) << lib;
 }
