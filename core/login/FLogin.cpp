@@ -215,6 +215,8 @@ void TFLogin::FormCreate() {
       KullaniciTablosunuHazirla();
       KullaniciTablosuAcilisGuncellemesi();
     });
+    // Read below; on a new database its row goes in with this commit, not one of its own.
+    ConfigOku(kLogin, QStringLiteral("Sisteme Giris Web Servis Kullan Aktif"), QStringLiteral("0"));
   });
   // The earlier login's web session; a service that cannot be reached is reported.
   if (WebLoginAktif && FSDM && !FSDM->User.isEmpty()) Guarded([] { WebServisLogout(FSDM->User); });

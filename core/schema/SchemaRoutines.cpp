@@ -161,7 +161,9 @@ bool versioned(SchemaSql::Nesne kind, const QString& version, const QString& nam
     return false;
   }
   body += SchemaSql::VersiyonNotu(kind, version, userCode(), QDateTime::currentDateTime());
-  bekle(name + QStringLiteral(" is being created..."));
+  // A server builds the object at its own pace; an SQLite view is one local statement of
+  // well under a millisecond, and a window for it would only flash before the login.
+  if (!sqlite) bekle(name + QStringLiteral(" is being created..."));
 
   if (sqlite) {
     run(db, QStringLiteral("DROP VIEW IF EXISTS ") + db.dialect().quoteIdentifier(name), false);

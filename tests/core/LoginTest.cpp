@@ -204,8 +204,8 @@ TEST(LoginFirstShow, UpgradesOfANewDatabaseCommitTogetherAndStoreTheSame) {
   const FirstShowResult each = firstLoginShow(false);
   const FirstShowResult once = firstLoginShow(true);
   EXPECT_GT(each.commits, 5);
-  // The creation's upgrades, one setting read between them, the show's upgrades.
-  EXPECT_LE(once.commits, 3);
+  // The creation's upgrades with the setting it reads, the show's upgrades.
+  EXPECT_EQ(once.commits, 2);
   EXPECT_EQ(once.commitsOfTheNextShow, 0);
   EXPECT_EQ(once.settings, each.settings);
   EXPECT_EQ(once.userColumns, each.userColumns);

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 
 #include "core/data/NorvaneDB.h"
+#include "core/dialogs/FBekle.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "core/schema/SchemaRoutines.h"
@@ -274,6 +275,8 @@ TEST(SchemaVersions, GateIsSetOnlyAfterTheObjectWasMade) {
   EXPECT_TRUE(VersiyonluViewYarat(QStringLiteral("1"), QStringLiteral("V_KART"), QStringLiteral(" SELECT 1 AS A ")));
   EXPECT_EQ(gate(home, "Guncelleme", key).toString(), "1");
   EXPECT_TRUE(ViewMi(QStringLiteral("V_KART")));
+  // A local view takes no wait window (it would only flash before the login).
+  EXPECT_TRUE(FBekle.isNull() || !FBekle->isVisible());
   const QString sql = SqlValue(home.companyDb(), "SELECT sql FROM sqlite_master WHERE name='V_KART'").toString();
   EXPECT_TRUE(sql.contains(QStringLiteral("/* Ver No:1  Created by "))) << sql.toStdString();
 
