@@ -15,6 +15,7 @@ struct FileStamp {
   off_t size = 0;
   timespec modified{}, changed{};
   bool regular = false;
+  bool folder = false;
 
   // Nothing when the path cannot be statted.
   static std::optional<FileStamp> Of(const QString& path);

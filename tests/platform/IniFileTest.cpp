@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "platform/os/FileStamp.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SafeFile.h"
 
@@ -479,6 +480,16 @@ TEST_F(IniFileTest, SettledFilesAndFoldersReadAgainShowEveryChange) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   }
   EXPECT_EQ(Paths::local(QStringLiteral("Yeni.Ini")), dir.filePath(QStringLiteral("yeni.ini")));
+  // An absolute path is matched part by part the same way.
+  EXPECT_EQ(Paths::local(dir.path() + QStringLiteral("/OTEL.INI")), path);
+  EXPECT_EQ(Paths::local(dir.path() + QStringLiteral("/./OTEL.INI")), path);
+  // The write check of a folder leaves it as it was, so its listing stays kept.
+  ::usleep(2300 * 1000);
+  const std::optional<FileStamp> before = FileStamp::Of(dir.path());
+  EXPECT_TRUE(Paths::isWritableFolder(dir.path()));
+  EXPECT_EQ(FileStamp::Of(dir.path()), before);
+  EXPECT_FALSE(Paths::isWritableFolder(path));
+  EXPECT_FALSE(Paths::isWritableFolder(dir.filePath(QStringLiteral("yok"))));
   Paths::setHome(saved);
 
   IniFile first(path);
