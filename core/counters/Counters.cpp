@@ -7,6 +7,7 @@
 #include <optional>
 #include <QStringList>
 
+#include "core/data/FlushLater.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/schema/SchemaRoutines.h"
@@ -69,33 +70,6 @@ qint64 sqliteNextFromMax(TNorvaneDB& db, const QString& table, const QString& ke
   return n;
 }
 
-// The commit of a draw whose row follows: without a disk flush of its own. In WAL mode
-// commits reach the log in order, so the row's flushed commit takes the draw with it (and
-// any other desk's flushed commit after it does too); the file is never left inconsistent
-// by a commit at NORMAL. The connection's own level comes back at once.
-class FlushWithRow {
- public:
-  FlushWithRow(TNorvaneDB& db, bool on) : db_(db) {
-    if (!on) return;
-    TSqlCursor q = db_.Query(QStringLiteral("PRAGMA synchronous"));
-    level_ = q.next() ? q.value(0).toInt() : -1;
-    q.finish();
-    if (level_ > 1) db_.Run(QStringLiteral("PRAGMA synchronous = NORMAL"));
-  }
-  ~FlushWithRow() {
-    if (level_ <= 1 || !db_.Connected()) return;
-    try {
-      db_.Run(QStringLiteral("PRAGMA synchronous = %1").arg(level_));
-    } catch (...) {
-    }
-  }
-  FlushWithRow(const FlushWithRow&) = delete;
-  FlushWithRow& operator=(const FlushWithRow&) = delete;
-
- private:
-  TNorvaneDB& db_;
-  int level_ = -1;
-};
 
 // True when the table already holds key n: another program of the front office inserted
 // rows without the counter (SQLite then gives the next rowid). No table or no key named:
@@ -194,8 +168,9 @@ bool sqliteDrawChecked(TNorvaneDB& db, const QString& table, const QString& keyF
 }
 
 int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows) {
-  // The level is the connection's and is changed outside a transaction only.
-  const FlushWithRow flush(db, rowFollows && !db.InTransaction());
+  // The commit of a draw whose row follows takes no flush of its own: the row's flushed
+  // commit takes the draw with it.
+  const FlushLater flush(db, rowFollows);
   ImmediateTx tx(db);
   {
     bool taken = false;

@@ -22,6 +22,7 @@
 #include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
 #include "core/data/DDSet.h"
+#include "core/data/FlushLater.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/RaporSunucusu.h"
@@ -612,6 +613,9 @@ void TFSDM::DataModuleCreate() {
 void TFSDM::BaslangicIsleminde(const std::function<void()>& steps) {
   // The defaults read here belong to the start-up's own short transaction.
   ConfigVarsayilanKapsami defaults;
+  // What the start-up writes (defaults, missing objects with their gates, upgrades) is made
+  // again when a power loss takes it: its commits wait for the next flushed one.
+  const FlushLater flush(*DB, true);
   BaslangicIslemiAcik = true;
   bool began = false;
   try {

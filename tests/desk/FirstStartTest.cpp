@@ -20,6 +20,7 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/ProgramEnd.h"
 #include "tests/support/LoginScript.h"
+#include "core/data/SqlCursor.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -107,6 +108,16 @@ TEST_F(FirstStart, ChoosingTheDemoFileGivesAWorkingDesk) {
   EXPECT_EQ(host.pending(), 0u);
   EXPECT_TRUE(EksikOnBuroNesneleri().isEmpty());
   EXPECT_TRUE(FSDM->DB->ConnectionString.contains("GISEMO.sqlite"));
+  // The start-up's commits were not flushed one by one; the connection's own level is back
+  // (FULL), and another reader sees what they wrote.
+  TSqlCursor level = FSDM->DB->Query(QStringLiteral("PRAGMA synchronous"));
+  ASSERT_TRUE(level.next());
+  EXPECT_EQ(level.value(0).toInt(), 2);
+  level.finish();
+  EXPECT_EQ(SqlValue(home.companyDb(), "SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='Guncelleme' AND "
+                                       "KEYNAME='LOGLISTESI 4 Olusturuldu'")
+                .toString(),
+            "1");
 }
 
 }  // namespace
