@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "core/config/Config.h"
 #include "core/config/IniVarsayilanlari.h"
 #include "core/data/ConnectionString.h"
@@ -13,6 +15,7 @@
 #include "core/dm/SDMState.h"
 #include "core/util/Scrambler.h"
 #include "platform/ini/IniFile.h"
+#include "platform/os/FileStamp.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SafeFile.h"
 #include "platform/ui/Errors.h"
@@ -116,11 +119,41 @@ QString SifreBolumuYap(const QString& sifre) {
                                QStringLiteral(";Persist Security Info=True;");
 }
 
+namespace {
+// The last reading of the settings, with the stamp its file had then (settled). The same
+// file read again gives the same values: they are taken from here while the stamp stays.
+struct Okunan {
+  QString path, instance;
+  FileStamp stamp;
+  bool sqlServer = false, gece = false;
+  QString sunucu, sifre, login, sifreBolumu, veritabani;
+};
+std::optional<Okunan> g_okunan;
+
+bool okunandanAl(const QString& path, const std::optional<FileStamp>& stamp) {
+  if (!stamp || !g_okunan || g_okunan->path != path || g_okunan->stamp != *stamp ||
+      g_okunan->instance != KurulumInstanceAdi)
+    return false;
+  SQLServerModu = g_okunan->sqlServer;
+  SunucuAdi = g_okunan->sunucu;
+  Sifre = g_okunan->sifre;
+  LoginAdi = g_okunan->login;
+  ProgramTarihiGeceDegissin = g_okunan->gece;
+  SifreBolumu = g_okunan->sifreBolumu;
+  VeritabaniAdi = g_okunan->veritabani;
+  return true;
+}
+}  // namespace
+
 void BaglantiAyarlariOku() {
   QString cached;
   if (ConfigHafizadanOku(kDb, QStringLiteral("Baglanti Bilgilerini Hafizadan Oku"), cached) &&
       cached == QLatin1String("1") && !SunucuAdi.isEmpty() && !LoginAdi.isEmpty() && !VeritabaniAdi.isEmpty())
     return;
+  const QString path = DatabaseIniYolu();
+  const std::optional<FileStamp> before = FileStamp::Of(path);
+  if (okunandanAl(path, before)) return;
+  g_okunan.reset();
   DatabaseIniKoru();
   okunabilirMi();
   // A new home gets its missing connection keys in one save of the file.
@@ -137,6 +170,11 @@ void BaglantiAyarlariOku() {
     VeritabaniAdi = DatabaseIniOku(kSS, QStringLiteral("Database Name"), QString());
   else
     VeritabaniAdi = emptySectionValue(QStringLiteral("Veri Tabanı Dosyası"), kVarsayilanDosya);
+  // Kept only for a file that had settled before it was read and was not written meanwhile
+  // (a default or a moved password written back changes it).
+  if (before && before->Settled() && FileStamp::Of(path) == before)
+    g_okunan = Okunan{path, KurulumInstanceAdi, *before, SQLServerModu, ProgramTarihiGeceDegissin,
+                      SunucuAdi, Sifre, LoginAdi, SifreBolumu, VeritabaniAdi};
 }
 
 QString BaglantiCumlesi(const QString& database) {

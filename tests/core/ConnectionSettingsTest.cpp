@@ -302,6 +302,44 @@ QByteArray fileBytes(const QString& f) {
 // "Database.ini" as Windows programs and people leave it: in the ANSI code page, with the
 // file name in quotes, with a line of binary bytes. Each opens the database it names, and
 // a write-back keeps every letter and every line it did not change.
+// A settled file read again gives what it holds, also after another program rewrote it to
+// the same size, or the setting the reading depends on changed.
+TEST_F(DatabaseIni, ASettledFileReadAgainShowsEveryChange) {
+  sqlServer("KASA1");
+  set(kSS, "Login Name", "AAA");
+  ::usleep(2300 * 1000);
+  BaglantiAyarlariOku();
+  EXPECT_EQ(LoginAdi, "AAA");
+  LoginAdi = "elsewhere";
+  BaglantiAyarlariOku();
+  EXPECT_EQ(LoginAdi, "AAA");
+  EXPECT_EQ(SunucuAdi, "KASA1");
+  {
+    // Another program, in place and to the same size.
+    QFile f(home.file("Database.ini"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray text = f.readAll();
+    ASSERT_TRUE(text.contains("Login Name=AAA"));
+    text.replace("Login Name=AAA", "Login Name=BBB");
+    f.seek(0);
+    f.write(text);
+  }
+  ConfigHafizaTemizle();
+  BaglantiAyarlariOku();
+  EXPECT_EQ(LoginAdi, "BBB");
+  // The installation's instance name decides which password key is read.
+  set(kSS, "Server Name", "KASA1\\KAVROSQL");
+  set(kSS, "Instance Pswd Encrypted", MetinKaristir("12345678"));
+  ::usleep(2300 * 1000);
+  BaglantiAyarlariOku();
+  EXPECT_EQ(Sifre, "12345678");
+  const QString instance = KurulumInstanceAdi;
+  KurulumInstanceAdi = QStringLiteral("BASKA");
+  BaglantiAyarlariOku();
+  EXPECT_EQ(Sifre, "");
+  KurulumInstanceAdi = instance;
+}
+
 TEST(DatabaseIniFile, WindowsMadeFilesOpenTheirDatabaseAndKeepTheirText) {
   const QByteArray binary("\x01\x02\xFF\x00\x81=\x9D", 7);
   struct Case {
