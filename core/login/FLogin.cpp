@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -46,6 +47,17 @@
 #include "platform/ui/ProgramEnd.h"
 
 namespace {
+
+// The password shows as '*' whatever the style draws; a style sheet for it would bring in
+// the style-sheet machinery before the first paint of the login.
+class YildizliSifre : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 const QString kLogin = QStringLiteral("Login");
 
@@ -153,7 +165,9 @@ TFLogin::TFLogin(QWidget* parent) : QDialog(parent) {
   ESifre = new QLineEdit(this);
   ESifre->setObjectName(QStringLiteral("ESifre"));
   ESifre->setEchoMode(QLineEdit::Password);
-  ESifre->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+  auto* yildiz = new YildizliSifre;
+  yildiz->setParent(ESifre);
+  ESifre->setStyle(yildiz);
   upperCaseEdit(EUserKodu, &upperCase_);
   upperCaseEdit(ESifre, &upperCase_);
   DBLLang = new QComboBox(this);

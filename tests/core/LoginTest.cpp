@@ -497,6 +497,10 @@ TEST_F(Login, CaptionsFollowTheSystemLanguage) {
     EXPECT_EQ(f.BtnOk->text(), turkish ? "&Tamam" : "&Ok");
     EXPECT_EQ(f.btnCancel->text(), turkish ? QString::fromUtf8("&Vazgeç") : "&Cancel");
     EXPECT_EQ(f.ESifre->echoMode(), QLineEdit::Password);
+    // Typed letters show as stars, whatever the style's own mark is.
+    QTest::keyClicks(f.ESifre, "sifre");
+    EXPECT_EQ(f.ESifre->displayText(), "*****");
+    f.ESifre->clear();
     f.hide();
   }
 }
