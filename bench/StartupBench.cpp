@@ -8,12 +8,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <thread>
+
 #include "bench/support/Compare.h"
 #include "platform/ui/Errors.h"
 
 namespace {
 
-constexpr int kIterations = 8;
+constexpr int kIterations = 24;  // spawns vary by milliseconds: enough of them for a steady median
 
 QProcessEnvironment environment() {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -76,6 +79,10 @@ void StartUsedHome(benchmark::State& st) {
   makeDemoHome(home);
   const QStringList args{QStringLiteral("--home"), home};
   toFirstPaint(QStringLiteral(GISEMO_PROGRAM_PATH), args);
+  // A used home is one left for a while since its last start, as a desk's is: what the
+  // program reads of files unchanged for more than 2 s it keeps (platform/os/FileStamp.h),
+  // and the files of a start seconds ago have not settled yet.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   Bench::Compare(
       st, [&] { toFirstPaint(QStringLiteral(GISEMO_PROGRAM_PATH), args); }, bare, Bench::Batch(1, true));
   st.SetLabel("bare Qt main window to its first paint");
