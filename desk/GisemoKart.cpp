@@ -504,7 +504,7 @@ void TFGisemoKart::DBGClick() {
 
 void TFGisemoKart::FormunuAc(const QString& formClass, const QString& filter) {
   if (!FormKayitli(formClass))
-    HataGoster(QString::fromUtf8("Bu form henüz kullanılamıyor: ") + formClass);
+    HataGoster(QString::fromUtf8("Bu form bu programda kurulu değil: ") + formClass);
   QPointer<QWidget> ref;
   FormAc(formClass, ref, 0, filter);
 }

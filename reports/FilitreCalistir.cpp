@@ -19,7 +19,7 @@
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
 #include "core/sql/BusinessDate.h"
@@ -139,14 +139,14 @@ void TFFilitre::calistir(const QString& sql) {
   ListeCiktiTuru = kind;
   const QString fr3 = RaporAdi.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".FR3");
   if (kind == 4) {
-    if (!FormKayitli(QStringLiteral("TFGrafik"))) return HenuzKullanilamaz(QString::fromUtf8("Grafik çizimi"));
+    if (!FormKayitli(QStringLiteral("TFGrafik"))) return KuruluDegil(QString::fromUtf8("Grafik çizimi"));
     QPointer<QWidget> ref;
     FormModalAc(QStringLiteral("TFGrafik"), ref, 0, q);
     return;
   }
   if (kind == 6 || kind == 7) {
     RaporBasligi = baslik_;
-    if (!Later().FR3RaporAl) return HenuzKullanilamaz(QStringLiteral("Fast Report"));
+    if (!Later().FR3RaporAl) return KuruluDegil(QStringLiteral("Fast Report"));
     Later().FR3RaporAl(fr3, q);
     return;
   }

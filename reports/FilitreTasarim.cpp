@@ -19,7 +19,7 @@
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
 #include "core/security/OperationPasswords.h"
@@ -111,13 +111,13 @@ void TFFilitre::BtnMenuyeEkleClick() {
 
 void TFFilitre::BtnYetkilerClick() {
   if (!SistemSifresiSor()) return;
-  if (!Later().YetkiEditoruAc) return HenuzKullanilamaz(QString::fromUtf8("Yetki düzenleme"));
+  if (!Later().YetkiEditoruAc) return KuruluDegil(QString::fromUtf8("Yetki düzenleme"));
   Later().YetkiEditoruAc(DilCevir(QStringLiteral("Yetkiler")), QStringLiteral("FORM=") + SQLTirnak(RaporAdi));
 }
 
 void TFFilitre::BtnGuncelleClick() {
   if (!Onayla(QString::fromUtf8("Dosya Kavro Bilişim sitesinden güncellenecek. Emin misiniz?"))) return;
-  if (!Later().FtpDosyaIndir) return HenuzKullanilamaz(QString::fromUtf8("FTP'den güncelleme"));
+  if (!Later().FtpDosyaIndir) return KuruluDegil(QString::fromUtf8("FTP'den güncelleme"));
   const QString fr3 = RaporAdi.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".FR3");
   Later().FtpDosyaIndir(RPRKlasorAdi + QLatin1Char('\\') + RaporAdi + QLatin1Char(';') + FR3KlasorAdi + QLatin1Char('\\') + fr3);
   TextFile::Content c;
@@ -129,7 +129,7 @@ void TFFilitre::BtnGuncelleClick() {
 
 void TFFilitre::BtnUploadClick() {
   if (!UploadErisimKoduSor(DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
-  if (!Later().FtpDosyaYukle) return HenuzKullanilamaz(QStringLiteral("FTP upload"));
+  if (!Later().FtpDosyaYukle) return KuruluDegil(QStringLiteral("FTP upload"));
   const QString fr3 = RaporAdi.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".FR3");
   QString files = RPRKlasorAdi + QLatin1Char('\\') + RaporAdi;
   if (QFileInfo::exists(FR3TasarimYolu(fr3))) files += QLatin1Char(';') + FR3KlasorAdi + QLatin1Char('\\') + fr3;
@@ -137,12 +137,12 @@ void TFFilitre::BtnUploadClick() {
 }
 
 void TFFilitre::BtnYeniRaporFormatiClick() {
-  if (!Later().YeniRaporFormati) return HenuzKullanilamaz(QString::fromUtf8("Yeni rapor formatı"));
+  if (!Later().YeniRaporFormati) return KuruluDegil(QString::fromUtf8("Yeni rapor formatı"));
   Later().YeniRaporFormati(tamYol_);
 }
 
 void TFFilitre::GBEkKosulClick() {
-  if (!FormKayitli(QStringLiteral("TFRaporTas"))) return HenuzKullanilamaz(QString::fromUtf8("Rapor tasarımı"));
+  if (!FormKayitli(QStringLiteral("TFRaporTas"))) return KuruluDegil(QString::fromUtf8("Rapor tasarımı"));
   QPointer<QWidget> ref;
   FormModalAc(QStringLiteral("TFRaporTas"), ref, 0, this);
 }

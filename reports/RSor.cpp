@@ -13,7 +13,7 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/security/OperationPasswords.h"
 #include "core/security/UploadErisimKodu.h"
@@ -62,7 +62,7 @@ void TFRSor::btnFtpClick() {
   if (!SistemSifresiSor()) return;
   const QString file = AktifTasarim();
   if (file.isEmpty()) return;
-  if (!Later().FtpDosyaIndir) return HenuzKullanilamaz(QString::fromUtf8("FTP'den güncelleme"));
+  if (!Later().FtpDosyaIndir) return KuruluDegil(QString::fromUtf8("FTP'den güncelleme"));
   Later().FtpDosyaIndir(file);
 }
 
@@ -70,7 +70,7 @@ void TFRSor::btnUploadClick() {
   if (!UploadErisimKoduSor(DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
   const QString file = AktifTasarim();
   if (file.isEmpty()) return;
-  if (!Later().FtpDosyaYukle) return HenuzKullanilamaz(QStringLiteral("FTP upload"));
+  if (!Later().FtpDosyaYukle) return KuruluDegil(QStringLiteral("FTP upload"));
   Later().FtpDosyaYukle(file, QStringLiteral("FR3"));
 }
 

@@ -11,7 +11,7 @@
 #include "core/config/Config.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/security/UploadErisimKodu.h"
 #include "core/sql/TextRoutines.h"
@@ -184,7 +184,7 @@ void TFRaporSec::PrnYaziciSabitleExecute() {
 
 void TFRaporSec::btnguncelleClick() {
   if (KullaniciSeviyesi < 5) return;
-  if (!Later().FtpDizinIndir) return HenuzKullanilamaz(QStringLiteral("FTP'den dizin güncelleme"));
+  if (!Later().FtpDizinIndir) return KuruluDegil(QStringLiteral("FTP'den dizin güncelleme"));
   Later().FtpDizinIndir(setup_altdizin, setup_altdizin);
   ListeyiYenile();
 }
@@ -195,6 +195,6 @@ void TFRaporSec::btnUploadClick() {
   if (!it) return;
   // A wrong code ends the upload without a word.
   if (!UploadErisimKoduSor(DilCevir(QStringLiteral("ftp upload şifresi")))) return;
-  if (!Later().FtpDosyaYukle) return HenuzKullanilamaz(QStringLiteral("FTP upload"));
+  if (!Later().FtpDosyaYukle) return KuruluDegil(QStringLiteral("FTP upload"));
   Later().FtpDosyaYukle(setup_altdizin + it->text(), setup_altdizin);
 }

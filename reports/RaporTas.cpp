@@ -32,7 +32,7 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/security/OperationPasswords.h"
 #include "core/util/Utils.h"

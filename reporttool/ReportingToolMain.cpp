@@ -22,7 +22,7 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/security/UploadErisimKodu.h"
 #include "platform/grid/DataGrid.h"
@@ -386,7 +386,7 @@ void TFReportingToolMain::AKavroIndirExecute() {
 void TFReportingToolMain::AYetkilendirmeExecute() {
   const QString cls = QStringLiteral("TFReportUserRights");
   if (!FormKayitli(cls)) {
-    HenuzKullanilamaz(QStringLiteral("Rapor yetkilendirme"));
+    KuruluDegil(QStringLiteral("Rapor yetkilendirme"));
     return;
   }
   QPointer<QWidget> ref;

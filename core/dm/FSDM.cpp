@@ -40,7 +40,7 @@
 #include "core/setup/OnBuroTablolari.h"
 #include "core/util/Utils.h"
 #include "core/dm/SDMState.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
 #include "core/schema/StdTables.h"
@@ -726,7 +726,7 @@ void GorunumuAyarla() {
 QString TFSDM::FRExport(const QString& FRName, const QString& FlName, const QString& ExportType, TDDSet* tFR,
                         TDDSet* tFR2, TDDSet* tFR3) {
   if (!Later().FRExport) {
-    HenuzKullanilamaz(QString::fromUtf8("Rapor dışa aktarımı"));
+    KuruluDegil(QString::fromUtf8("Rapor dışa aktarımı"));
     return {};
   }
   return Later().FRExport(FRName, FlName, ExportType, tFR, tFR2, tFR3);

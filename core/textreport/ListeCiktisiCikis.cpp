@@ -10,7 +10,7 @@
 #include "core/export/ExcelAktarim.h"
 #include "core/print/DosCiktisi.h"
 #include "core/dm/SDMState.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/security/OperationPasswords.h"
 #include "core/sql/TextRoutines.h"
@@ -89,7 +89,7 @@ void TListeCiktisi::cikti() {
       const qsizetype at = fr3.toUpper().lastIndexOf(QLatin1String(".LST"));
       fr3.replace(at, 4, QStringLiteral(".FR3"));
       fr3 = fr3.toUpper();
-      if (!Later().FR3RaporAl) return HenuzKullanilamaz(QStringLiteral("Dosya raporu"));
+      if (!Later().FR3RaporAl) return KuruluDegil(QStringLiteral("Dosya raporu"));
       Later().FR3RaporAl(fr3, D2_);
       return;
     }
@@ -103,7 +103,7 @@ void TListeCiktisi::cikti() {
 }
 
 void TListeCiktisi::ekranCiktisi() {
-  if (!Later().MetinRaporuGoster) return HenuzKullanilamaz(QString::fromUtf8("Ekran çıktısı"));
+  if (!Later().MetinRaporuGoster) return KuruluDegil(QString::fromUtf8("Ekran çıktısı"));
   Later().MetinRaporuGoster(N_, out_);
 }
 
@@ -166,7 +166,7 @@ void TListeCiktisi::xmlCiktisi() {
 }
 
 void TListeCiktisi::ekranIICiktisi() {
-  if (!Later().EkranIICiktisi) return HenuzKullanilamaz(QString::fromUtf8("Ekran II çıktısı"));
+  if (!Later().EkranIICiktisi) return KuruluDegil(QString::fromUtf8("Ekran II çıktısı"));
   Later().EkranIICiktisi(N_, D1_);
 }
 

@@ -1,5 +1,6 @@
 #include "forms/lang/AdoXml.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 #include <QXmlStreamReader>
@@ -149,6 +150,42 @@ void TAdoXml::Yaz(const QString& dosya) const {
   w.writeEndDocument();
   if (w.hasError() || !f.commit())
     throw EError(QString::fromUtf8("%1 dosyası yazılamadı: %2").arg(dosya, f.errorString()));
+}
+
+QVariant TAdoXml::Deger(const QString& metin, const QString& tur) {
+  const QString t = tur.toLower();
+  auto yanlis = [&]() -> QVariant {
+    throw EError(QString::fromUtf8("\"%1\" bir %2 değeri değil.").arg(metin, tur));
+  };
+  bool ok = false;
+  if (t == QLatin1String("int") || t == QLatin1String("i1") || t == QLatin1String("i2") || t == QLatin1String("i4") ||
+      t == QLatin1String("i8") || t == QLatin1String("ui1") || t == QLatin1String("ui2") || t == QLatin1String("ui4") ||
+      t == QLatin1String("ui8")) {
+    const qlonglong v = metin.trimmed().toLongLong(&ok);
+    return ok ? QVariant(v) : yanlis();
+  }
+  if (t == QLatin1String("float") || t == QLatin1String("r4") || t == QLatin1String("r8") || t == QLatin1String("number") ||
+      t == QLatin1String("fixed.14.4")) {
+    // The file's decimal point is always '.', never the desk's locale.
+    const double v = metin.trimmed().toDouble(&ok);
+    return ok ? QVariant(v) : yanlis();
+  }
+  if (t == QLatin1String("boolean")) {
+    const QString b = metin.trimmed().toLower();
+    if (b == QLatin1String("true") || b == QLatin1String("1") || b == QLatin1String("-1")) return true;
+    if (b == QLatin1String("false") || b == QLatin1String("0")) return false;
+    return yanlis();
+  }
+  if (t == QLatin1String("time")) {
+    const QTime v = QTime::fromString(metin.trimmed(), Qt::ISODate);
+    return v.isValid() ? QVariant(v) : yanlis();
+  }
+  if (t.startsWith(QLatin1String("date"))) {
+    QDateTime v = QDateTime::fromString(metin.trimmed(), Qt::ISODate);
+    if (!v.isValid()) v = QDateTime(QDate::fromString(metin.trimmed(), Qt::ISODate), QTime(0, 0));
+    return v.isValid() ? QVariant(v) : yanlis();
+  }
+  return metin;
 }
 
 TAdoXml TAdoXml::Oku(const QString& dosya) {

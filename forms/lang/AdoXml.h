@@ -29,4 +29,7 @@ class TAdoXml {
   // Reads a file of the format (a byte order mark and CRLF lines of Windows included);
   // anything else raises EError naming the file.
   static TAdoXml Oku(const QString& dosya);
+  // A value as the file writes it (invariant numbers, ISO dates, True/False), typed by its
+  // column's data type; a text that is no such value raises EError.
+  static QVariant Deger(const QString& metin, const QString& tur);
 };

@@ -5,12 +5,12 @@
 
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/sql/SqlLiterals.h"
 
 void FormAcYoksaSoyle(const QString& formClass, const QString& what, int mode, const QString& filter, QObject* sender) {
   if (!FormKayitli(formClass)) {
-    HenuzKullanilamaz(what);
+    KuruluDegil(what);
     return;
   }
   QPointer<QWidget> ref;
@@ -19,7 +19,7 @@ void FormAcYoksaSoyle(const QString& formClass, const QString& what, int mode, c
 
 int FormModalAcYoksaSoyle(const QString& formClass, const QString& what, QObject* sender) {
   if (!FormKayitli(formClass)) {
-    HenuzKullanilamaz(what);
+    KuruluDegil(what);
     return 0;
   }
   QPointer<QWidget> ref;

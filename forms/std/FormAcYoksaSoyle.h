@@ -1,6 +1,6 @@
 #pragma once
 // Opening a form that comes with another part of the program: through the form registry,
-// or the "not available yet" message while the form is not there.
+// or the message that it is not in this program when its form is not registered.
 #include <QString>
 
 class QObject;

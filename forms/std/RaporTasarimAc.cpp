@@ -6,10 +6,10 @@
 
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 
 void RaporTasarimaAc(const QString& text) {
-  if (!FormKayitli(QStringLiteral("TFRaporTas"))) return HenuzKullanilamaz(QString::fromUtf8("Rapor Tasarım"));
+  if (!FormKayitli(QStringLiteral("TFRaporTas"))) return KuruluDegil(QString::fromUtf8("Rapor Tasarım"));
   QPointer<QWidget> tas(FormYarat(QStringLiteral("TFRaporTas")));
   struct Birak {
     QPointer<QWidget>& w;

@@ -21,6 +21,7 @@
 #include "core/data/DDSetModel.h"
 #include "core/data/Field.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/RowWriter.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
@@ -28,7 +29,7 @@
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/lang/LangDict.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
 #include "core/schema/SchemaRoutines.h"
@@ -37,6 +38,7 @@
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
+#include "forms/lang/AdoXml.h"
 #include "forms/std/FormAcYoksaSoyle.h"
 #include "forms/std/RaporTasarimAc.h"
 #include "forms/std/StdDev.h"
@@ -420,8 +422,55 @@ void TFStdDev::ExceldenOku() {
 }
 
 void TFStdDev::BBDosyadanOkuClick() {
-  // The record rows were kept in a format of the old data layer that nothing here reads.
-  MesajGoster(QString::fromUtf8("Dosyadan Oku bu sürümde henüz kullanılamıyor."));
+  // A recordset saved in the family's XML persistence format: each of its rows goes into the
+  // record dataset as a new row, the columns by name. The counter gives the key, as for a
+  // typed row; read-only and calculated fields keep what the dataset gives them.
+  if (!FtRec) HataGoster(QString::fromUtf8("Bu formda dosyadan okunacak kayıt tablosu yok."));
+  QString dosya;
+  AcDosyasiSor(QStringLiteral("XML Data (*.xml)|*.xml"), QStringLiteral("Dosyadan Oku"), dosya);
+  if (dosya.isEmpty()) return;
+  const TAdoXml x = TAdoXml::Oku(dosya);
+  if (!FtRec->Active()) FtRec->Open();
+  QVector<TField*> alanlar;
+  QString eksik;
+  for (const TAdoXml::Kolon& k : x.kolonlar) {
+    TField* f = FtRec->FindField(k.ad);
+    if (!f) eksik += QStringLiteral(", [") + k.ad + QLatin1Char(']');
+    const bool sayacAnahtari = f && f->Index() == 0 && IsIntegerFieldType(f->FieldType()) && TRowWriter::KeyName(f->FieldName());
+    if (f && (f->FieldKind != fkData || f->ReadOnly || f->FieldType() == ftAutoInc || sayacAnahtari)) f = nullptr;
+    alanlar << f;
+  }
+  if (!eksik.isEmpty() &&
+      !Onayla(QString::fromUtf8("Aşağıdaki alanlar bulunamadı. Bu alanlar aktarılmadan devam edilsin mi ?") +
+              QStringLiteral("\n\n") + eksik.mid(1)))
+    return;
+  BekleGoster(QStringLiteral("Dosyadan Veriler Okunuyor"));
+  BekleKapatKoru kapat;
+  int aktarilan = 0;
+  for (int i = 0; i < x.satirlar.size(); ++i) {
+    const QVector<QVariant>& satir = x.satirlar[i];
+    try {
+      FtRec->Append();
+      for (int c = 0; c < alanlar.size() && c < satir.size(); ++c) {
+        TField* f = alanlar[c];
+        if (!f) continue;
+        if (!satir[c].isValid()) f->Clear();
+        else f->SetValue(TAdoXml::Deger(satir[c].toString(), x.kolonlar[c].tur));
+      }
+      FtRec->Post();
+    } catch (const std::exception& e) {
+      // The refused row is not kept half filled; the rows before it stay.
+      if (FtRec->state() != TDDSet::dsBrowse) FtRec->Cancel();
+      BekleKapat();
+      if (!dynamic_cast<const EAbort*>(&e)) HataMesaji(HataMetni(e));
+      HataGosterFmt(QString::fromUtf8("%d. satır aktarılamadı; aktarım durduruldu. Aktarılan satır sayısı: %d"),
+                    {i + 1, aktarilan});
+    }
+    ++aktarilan;
+    BekleMesajiDegistir(QString::fromUtf8("Dosyadan Satırlar Alınıyor ") + QString::number(i + 1) + QLatin1Char('/') +
+                        QString::number(x.satirlar.size()));
+    QCoreApplication::processEvents();
+  }
 }
 
 // ---------------------------------------------------------------- documents
@@ -451,7 +500,7 @@ void TFStdDev::ABelgelerExecute() {
     maske = onek + QLatin1Char('*');
   }
   if (!FormKayitli(QStringLiteral("TFStdBelge"))) {
-    MesajGoster(QString::fromUtf8("Belgeler bu sürümde henüz kullanılamıyor."));
+    KuruluDegil(QStringLiteral("Belgeler"));
     return;
   }
   QDir().mkpath(klasor);
@@ -487,7 +536,7 @@ void TFStdDev::bbislemPopup() {
 
 void TFStdDev::elefonRehberi1Click() {
   if (!FormKayitli(QStringLiteral("TFRehber"))) {
-    MesajGoster(QString::fromUtf8("Telefon Rehberi bu sürümde henüz kullanılamıyor."));
+    KuruluDegil(QStringLiteral("Telefon Rehberi"));
     return;
   }
   QPointer<QWidget> ref;

@@ -24,6 +24,7 @@
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/security/OperationPasswords.h"
 #include "core/sql/TextRoutines.h"
@@ -76,7 +77,7 @@ struct KaydirmaBekletici {
   }
 };
 
-void yokMesaji(const QString& what) { MesajGoster(what + QString::fromUtf8(" bu kurulumda henüz yok.")); }
+void yokMesaji(const QString& what) { KuruluDegil(what); }
 
 // folder + base + "." + ext, numbered " (2)", " (3)" ... when taken, and reserved.
 QString benzersizAyir(const QString& folder, const QString& base, const QString& ext) {

@@ -15,7 +15,7 @@
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
 #include "core/security/OperationPasswords.h"
@@ -144,14 +144,14 @@ QString TFStdAdo::YazdirilacakRapor(bool* frf) {
   QString rapor = objectName();
   if (keys.size() >= 2) {
     if (!FormKayitli(QStringLiteral("TFRPFSec"))) {
-      HenuzKullanilamaz(QString::fromUtf8("Yazdırma formu seçimi"));
+      KuruluDegil(QString::fromUtf8("Yazdırma formu seçimi"));
       return {};
     }
     std::unique_ptr<QWidget> w(FormYarat(QStringLiteral("TFRPFSec")));
     auto* dlg = qobject_cast<QDialog*>(w.get());
     auto* lb = w ? w->findChild<QListWidget*>(QStringLiteral("LB")) : nullptr;
     if (!dlg || !lb) {
-      HenuzKullanilamaz(QString::fromUtf8("Yazdırma formu seçimi"));
+      KuruluDegil(QString::fromUtf8("Yazdırma formu seçimi"));
       return {};
     }
     lb->addItems(keys);
@@ -193,10 +193,10 @@ void TFStdAdo::PrintRecClick() {
       acilan << d;
     }
   if (frf) {
-    if (!Later().FR3RaporAlDetay) return HenuzKullanilamaz(QStringLiteral("FR3 Rapor"));
+    if (!Later().FR3RaporAlDetay) return KuruluDegil(QStringLiteral("FR3 Rapor"));
     Later().FR3RaporAlDetay(rapor + QStringLiteral(".FR3"), {ds, rd, dd}, false, false);
   } else {
-    if (!TFStdDev::Cikti().ListeCiktisiAl) return HenuzKullanilamaz(QString::fromUtf8("Metin raporu çıktısı"));
+    if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
     TFStdDev::Cikti().ListeCiktisiAl(rapor + QStringLiteral(".Rpf"), ds, dd ? dd : rd ? rd : ds);
   }
 }
@@ -206,7 +206,7 @@ void TFStdAdo::IslemleriIleYazdir() {
   if (!ds->Active() || ds->IsEmpty()) return;
   RPFSablonuYaz(ds);
   if (!Onayla(DilCevir(QString::fromUtf8("Kayıt Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!TFStdDev::Cikti().ListeCiktisiAl) return HenuzKullanilamaz(QString::fromUtf8("Metin raporu çıktısı"));
+  if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
   TDDSet* dd = gridVeriSeti(cxDBD);
   const bool ac = dd && !dd->Active();
   if (ac) dd->Open();
@@ -225,7 +225,7 @@ void TFStdAdo::RPFSablonuYaz(TDDSet* ds) { KayitYazSablonuYarat(ds, objectName()
 
 void TFStdAdo::ReportClick() {
   yetkiGerek(YetkiRapor);
-  if (!FormKayitli(QStringLiteral("TFLCTuru"))) return HenuzKullanilamaz(QString::fromUtf8("Çıktı türü seçimi"));
+  if (!FormKayitli(QStringLiteral("TFLCTuru"))) return KuruluDegil(QString::fromUtf8("Çıktı türü seçimi"));
   QPointer<QWidget> ref;
   const int r = FormModalAc(QStringLiteral("TFLCTuru"), ref, 0);
   if (r == 2 || r == 0) return;
@@ -234,7 +234,7 @@ void TFStdAdo::ReportClick() {
   RaporOlustur(cxDBG);
   const QString caption = Panel1->title();
   if (!EvetHayirSor(caption + QLatin1Char(' ') + DilCevir(QString::fromUtf8("Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!TFStdDev::Cikti().ListeCiktisiAl) return HenuzKullanilamaz(QString::fromUtf8("Metin raporu çıktısı"));
+  if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
   KontrollerKapali kapali{ds};
   RaporBasligi = caption;
   // Only the list's columns print; every field gets its own visibility back afterwards.
@@ -273,7 +273,7 @@ void TFStdAdo::BitBtn7Click() {
   const QString name = QStringLiteral("D") + objectName().left(7) + QStringLiteral(".Rpf");
   KayitYazSablonuYarat(dd, name);
   if (!EvetHayirSor(DilCevir(QString::fromUtf8("Kayıt Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!TFStdDev::Cikti().ListeCiktisiAl) return HenuzKullanilamaz(QString::fromUtf8("Metin raporu çıktısı"));
+  if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
   TFStdDev::Cikti().ListeCiktisiAl(name, dd, dd);
 }
 
@@ -282,14 +282,14 @@ void TFStdAdo::BitBtn8Click() {
   if (!dd || !dd->Active() || dd->IsEmpty()) HataGoster(DilCevir(QString::fromUtf8("Gönderilecek Kayıt Yok ! ")));
   const QString caption = Panel1->title();
   if (ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Detay Listede Excel Aktif"), QStringLiteral("1")) != QLatin1String("0")) {
-    if (!TFStdDev::Cikti().ExceleAktar) return HenuzKullanilamaz(QStringLiteral("Excel"));
+    if (!TFStdDev::Cikti().ExceleAktar) return KuruluDegil(QStringLiteral("Excel"));
     TFStdDev::Cikti().ExceleAktar(dd, caption);
     return;
   }
   const QString name = QStringLiteral("D") + objectName().left(7) + QStringLiteral(".Lst");
   sablonYaz(TsrYolu(name), ListeSablonu(cxDBD, dd));
   if (!EvetHayirSor(caption + QLatin1Char(' ') + DilCevir(QString::fromUtf8("Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!TFStdDev::Cikti().ListeCiktisiAl) return HenuzKullanilamaz(QString::fromUtf8("Metin raporu çıktısı"));
+  if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
   TFStdDev::Cikti().ListeCiktisiAl(name, dd, dd);
 }
 

@@ -21,7 +21,7 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/rights/FormYetkiSatiri.h"
 #include "core/rights/Rights.h"
@@ -434,7 +434,7 @@ bool TFStdAdo::kayitTusu(QKeyEvent* e) {
   }
   if (e->key() == Qt::Key_F11 && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
     if (!FormKayitli(QStringLiteral("TFRehber"))) {
-      HenuzKullanilamaz(QStringLiteral("Telefon Rehberi"));
+      KuruluDegil(QStringLiteral("Telefon Rehberi"));
     } else {
       QPointer<QWidget> ref;
       FormModalAc(QStringLiteral("TFRehber"), ref);
@@ -630,7 +630,7 @@ void TFStdAdo::HepsiniSe1Click() {
 void TFStdAdo::LogImageClick() {
   TDDSet* ds = ListeVeriSeti();
   if (!ds->Active() || ds->IsEmpty() || ds->FieldCount() == 0) return;
-  if (!FormKayitli(QStringLiteral("TFLog"))) return HenuzKullanilamaz(QString::fromUtf8("Kayıt Tarihçesi (Log)"));
+  if (!FormKayitli(QStringLiteral("TFLog"))) return KuruluDegil(QString::fromUtf8("Kayıt Tarihçesi (Log)"));
   QPointer<QWidget> ref;
   FormAc(QStringLiteral("TFLog"), ref, 0,
          QStringLiteral("KAYITNO=") + SQLTirnak(ds->Fields(0)->AsString()) + QStringLiteral(" AND [TABLOADI]=") +
@@ -641,7 +641,7 @@ void TFStdAdo::YetkiTanmlar1Click() {
   if (!SistemSifresiSor()) return;
   const QString caption = windowTitle();
   YetkiFormBasligi = caption;
-  if (!Later().YetkiEditoruAc) return HenuzKullanilamaz(QString::fromUtf8("Yetki Tanımları"));
+  if (!Later().YetkiEditoruAc) return KuruluDegil(QString::fromUtf8("Yetki Tanımları"));
   Later().YetkiEditoruAc(caption, QStringLiteral("(FORM=") + SQLTirnak(caption) + QStringLiteral(" OR FORM=") +
                                       SQLTirnak(caption + QStringLiteral(" Menu")) + QLatin1Char(')'));
   // The editor changed the rights: they are read anew.

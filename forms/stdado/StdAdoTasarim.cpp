@@ -14,7 +14,7 @@
 #include "core/data/Field.h"
 #include "core/dm/LaterServices.h"
 #include "core/forms/FormOpeners.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/security/OperationPasswords.h"
 #include "core/util/Utils.h"
@@ -118,12 +118,12 @@ std::vector<int> TFStdAdo::KolonPaylari(int gridWidth, int n) {
 void TFStdAdo::AlanlarListedenSe1Click() {
   if (!SistemSifresiSor()) return;
   const QString what = QString::fromUtf8("Formda Gözükecek Alanları Seç");
-  if (!FormKayitli(QStringLiteral("TFKolonD"))) return HenuzKullanilamaz(what);
+  if (!FormKayitli(QStringLiteral("TFKolonD"))) return KuruluDegil(what);
   std::unique_ptr<QWidget> w(FormYarat(QStringLiteral("TFKolonD")));
   auto* dlg = qobject_cast<QDialog*>(w.get());
   auto* kaynak = w->findChild<QListWidget*>(QStringLiteral("LBAlanlar"));
   auto* hedef = w->findChild<QListWidget*>(QStringLiteral("LBSecilenler"));
-  if (!dlg || !kaynak || !hedef) return HenuzKullanilamaz(what);
+  if (!dlg || !kaynak || !hedef) return KuruluDegil(what);
 
   IniFile ini(TanimDosyasi());
   yukle(ini);
@@ -188,7 +188,7 @@ void TFStdAdo::HesapMakinesi1Click() {
 }
 
 void TFStdAdo::SBHelpClick() {
-  if (!Later().YardimGoster) return HenuzKullanilamaz(QStringLiteral("Help"));
+  if (!Later().YardimGoster) return KuruluDegil(QStringLiteral("Help"));
   Later().YardimGoster(objectName());
 }
 

@@ -7,7 +7,7 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/util/Utils.h"
-#include "core/msg/HenuzKullanilamaz.h"
+#include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/sql/SqlRoutines.h"
@@ -32,7 +32,7 @@ void adresiAc(const QUrl& url, const QString& why, const char* failText) {
 void TFRehber::adresYazdir(const QString& question, const QString& report) {
   if (!Onayla(question)) return;
   if (!Later().FR3RaporAlDetay) {
-    HenuzKullanilamaz(QStringLiteral("Rapor"));
+    KuruluDegil(QStringLiteral("Rapor"));
     return;
   }
   Later().FR3RaporAlDetay(report, {tGrid ? tGrid : tDBG}, false, false);

@@ -42,6 +42,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/DialogHost.h"
 #include "tests/forms/StdDevFixture.h"
+#include "tests/support/DosyaSec.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -313,6 +314,124 @@ TEST_F(StdDevYapistir, CopiedRowsPasteBackWithTheirHeaders) {
   ASSERT_EQ(lines.size(), 2) << QApplication::clipboard()->text().toStdString();
   EXPECT_TRUE(lines[0].startsWith("KARTID\tKODU\tADI")) << lines[0].toStdString();
   EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8("2\tK2\tÇınar"))) << lines[1].toStdString();
+}
+
+// ---------------------------------------------------------------- read from file
+
+class StdDevDosyadanOku : public StdDevAraclar {
+ protected:
+  void SetUp() override {
+    StdDevAraclar::SetUp();
+    SqlExec(db(), QStringLiteral("CREATE TABLE KALEM (KALEMID INTEGER PRIMARY KEY, ACIKLAMA TEXT, TUTAR NUMERIC, "
+                                 "TARIH DATETIME, ADET INTEGER)"));
+    SqlExec(db(), QStringLiteral("INSERT INTO KALEM VALUES (1,'var olan',5,NULL,1)"));
+    rec.eTableName = QStringLiteral("KALEM");
+    rec.eOrder = QStringLiteral("KALEMID");
+    rec.Open();
+  }
+  void TearDown() override {
+    rec.Close();
+    StdDevAraclar::TearDown();
+  }
+  // A recordset file as a Windows desk saves it: byte order mark, CRLF, the column's own
+  // name in rs:name beside the attribute's.
+  QString dosya(const QString& rows) {
+    const QString path = QDir(home.path()).filePath(QStringLiteral("kalem.xml"));
+    QString x = QString::fromUtf8(
+        "<xml xmlns:s='uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882' xmlns:dt='uuid:C2F41010-65B3-11d1-A29F-00AA00C14882'\n"
+        "\txmlns:rs='urn:schemas-microsoft-com:rowset' xmlns:z='#RowsetSchema'>\n"
+        "<s:Schema id='RowsetSchema'><s:ElementType name='row' content='eltOnly'>\n"
+        "<s:AttributeType name='KALEMID' rs:number='1'><s:datatype dt:type='int' dt:maxLength='4'/></s:AttributeType>\n"
+        "<s:AttributeType name='c1' rs:name='ACIKLAMA' rs:number='2'><s:datatype dt:type='string' dt:maxLength='50'/></s:AttributeType>\n"
+        "<s:AttributeType name='TUTAR' rs:number='3'><s:datatype dt:type='number' rs:dbtype='currency'/></s:AttributeType>\n"
+        "<s:AttributeType name='TARIH' rs:number='4'><s:datatype dt:type='dateTime'/></s:AttributeType>\n"
+        "<s:AttributeType name='ADET' rs:number='5'><s:datatype dt:type='i2'/></s:AttributeType>\n"
+        "<s:AttributeType name='YOKALAN' rs:number='6'><s:datatype dt:type='string'/></s:AttributeType>\n"
+        "<s:extends type='rs:rowbase'/></s:ElementType></s:Schema>\n<rs:data>\n") +
+        rows + QStringLiteral("</rs:data>\n</xml>\n");
+    x.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" + x.toUtf8());
+    return path;
+  }
+  void dosyaSec(const QString& path) { DosyaSec(host, path); }
+  QAction* oku(TFStdDev* f) { return f->findChild<QAction*>(QStringLiteral("BBDosyadanOku")); }
+  TDDSet rec;
+};
+
+TEST_F(StdDevDosyadanOku, TheRowsOfARecordsetFileBecomeNewRecordRows) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(oku(f));
+  f->SettRec(&rec);
+  const QString path = dosya(QString::fromUtf8(
+      "<z:row KALEMID='99' c1='Şişe &amp; kapak' TUTAR='1234.5' TARIH='2026-03-15T14:30:00' ADET='3' YOKALAN='x'/>\n"
+      "<z:row KALEMID='100' c1='boş tarih' TUTAR='1.000'/>\n"));
+  dosyaSec(path);
+  host.answer(mrYes);  // go on without YOKALAN
+  host.clear();
+  oku(f)->trigger();
+  EXPECT_TRUE(host.texts().join(" | ").contains(QStringLiteral("[YOKALAN]"))) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(rec.state(), TDDSet::dsBrowse);
+  // Read back through another connection: new keys from the counter, the file's values
+  // as the file means them ("1.000" is one, the file's decimal point is '.').
+  EXPECT_EQ(satir("KALEM"), 3);
+  EXPECT_EQ(satir("KALEM WHERE KALEMID IN (99,100)"), 0);
+  EXPECT_EQ(SqlValue(db(), "SELECT CAST(TUTAR*10 AS INTEGER) FROM KALEM WHERE ACIKLAMA LIKE '%kapak'").toInt(), 12345);
+  EXPECT_EQ(SqlValue(db(), "SELECT ACIKLAMA FROM KALEM WHERE ADET=3").toString(), QString::fromUtf8("Şişe & kapak"));
+  EXPECT_TRUE(SqlValue(db(), "SELECT TARIH FROM KALEM WHERE ADET=3").toString().startsWith("2026-03-15 14:30"));
+  EXPECT_EQ(SqlValue(db(), QString::fromUtf8("SELECT TUTAR FROM KALEM WHERE ACIKLAMA='boş tarih'")).toDouble(), 1.0);
+  // A column the row leaves out is no value; the dataset's rule makes a number of it zero.
+  EXPECT_EQ(SqlValue(db(), QString::fromUtf8("SELECT quote(TARIH)||'/'||quote(ADET) FROM KALEM WHERE ACIKLAMA='boş tarih'"))
+                .toString(),
+            "NULL/0");
+
+  // No on the question of the missing columns adds nothing.
+  dosyaSec(path);
+  host.answer(mrNo);
+  oku(f)->trigger();
+  EXPECT_EQ(satir("KALEM"), 3);
+  // Escape on the file dialog neither.
+  host.answer(int(QDialog::Rejected));
+  oku(f)->trigger();
+  EXPECT_EQ(satir("KALEM"), 3);
+  f->SettRec(nullptr);
+}
+
+TEST_F(StdDevDosyadanOku, AWrongValueStopsAtItsRowAndAnotherFileIsNamed) {
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  f->SettRec(&rec);
+  dosyaSec(dosya(QString::fromUtf8("<z:row c1='bir' TUTAR='1'/>\n<z:row c1='iki' TUTAR='bir lira'/>\n<z:row c1='üç' TUTAR='3'/>\n")));
+  host.answer(mrYes);
+  host.clear();
+  oku(f)->trigger();
+  ASSERT_FALSE(host.texts().isEmpty());
+  EXPECT_EQ(host.texts().last(), QString::fromUtf8("2. satır aktarılamadı; aktarım durduruldu. Aktarılan satır sayısı: 1"))
+      << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(satir("KALEM"), 2);
+  EXPECT_EQ(satir(QString::fromUtf8("KALEM WHERE ACIKLAMA IN ('iki','üç')")), 0);
+  EXPECT_EQ(rec.state(), TDDSet::dsBrowse);
+
+  // A file of another kind is refused by name, before anything is added.
+  const QString other = QDir(home.path()).filePath(QStringLiteral("liste.xml"));
+  QFile o(other);
+  ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+  o.write("<liste><satir/></liste>");
+  o.close();
+  dosyaSec(other);
+  host.clear();
+  oku(f)->trigger();
+  ASSERT_FALSE(host.texts().isEmpty());
+  EXPECT_TRUE(host.texts().last().contains(other)) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(satir("KALEM"), 2);
+
+  // A form without a record dataset says so.
+  f->SettRec(nullptr);
+  host.clear();
+  oku(f)->trigger();
+  EXPECT_EQ(host.texts().value(0), QString::fromUtf8("Bu formda dosyadan okunacak kayıt tablosu yok."));
 }
 
 // ---------------------------------------------------------------- closing

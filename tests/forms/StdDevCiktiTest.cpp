@@ -329,7 +329,7 @@ TEST_F(StdDevCikti, NorvaneExcelLeavesHiddenColumnsOutAndGivesVisibilityBack) {
   Guarded([&] { f->BtnDExcelClick(); });
   ASSERT_EQ(opener.opened().size(), 3) << host.texts().join(" | ").toStdString();
   EXPECT_EQ(xlsxtest::oku(opener.opened()[2]).value("E5"), "TARIH");  // every field
-  EXPECT_FALSE(host.texts().join(" | ").contains(QString::fromUtf8("henüz yok")));
+  EXPECT_FALSE(host.texts().join(" | ").contains(QString::fromUtf8("kurulu değil")));
 }
 
 // ---------------------------------------------------------------- printing
@@ -451,7 +451,7 @@ TEST_F(StdDevCikti, PrintingFromTheRecordPageSavesAndStaysOpen) {
   host.clear();
   f->AYazdir->trigger();
   ASSERT_EQ(host.texts().size(), 1);
-  EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("henüz yok")));
+  EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("kurulu değil")));
 }
 
 // ---------------------------------------------------------------- column layouts
@@ -524,7 +524,7 @@ TEST_F(StdDevCikti, TextReportOutputAsksTheKindThenConfirms) {
   Guarded([&] { f->ReportClick(); });
   EXPECT_TRUE(runs.isEmpty());
   ASSERT_EQ(host.texts().size(), 1);
-  EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("henüz yok")));
+  EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("kurulu değil")));
 
   SahteLCTuruKaydet();
   host.clear();

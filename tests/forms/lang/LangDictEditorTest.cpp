@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,6 +41,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/sql/SqliteExtensions.h"
 #include "tests/forms/StdDevFixture.h"
+#include "tests/support/DosyaSec.h"
 
 namespace {
 
@@ -173,15 +173,7 @@ class LangDictEditor : public StdDevFixture {
     host.clear();
     f->SeiliOlanlarGoogledanevir1->trigger();
   }
-  void fileAnswer(const QString& path) {
-    host.answer([path](QDialog* d) {
-      auto* fd = qobject_cast<QFileDialog*>(d);
-      EXPECT_NE(fd, nullptr);
-      if (!fd) return int(QDialog::Rejected);
-      fd->selectFile(path);
-      return int(QDialog::Accepted);
-    });
-  }
+  void fileAnswer(const QString& path) { DosyaSec(host, path); }
   void counterCode(bool right) {
     host.answer([right](QDialog* d) {
       auto* in = qobject_cast<QInputDialog*>(d);
