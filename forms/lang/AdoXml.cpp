@@ -176,6 +176,11 @@ QVariant TAdoXml::Deger(const QString& metin, const QString& tur) {
     if (b == QLatin1String("false") || b == QLatin1String("0")) return false;
     return yanlis();
   }
+  if (t == QLatin1String("bin.hex")) {
+    const QByteArray hex = metin.trimmed().toLatin1();
+    const QByteArray v = QByteArray::fromHex(hex);
+    return v.size() * 2 == hex.size() ? QVariant(v) : yanlis();
+  }
   if (t == QLatin1String("time")) {
     const QTime v = QTime::fromString(metin.trimmed(), Qt::ISODate);
     return v.isValid() ? QVariant(v) : yanlis();

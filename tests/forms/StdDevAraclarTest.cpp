@@ -35,6 +35,7 @@
 #include "core/security/OperationPasswords.h"
 #include "forms/belge/StdBelge.h"
 #include "forms/help/Manual.h"
+#include "forms/lang/AdoXml.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/DataGrid.h"
@@ -359,6 +360,42 @@ class StdDevDosyadanOku : public StdDevAraclar {
   QAction* oku(TFStdDev* f) { return f->findChild<QAction*>(QStringLiteral("BBDosyadanOku")); }
   TDDSet rec;
 };
+
+TEST(AdoXmlDeger, TheFilesTextsAreTypedByTheirColumnNeverByTheDesksLocale) {
+  struct Durum {
+    const char* tur;
+    const char* metin;
+    QVariant beklenen;  // invalid: refused
+  } const durumlar[] = {
+      {"int", "42", QVariant(qlonglong(42))},
+      {"i2", " -7 ", QVariant(qlonglong(-7))},
+      {"i4", "1.000", QVariant()},
+      {"number", "1.000", QVariant(1.0)},
+      {"float", "1234.5", QVariant(1234.5)},
+      {"r8", "1,5", QVariant()},
+      {"fixed.14.4", "12.3400", QVariant(12.34)},
+      {"boolean", "True", QVariant(true)},
+      {"boolean", "0", QVariant(false)},
+      {"boolean", "evet", QVariant()},
+      {"dateTime", "2026-03-15T14:30:00", QVariant(QDateTime(QDate(2026, 3, 15), QTime(14, 30)))},
+      {"date", "2026-03-15", QVariant(QDateTime(QDate(2026, 3, 15), QTime(0, 0)))},
+      {"dateTime", "15.03.2026", QVariant()},
+      {"time", "08:05:09", QVariant(QTime(8, 5, 9))},
+      {"bin.hex", "00ff41", QVariant(QByteArray("\x00\xff\x41", 3))},
+      {"bin.hex", "0f4", QVariant()},
+      {"string", "00042", QVariant(QStringLiteral("00042"))},
+  };
+  for (const Durum& d : durumlar) {
+    const QString tur = QString::fromLatin1(d.tur), metin = QString::fromUtf8(d.metin);
+    if (!d.beklenen.isValid()) {
+      EXPECT_THROW(TAdoXml::Deger(metin, tur), EError) << d.tur << " " << d.metin;
+      continue;
+    }
+    QVariant v;
+    EXPECT_NO_THROW(v = TAdoXml::Deger(metin, tur)) << d.tur << " " << d.metin;
+    EXPECT_EQ(v, d.beklenen) << d.tur << " " << d.metin << " -> " << v.toString().toStdString();
+  }
+}
 
 TEST_F(StdDevDosyadanOku, TheRowsOfARecordsetFileBecomeNewRecordRows) {
   auto* f = ac();
