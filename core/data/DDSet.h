@@ -262,6 +262,9 @@ class TDDSet : public QObject {
   // ---- Keys, defaults and schema repair ----
   // The next key of the table's first field from the counter procedure; errors raise.
   int SayacBul();
+  // Whether a new row's first field takes its key from the counter (and not from a value
+  // given to it).
+  bool AnahtarSayactan() const;
   // Opens; a table that lacks a column of a persistent field (the open fails with a
   // missing column) gets it added (AlterTable) and the open is tried again: false then.
   // Any other open error reaches the caller with nothing changed. Otherwise widens short

@@ -717,6 +717,8 @@ bool TDDSet::WriteRow(TRowWrite kind) {
   return true;
 }
 
+bool TDDSet::AnahtarSayactan() const { return FieldCount() > 0 && counterKeyField(Fields(0)); }
+
 int TDDSet::SayacBul() {
   TNorvaneDB& db = ConnectionOrDefault();
   QString schema, table;
@@ -843,7 +845,7 @@ bool TDDSet::Clone() {
   for (int i = 0; i < FieldCount(); ++i) kept << value(i);
   Insert();
   // The copy draws a further key, as it always has (the counter moves twice).
-  if (FieldCount() > 0 && counterKeyField(Fields(0))) d->setField(0, SayacBul());
+  if (AnahtarSayactan()) d->setField(0, SayacBul());
   for (int i = 0; i < FieldCount() && i < kept.size(); ++i) {
     const TField* f = Fields(i);
     const QString upper = f->FieldName().toUpper();

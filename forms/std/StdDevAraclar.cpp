@@ -21,7 +21,6 @@
 #include "core/data/DDSetModel.h"
 #include "core/data/Field.h"
 #include "core/data/NorvaneDB.h"
-#include "core/data/RowWriter.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
@@ -436,7 +435,7 @@ void TFStdDev::BBDosyadanOkuClick() {
   for (const TAdoXml::Kolon& k : x.kolonlar) {
     TField* f = FtRec->FindField(k.ad);
     if (!f) eksik += QStringLiteral(", [") + k.ad + QLatin1Char(']');
-    const bool sayacAnahtari = f && f->Index() == 0 && IsIntegerFieldType(f->FieldType()) && TRowWriter::KeyName(f->FieldName());
+    const bool sayacAnahtari = f && f->Index() == 0 && FtRec->AnahtarSayactan();
     if (f && (f->FieldKind != fkData || f->ReadOnly || f->FieldType() == ftAutoInc || sayacAnahtari)) f = nullptr;
     alanlar << f;
   }

@@ -77,8 +77,6 @@ struct KaydirmaBekletici {
   }
 };
 
-void yokMesaji(const QString& what) { KuruluDegil(what); }
-
 // folder + base + "." + ext, numbered " (2)", " (3)" ... when taken, and reserved.
 QString benzersizAyir(const QString& folder, const QString& base, const QString& ext) {
   return AnalizDosyaAdi::BenzersizAyir(folder, base, ext);
@@ -228,11 +226,11 @@ void TFStdDev::listeyeAktar(TDDSet* ds, bool tumAlanlar) {
   if (!ds) return;
   const QString title = mnuFormCaption->text();
   if (tumAlanlar) {
-    if (!Cikti().ExceleAktar) return yokMesaji(QString::fromUtf8("Excel aktarımı"));
+    if (!Cikti().ExceleAktar) return KuruluDegil(QString::fromUtf8("Excel aktarımı"));
     Cikti().ExceleAktar(ds, title);
     return;
   }
-  if (!Cikti().ListeExceleAktar) return yokMesaji(QString::fromUtf8("Norvane Excel aktarımı"));
+  if (!Cikti().ListeExceleAktar) return KuruluDegil(QString::fromUtf8("Norvane Excel aktarımı"));
   Cikti().ListeExceleAktar(ds, title);
 }
 
@@ -355,7 +353,7 @@ void TFStdDev::AYazdirExecute() {
     if (ConfigOku(QStringLiteral(" Sistem"), cls + QStringLiteral(" RaporSecDb Kullan"), QStringLiteral("0")) ==
         QLatin1String("1")) {
       if (Later().RaporSecDBGoster) Later().RaporSecDBGoster(cls, this, tDBG, TDBD, nullptr);
-      else yokMesaji(QString::fromUtf8("Kayıtlı rapor tasarımları"));
+      else KuruluDegil(QString::fromUtf8("Kayıtlı rapor tasarımları"));
     } else {
       // 5. The file chooser on the form's design folder.
       const QString sub = QStringLiteral("RPRTSR/") + objectName();
@@ -391,14 +389,14 @@ void TFStdDev::AYazdirExecute() {
 void TFStdDev::ADYazdirExecute() { AYazdirExecute(); }
 
 void TFStdDev::ReportClick() {
-  if (!FormKayitli(QStringLiteral("TFLCTuru"))) return yokMesaji(QString::fromUtf8("Çıktı türü seçimi"));
+  if (!FormKayitli(QStringLiteral("TFLCTuru"))) return KuruluDegil(QString::fromUtf8("Çıktı türü seçimi"));
   QPointer<QWidget> ref;
   const int r = FormModalAc(QStringLiteral("TFLCTuru"), ref, 0);
   if (r == 2 || r == 0) return;
   if (!tGrid || !tGrid->Active() || tGrid->IsEmpty()) HataGoster(QString::fromUtf8("Yazdırılacak Kayıt Yok ! "));
   const QString caption = mnuFormCaption->text();
   if (!EvetHayirSor(caption + QLatin1Char(' ') + DilCevir(QString::fromUtf8("Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!Cikti().ListeCiktisiAl) return yokMesaji(QString::fromUtf8("Metin raporu çıktısı"));
+  if (!Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
   tGrid->DisableControls();
   Sonunda ac{[this] { tGrid->EnableControls(); }};
   RaporBasligi = caption;

@@ -356,7 +356,6 @@ class StdDevDosyadanOku : public StdDevAraclar {
     f.write("\xEF\xBB\xBF" + x.toUtf8());
     return path;
   }
-  void dosyaSec(const QString& path) { DosyaSec(host, path); }
   QAction* oku(TFStdDev* f) { return f->findChild<QAction*>(QStringLiteral("BBDosyadanOku")); }
   TDDSet rec;
 };
@@ -405,7 +404,7 @@ TEST_F(StdDevDosyadanOku, TheRowsOfARecordsetFileBecomeNewRecordRows) {
   const QString path = dosya(QString::fromUtf8(
       "<z:row KALEMID='99' c1='Şişe &amp; kapak' TUTAR='1234.5' TARIH='2026-03-15T14:30:00' ADET='3' YOKALAN='x'/>\n"
       "<z:row KALEMID='100' c1='boş tarih' TUTAR='1.000'/>\n"));
-  dosyaSec(path);
+  DosyaSec(host, path);
   host.answer(mrYes);  // go on without YOKALAN
   host.clear();
   oku(f)->trigger();
@@ -425,7 +424,7 @@ TEST_F(StdDevDosyadanOku, TheRowsOfARecordsetFileBecomeNewRecordRows) {
             "NULL/0");
 
   // No on the question of the missing columns adds nothing.
-  dosyaSec(path);
+  DosyaSec(host, path);
   host.answer(mrNo);
   oku(f)->trigger();
   EXPECT_EQ(satir("KALEM"), 3);
@@ -440,7 +439,7 @@ TEST_F(StdDevDosyadanOku, AWrongValueStopsAtItsRowAndAnotherFileIsNamed) {
   auto* f = ac();
   ASSERT_TRUE(f);
   f->SettRec(&rec);
-  dosyaSec(dosya(QString::fromUtf8("<z:row c1='bir' TUTAR='1'/>\n<z:row c1='iki' TUTAR='bir lira'/>\n<z:row c1='üç' TUTAR='3'/>\n")));
+  DosyaSec(host, dosya(QString::fromUtf8("<z:row c1='bir' TUTAR='1'/>\n<z:row c1='iki' TUTAR='bir lira'/>\n<z:row c1='üç' TUTAR='3'/>\n")));
   host.answer(mrYes);
   host.clear();
   oku(f)->trigger();
@@ -457,7 +456,7 @@ TEST_F(StdDevDosyadanOku, AWrongValueStopsAtItsRowAndAnotherFileIsNamed) {
   ASSERT_TRUE(o.open(QIODevice::WriteOnly));
   o.write("<liste><satir/></liste>");
   o.close();
-  dosyaSec(other);
+  DosyaSec(host, other);
   host.clear();
   oku(f)->trigger();
   ASSERT_FALSE(host.texts().isEmpty());
