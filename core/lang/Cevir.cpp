@@ -9,6 +9,7 @@
 #include "core/config/Config.h"
 #include "core/security/GizliAyarlar.h"
 #include "platform/net/Net.h"
+#include "platform/net/Sirlar.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -31,13 +32,12 @@ int ceviriZamanAsimi() {
 }
 
 // The service's own error text ({"error":{"message":...}}), with the key taken out in case
-// the service quotes the request.
+// the service quotes the request; cut only after that, so no piece of the key is left.
 QString ceviriServisHatasi(const QByteArray& body, const QString& key) {
   const QJsonDocument doc = QJsonDocument::fromJson(body);
   QString m = doc.object().value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString();
-  if (m.isEmpty()) m = QString::fromUtf8(body.left(300)).trimmed();
-  if (!key.isEmpty()) m.replace(key, QString::fromLatin1(GizliAyarMaskesi));
-  return m;
+  if (m.isEmpty()) return Net::sirlariTemizle(QString::fromUtf8(body).trimmed(), {key}).left(300);
+  return Net::sirlariTemizle(m, {key});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/login/LoginState.h"
 #include "core/msg/Messages.h"
 #include "platform/net/Net.h"
+#include "platform/net/Sirlar.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ bool soapCagir(const char* urlKey, const char* requestKey, const QString& standa
   const QString url = ConfigOku(kLogin, QString::fromLatin1(urlKey), QString());
   const QString body = SoapIstegiDoldur(istek(requestKey, standardRequest), user, password);
   const WebServisSonucu r = WebServisSonucuOku(SOAPIstegiGonder(url, body), resultElement);
-  if (!r.Basarili) HataGoster(failureText + r.Aciklama);
+  // A service may quote the request back: its description never shows the password.
+  if (!r.Basarili) HataGoster(failureText + Net::sirlariTemizle(r.Aciklama, {password}));
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/net/Sirlar.h"
+
 namespace {
 
 CURL* handle(void* p) { return static_cast<CURL*>(p); }
@@ -154,12 +156,11 @@ bool SmtpClient::send(const QString& from, const QStringList& recipients, const 
 QString SmtpClient::errorText(int code) const {
   QString text = QString::fromUtf8(errbuf_).trimmed();
   if (text.isEmpty()) text = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
-  const QString reply = QString::fromUtf8(lastReply_).trimmed();
+  const QString reply = Net::sirlariTemizle(QString::fromUtf8(lastReply_).trimmed(), {settings_.password}).left(200);
   if (!reply.isEmpty() && !text.contains(reply)) text += QStringLiteral(" (Sunucu: %1)").arg(reply);
   // Belt and braces: the texts come from curl and the server, neither of which has the
   // password, but it must never reach a box or a log even if one echoed it.
-  if (settings_.password.size() >= 3) text.replace(settings_.password, QStringLiteral("*****"));
-  return text;
+  return Net::sirlariTemizle(text, {settings_.password});
 }
 
 size_t SmtpClient::readCallback(char* buffer, size_t size, size_t n, void* self) {
@@ -177,6 +178,8 @@ int SmtpClient::debugCallback(void*, int type, char* data, size_t size, void* se
   if (type != CURLINFO_HEADER_IN) return 0;
   QByteArray line(data, static_cast<qsizetype>(size));
   line = line.trimmed();
-  if (!line.isEmpty()) static_cast<SmtpClient*>(self)->lastReply_ = line.left(200);
+  // Kept whole, cut only once scrubbed: a cut through an echoed password
+  // would hide it from the scrubber.
+  if (!line.isEmpty()) static_cast<SmtpClient*>(self)->lastReply_ = line.left(4096);
   return 0;
 }

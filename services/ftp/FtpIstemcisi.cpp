@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <mutex>
 
+#include "platform/net/Sirlar.h"
+
 namespace {
 
 CURL* handle(void* p) { return static_cast<CURL*>(p); }
@@ -156,7 +158,9 @@ void FtpIstemcisi::reset() {
       h, CURLOPT_DEBUGFUNCTION, +[](CURL*, curl_infotype type, char* data, size_t size, void* self) -> int {
         if (type != CURLINFO_HEADER_IN) return 0;
         const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-        if (!line.isEmpty()) static_cast<FtpIstemcisi*>(self)->lastReply_ = line.left(200);
+        // Kept whole, cut only once scrubbed: a cut through an echoed password
+        // would hide it from the scrubber.
+        if (!line.isEmpty()) static_cast<FtpIstemcisi*>(self)->lastReply_ = line.left(4096);
         return 0;
       });
   curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
@@ -185,14 +189,13 @@ QString FtpIstemcisi::errorText(int code) const {
   } else {
     text = QString::fromUtf8(errbuf_).trimmed();
     if (text.isEmpty()) text = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
-    const QString reply = QString::fromUtf8(lastReply_).trimmed();
+    const QString reply = Net::sirlariTemizle(QString::fromUtf8(lastReply_).trimmed(), {settings_.password}).left(200);
     if (!reply.isEmpty() && !text.contains(reply)) text += QStringLiteral(" (Sunucu: %1)").arg(reply);
     if (notFound_) text = DosyaYokMetni() + QStringLiteral(" (") + text + QLatin1Char(')');
   }
   // Neither curl nor the server has a reason to echo the password; should one, it still
   // reaches no memo, box or log.
-  if (!settings_.password.isEmpty()) text.replace(settings_.password, QStringLiteral("*****"));
-  return text;
+  return Net::sirlariTemizle(text, {settings_.password});
 }
 
 bool FtpIstemcisi::baglan(QString* error) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "core/msg/Messages.h"
 #include "core/security/GizliAyarlar.h"
 #include "core/sql/TextRoutines.h"
+#include "platform/net/Sirlar.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
@@ -180,6 +182,8 @@ QString TFSendSMS::gatewayAdresi() const {
   return ayarliAdres("SMS Gateway Adresi", ConfigOku(kCRMSMS, QStringLiteral("SMS Gateway Adresi"), QString()));
 }
 
+QString TFSendSMS::temiz(const QString& peerText) const { return Net::sirlariTemizle(peerText, {txtPw->text()}); }
+
 void TFSendSMS::gunluge(const QString& text) const {
   if (SmsGecerliGunluk().isEmpty()) SmsGecerliGunluk() = SmsTopluGunlukAdi(Clock::now());
   AksiyonKaydet(SmsGecerliGunluk(), text);
@@ -223,6 +227,20 @@ QString TFSendSMS::GatewayKodMetni(const QString& reply) {
   return n >= 1 && n <= 16 ? QString::fromUtf8(kMetinler[n - 1]) : QString();
 }
 
+QString TFSendSMS::XmlHataMetni(const QString& reply) {
+  // An element may carry attributes; "<hata/>" and an empty one hold no error.
+  static const QRegularExpression hata(QStringLiteral("<\\s*hata(?=[\\s/>])([^>]*)>(.*?)(?:<\\s*/\\s*hata\\s*>|$)"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+  for (auto it = hata.globalMatch(reply); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(1).trimmed().endsWith(QLatin1Char('/'))) continue;
+    const QString text = m.captured(2).trimmed();
+    if (!text.isEmpty()) return text;
+  }
+  return {};
+}
+
 // ---------------------------------------------------------------- transports
 
 TFSendSMS::Sonuc TFSendSMS::gatewayGonder(const QString& body) {
@@ -235,11 +253,11 @@ TFSendSMS::Sonuc TFSendSMS::gatewayGonder(const QString& body) {
   try {
     data = post(url, "GET", body.toUtf8(), {{"Content-Type", "text/xml; charset=utf-8"}}, zamanAsimi(), &status);
   } catch (const EError& e) {
-    throw EError(lblDurum->text() + QLatin1Char('\n') + e.message());
+    throw EError(lblDurum->text() + QLatin1Char('\n') + temiz(e.message()));
   }
   durum(QString::fromUtf8("Dönüş bilgisi alınamadı. (287)"));
   if (status < 200 || status > 299) throw EError(lblDurum->text() + QStringLiteral("\nHTTP %1").arg(status));
-  const QString reply = QString::fromUtf8(data);
+  const QString reply = temiz(QString::fromUtf8(data));
   const QString code = GatewayKodMetni(reply);
   if (!code.isEmpty()) {
     // In a bulk send a code is shown once; the numbers it stops go to the log.
@@ -285,11 +303,11 @@ QString TFSendSMS::URLPostSMS(const SmsDegerleri& params) {
                  {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}},
                 FormPostZamanAsimiMs(), &status);
   } catch (const EError& e) {
-    throw EError(QLatin1Char('<') + url + QStringLiteral("> Sayfa Açılamadı.") + e.message());
+    throw EError(QLatin1Char('<') + url + QStringLiteral("> Sayfa Açılamadı.") + temiz(e.message()));
   }
   if (status < 200 || status > 299)
     throw EError(QLatin1Char('<') + url + QStringLiteral("> Sayfa Açılamadı.") + QStringLiteral("HTTP %1").arg(status));
-  return QString::fromUtf8(data);
+  return temiz(QString::fromUtf8(data));
 }
 
 QString TFSendSMS::XMLPOST(const QString& xml, const QString& address, const QString& logXml) {
@@ -300,10 +318,11 @@ QString TFSendSMS::XMLPOST(const QString& xml, const QString& address, const QSt
   try {
     data = post(address, "POST", xml.toUtf8(), {{"Content-Type", "text/xml; charset=utf-8"}}, zamanAsimi(), &status);
   } catch (const EError& e) {
-    AksiyonKaydet(log, QString::fromUtf8("Sms Sonuç:") + e.message());
-    throw EError(QLatin1Char('<') + address + QStringLiteral("> Sayfa Açılamadı.") + e.message());
+    const QString why = temiz(e.message());
+    AksiyonKaydet(log, QString::fromUtf8("Sms Sonuç:") + why);
+    throw EError(QLatin1Char('<') + address + QStringLiteral("> Sayfa Açılamadı.") + why);
   }
-  const QString reply = QString::fromUtf8(data);
+  const QString reply = temiz(QString::fromUtf8(data));
   AksiyonKaydet(log, QString::fromUtf8("Sms Sonuç:") + reply);
   if (status < 200 || status > 299)
     throw EError(QLatin1Char('<') + address + QStringLiteral("> Sayfa Açılamadı.") + QStringLiteral("HTTP %1").arg(status));
@@ -396,7 +415,7 @@ TFSendSMS::Sonuc TFSendSMS::Gonder(const QString& number) {
       };
       const QString reply = XMLPOST(SmsSablonDoldur(MesajSablonu, degerler(txtPw->text())), address,
                                     SmsSablonDoldur(MesajSablonu, degerler(QString::fromLatin1(SmsSifreMaskesi))));
-      return {true, reply};
+      return {XmlHataMetni(reply).isEmpty(), reply};
     }
     case Tasima::Gateway:
       return gatewayGonder(SmsGatewayMesaji(txtUser->text(), txtCompany->text(), txtPw->text(), message, number));

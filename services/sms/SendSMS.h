@@ -87,6 +87,9 @@ class TFSendSMS : public QDialog {
   Sonuc Gonder(const QString& number);
   // The text of a gateway reply code ("01" ... "16"), empty for any other reply.
   static QString GatewayKodMetni(const QString& reply);
+  // The error an XML template reply holds (the text of its "<hata>" element), empty when
+  // it holds none.
+  static QString XmlHataMetni(const QString& reply);
   // The read time-out of the form post (5000 ms).
   static int& FormPostZamanAsimiMs();
 
@@ -101,6 +104,8 @@ class TFSendSMS : public QDialog {
   // Sends and logs the number with its outcome; a failure is logged before it goes on up.
   Sonuc numarayaGonder(const QString& number);
   static QString HataMetni(const std::exception& e);
+  // A text that came from the provider, without the password, for a box, an error or a log.
+  QString temiz(const QString& peerText) const;
   QByteArray post(const QString& url, const QByteArray& method, const QByteArray& body,
                   const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutMs, int* status);
   QString gatewayAdresi() const;

@@ -3,6 +3,7 @@
 #include <QXmlStreamReader>
 
 #include "core/config/Config.h"
+#include "platform/net/Sirlar.h"
 #include "services/soap/SoapHatasi.h"
 
 namespace {
@@ -85,8 +86,10 @@ QString Service1Soap::sendSingleSMS(const QString& username, const QString& pass
                                               {QStringLiteral("message"), message_},
                                               {QStringLiteral("origin"), origin},
                                               {QStringLiteral("sd"), sd},
-                                              {QStringLiteral("ed"), ed}});
-  return client_.SonucMetni(reply, op);
+                                              {QStringLiteral("ed"), ed}},
+                                          {password});
+  // The provider's answer is logged and shown: it never quotes the password back.
+  return Net::sirlariTemizle(client_.SonucMetni(reply, op), {password});
 }
 
 std::unique_ptr<KavroServisSoap> GetKavroServisSoap(bool useWSDL, const QString& address, bool paylasimli) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/net/Net.h"
+#include "platform/net/Sirlar.h"
 #include "services/soap/SoapHatasi.h"
 
 namespace {
@@ -78,7 +79,8 @@ QByteArray HttpIstegi(const HttpIstek& istek, int* status) {
   return reply.body;
 }
 
-QByteArray SoapIstemcisi::Cagir(const QString& operation, const SoapParametreleri& params) const {
+QByteArray SoapIstemcisi::Cagir(const QString& operation, const SoapParametreleri& params,
+                                const QStringList& secrets) const {
   const QByteArray body = Zarf(binding_.Namespace, operation, params);
   int status = 0;
   QString action = binding_.Namespace;
@@ -96,8 +98,9 @@ QByteArray SoapIstemcisi::Cagir(const QString& operation, const SoapParametreler
     if (r.readNext() != QXmlStreamReader::StartElement) continue;
     if (r.name() == QLatin1String("Envelope") && r.namespaceUri() == kSoapNs) soap = true;
     if (r.name() == QLatin1String("Fault")) fault = true;
-    if (fault && r.name() == QLatin1String("faultcode")) faultCode = r.readElementText();
-    if (fault && r.name() == QLatin1String("faultstring")) faultString = r.readElementText();
+    if (fault && r.name() == QLatin1String("faultcode")) faultCode = Net::sirlariTemizle(r.readElementText(), secrets);
+    if (fault && r.name() == QLatin1String("faultstring"))
+      faultString = Net::sirlariTemizle(r.readElementText(), secrets);
   }
   if (fault)
     throw ESoapHatasi(QStringLiteral("Web servis hatası (%1): %2").arg(operation, faultString), faultCode, faultString,

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QXmlStreamReader;
@@ -28,8 +29,9 @@ class SoapIstemcisi {
 
   // The envelope of an operation with its parameters in order.
   static QByteArray Zarf(const QString& ns, const QString& operation, const SoapParametreleri& params);
-  // Posts the operation and answers the reply body.
-  QByteArray Cagir(const QString& operation, const SoapParametreleri& params) const;
+  // Posts the operation and answers the reply body. secrets: values of params that no
+  // raised text may hold, should the service quote the request in a fault.
+  QByteArray Cagir(const QString& operation, const SoapParametreleri& params, const QStringList& secrets = {}) const;
   // The text of the operation's result element (operation + "Result"); raises when the
   // reply has none.
   QString SonucMetni(const QByteArray& reply, const QString& operation) const;

@@ -109,6 +109,13 @@ TEST_F(WebLogin, FailuresLetNobodyIn) {
       {"refused",
        [&] { fake.result("LoginResult", QStringLiteral(R"({"Success":false,"Description":"Object \"x\" yok","Object":null})")); },
        QStringLiteral("Sisteme Giriş Yapılamadı.\nWeb Servis Hata : Object \"x\" yok")},
+      // A service that quotes the request back never shows the password.
+      {"refusal quoting the password",
+       [&] {
+         fake.result("LoginResult",
+                     QStringLiteral(R"({"Success":false,"Description":"Webci / parola 'sifre' hatalı","Object":null})"));
+       },
+       QStringLiteral("Sisteme Giriş Yapılamadı.\nWeb Servis Hata : Webci / parola '*****' hatalı")},
       {"HTTP 500", [&] { fake.reply(500, QStringLiteral("<fault/>")); },
        QStringLiteral("İşlem gerçekleştirilemedi. URL:") + fake.url("/LoginService/loginService.asmx")},
       {"server down", [&] { ConfigYaz("Login", "Login SOAP URL", down); }, QStringLiteral("İşlem gerçekleştirilemedi. URL:") + down},

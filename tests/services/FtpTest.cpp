@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <cstdio>
 #include <unistd.h>
 
@@ -41,13 +42,14 @@ const char* kPassword = "Gz-7141kX";
 // pyftpdlib on 127.0.0.1 with a port of its choosing; stopped with the test.
 class FtpSunucusu {
  public:
-  explicit FtpSunucusu(bool evil = false, bool slow = false) {
+  explicit FtpSunucusu(bool evil = false, bool slow = false, bool echo = false) {
     log_ = logDir_.path() + QStringLiteral("/ftp.log");
     QStringList args = {(KaynakKlasoru() + QStringLiteral("/tests/support/ftp_server.py")),
                         QStringLiteral("--root"), root_.path(), QStringLiteral("--user"), QString::fromLatin1(kUser),
                         QStringLiteral("--password"), QString::fromLatin1(kPassword), QStringLiteral("--log"), log_};
     if (evil) args << QStringLiteral("--evil");
     if (slow) args << QStringLiteral("--slow");
+    if (echo) args << QStringLiteral("--echo");
     p_.start(QStringLiteral("/usr/bin/python3"), args);
     if (p_.waitForReadyRead(30000)) port_ = QString::fromLatin1(p_.readLine()).trimmed().toUShort();
   }
@@ -242,6 +244,31 @@ TEST_F(FtpTest, AWrongPasswordFailsAndShowsNowhere) {
   for (const QString& seen : {geldi(), gelmedi(), TFStdFtp::Acik()->DurumMetni(), TFStdFtp::Acik()->lblStatus->text(),
                               host.texts().join('|'), errorLog, QString::fromUtf8(err)})
     EXPECT_FALSE(seen.contains(wrong)) << seen.toStdString();
+}
+
+// A server that quotes the password it got, encoded, then plainly where a cut of its long
+// line falls: no form and no piece of it reaches a memo, the status, a box or a log.
+TEST_F(FtpTest, AServerQuotingThePasswordShowsItNowhere) {
+  FtpSunucusu echo(false, false, true);
+  ASSERT_NE(echo.port(), 0) << "pyftpdlib did not start";
+  const QString wrong = QStringLiteral("Echo+Parola/4711&x");
+  const QStringList forms = {wrong, QString::fromLatin1(QUrl::toPercentEncoding(wrong)),
+                             QString::fromLatin1((QByteArray(kUser) + ':' + wrong.toUtf8()).toBase64()),
+                             QStringLiteral("Echo+P")};
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ayarla(echo.host(), wrong);
+    host.clear();
+    bool result = true;
+    const QByteArray err = stderrOf([&] { result = FtpDosyaIndir("FR3\\A.fr3"); });
+    EXPECT_FALSE(result);
+    ASSERT_TRUE(TFStdFtp::Acik());
+    EXPECT_TRUE(gelmedi().contains("*****")) << gelmedi().toStdString();
+    const QString errorLog = QString::fromUtf8(dosya(home_("Errors/ErrorLog.Txt")));
+    for (const QString& seen : {geldi(), gelmedi(), TFStdFtp::Acik()->DurumMetni(), TFStdFtp::Acik()->lblStatus->text(),
+                                host.texts().join('|'), errorLog, QString::fromUtf8(err)})
+      for (const QString& form : forms) EXPECT_FALSE(seen.contains(form)) << seen.toStdString();
+  }
 }
 
 TEST_F(FtpTest, UploadMakesTheFolderKeepsTheEarlierFileAndCountsFailures) {

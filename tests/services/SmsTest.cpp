@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include "core/security/GizliAyarlar.h"
@@ -252,4 +253,85 @@ TEST_F(SmsTest, BulkLogNameCountsThousandthsOfADay) {
   // 1.1.2026 12:00 is day 46023.5 since 30.12.1899.
   EXPECT_EQ(SmsTopluGunlukAdi(QDateTime(QDate(2026, 1, 1), QTime(12, 0))), "SMS46023500.Txt");
   EXPECT_EQ(SmsXmlGunlukAdi(QDate(2026, 1, 9)), "Sms_09.01.26.log");
+}
+
+// A provider that quotes the request back: neither the raised text (the box) nor the
+// bulk-send log nor the XML log ever holds the password, in any form it was sent in.
+TEST_F(SmsTest, AProviderEchoingThePasswordShowsAndLogsItNowhere) {
+  const QString xmlPw = SmsXmlMetni(pw);
+  const QString formPw = QString::fromLatin1(QUrl::toPercentEncoding(pw));
+  const QStringList forms = {pw, xmlPw, formPw, QString::fromLatin1(pw.toUtf8().toBase64())};
+  auto leaks = [&](const QString& seen) {
+    for (const QString& f : forms)
+      if (seen.contains(f)) return f;
+    return QString();
+  };
+  ConfigYaz(WebServisBolumu, SmsServisAdresiAyari, fake.url("/Service1.asmx"));
+  ConfigYaz("CRMSMS", "SMS Gateway Adresi", fake.url("/gw"));
+  ConfigYaz("CRMSMS", "URL Post SMS Adresi", fake.url("/post"));
+  const QString quoted = QString::fromUtf8("Kullanıcı pelin / şifre ") + xmlPw + QString::fromUtf8(" hatalı");
+  const struct {
+    const char* name;
+    const char* firma;
+    const char* urlPost;
+    const char* xmlPost;
+    int status;
+    QByteArray body;
+    bool raises;
+  } cases[] = {
+      {"SOAP fault", "ttmesaj", "0", "0", 500,
+       ("<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+        "<soap:Fault><faultcode>soap:Client</faultcode><faultstring>" +
+        quoted + "</faultstring></soap:Fault></soap:Body></soap:Envelope>")
+           .toUtf8(),
+       true},
+      {"SOAP result", "ttmesaj", "0", "0", 200,
+       ("<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+        "<sendSingleSMSResponse xmlns=\"http://tempuri.org/\"><sendSingleSMSResult>WP:" +
+        quoted + "</sendSingleSMSResult></sendSingleSMSResponse></soap:Body></soap:Envelope>")
+           .toUtf8(),
+       false},
+      {"gateway", "", "0", "0", 200,
+       ("<MainmsgBody><UserName>pelin-FIRMA</UserName><PassWord>" + xmlPw + "</PassWord></MainmsgBody>").toUtf8(),
+       false},
+      {"form post", "", "1", "0", 200, ("hata: user=pelin&pass=" + formPw).toUtf8(), false},
+      {"XML template", "", "0", "1", 200, ("<SMS><hata>" + quoted + "</hata></SMS>").toUtf8(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConfigYaz("CRMSMS", "SMS Firma", c.firma);
+    ConfigYaz("CRMSMS", "URL Post SMS Aktif", c.urlPost);
+    ConfigYaz("CRMSMS", "XML Post SMS Aktif", c.xmlPost);
+    auto d = dialog();
+    fake.reply(c.status, c.body);
+    const qsizetype masks = gunlukler().count(QStringLiteral("*****"));
+    const QString why = raised([&] { d->btnSendClick(); });
+    EXPECT_EQ(why == QStringLiteral("<nothing raised>"), !c.raises) << why.toStdString();
+    EXPECT_EQ(leaks(why), QString()) << why.toStdString();
+    EXPECT_EQ(leaks(gunlukler()), QString()) << gunlukler().toStdString();
+    // The echo itself was logged, with the mask where the password stood.
+    EXPECT_GT(gunlukler().count(QStringLiteral("*****")), masks) << gunlukler().toStdString();
+  }
+  // The XML template's error reply is a number not sent.
+  EXPECT_TRUE(gunlukler().contains(QString::fromUtf8("5321234567 Gönderilemedi: <SMS><hata>Kullanıcı pelin")))
+      << gunlukler().toStdString();
+  EXPECT_FALSE(gunlukler().contains(QString::fromUtf8("Gönderildi: <SMS><hata>"))) << gunlukler().toStdString();
+}
+
+TEST(SmsXmlHatasi, AnErrorElementWithTextIsAFailure) {
+  const struct {
+    const char* reply;
+    const char* error;
+  } cases[] = {
+      {"<SMS><hata>Kredi yok</hata></SMS>", "Kredi yok"},
+      {"<sonuc><HATA kod=\"3\">\n Numara hatalı \n</HATA></sonuc>", "Numara hatalı"},
+      {"<sonuc><hata>yarım", "yarım"},
+      {"<sonuc><hata/><id>55</id></sonuc>", ""},
+      {"<sonuc><hata></hata><id>55</id></sonuc>", ""},
+      {"<sonuc><hatalar>0</hatalar></sonuc>", ""},
+      {"<sonuc>1</sonuc>", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TFSendSMS::XmlHataMetni(QString::fromUtf8(c.reply)), QString::fromUtf8(c.error)) << c.reply;
 }

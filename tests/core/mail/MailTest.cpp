@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include "core/config/Config.h"
 #include "core/dm/FSDM.h"
@@ -474,6 +475,39 @@ TEST_F(Mail, ThePasswordIsNeverShownOrLogged) {
   EXPECT_TRUE(text.contains("Mail G"));
   EXPECT_FALSE(text.contains(kPassword.toUtf8()));
   EXPECT_FALSE(text.contains(kPassword.toUtf8().toBase64()));
+}
+
+// A server that quotes the password of a refused login back, plainly and encoded: no form
+// of it reaches a box or the error log.
+TEST_F(Mail, APeerQuotingThePasswordShowsItNowhere) {
+  SmtpPeer::Options o;
+  o.tls = "starttls";
+  o.requireStarttls = true;
+  o.auth = true;
+  o.user = "kasa";
+  o.password = "baska-parola";
+  o.echo = true;
+  SmtpPeer peer(o);
+  ASSERT_TRUE(peer.started()) << peer.log().toStdString();
+  usePeer(peer);
+  tls("2");
+  set("Mail Server CA Dosyası", TestCertificates::get().caFile);
+  const QString wrong = QStringLiteral("Yanlis+Parola/77&x");
+  login("kasa", wrong);
+  set("Mail Server Bağlantı Zaman Aşımı (sn)", "5");
+  set("Mail Server İşlem Zaman Aşımı (sn)", "5");
+  ConfigYaz("Error Handling", "Error Mesajlarini Kaydet", "1");
+  EXPECT_FALSE(send("a@otel.test", 1, false));
+  ASSERT_FALSE(host.texts().isEmpty());
+  EXPECT_TRUE(host.texts().last().contains("*****")) << host.texts().last().toStdString();
+  QFile log(HataLogDosyasi());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString logged = QString::fromUtf8(log.readAll());
+  const QStringList forms = {wrong, QString::fromLatin1(QUrl::toPercentEncoding(wrong)),
+                             QString::fromLatin1((QByteArray("\0kasa\0", 6) + wrong.toUtf8()).toBase64())};
+  const QStringList seenTexts = host.texts() << logged;
+  for (const QString& seen : seenTexts)
+    for (const QString& form : forms) EXPECT_FALSE(seen.contains(form)) << seen.toStdString();
 }
 
 }  // namespace

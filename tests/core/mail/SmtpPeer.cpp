@@ -62,6 +62,7 @@ SmtpPeer::SmtpPeer(const Options& o) {
   if (o.auth) args << "--auth" << "--user" << o.user << "--password" << o.password;
   if (o.authWithoutTls) args << "--auth-without-tls";
   if (o.dropAfter > 0) args << "--drop-after" << QString::number(o.dropAfter);
+  if (o.echo) args << "--echo";
   proc_.setProcessChannelMode(QProcess::SeparateChannels);
   proc_.start(QStringLiteral("/usr/bin/python3"), args);
   QDeadlineTimer deadline(30000);

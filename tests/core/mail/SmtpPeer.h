@@ -27,6 +27,7 @@ class SmtpPeer {
     bool authWithoutTls = false;
     QString user, password;
     int dropAfter = 0;
+    bool echo = false;  // a refused login quotes the password it got
   };
   explicit SmtpPeer(const Options& o);
   ~SmtpPeer();

@@ -1,6 +1,8 @@
 # An SMTP server on loopback for the mail tests (aiosmtpd). It records the connections,
 # the AUTH commands (mechanism only) and every message, parsed by Python's email package,
-# in a JSON file after each event, and prints "READY <port>" once it listens.
+# in a JSON file after each event, and prints "READY <port>" once it listens. --echo
+# answers a refused login by quoting the password it got, plain, percent-encoded and in
+# the base64 of the AUTH PLAIN credentials.
 import argparse
 import asyncio
 import base64
@@ -9,6 +11,7 @@ import json
 import os
 import ssl
 import sys
+import urllib.parse
 from email import policy
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -24,6 +27,7 @@ ap.add_argument("--password", default="")
 ap.add_argument("--cert", default="")
 ap.add_argument("--key", default="")
 ap.add_argument("--drop-after", type=int, default=0)
+ap.add_argument("--echo", action="store_true")
 args = ap.parse_args()
 
 state = {"connections": 0, "auth_commands": [], "logins": [], "messages": []}
@@ -79,6 +83,12 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     login = auth_data.login.decode("utf-8", "replace") if isinstance(auth_data, LoginPassword) else ""
     state["logins"].append({"mechanism": mechanism, "login": login, "ok": ok})
     save()
+    if not ok and args.echo and isinstance(auth_data, LoginPassword):
+        pw = auth_data.password.decode("utf-8", "replace")
+        plain = base64.b64encode(b"\0" + auth_data.login + b"\0" + auth_data.password).decode()
+        quoted = urllib.parse.quote(pw, safe="")
+        return AuthResult(success=False, handled=False,
+                          message="535 5.7.8 %s / %s / %s / %s refused" % (login, pw, quoted, plain))
     return AuthResult(success=ok)
 
 

@@ -305,6 +305,35 @@ TEST_F(LangDictEditor, RefusalStopsTheLoopWithTheStatusButNeverTheKey) {
   EXPECT_EQ(count("COALESCE(EN,'')<>''"), 0);
 }
 
+// A refusal that quotes the request: the key is shown in no form, whole or cut.
+TEST_F(LangDictEditor, AServiceQuotingTheKeyInAnyFormNeverShowsIt) {
+  const QString key = QStringLiteral("KEY+s3cr3t/0123=789");
+  const QByteArray encoded = QUrl::toPercentEncoding(key);
+  const QByteArray base64 = key.toUtf8().toBase64();
+  const QByteArray replies[] = {
+      "<html>400 Bad Request: /language/translate/v2?format=text&key=" + encoded + "&q=BIR</html>",
+      // A long page: the cut of the shown text falls inside the key.
+      QByteArray(285, '.') + " key " + key.toUtf8() + " rejected",
+      R"({"error":{"code":400,"message":"bad credential )" + base64 + R"("}})",
+  };
+  QByteArray body;
+  FakeTranslator t;
+  t.handler = [&](const QString&) -> FakeTranslator::Reply { return {400, body}; };
+  row("", 0, "BIR", QString());
+  service(t, key);
+  TFLangDict* f = editor();
+  ASSERT_TRUE(f);
+  for (const QByteArray& reply : replies) {
+    SCOPED_TRACE(reply.toStdString());
+    body = reply;
+    translateAll(f);
+    EXPECT_TRUE(shown().contains("HTTP 400")) << shown().toStdString();
+    for (const QString& form : {key, QString::fromLatin1(encoded), QString::fromLatin1(base64), QStringLiteral("s3cr3t")})
+      EXPECT_FALSE(shown().contains(form)) << shown().toStdString();
+  }
+  EXPECT_EQ(t.targets.size(), 3);
+}
+
 TEST_F(LangDictEditor, SilentServiceEndsAtTheTimeOutAndTheEditorStaysUsable) {
   FakeTranslator t;
   row("", 0, "BIR", QString());
