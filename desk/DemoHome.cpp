@@ -18,6 +18,7 @@
 #include "desk/DemoReports.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
+#include "platform/sql/SqliteFileHead.h"
 
 namespace {
 
@@ -97,8 +98,9 @@ bool looksLikeDatabase(const QFileInfo& fi) {
   static const QStringList exts = {QStringLiteral("sqlite"), QStringLiteral("sqlite3"), QStringLiteral("db"),
                                    QStringLiteral("db3"),    QStringLiteral("mdb"),     QStringLiteral("accdb")};
   if (exts.contains(fi.suffix().toLower())) return true;
-  QFile f(fi.absoluteFilePath());
-  return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArrayLiteral("SQLite format 3\0");
+  // The listing may show a file this desk has open: read through SQLite's file layer.
+  QByteArray head;
+  return SqliteFileHead::read(fi.absoluteFilePath(), 16, &head) && head == QByteArrayLiteral("SQLite format 3\0");
 }
 
 // The connection settings a plain start writes name nothing: SQL Server mode without a

@@ -26,6 +26,7 @@
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
+#include "platform/os/DeskLocale.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TFGrafik::TFGrafik(QWidget* parent) : TFSimple(parent) {
   top->addStretch(1);
   root->addLayout(top);
 
-  GChart = Charts::module().newCanvas(Panel3);
+  GChart = Charts::module().newCanvas(Panel3, DeskLocale());
   GChart->widget()->setObjectName(QStringLiteral("GChart"));
   Series1 = GChart->bars();
   Series2 = GChart->pie();
@@ -225,7 +226,7 @@ void TFGrafik::GrafikCiz() {
       for (Nokta& p : rows) p.x = TField::VariantIsNull(p.x) ? QVariant() : QVariant(isoTarih(p.x));
   }
 
-  const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+  const QLocale& tr = DeskLocale();
   if (tarih) {
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Nokta& a, const Nokta& b) { return a.x.toDateTime() < b.x.toDateTime(); });

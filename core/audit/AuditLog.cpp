@@ -17,6 +17,7 @@
 #include "core/audit/LogIndexleri.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqliteExtensions.h"
+#include "platform/os/DeskLocale.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ QString LogKullanicisi(const QString& user, const QString& computer) {
 }
 
 QString LogSaati(const QTime& t) {
-  QString fmt = QLocale().timeFormat(QLocale::LongFormat);
+  QString fmt = DeskLocale().timeFormat(QLocale::LongFormat);
   // Drop the time-zone token (t, tt, ttt) outside quoted literals.
   QString out;
   bool quoted = false;
@@ -112,7 +113,7 @@ QString LogSaati(const QTime& t) {
   }
   fmt = out.trimmed();
   if (fmt.isEmpty()) fmt = QStringLiteral("HH:mm:ss");
-  return QLocale().toString(t, fmt).trimmed().left(11);
+  return DeskLocale().toString(t, fmt).trimmed().left(11);
 }
 
 LogSatiri LogYazSatiri(const QString& table, const QString& recordNo, const QString& operation, const QString& change,

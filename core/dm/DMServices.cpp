@@ -30,6 +30,7 @@
 #include "core/util/Utils.h"
 #include "platform/os/Host.h"
 #include "platform/os/Paths.h"
+#include "platform/os/DeskLocale.h"
 
 QString AnaFormAdi = QStringLiteral("FGisemoKart");
 
@@ -405,8 +406,8 @@ Para SQLBakiyeHesapla(const QString& TableName, const QString& BorcField, const 
 }
 
 QString YerelTutarMetni(const Para& amount, int decimals) {
-  // Exact digits from the amount, separators from the locale.
-  const QLocale loc;
+  // Exact digits from the amount, separators from the desk's locale.
+  const QLocale& loc = DeskLocale();
   const QString turkish = amount.format(decimals, true);
   QString out;
   out.reserve(turkish.size());

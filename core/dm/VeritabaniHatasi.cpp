@@ -1,8 +1,9 @@
 #include "core/dm/VeritabaniHatasi.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include "platform/sql/SqliteFileHead.h"
 
 namespace VeritabaniHatasi {
 
@@ -33,11 +34,12 @@ bool Kalici(SqlErrorClass cls) {
 }
 
 QString SqliteBaslikDenetle(const QString& file) {
-  QFile f(file);
-  if (!f.exists() || f.size() == 0) return {};
-  if (!f.open(QIODevice::ReadOnly)) return {};  // the engine says why it cannot open it
-  const QByteArray h = f.read(100);
-  const qint64 size = f.size();
+  const QFileInfo fi(file);
+  if (!fi.isFile() || fi.size() == 0) return {};
+  // Through SQLite's file layer: this process may hold the file open already.
+  QByteArray h;
+  qint64 size = 0;
+  if (!SqliteFileHead::read(file, 100, &h, &size)) return {};  // the engine says why it cannot open it
   const QString notADb = QStringLiteral("file is not a database");
   const QString malformed = QStringLiteral("database disk image is malformed");
   if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return notADb;

@@ -21,6 +21,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/TextFile.h"
 #include "platform/ui/Errors.h"
+#include "platform/os/DeskLocale.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool bantSatiri(const QString& line) {
 
 bool sayiAlani(TFieldType t) { return IsFloatFieldType(t) || IsBcdFieldType(t); }
 
-QString kisaTarih(const QDate& d) { return QLocale().toString(d, QLocale::ShortFormat); }
+QString kisaTarih(const QDate& d) { return DeskLocale().toString(d, QLocale::ShortFormat); }
 
 }  // namespace
 
@@ -139,7 +140,7 @@ QString TListeCiktisi::sabitAlanlariDoldur(const QString& line) {
 QString TListeCiktisi::sabitDeger(const TYuva& y, int markLength, bool* numeric, int* decimals, bool* money) {
   const QString ad = y.adi(markLength);
   const QString upper = ad.toUpper();
-  if (ad == QLatin1String("PYETKILI")) return FSDM ? FSDM->UserG : QString();
+  if (ad == QLatin1String("PYETKILI")) return FSDM ? FSDM->User : QString();
   if (ad == QLatin1String("GTARIH")) return kisaTarih(Clock::today());
   if (ad == QLatin1String("BUGUN")) return kisaTarih(ProgramTarihi());
   if (ad.startsWith(QLatin1String("BUGUN+"))) {

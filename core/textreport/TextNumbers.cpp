@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "core/util/Para.h"
+#include "platform/os/DeskLocale.h"
 
 std::optional<rpt::Decimal> MetinSayisi(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return std::nullopt;
@@ -26,7 +27,7 @@ std::optional<rpt::Decimal> MetinSayisi(const QVariant& v) {
 
 QString MetinSayiYaz(const rpt::Decimal& d, int decimals) {
   const rpt::Decimal r = d.rounded(decimals);
-  const QLocale loc;
+  const QLocale& loc = DeskLocale();
   const QString digits = r.integerDigits();
   QString out;
   out.reserve(digits.size() + digits.size() / 3 + decimals + 3);

@@ -30,6 +30,7 @@
 #include "platform/os/Host.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/os/DeskLocale.h"
 
 // ---------------------------------------------------------------- folders
 
@@ -97,7 +98,7 @@ QDate businessDate() {
 
 QString DurumSatiri() {
   const QString user = FSDM ? FSDM->User : QString();
-  QString text = QLocale().toString(businessDate(), QLocale::ShortFormat) + QStringLiteral(" : ") + user +
+  QString text = DeskLocale().toString(businessDate(), QLocale::ShortFormat) + QStringLiteral(" : ") + user +
                  QStringLiteral(" (") + QString::number(KullaniciSeviyesi) + QStringLiteral(") Logged In ");
   const QString lang = ProgramDili.isEmpty() ? QStringLiteral("tr") : ProgramDili;
   if (!SecilenVeritabani.isEmpty())

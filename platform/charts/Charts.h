@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QList>
+#include <QLocale>
 #include <QRectF>
 #include <QStringList>
 
@@ -58,7 +59,8 @@ class Canvas {
 class Module {
  public:
   virtual ~Module() = default;
-  virtual Canvas* newCanvas(QWidget* parent) = 0;
+  // Numbers on axes, bars and slices are written in `numbers` (the desk's locale).
+  virtual Canvas* newCanvas(QWidget* parent, const QLocale& numbers) = 0;
 };
 
 // The module, opened on the first call from beside the program or from the build folder;

@@ -22,8 +22,9 @@ struct Line {
   QString key;    // trimmed, as first spelled
   QString value;  // trimmed, outer quotes removed
   QString raw;
-  QByteArray bytes;  // as read; empty once the line was edited (or for a new one)
+  QByteArray bytes;  // as read, its own CR included; empty once the line was edited (or for a new one)
   bool edited = true;
+  bool lastRow = false;  // the file's last row, which had no line break after it
 };
 
 struct Section {
@@ -32,6 +33,7 @@ struct Section {
   QString headerRaw;
   QByteArray headerBytes;
   bool headerEdited = true;
+  bool headerLastRow = false;
   std::vector<Line> lines;
 
   bool hasKeys() const {
@@ -101,6 +103,7 @@ struct IniFile::Impl {
   QByteArray fileEncoding = "UTF-8";    // what the file was read in, and is written in
   bool bom = false;
   bool crlf = false;
+  bool finalBreak = true;
   QString error;
   std::vector<Section> sections;  // [0] is always the headerless preamble
 
@@ -189,7 +192,7 @@ struct Parsed {
   QByteArray legacy;
   bool legacyNamed = false;
   std::vector<Section> sections;
-  bool bom = false, crlf = false;
+  bool bom = false, crlf = false, finalBreak = true;
   QByteArray fileEncoding;
 };
 QMutex g_parsedLock;
@@ -205,13 +208,14 @@ bool IniFile::takeParsed(const FileStamp& stamp) {
   d->sections = it->sections;
   d->bom = it->bom;
   d->crlf = it->crlf;
+  d->finalBreak = it->finalBreak;
   d->fileEncoding = it->fileEncoding;
   return true;
 }
 
 void IniFile::keepParsed(const Impl& impl, const FileStamp& stamp) {
   if (!stamp.Settled()) return;
-  Parsed p{stamp, impl.legacy, impl.legacyNamed, impl.sections, impl.bom, impl.crlf, impl.fileEncoding};
+  Parsed p{stamp, impl.legacy, impl.legacyNamed, impl.sections, impl.bom, impl.crlf, impl.finalBreak, impl.fileEncoding};
   QMutexLocker lock(&g_parsedLock);
   g_parsed.insert(impl.path, std::move(p));
 }
@@ -230,6 +234,7 @@ bool IniFile::load() {
       d->sections.push_back(Impl::preamble());
       d->bom = false;
       d->crlf = false;
+      d->finalBreak = true;
       d->fileEncoding = d->legacyNamed ? d->legacy : QByteArray("UTF-8");
       return true;
     case SafeFile::Read::Failed: d->error = why; return false;
@@ -240,44 +245,64 @@ bool IniFile::load() {
   if (bom) bytes.remove(0, kUtf8Bom.size());
   const qsizetype firstLf = bytes.indexOf('\n');
   const bool crlf = firstLf > 0 && bytes.at(firstLf - 1) == '\r';
+  const bool finalBreak = bytes.isEmpty() || bytes.endsWith('\n');
+  // Each row keeps its own CR: what is not changed goes back byte for byte.
   QList<QByteArray> rows = bytes.split('\n');
   if (!rows.isEmpty() && rows.last().isEmpty()) rows.removeLast();
-  for (QByteArray& row : rows)
-    if (row.endsWith('\r')) row.chop(1);
+  const auto body = [](const QByteArray& row) { return row.endsWith('\r') ? row.left(row.size() - 1) : row; };
 
-  // Windows-made files are in the code page, ours in UTF-8: the lines decide, a line or
-  // two of binary bytes in either kind of file do not.
+  // Windows-made files are in the code page, ours in UTF-8. A row of real UTF-8 (a
+  // multi-byte sequence that decodes) does not happen in code-page text, while a stray
+  // byte or a line of garbage happens in either: one such row makes the file UTF-8.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   // The code page's decoder is costly to make (ICU); most files never need it.
   std::optional<QStringDecoder> legacy;
+  const auto legacyDecoder = [&]() -> QStringDecoder& {
+    if (!legacy) legacy.emplace(d->legacy.constData(), QStringDecoder::Flag::Stateless);
+    return *legacy;
+  };
   QByteArray enc = d->legacyNamed ? d->legacy : QByteArray("UTF-8");
   if (bom) {
     enc = "UTF-8";
   } else {
-    int asUtf8 = 0, asLegacy = 0;
+    bool anyUtf8 = false, anyLegacy = false;
     QString text;
     for (const QByteArray& row : rows) {
-      if (ascii(row)) continue;
-      if (decodeRow(utf8, row, text)) ++asUtf8;
-      else {
-        if (!legacy) legacy.emplace(d->legacy.constData(), QStringDecoder::Flag::Stateless);
-        if (legacy->isValid() && decodeRow(*legacy, row, text)) ++asLegacy;
+      const QByteArray b = body(row);
+      if (ascii(b)) continue;
+      if (decodeRow(utf8, b, text)) {
+        anyUtf8 = true;
+        break;
       }
+      if (!anyLegacy && legacyDecoder().isValid() && decodeRow(legacyDecoder(), b, text)) anyLegacy = true;
     }
-    if (asUtf8 > asLegacy) enc = "UTF-8";
-    else if (asLegacy > 0) enc = d->legacy;
+    if (anyUtf8) enc = "UTF-8";
+    else if (anyLegacy) enc = d->legacy;
   }
   QStringDecoder dec(enc.constData(), QStringDecoder::Flag::Stateless);
+  const bool fileIsUtf8 = enc == "UTF-8";
 
   std::vector<Section> sections;
   sections.push_back(Impl::preamble());
-  for (const QByteArray& row : rows) {
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const QByteArray& row = rows.at(i);
+    const bool lastRow = !finalBreak && i == rows.size() - 1;
+    const QByteArray b = body(row);
     QString text;
-    if (!decodeRow(dec, row, text)) {
+    if (!decodeRow(dec, b, text)) {
+      // A key another program wrote in the code page into a UTF-8 file is still that key,
+      // so it is never written a second time; its bytes stay as they are.
       Line l;
-      l.raw = text;
+      QString other;
+      if (fileIsUtf8 && legacyDecoder().isValid() && decodeRow(legacyDecoder(), b, other) &&
+          !other.trimmed().startsWith(u'[')) {
+        l = parseLine(other);
+        if (!l.isKey) l = Line{};
+      }
+      if (!l.isKey) l.raw = text;
       l.bytes = row;
       l.edited = false;
+      l.lastRow = lastRow;
       sections.back().lines.push_back(std::move(l));
       continue;
     }
@@ -289,18 +314,21 @@ bool IniFile::load() {
       s.headerRaw = text;
       s.headerBytes = row;
       s.headerEdited = false;
+      s.headerLastRow = lastRow;
       sections.push_back(std::move(s));
       continue;
     }
     Line l = parseLine(text);
     l.bytes = row;
     l.edited = false;
+    l.lastRow = lastRow;
     sections.back().lines.push_back(std::move(l));
   }
 
   d->sections = std::move(sections);
   d->bom = bom;
   d->crlf = crlf;
+  d->finalBreak = finalBreak;
   d->fileEncoding = enc;
   if (stamp) keepParsed(*d, *stamp);
   return true;
@@ -320,9 +348,24 @@ bool IniFile::save() {
   };
   QByteArray bytes;
   if (d->bom) bytes += kUtf8Bom;
+  // A row read keeps its own ending; the file's last row stays without a break while it
+  // is still last.
+  bool lastWithoutBreak = false;
+  const auto put = [&](bool edited, const QString& raw, const QByteArray& read, bool lastRow) {
+    if (lastWithoutBreak) bytes += bytes.endsWith('\r') ? QByteArray("\n") : eol;
+    lastWithoutBreak = false;
+    if (edited) {
+      bytes += encode(raw) + eol;
+    } else if (lastRow) {
+      bytes += read;
+      lastWithoutBreak = true;
+    } else {
+      bytes += read + '\n';
+    }
+  };
   for (const Section& s : d->sections) {
-    if (s.headed) bytes += (s.headerEdited ? encode(s.headerRaw) : s.headerBytes) + eol;
-    for (const Line& l : s.lines) bytes += (l.edited ? encode(l.raw) : l.bytes) + eol;
+    if (s.headed) put(s.headerEdited, s.headerRaw, s.headerBytes, s.headerLastRow);
+    for (const Line& l : s.lines) put(l.edited, l.raw, l.bytes, l.lastRow);
   }
   if (unencodable) {
     d->error = QStringLiteral("Metin %1 kodlamasında yazılamıyor").arg(QString::fromLatin1(d->fileEncoding));

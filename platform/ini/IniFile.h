@@ -3,10 +3,12 @@
 // have an empty name, keys may hold blanks, colons and Turkish letters, and the file's
 // order of sections and keys is kept on save. QSettings cannot do this.
 //
-// Files made on Windows are in the ANSI code page: a file whose text is not UTF-8 is read
-// as windows-1254 (or the code page given) and written back in the encoding it was read
-// in. Lines the file did not change are written back byte for byte; a line that cannot be
-// decoded (binary bytes) is no key and is kept as it was. A value in double or single
+// Files made on Windows are in the ANSI code page: a file with no row of real UTF-8 (a
+// multi-byte sequence that decodes) is read as windows-1254 (or the code page given), one
+// with such a row is UTF-8 whatever stray bytes other rows hold; it is written back in the
+// encoding it was read in. In a UTF-8 file a key row in the code page is still read as that
+// key. Rows the file did not change are written back byte for byte, their own line endings
+// included; a row that cannot be decoded (binary bytes) is no key and is kept as it was. A value in double or single
 // quotes is read without them, as Windows does. Saving goes through SafeFile: a failed
 // write (a full disk) leaves the old file whole.
 #include <QString>

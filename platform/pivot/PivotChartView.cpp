@@ -6,6 +6,7 @@
 
 #include "platform/pivot/PivotDecimal.h"
 #include "platform/pivot/PivotModel.h"
+#include "platform/os/DeskLocale.h"
 
 static_assert(int(PivotChartKind::Pie) == int(Charts::PivotKind::Pie));
 
@@ -103,7 +104,7 @@ void PivotChartView::rebuild() {
 
 Charts::Canvas* PivotChartView::canvas() {
   if (!canvas_) {
-    canvas_ = Charts::module().newCanvas(this);
+    canvas_ = Charts::module().newCanvas(this, DeskLocale());
     layout()->addWidget(canvas_->widget());
     draw();
   }

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -342,6 +343,15 @@ TEST_F(DatabaseIni, ASettledFileReadAgainShowsEveryChange) {
 
 TEST(DatabaseIniFile, WindowsMadeFilesOpenTheirDatabaseAndKeepTheirText) {
   const QByteArray binary("\x01\x02\xFF\x00\x81=\x9D", 7);
+  // A line of bytes the code page can read but UTF-8 cannot, as a damaged sector leaves.
+  QByteArray garbage;
+  QRandomGenerator random(20261217);
+  while (garbage.size() < 48) {
+    const uchar c = uchar(0x20 + random.bounded(0xE0));
+    if (c < 0x7F || c >= 0xA0) garbage += char(c);
+  }
+  // As the demo writes it: one line that is not ASCII.
+  const QByteArray demo = "[Database]\nSQL Server 2000=0\n[]\nVeri Tabanı Dosyası=DB\\GISEMO.sqlite\n";
   struct Case {
     const char* name;
     const char* dbFile;      // the company file, relative to the home
@@ -361,6 +371,9 @@ TEST(DatabaseIniFile, WindowsMadeFilesOpenTheirDatabaseAndKeepTheirText) {
        "[Database]\nSQL Server 2000=0\n" + binary + "\n[Otel]\nProgram Tarihi Gece Raporu Alınca Değişsin=0\n"
        "[]\nVeri Tabanı Dosyası=DB\\GISEMO.sqlite\n",
        "Şube Adı=Işıklı Çarşı"},
+      {"a stray byte", "DB/GISEMO.sqlite", demo + "\xAA\n", "Şube Adı=Işıklı Çarşı"},
+      {"a line of garbage", "DB/GISEMO.sqlite", demo + garbage + "\n\xAA\n", "Şube Adı=Işıklı Çarşı"},
+      {"a value holding CR LF", "DB/GISEMO.sqlite", "[Genel]\nNot=bir\r\n" + demo, "Şube Adı=Işıklı Çarşı"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,16 +392,18 @@ TEST(DatabaseIniFile, WindowsMadeFilesOpenTheirDatabaseAndKeepTheirText) {
       EXPECT_EQ(SirketVeritabaniDosyasi(), dbFile);
       QSqlQuery q = sdm.DB->Exec("SELECT COUNT(*) FROM DEPARTMAN");
       EXPECT_TRUE(q.next());
-      EXPECT_FALSE(ProgramTarihiGeceDegissin) << "the Turkish key was read";
+      if (c.ini.contains("[Otel]")) EXPECT_FALSE(ProgramTarihiGeceDegissin) << "the Turkish key was read";
       DatabaseIniYaz("Otel", "Şube Adı", "Işıklı Çarşı");
     }
     // The defaults read back were written; every line of the file is still there, byte for byte.
     const QByteArray after = fileBytes(home.file("Database.ini"));
-    const QByteArray eol = c.ini.contains("\r\n") ? "\r\n" : "\n";
+    const qsizetype firstBreak = c.ini.indexOf('\n');
+    const QByteArray eol = firstBreak > 0 && c.ini.at(firstBreak - 1) == '\r' ? "\r\n" : "\n";
     for (const QByteArray& line : c.ini.split('\n'))
       if (!line.isEmpty()) EXPECT_TRUE(after.contains(line + '\n')) << line.toStdString();
     EXPECT_TRUE(after.contains(c.writtenKey + eol)) << after.toStdString();
     EXPECT_TRUE(after.contains("Login Name=SA" + eol)) << after.toStdString();
+    EXPECT_EQ(after.count(QByteArray("Veri Taban")), 1) << "a key it failed to read is written again";
   }
 }
 

@@ -309,15 +309,16 @@ TEST_F(DataModuleServices, BalanceSumsAndTheirText) {
   EXPECT_FALSE(sdm->q5->Active());
 }
 
+// A balance is written as the desk writes amounts, whatever the machine's locale.
 TEST(Balance, GroupSeparatorsInText) {
   const QLocale saved;
-  QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-  EXPECT_EQ(SQLBakiyeMetni(Para::fromDouble(-1234567.5)), "1.234.567,50 (A)");
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-  EXPECT_EQ(SQLBakiyeMetni(Para::fromDouble(1234.5)), "1,234.50 (B)");
-  // The C locale leaves group separators out by default; a balance keeps them.
-  QLocale::setDefault(QLocale::c());
-  EXPECT_EQ(SQLBakiyeMetni(Para::fromDouble(1234.5)), "1,234.50 (B)");
+  for (const QLocale& system : {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale::c()}) {
+    SCOPED_TRACE(system.name().toStdString());
+    QLocale::setDefault(system);
+    EXPECT_EQ(SQLBakiyeMetni(Para::fromDouble(-1234567.5)), "1.234.567,50 (A)");
+    EXPECT_EQ(SQLBakiyeMetni(Para::fromDouble(1234.5)), "1.234,50 (B)");
+  }
   QLocale::setDefault(saved);
 }
 

@@ -44,9 +44,11 @@ class TextReport : public ::testing::Test {
  protected:
   void SetUp() override {
     before_ = QLocale();
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    // The machine's locale is not the desk's: what is printed follows the desk.
+    QLocale::setDefault(QLocale::c());
     Clock::set(QDateTime(QDate(2026, 1, 10), QTime(14, 35)));
     sdm->DataModuleCreate();
+    sdm->User = QStringLiteral("AYSE");
     sdm->UserG = QStringLiteral("KASA");
     SqlExec(db(), "DELETE FROM PTARIH");
     SqlExec(db(), "INSERT INTO PTARIH (TARIH) VALUES ('2026-01-10 00:00:00')");
@@ -123,7 +125,7 @@ TEST_F(TextReport, OrdinarySlotsTakeTheirMarksAndNames) {
       {"[ADI:D       ]", "Ayşe Yılmaz   "},           // a further ":" goes with its character
       {"[*MORAN  ]", "500.000   "},
       {"[/MBUYUK ]", "5,00      "},
-      {"[PYETKILI]", "KASA      "},
+      {"[PYETKILI]", "AYSE      "},                  // the user who runs it, not the group
       {"[GTARIH    ]", "10.01.2026  "},
       {"[BUGUN+7   ]", "17.01.2026  "},
       {"[unvan1]", "OTEL1   "},
@@ -445,7 +447,7 @@ TEST_F(TextReport, FileOutputWritesTheLinesToTheChosenFile) {
   EXPECT_TRUE(ListeCiktisiAl("D.TXT", nullptr, nullptr));
   QFile f(target);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(f.readAll()), QString::fromUtf8("Çıktı KASA      \nikinci\n"));
+  EXPECT_EQ(QString::fromUtf8(f.readAll()), QString::fromUtf8("Çıktı AYSE      \nikinci\n"));
   EXPECT_TRUE(shown.isEmpty());
 }
 

@@ -111,3 +111,85 @@ TEST(TwoDesks, PostingInALoopLosesNothing) {
 }
 
 }  // namespace
+
+// ------------------------------------------------ a second desk closing on the setup database
+
+namespace {
+
+const char* const kRoleVar = "GISEMO_TEST_SETUP_ROLE";
+
+bool waitForFile(const QString& path, QProcess* alive, int ms) {
+  QDeadlineTimer wait(ms);
+  while (!QFile::exists(path)) {
+    if (wait.hasExpired() || (alive && alive->state() == QProcess::NotRunning)) return false;
+    QThread::msleep(10);
+  }
+  return true;
+}
+
+void touch(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+
+// What a stock sqlite3 process finds in the setup database, as another program would.
+QString stockCount(const QString& file) {
+  QProcess p;
+  p.start(QStringLiteral("sqlite3"), {file, QStringLiteral("SELECT COUNT(*) FROM ISARET")});
+  if (!p.waitForFinished(30000)) return QStringLiteral("(sqlite3 did not finish)");
+  return QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError()).trimmed();
+}
+
+QProcess* startDesk(const TempHome& home, const char* role, QObject* parent) {
+  auto* p = new QProcess(parent);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QString::fromLatin1(kHomeVar), home.path());
+  env.insert(QString::fromLatin1(kRoleVar), QString::fromLatin1(role));
+  p->setProcessEnvironment(env);
+  p->setProcessChannelMode(QProcess::MergedChannels);
+  p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=TwoDesks.SetupDatabaseDesk")});
+  return p;
+}
+
+}  // namespace
+
+// The child's side: the first desk keeps its connections and writes once told to; the
+// second connects and closes.
+TEST(TwoDesks, SetupDatabaseDesk) {
+  const QByteArray home = qgetenv(kHomeVar);
+  const QByteArray role = qgetenv(kRoleVar);
+  if (home.isEmpty() || role.isEmpty()) GTEST_SKIP() << "runs as a desk of TwoDesks.ASecondDeskClosingLeavesTheFirstDesksSetupWritesInPlace";
+  ResetProgramState();
+  Paths::setHome(QString::fromLocal8Bit(home));
+  TFSDM sdm;
+  ScriptedDialogHost host;
+  sdm.DB->EnsureConnected();
+  sdm.DBSetup->EnsureConnected();
+  const QString tag = QString::fromLatin1(role);
+  touch(Paths::local(tag + QStringLiteral(".ready")));
+  if (role != "first") return;
+  ASSERT_TRUE(waitForFile(Paths::local(QStringLiteral("first.go")), nullptr, 120000));
+  sdm.DBSetup->Exec(QStringLiteral("INSERT INTO ISARET (NO) VALUES (1)"));
+  touch(Paths::local(QStringLiteral("first.written")));
+  waitForFile(Paths::local(QStringLiteral("never")), nullptr, 120000);  // until it is killed
+}
+
+TEST(TwoDesks, ASecondDeskClosingLeavesTheFirstDesksSetupWritesInPlace) {
+  TempHome home;
+  const QString setup = home.file(QStringLiteral("DB/DUDEREVIDO.sqlite"));
+  SqlExec(setup, "CREATE TABLE ISARET (NO INTEGER)");
+  QObject owner;
+  QProcess* first = startDesk(home, "first", &owner);
+  ASSERT_TRUE(waitForFile(home.file(QStringLiteral("first.ready")), first, 60000)) << first->readAll().toStdString();
+  QProcess* second = startDesk(home, "second", &owner);
+  ASSERT_TRUE(second->waitForFinished(60000));
+  ASSERT_EQ(second->exitCode(), 0) << second->readAll().toStdString();
+  ASSERT_TRUE(QFile::exists(setup + QStringLiteral("-wal"))) << "the first desk's log went with the second desk";
+
+  touch(home.file(QStringLiteral("first.go")));
+  ASSERT_TRUE(waitForFile(home.file(QStringLiteral("first.written")), first, 60000)) << first->readAll().toStdString();
+  EXPECT_EQ(stockCount(setup), QStringLiteral("1")) << "another program sees the row at once";
+  first->kill();
+  ASSERT_TRUE(first->waitForFinished(30000));
+  EXPECT_EQ(stockCount(setup), QStringLiteral("1")) << "the row outlives the killed desk";
+}

@@ -377,6 +377,37 @@ TEST_F(IniFileTest, UnreadableLinesAreKeptAsTheyWere) {
   }
 }
 
+// A UTF-8 file into which another program wrote a line in the code page: the file stays
+// UTF-8, that line's key is still read, and setting it writes it once, in UTF-8.
+TEST_F(IniFileTest, ACodePageKeyInAUtf8FileIsReadAndNeverWrittenTwice) {
+  const QByteArray original = "[Otel]\nŞube=Işıklar\n[]\nVeri Taban\xFD Dosyas\xFD=DB\\ESK\xDD.sqlite\n\xAA\n";
+  put(original);
+  IniFile ini(path);
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.encoding(), QLatin1String("UTF-8"));
+  EXPECT_EQ(ini.readString(QStringLiteral("Otel"), QStringLiteral("Şube")), QStringLiteral("Işıklar"));
+  EXPECT_EQ(ini.readString({}, QStringLiteral("Veri Tabanı Dosyası")), QStringLiteral("DB\\ESKİ.sqlite"));
+  ASSERT_TRUE(ini.save());
+  EXPECT_EQ(bytes(), original) << "nothing changed, nothing rewritten";
+  ini.writeString({}, QStringLiteral("Veri Tabanı Dosyası"), QStringLiteral("DB\\YENİ.sqlite"));
+  ASSERT_TRUE(ini.save());
+  EXPECT_EQ(bytes(), QByteArray("[Otel]\nŞube=Işıklar\n[]\nVeri Tabanı Dosyası=DB\\YENİ.sqlite\n\xAA\n"));
+}
+
+// Every row keeps its own ending and the last row its missing break, whatever the file's.
+TEST_F(IniFileTest, RowEndingsOfUntouchedRowsAreKept) {
+  const QByteArray original = "[Genel]\nNot=bir\r\nDil=TR\n[Kasa]\r\nNo=1";
+  put(original);
+  IniFile ini(path);
+  ASSERT_TRUE(ini.load());
+  EXPECT_EQ(ini.readString(QStringLiteral("Genel"), QStringLiteral("Not")), QStringLiteral("bir"));
+  ASSERT_TRUE(ini.save());
+  EXPECT_EQ(bytes(), original);
+  ini.writeString(QStringLiteral("Kasa"), QStringLiteral("Ad"), QStringLiteral("Ön"));
+  ASSERT_TRUE(ini.save());
+  EXPECT_EQ(bytes(), QByteArray("[Genel]\nNot=bir\r\nDil=TR\n[Kasa]\r\nNo=1\nAd=Ön\n"));
+}
+
 // What writeString stores, readString gives back, quotes at both ends included.
 TEST_F(IniFileTest, QuotedValuesSurviveAWriteAndARead) {
   for (const char* v : {"'a'", "\"DB\\X.sqlite\"", "\"", "'", "a\"b", ""}) {

@@ -7,6 +7,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QRegularExpression>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPointer>
@@ -29,7 +32,13 @@ class Grafik : public ReportsFixture {
   void SetUp() override {
     ReportsFixture::SetUp();
     RaporlarKur();
+    QLocale::setDefault(QLocale::c());  // the machine's, not the desk's
   }
+  void TearDown() override {
+    QLocale::setDefault(before_);
+    ReportsFixture::TearDown();
+  }
+  const QLocale before_;
   // Opens the chart on the query through the opener, as the runner does, and works it.
   void open(const QString& sql, const std::function<void(TFGrafik*)>& fn) {
     SQLCalistir(sql);
@@ -93,6 +102,18 @@ TEST_F(Grafik, ADateCategoryGivesBarsInDateOrder) {
     auto* axis = qobject_cast<QBarCategoryAxis*>(g->GChart->chart()->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->categories().value(0), QString::fromUtf8("04 Mar"));
+    // The value axis and the bars' labels write numbers as the desk does, whatever the
+    // machine's locale.
+    g->GChart->render(QSize(900, 600));
+    QStringList numbers;
+    for (QGraphicsItem* i : g->GChart->chart()->scene()->items())
+      if (auto* t = dynamic_cast<QGraphicsTextItem*>(i))
+        if (t->toPlainText().contains(QRegularExpression(QStringLiteral("^-?[0-9.,]+$")))) numbers << t->toPlainText();
+    EXPECT_TRUE(numbers.contains(QStringLiteral("-999"))) << numbers.join(' ').toStdString();
+    EXPECT_FALSE(numbers.filter(QRegularExpression(QStringLiteral("^-?[0-9.]*[0-9],[0-9]+$"))).isEmpty())
+        << numbers.join(' ').toStdString();
+    EXPECT_TRUE(numbers.filter(QRegularExpression(QStringLiteral("[0-9]\\.[0-9]{1,2}$"))).isEmpty())
+        << numbers.join(' ').toStdString();
   });
 }
 

@@ -20,8 +20,10 @@
 
 namespace {
 
-QChart* pivotChart(const Charts::PivotData& d) {
+QChart* pivotChart(const Charts::PivotData& d, const QLocale& numbers) {
   auto* chart = new QChart;
+  chart->setLocalizeNumbers(true);
+  chart->setLocale(numbers);
   chart->setAnimationOptions(QChart::NoAnimation);
   chart->legend()->setAlignment(Qt::AlignBottom);
   if (d.kind == Charts::PivotKind::Pie) {
@@ -30,7 +32,7 @@ QChart* pivotChart(const Charts::PivotData& d) {
       if (d.totals[i] == 0) continue;
       // A slice is a share: its size is the amount, its label keeps the sign.
       QPieSlice* s = pie->append(d.categories[i], qAbs(d.totals[i]));
-      s->setLabel(d.categories[i] + QStringLiteral(": ") + QLocale(QLocale::Turkish).toString(d.totals[i], 'f', 2));
+      s->setLabel(d.categories[i] + QStringLiteral(": ") + numbers.toString(d.totals[i], 'f', 2));
     }
     chart->addSeries(pie);
     return chart;
@@ -87,8 +89,10 @@ QChart* pivotChart(const Charts::PivotData& d) {
 
 class Canvas : public QChartView, public Charts::Canvas {
  public:
-  explicit Canvas(QWidget* parent) : QChartView(new QChart, parent) {
+  Canvas(QWidget* parent, const QLocale& numbers) : QChartView(new QChart, parent), numbers_(numbers) {
     setRenderHint(QPainter::Antialiasing);
+    chart()->setLocalizeNumbers(true);
+    chart()->setLocale(numbers_);
     newSeries();
   }
 
@@ -99,7 +103,7 @@ class Canvas : public QChartView, public Charts::Canvas {
 
   void showPivot(const Charts::PivotData& data) override {
     QChart* old = chart();
-    setChart(pivotChart(data));
+    setChart(pivotChart(data, numbers_));
     delete old;  // the view gives up the old chart without deleting it
     bars_ = nullptr;
     pie_ = nullptr;
@@ -182,11 +186,12 @@ class Canvas : public QChartView, public Charts::Canvas {
 
   QBarSeries* bars_ = nullptr;
   QPieSeries* pie_ = nullptr;
+  QLocale numbers_;
 };
 
 class Module : public Charts::Module {
  public:
-  Charts::Canvas* newCanvas(QWidget* parent) override { return new Canvas(parent); }
+  Charts::Canvas* newCanvas(QWidget* parent, const QLocale& numbers) override { return new Canvas(parent, numbers); }
 };
 
 }  // namespace

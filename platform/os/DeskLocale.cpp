@@ -1,0 +1,6 @@
+#include "platform/os/DeskLocale.h"
+
+const QLocale& DeskLocale() {
+  static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+  return turkish;
+}
