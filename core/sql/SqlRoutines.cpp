@@ -21,9 +21,9 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/SDMState.h"
-#include "core/sql/EkKosul.h"
 #include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
+#include "core/sql/EkKosul.h"
 #include "core/sql/TextRoutines.h"
 
 bool SQLIzlemeAktif = false;
