@@ -109,9 +109,16 @@ bool FiltreSorguMu(const QString& sql) {
 FiltreSonucu FiltreSQLHazirla(const FiltreGirdisi& in) {
   if (!in.dialect) throw EError(QStringLiteral("SQL dialect missing"));
   parcaDenetle(in.sql, in);
-  for (const QString& typed : {in.ekWhere, in.siralama, in.grupla}) {
-    parcaDenetle(typed, in);
-    if (typed.contains(QLatin1Char(';'))) hata(QString::fromUtf8("Ek koşullarda ';' kullanılamaz"));
+  const std::pair<const QString*, const char*> kutular[] = {
+      {&in.ekWhere, "Ek Koşullar"}, {&in.siralama, "Göre Sırala"}, {&in.grupla, "Göre Grupla"}};
+  for (const auto& [typed, kutu] : kutular) {
+    parcaDenetle(*typed, in);
+    if (typed->contains(QLatin1Char(';'))) hata(QString::fromUtf8("Ek koşullarda ';' kullanılamaz"));
+    // What is typed goes in parentheses; it must close what it opens to stay inside them.
+    if (!TekKosulMu(SQLMakrolariniAc(*typed, in.sqlServer, in.bugun)))
+      throw EError(DilCevir(QString::fromUtf8("\"%1\" alanı tek ve dengeli bir ifade olmalı (açılan parantezler ve "
+                                              "tırnaklar kapanmalı, yorum kullanılamaz): %2"))
+                       .arg(QString::fromUtf8(kutu), typed->trimmed()));
   }
   FiltreSonucu out;
   const QString layoutU = in.layout.toUpper();
@@ -165,23 +172,7 @@ FiltreSonucu FiltreSQLHazirla(const FiltreGirdisi& in) {
   if (!user.isEmpty()) conjuncts << QLatin1Char('(') + user + QLatin1Char(')');
   out.ekSQL = conjuncts.join(QStringLiteral(" AND "));
 
-  if (!out.ekSQL.isEmpty()) {
-    if (!SQLKelimeYerleri(sql, QStringLiteral("WHERE")).isEmpty()) {
-      sql = EkKosulEkle(sql, out.ekSQL);
-    } else {
-      if (ustDuzey(sql, QStringLiteral("UNION")) >= 0)
-        throw EError(QString::fromUtf8("Raporun SQL cümlesinde WHERE yok ve UNION ile birleşiyor; koşullar "
-                                       "eklenemez. Koşulları raporun SQL cümlesine yazınız."));
-      qsizetype at = -1;
-      for (const char* w : {"GROUP", "HAVING", "ORDER"}) {
-        const qsizetype p = ustDuzey(sql, QLatin1String(w));
-        if (p >= 0 && (at < 0 || p < at)) at = p;
-      }
-      const QString where = QStringLiteral(" WHERE ") + out.ekSQL + QLatin1Char(' ');
-      if (at < 0) sql = sql.trimmed() + where;
-      else sql.insert(at, where.mid(1));
-    }
-  }
+  sql = EkKosulEkle(sql, out.ekSQL);
 
   QString order = SQLMakrolariniAc(in.siralama, in.sqlServer, in.bugun).trimmed();
   const QString group = SQLMakrolariniAc(in.grupla, in.sqlServer, in.bugun).trimmed();

@@ -2,6 +2,11 @@
 
 #include <QList>
 
+#include <algorithm>
+
+#include "core/sql/TextRoutines.h"
+#include "platform/ui/Errors.h"
+
 namespace {
 
 bool isWordChar(QChar c) {
@@ -9,61 +14,117 @@ bool isWordChar(QChar c) {
          c == QLatin1Char('$');
 }
 
-// Positions of the whole word; with topLevel only those outside every parenthesis.
-QList<qsizetype> kelimeYerleri(const QString& sql, const QString& word, bool topLevel) {
-  QList<qsizetype> at;
-  int depth = 0;
-  const qsizetype n = sql.size(), w = word.size();
-  if (w == 0) return at;
-  qsizetype i = 0;
+// A token of the statement as the engine reads it: literals, quoted and bracketed names are
+// one token each, comments and blanks none.
+struct Belirtec {
+  enum Tur { Kelime, Ac, Kapa, NoktaliVirgul, Diger };
+  Tur tur;
+  qsizetype bas, son;  // [bas, son) in the text
+  int derinlik;        // parentheses around it (an opening one counts outside itself)
+};
+
+struct Cozum {
+  QList<Belirtec> b;
+  bool acikKaldi = false;  // a literal, name or comment not closed
+  bool fazlaKapa = false;  // a ")" without its "("
+  bool yorum = false;
+};
+
+// Quote-like runs end at their closer; a doubled closer stays inside, as both engines read it.
+qsizetype kapanis(const QString& s, qsizetype from, QChar close, bool* acik) {
+  const qsizetype n = s.size();
+  qsizetype i = from;
   while (i < n) {
-    const QChar c = sql.at(i);
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-      // A doubled quote inside stays inside.
-      ++i;
-      while (i < n) {
-        if (sql.at(i) == c) {
-          if (i + 1 < n && sql.at(i + 1) == c) {
-            i += 2;
-            continue;
-          }
-          break;
-        }
-        ++i;
+    if (s.at(i) == close) {
+      if (i + 1 < n && s.at(i + 1) == close) {
+        i += 2;
+        continue;
       }
-      ++i;
-      continue;
+      return i + 1;
     }
-    if (c == QLatin1Char('[')) {
-      const qsizetype e = sql.indexOf(QLatin1Char(']'), i + 1);
-      i = e < 0 ? n : e + 1;
-      continue;
-    }
-    if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-      const qsizetype e = sql.indexOf(QLatin1Char('\n'), i);
-      i = e < 0 ? n : e + 1;
-      continue;
-    }
-    if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-      const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
-      i = e < 0 ? n : e + 2;
-      continue;
-    }
-    if (isWordChar(c)) {
-      qsizetype e = i;
-      while (e < n && isWordChar(sql.at(e))) ++e;
-      if (e - i == w && (!topLevel || depth == 0) &&
-          QStringView(sql).mid(i, w).compare(word, Qt::CaseInsensitive) == 0)
-        at << i;
-      i = e;
-      continue;
-    }
-    if (c == QLatin1Char('(')) ++depth;
-    else if (c == QLatin1Char(')') && depth > 0) --depth;
     ++i;
   }
+  *acik = true;
+  return n;
+}
+
+Cozum coz(const QString& sql) {
+  Cozum c;
+  int depth = 0;
+  const qsizetype n = sql.size();
+  qsizetype i = 0;
+  auto ekle = [&](Belirtec::Tur t, qsizetype b, qsizetype e, int d) { c.b.append(Belirtec{t, b, e, d}); };
+  while (i < n) {
+    const QChar ch = sql.at(i);
+    if (ch.isSpace()) {
+      ++i;
+    } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"') || ch == QLatin1Char('`')) {
+      const qsizetype e = kapanis(sql, i + 1, ch, &c.acikKaldi);
+      ekle(Belirtec::Diger, i, e, depth);
+      i = e;
+    } else if (ch == QLatin1Char('[')) {
+      const qsizetype e = kapanis(sql, i + 1, QLatin1Char(']'), &c.acikKaldi);
+      ekle(Belirtec::Diger, i, e, depth);
+      i = e;
+    } else if (ch == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+      c.yorum = true;
+      const qsizetype e = sql.indexOf(QLatin1Char('\n'), i);
+      i = e < 0 ? n : e + 1;
+    } else if (ch == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+      c.yorum = true;
+      const qsizetype e = sql.indexOf(QLatin1String("*/"), i + 2);
+      if (e < 0) c.acikKaldi = true;
+      i = e < 0 ? n : e + 2;
+    } else if (isWordChar(ch)) {
+      qsizetype e = i;
+      while (e < n && isWordChar(sql.at(e))) ++e;
+      ekle(Belirtec::Kelime, i, e, depth);
+      i = e;
+    } else if (ch == QLatin1Char('(')) {
+      ekle(Belirtec::Ac, i, i + 1, depth++);
+      ++i;
+    } else if (ch == QLatin1Char(')')) {
+      if (depth == 0) c.fazlaKapa = true;
+      else --depth;
+      ekle(Belirtec::Kapa, i, i + 1, depth);
+      ++i;
+    } else {
+      ekle(ch == QLatin1Char(';') ? Belirtec::NoktaliVirgul : Belirtec::Diger, i, i + 1, depth);
+      ++i;
+    }
+  }
+  if (depth != 0) c.acikKaldi = true;
+  return c;
+}
+
+bool kelimeMi(const QString& sql, const Belirtec& t, QLatin1String word) {
+  return t.tur == Belirtec::Kelime && QStringView(sql).mid(t.bas, t.son - t.bas).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// Words that end a WHERE clause (or stand where a missing WHERE goes before) at its own level.
+const char* const kCumleSonu[] = {"GROUP", "HAVING", "ORDER", "LIMIT", "WINDOW", "OPTION", "FOR", nullptr};
+const char* const kBirlesim[] = {"UNION", "EXCEPT", "INTERSECT", nullptr};
+
+bool kelimelerden(const QString& sql, const Belirtec& t, const char* const* words) {
+  for (; *words; ++words)
+    if (kelimeMi(sql, t, QLatin1String(*words))) return true;
+  return false;
+}
+
+QList<qsizetype> kelimeYerleri(const QString& sql, const QString& word, bool topLevel) {
+  QList<qsizetype> at;
+  if (word.isEmpty()) return at;
+  for (const Belirtec& t : coz(sql).b)
+    if (t.tur == Belirtec::Kelime && (!topLevel || t.derinlik == 0) && t.son - t.bas == word.size() &&
+        QStringView(sql).mid(t.bas, t.son - t.bas).compare(word, Qt::CaseInsensitive) == 0)
+      at << t.bas;
   return at;
 }
+
+struct Ekleme {
+  qsizetype yer;
+  QString metin;
+};
 
 }  // namespace
 
@@ -71,6 +132,14 @@ QList<qsizetype> SQLKelimeYerleri(const QString& sql, const QString& word) { ret
 
 QList<qsizetype> SQLUstDuzeyKelimeYerleri(const QString& sql, const QString& word) {
   return kelimeYerleri(sql, word, true);
+}
+
+bool SQLDengeliMi(const QString& parca) {
+  const Cozum c = coz(parca);
+  if (c.acikKaldi || c.fazlaKapa || c.yorum) return false;
+  for (const Belirtec& t : c.b)
+    if (t.tur == Belirtec::NoktaliVirgul) return false;
+  return true;
 }
 
 QString SQLKelimeDegistir(const QString& sql, const QString& word, const QString& with) {
@@ -91,19 +160,79 @@ QString SQLKelimeDegistir(const QString& sql, const QString& word, const QString
 QString EkKosulEkle(const QString& sql, const QString& kosul) {
   const QString cond = kosul.trimmed();
   if (cond.isEmpty()) return sql;
-  const QList<qsizetype> at = SQLKelimeYerleri(sql, QStringLiteral("WHERE"));
-  if (at.isEmpty()) return sql;
+  if (!SQLDengeliMi(cond))
+    throw EError(DilCevir(QString::fromUtf8("Eklenecek koşul tek ve dengeli bir ifade değil: ")) + cond);
+  const QList<Belirtec> b = coz(sql).b;
+  const qsizetype n = b.size();
+  QList<Ekleme> ekler;
+
+  // After every WHERE: the condition, then the statement's own condition, in parentheses up to
+  // the end of its clause when an OR of its own level could otherwise undo the AND.
+  for (qsizetype k = 0; k < n; ++k) {
+    if (!kelimeMi(sql, b[k], QLatin1String("WHERE"))) continue;
+    const int d = b[k].derinlik;
+    qsizetype e = k + 1;
+    bool veya = false;
+    for (; e < n; ++e) {
+      const Belirtec& t = b[e];
+      if (t.tur == Belirtec::Kapa && t.derinlik < d) break;
+      if (t.derinlik != d) continue;
+      if (t.tur == Belirtec::NoktaliVirgul || kelimelerden(sql, t, kCumleSonu) || kelimelerden(sql, t, kBirlesim)) break;
+      if (kelimeMi(sql, t, QLatin1String("OR"))) veya = true;
+    }
+    const bool kalan = e > k + 1;
+    ekler.append({b[k].son, QStringLiteral(" (") + cond + (kalan ? QStringLiteral(") AND") : QStringLiteral(")"))});
+    if (veya) {
+      ekler.append({b[k + 1].bas, QStringLiteral("(")});
+      ekler.append({b[e - 1].son, QStringLiteral(")")});
+    }
+  }
+
+  // A statement with no WHERE at all gets one at its own level; a part of a UNION without
+  // one is refused, since the condition names the first part's fields.
+  for (qsizetype bas = 0; bas < n;) {
+    qsizetype son = bas;
+    while (son < n && !(b[son].derinlik == 0 && b[son].tur == Belirtec::NoktaliVirgul)) ++son;
+    QList<std::pair<qsizetype, qsizetype>> parcalar;
+    QString birlesim;
+    for (qsizetype k = bas, ilk = bas; k <= son; ++k) {
+      if (k < son && !(b[k].derinlik == 0 && kelimelerden(sql, b[k], kBirlesim))) continue;
+      if (k < son) birlesim = sql.mid(b[k].bas, b[k].son - b[k].bas).toUpper();
+      if (ilk < k && kelimeMi(sql, b[ilk], QLatin1String("ALL"))) ++ilk;
+      if (ilk < k) parcalar.append({ilk, k});
+      ilk = k + 1;
+    }
+    for (const auto& [ilk, sonu] : parcalar) {
+      bool where = false;
+      for (qsizetype k = ilk; k < sonu && !where; ++k) where = kelimeMi(sql, b[k], QLatin1String("WHERE"));
+      if (where) continue;
+      if (!birlesim.isEmpty())
+        throw EError(DilCevir(QString::fromUtf8("Raporun SQL cümlesinin %1 ile birleşen bir parçasında WHERE yok; "
+                                                "koşullar eklenemez. Koşulları raporun SQL cümlesine yazınız."))
+                         .arg(birlesim));
+      qsizetype from = ilk;
+      for (qsizetype k = ilk; k < sonu; ++k)
+        if (b[k].derinlik == 0 && kelimeMi(sql, b[k], QLatin1String("FROM"))) {
+          from = k;
+          break;
+        }
+      qsizetype at = -1;
+      for (qsizetype k = from; k < sonu && at < 0; ++k)
+        if (b[k].derinlik == 0 && kelimelerden(sql, b[k], kCumleSonu)) at = k;
+      if (at >= 0) ekler.append({b[at].bas, QStringLiteral("WHERE ") + cond + QLatin1Char(' ')});
+      else ekler.append({b[sonu - 1].son, QStringLiteral(" WHERE ") + cond});
+    }
+    bas = son + 1;
+  }
+
+  if (ekler.isEmpty()) return sql;
+  std::stable_sort(ekler.begin(), ekler.end(), [](const Ekleme& x, const Ekleme& y) { return x.yer < y.yer; });
   QString out;
   qsizetype from = 0;
-  for (qsizetype p : at) {
-    const qsizetype end = p + 5;
-    out += QStringView(sql).mid(from, end - from);
-    // Nothing but blanks after the keyword: the condition is the whole WHERE.
-    qsizetype next = end;
-    while (next < sql.size() && sql.at(next).isSpace()) ++next;
-    const bool rest = next < sql.size() && sql.at(next) != QLatin1Char(')') && sql.at(next) != QLatin1Char(';');
-    out += QStringLiteral(" (") + cond + (rest ? QStringLiteral(") AND") : QStringLiteral(")"));
-    from = end;
+  for (const Ekleme& e : ekler) {
+    out += QStringView(sql).mid(from, e.yer - from);
+    out += e.metin;
+    from = e.yer;
   }
   out += QStringView(sql).mid(from);
   return out;

@@ -5,10 +5,18 @@
 #include <QList>
 #include <QString>
 
-// The extra condition after every keyword WHERE of sql: "WHERE (kosul) AND <rest>", so an
-// OR in the condition cannot widen the statement's own. Only the WHEREs of the original
-// text count; an empty condition leaves sql as it is.
+// The extra condition added to a statement so that it restricts all of it: after every
+// keyword WHERE "WHERE (kosul) AND <rest>", the rest in parentheses up to the end of its
+// clause when it holds an OR of its own; a statement with no WHERE gets "WHERE kosul" before
+// its GROUP BY, HAVING, ORDER BY ... or at its end. Only the WHEREs of the original text
+// count; an empty condition leaves sql as it is. Raises EError for a condition that is not
+// one balanced expression and for a part of a UNION without a WHERE.
 QString EkKosulEkle(const QString& sql, const QString& kosul);
+
+// One expression as far as the statement around it can tell: quotes, bracketed names and
+// parentheses closed (read as the engines read them, a doubled closer inside), no comment,
+// no ';'. A fragment that passes stays inside the parentheses it is put in.
+bool SQLDengeliMi(const QString& parca);
 
 // Every whole word `word` (compared without case) of sql outside quotes, bracketed names
 // and comments replaced by `with`.

@@ -23,6 +23,7 @@
 #include "core/dm/SDMState.h"
 #include "core/msg/ErrorRoute.h"
 #include "core/msg/Messages.h"
+#include "core/sql/EkKosul.h"
 #include "core/sql/TextRoutines.h"
 
 bool SQLIzlemeAktif = false;
@@ -261,28 +262,8 @@ bool TekSelectMi(const QString& sql) {
 }
 
 bool TekKosulMu(const QString& kosul) {
-  // Outside literals and bracketed names: no statement separator, no comment, parentheses
-  // that close; the WHERE of a SELECT can then not be left.
-  int depth = 0;
-  for (int i = 0; i < kosul.size(); ++i) {
-    const QChar c = kosul[i];
-    if (c == u'\'' || c == u'"' || c == u'[') {
-      const QChar close = c == u'[' ? u']' : c;
-      int j = i + 1;
-      while (j < kosul.size() && kosul[j] != close) ++j;
-      if (j >= kosul.size()) return false;
-      i = j;
-    } else if (c == u';') {
-      return false;
-    } else if ((c == u'-' || c == u'/') && i + 1 < kosul.size() && kosul[i + 1] == (c == u'-' ? u'-' : u'*')) {
-      return false;
-    } else if (c == u'(') {
-      ++depth;
-    } else if (c == u')') {
-      if (--depth < 0) return false;
-    }
-  }
-  return depth == 0 && TekSelectMi(QStringLiteral("SELECT 1 WHERE ") + kosul);
+  // Closed and comment-free, the WHERE of a SELECT can then not be left.
+  return SQLDengeliMi(kosul) && TekSelectMi(QStringLiteral("SELECT 1 WHERE ") + kosul);
 }
 
 int KomutZamanAsimi() {

@@ -409,6 +409,16 @@ TEST_F(TextReport, LayoutStatementRunsOnTheBusinessDateWithTheRunnersCondition) 
   ASSERT_GE(out.size(), 6);
   EXPECT_EQ(out[3], QString(" ") + "Veli  " + "      2,00" + " ");
   EXPECT_EQ(out[4], " " + QString(16, '='));
+
+  // The layout statement's own OR cannot widen the runner's condition either.
+  const QString withOr = QString("Gun\n") + QString(15, '>') +
+                         "\nSELECT ADI, TUTAR FROM P WHERE TARIH = BUGUN OR ADI = 'Ali' ORDER BY ADI\n\n\n"
+                         "{[ADI ][~2TUTAR ]}\n";
+  Later().FiltreEkSQL = [] { return QStringLiteral("ADI = 'Veli'"); };
+  out = run("S2.LST", withOr, nullptr, nullptr);
+  ASSERT_GE(out.size(), 5);
+  EXPECT_EQ(out[3], QString(" ") + "Veli  " + "      2,00" + " ");
+  EXPECT_EQ(out[4], " " + QString(16, '='));
 }
 
 TEST(EkKosul, InsertedAfterWholeWordWhereOnly) {
@@ -420,14 +430,36 @@ TEST(EkKosul, InsertedAfterWholeWordWhereOnly) {
   const Case cases[] = {
       {"SELECT * FROM P WHERE A = 1", "B = 2 OR C = 3", "SELECT * FROM P WHERE (B = 2 OR C = 3) AND A = 1"},
       {"SELECT NOWHERE, X FROM P WHERE A = 1", "B=2", "SELECT NOWHERE, X FROM P WHERE (B=2) AND A = 1"},
-      {"SELECT 'WHERE' FROM P", "B=2", "SELECT 'WHERE' FROM P"},
+      {"SELECT 'WHERE' FROM P", "B=2", "SELECT 'WHERE' FROM P WHERE B=2"},
       {"SELECT * FROM P -- WHERE\nWHERE A=1", "B=2", "SELECT * FROM P -- WHERE\nWHERE (B=2) AND A=1"},
       {"SELECT * FROM P WHERE A IN (SELECT X FROM Q where Y=1)", "X WHERE Z",
        "SELECT * FROM P WHERE (X WHERE Z) AND A IN (SELECT X FROM Q where (X WHERE Z) AND Y=1)"},
-      {"SELECT * FROM P", "B=2", "SELECT * FROM P"},
+      {"SELECT * FROM P", "B=2", "SELECT * FROM P WHERE B=2"},
+      // The statement's own condition with an OR stands in parentheses to the end of its clause.
+      {"SELECT * FROM P WHERE A=1 OR B=2", "S=3", "SELECT * FROM P WHERE (S=3) AND (A=1 OR B=2)"},
+      {"SELECT A, COUNT(*) FROM P WHERE A=1 or B=2 GROUP BY A HAVING COUNT(*) > 1 OR A=3 ORDER BY A", "S=3",
+       "SELECT A, COUNT(*) FROM P WHERE (S=3) AND (A=1 or B=2) GROUP BY A HAVING COUNT(*) > 1 OR A=3 ORDER BY A"},
+      {"SELECT * FROM P WHERE A IN (SELECT X FROM Q WHERE Y=1 OR Z=2) OR B=2", "S=3",
+       "SELECT * FROM P WHERE (S=3) AND (A IN (SELECT X FROM Q WHERE (S=3) AND (Y=1 OR Z=2)) OR B=2)"},
+      {"SELECT * FROM P WHERE (A=1) OR (B=2) UNION SELECT * FROM Q WHERE C=1 OR D=2 LIMIT 5", "S=3",
+       "SELECT * FROM P WHERE (S=3) AND ((A=1) OR (B=2)) UNION SELECT * FROM Q WHERE (S=3) AND (C=1 OR D=2) LIMIT 5"},
+      {"SELECT * FROM P WHERE A=1 OR B=2 -- OR C\n", "S=3", "SELECT * FROM P WHERE (S=3) AND (A=1 OR B=2) -- OR C\n"},
+      {"SELECT * FROM P WHERE A='OR' AND B=2", "S=3", "SELECT * FROM P WHERE (S=3) AND A='OR' AND B=2"},
+      {"SELECT * FROM P WHERE", "S=3", "SELECT * FROM P WHERE (S=3)"},
+      // No WHERE of its own: one before the clause that follows the FROM, else at the end.
+      {"SELECT A, (SELECT 1) AS B FROM P GROUP BY A ORDER BY A", "S=3 OR S=4",
+       "SELECT A, (SELECT 1) AS B FROM P WHERE S=3 OR S=4 GROUP BY A ORDER BY A"},
+      {"SELECT * FROM P ORDER BY A LIMIT 3", "S=3", "SELECT * FROM P WHERE S=3 ORDER BY A LIMIT 3"},
+      {"SELECT * FROM P -- all\n", "S=3", "SELECT * FROM P WHERE S=3 -- all\n"},
       {"SELECT * FROM P WHERE A=1", "  ", "SELECT * FROM P WHERE A=1"},
   };
   for (const Case& c : cases) EXPECT_EQ(EkKosulEkle(c.sql, c.cond), QString(c.expected)) << c.sql;
+  // A part of a UNION without a WHERE of its own, or a condition that is not one balanced
+  // expression, is refused rather than left unrestricted.
+  for (const char* sql : {"SELECT A FROM P WHERE S=1 UNION ALL SELECT A FROM Q", "SELECT A FROM P UNION SELECT A FROM Q"})
+    EXPECT_THROW(EkKosulEkle(sql, "S=3"), EError) << sql;
+  for (const char* cond : {"S=3) OR (1=1", "S='3", "S=3 --", "[S]](]) OR (1=1 [b]])]"})
+    EXPECT_THROW(EkKosulEkle("SELECT * FROM P WHERE A=1", cond), EError) << cond;
   EXPECT_EQ(SQLKelimeDegistir("SELECT BUGUN, BUGUNER, 'BUGUN' FROM T", "BUGUN", "'2026-01-10'"),
             "SELECT '2026-01-10', BUGUNER, 'BUGUN' FROM T");
 }

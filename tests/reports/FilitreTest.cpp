@@ -295,6 +295,36 @@ TEST_F(Filitre, BranchRowMenuLineUploadCodeAndStatements) {
   EXPECT_TRUE(host.texts().join(" | ").contains("DELETE FROM GELIRGRUP")) << host.texts().join(" | ").toStdString();
 }
 
+// A user held to branch 3 runs a report whose own WHERE holds an OR: neither that OR nor
+// what is typed in "Ek Koşullar" shows another branch's rows; a text that closes a
+// parenthesis it did not open is refused naming the box.
+TEST_F(Filitre, ABranchUserSeesOnlyItsBranchWhateverIsTyped) {
+  sdm->DB->eSUBEID = QStringLiteral("3");
+  SqlExec(home.companyDb(), "CREATE TABLE SUBEHAREKET (SUBEID INTEGER, NOTE TEXT)");
+  SqlExec(home.companyDb(), "INSERT INTO SUBEHAREKET VALUES (3,'Uc'),(1,'Bir'),(2,'Iki')");
+  file("RPR/B.Rpr", "SELECT SUBEID, NOTE FROM SUBEHAREKET WHERE NOTE <> 'x' OR SUBEID = 1\r\n0\r\nSUBE RAPORU\r\n"
+                    "{[NOTE   ]}\r\n");
+  const char* typed[] = {"", "OR 1=1", "AND 1=0) OR (1=1"};
+  QStringList runs, said;
+  run("B.Rpr", [&](TFFilitre* f) {
+    for (const char* t : typed) {
+      shown.clear();
+      host.clear();
+      f->EkWhere->setText(QString::fromUtf8(t));
+      runAs(f, 0);
+      runs << shown.join('|');
+      said << host.texts().join('|');
+    }
+  });
+  ASSERT_EQ(runs.size(), 3);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(runs[i].contains("Uc")) << typed[i] << ": " << runs[i].toStdString() << " " << said[i].toStdString();
+    EXPECT_FALSE(runs[i].contains("Bir") || runs[i].contains("Iki")) << typed[i] << ": " << runs[i].toStdString();
+  }
+  EXPECT_TRUE(runs[2].isEmpty()) << runs[2].toStdString();
+  EXPECT_TRUE(said[2].contains(QString::fromUtf8("\"Ek Koşullar\""))) << said[2].toStdString();
+}
+
 TEST_F(Filitre, FileXmlAndSpreadsheetOutputs) {
   // Kind 3: the filled layout in the file chosen in the save dialog.
   const QString target = home.file("Text/kartlar.txt");

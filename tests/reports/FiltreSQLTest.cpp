@@ -64,7 +64,7 @@ TEST(FiltreSQL, ComposedStatementsGoldenAndRunOnSqlite) {
        1},
       {"OR in the SQL and rows joined by OR", "SELECT * FROM T WHERE AKTIF = 1 OR TUTAR > 5000",
        {row("ADI", "Z", ""), row("KOD", "K3", "K3", true)}, "", "", "",
-       "SELECT * FROM T WHERE ((ADI  >= 'Z'  OR  KOD  BETWEEN 'K3' AND 'K3')) AND AKTIF = 1 OR TUTAR > 5000", -1},
+       "SELECT * FROM T WHERE ((ADI  >= 'Z'  OR  KOD  BETWEEN 'K3' AND 'K3')) AND (AKTIF = 1 OR TUTAR > 5000)", -1},
       {"extra condition alone loses its AND", nullptr, {}, "AND TUTAR > 0", "", "",
        "SELECT R.KODU AS KOD, ADI, TUTAR, TARIH FROM T AS R WHERE ((TUTAR > 0)) AND R.AKTIF = 1 ORDER BY ADI", 2},
       {"no WHERE: one before GROUP BY", "SELECT ADI, SUM(TUTAR) AS TOPLAM FROM T GROUP BY ADI ORDER BY ADI",
@@ -103,6 +103,73 @@ TEST(FiltreSQL, ComposedStatementsGoldenAndRunOnSqlite) {
   }
 }
 
+// A user held to branch 1: whatever is typed in "Ek Koşullar" and whatever the stored
+// report's WHERE holds (an OR, a GROUP BY, a sub-query, the word inside a literal, no WHERE
+// at all), the statement that runs shows no row of another branch; a fragment that is not
+// one balanced expression is refused naming its box.
+TEST(FiltreSQL, ABranchUserSeesNoRowOfAnotherBranch) {
+  const char* reports[] = {
+      "SELECT R.KODU AS KOD, ADI, TUTAR, SUBEID FROM T AS R WHERE R.AKTIF = 1 ORDER BY ADI",
+      "SELECT KODU, ADI, TUTAR, SUBEID FROM T WHERE AKTIF = 1 OR TUTAR > 5000",
+      "SELECT SUBEID, ADI, SUM(TUTAR) AS TOPLAM FROM T WHERE AKTIF = 1 OR TUTAR < 0 GROUP BY SUBEID, ADI "
+      "HAVING SUM(TUTAR) <> 0 OR 1=1 ORDER BY ADI",
+      "SELECT KODU, ADI, SUBEID FROM T WHERE KODU IN (SELECT KODU FROM T WHERE AKTIF = 0 OR TUTAR > 0) OR ADI = 'Zeynep'",
+      "SELECT * FROM (SELECT KODU, ADI, SUBEID FROM T WHERE AKTIF = 0 OR TUTAR > 0) AS X",
+      "SELECT 'WHERE' AS K, KODU, ADI, SUBEID FROM T",
+      "SELECT KODU, ADI, SUBEID FROM T WHERE ADI <> 'a WHERE b' OR 1=1 ORDER BY KODU",
+      "SELECT SUBEID, COUNT(*) AS ADET FROM T GROUP BY SUBEID",
+      "SELECT KODU, SUBEID FROM T WHERE AKTIF = 1 OR TUTAR > 0 -- not\n",
+  };
+  struct Typed {
+    const char* text;
+    bool refused;
+  };
+  const Typed typed[] = {
+      {"", false},
+      {"OR 1=1", false},
+      {"AND (ADI = 'x' OR 1=1)", false},
+      {"AND ADI <> ')' OR 1=1", false},
+      {"AND ADI LIKE \"A*\" OR 1=1", false},
+      {"1=1) OR (1=1", true},
+      {"AND 1=0) OR (1=1", true},
+      {"AND TUTAR > 0) OR (SUBEID <> 3", true},
+      {"AND ADI = ''') OR (''1''=''1'", false},
+      {"AND [ADI]](] ) OR (1=1 [b]])]", true},
+      {"AND `(`) OR (1=1 `)`", true},
+      {"AND 1=1 --", true},
+      {"AND 1=1 /*", true},
+      {"AND ADI = 'x", true},
+  };
+  TempHome home;
+  SqlExec(home.companyDb(), "CREATE TABLE T (KODU TEXT, ADI TEXT, TUTAR NUMERIC(18,2), AKTIF INTEGER, SUBEID INTEGER)");
+  SqlExec(home.companyDb(), "INSERT INTO T VALUES ('K1','Ali',1000,1,1),('K2','Mehmet',10,0,1),('K3','Zeynep',-5,1,2),"
+                            "('K4','Ali',7,1,3),('K5','Veli',9000,0,3)");
+  const SqliteDialect lite;
+  for (const char* sql : reports) {
+    for (const Typed& t : typed) {
+      FiltreGirdisi in;
+      in.sql = QString::fromUtf8(sql);
+      in.satirlar = {row("SUBEID", "1", "1", false, true)};
+      in.ekWhere = QString::fromUtf8(t.text);
+      in.dialect = &lite;
+      in.bugun = QStringLiteral("'2026-01-10 00:00:00'");
+      const std::string what = std::string(sql) + " | " + t.text;
+      try {
+        const FiltreSonucu s = FiltreSQLHazirla(in);
+        EXPECT_FALSE(t.refused) << what << " ran as " << s.sql.toStdString();
+        const QVariant foreign = SqlValue(home.companyDb(), "SELECT COUNT(*) FROM (" + s.sql + "\n) WHERE SUBEID <> 1");
+        EXPECT_TRUE(foreign.isValid()) << what;
+        EXPECT_EQ(foreign.toInt(), 0) << what << " ran as " << s.sql.toStdString();
+        if (!*t.text)
+          EXPECT_GT(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM (" + s.sql + "\n)"), 0) << what;
+      } catch (const EError& e) {
+        EXPECT_TRUE(t.refused) << what << ": " << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8("Ek Koşullar"))) << what << ": " << e.message().toStdString();
+      }
+    }
+  }
+}
+
 TEST(FiltreSQL, ConditionsAndGroupMark) {
   Case c{"", nullptr, {row("ADI", "A", "M"), row("TUTAR", "", "5")}, "", "", "ADI", "", 0};
   const SqlServerDialect ss;
@@ -130,6 +197,9 @@ TEST(FiltreSQL, Refusals) {
        "2. satır (TARIH)"},
       {"UNION without WHERE", {"", "SELECT ADI FROM T UNION SELECT KODU FROM T", {row("ADI", "A", "")}, "", "", "", "", 0},
        "UNION"},
+      {"a sort that closes a parenthesis it did not open", {"", nullptr, {}, "", "ADI) X", "", "", 0},
+       "Göre Sırala"},
+      {"a group text with an open quote", {"", nullptr, {}, "", "", "ADI'", "", 0}, "Göre Grupla"},
   };
   for (const Refusal& r : refusals) {
     try {
