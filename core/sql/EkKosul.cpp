@@ -126,6 +126,20 @@ struct Ekleme {
   QString metin;
 };
 
+// A part whose FROM is one derived table and nothing joined to it: every row comes through
+// that table, which gets the condition after its own WHERE.
+bool tekTuretilmisTablo(const QString& sql, const QList<Belirtec>& b, qsizetype from, qsizetype sonu) {
+  if (from + 1 >= sonu || b[from + 1].tur != Belirtec::Ac) return false;
+  for (qsizetype k = from + 2; k < sonu; ++k) {
+    if (b[k].derinlik != 0) continue;
+    if (kelimelerden(sql, b[k], kCumleSonu)) break;
+    if (kelimeMi(sql, b[k], QLatin1String("JOIN")) || kelimeMi(sql, b[k], QLatin1String("APPLY")) ||
+        (b[k].tur == Belirtec::Diger && sql.at(b[k].bas) == QLatin1Char(',')))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QList<qsizetype> SQLKelimeYerleri(const QString& sql, const QString& word) { return kelimeYerleri(sql, word, false); }
@@ -188,8 +202,10 @@ QString EkKosulEkle(const QString& sql, const QString& kosul) {
     }
   }
 
-  // A statement with no WHERE at all gets one at its own level; a part of a UNION without
-  // one is refused, since the condition names the first part's fields.
+  // A statement with no WHERE of its own level gets one there (a WHERE inside a sub-query of
+  // its column list or of a join restricts nothing above it), unless all its rows come
+  // through one derived table that has a WHERE; a part of a UNION without one is refused,
+  // since the condition names the first part's fields.
   for (qsizetype bas = 0; bas < n;) {
     qsizetype son = bas;
     while (son < n && !(b[son].derinlik == 0 && b[son].tur == Belirtec::NoktaliVirgul)) ++son;
@@ -203,19 +219,24 @@ QString EkKosulEkle(const QString& sql, const QString& kosul) {
       ilk = k + 1;
     }
     for (const auto& [ilk, sonu] : parcalar) {
-      bool where = false;
-      for (qsizetype k = ilk; k < sonu && !where; ++k) where = kelimeMi(sql, b[k], QLatin1String("WHERE"));
-      if (where) continue;
-      if (!birlesim.isEmpty())
-        throw EError(DilCevir(QString::fromUtf8("Raporun SQL cümlesinin %1 ile birleşen bir parçasında WHERE yok; "
-                                                "koşullar eklenemez. Koşulları raporun SQL cümlesine yazınız."))
-                         .arg(birlesim));
+      bool where = false, ustWhere = false;
+      for (qsizetype k = ilk; k < sonu && !ustWhere; ++k)
+        if (kelimeMi(sql, b[k], QLatin1String("WHERE"))) {
+          where = true;
+          ustWhere = b[k].derinlik == 0;
+        }
+      if (ustWhere) continue;
       qsizetype from = ilk;
       for (qsizetype k = ilk; k < sonu; ++k)
         if (b[k].derinlik == 0 && kelimeMi(sql, b[k], QLatin1String("FROM"))) {
           from = k;
           break;
         }
+      if (where && from > ilk && tekTuretilmisTablo(sql, b, from, sonu)) continue;
+      if (!birlesim.isEmpty())
+        throw EError(DilCevir(QString::fromUtf8("Raporun SQL cümlesinin %1 ile birleşen bir parçasında WHERE yok; "
+                                                "koşullar eklenemez. Koşulları raporun SQL cümlesine yazınız."))
+                         .arg(birlesim));
       qsizetype at = -1;
       for (qsizetype k = from; k < sonu && at < 0; ++k)
         if (b[k].derinlik == 0 && kelimelerden(sql, b[k], kCumleSonu)) at = k;

@@ -119,6 +119,9 @@ TEST(FiltreSQL, ABranchUserSeesNoRowOfAnotherBranch) {
       "SELECT KODU, ADI, SUBEID FROM T WHERE ADI <> 'a WHERE b' OR 1=1 ORDER BY KODU",
       "SELECT SUBEID, COUNT(*) AS ADET FROM T GROUP BY SUBEID",
       "SELECT KODU, SUBEID FROM T WHERE AKTIF = 1 OR TUTAR > 0 -- not\n",
+      // A WHERE only inside a sub-query of the column list or a join restricts nothing above.
+      "SELECT KODU, SUBEID, (SELECT MAX(TUTAR) FROM T AS Q WHERE Q.ADI = T.ADI) AS M FROM T",
+      "SELECT T.KODU, T.SUBEID FROM T JOIN (SELECT KODU FROM T WHERE AKTIF = 1 OR 1=1) AS X ON X.KODU = T.KODU",
   };
   struct Typed {
     const char* text;
