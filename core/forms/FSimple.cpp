@@ -29,6 +29,7 @@
 #include "core/forms/BaslikBandi.h"
 #include "core/forms/FormML.h"
 #include "core/msg/Messages.h"
+#include "core/rights/FormYetkiSatiri.h"
 #include "core/rights/Rights.h"
 #include "core/security/OperationPasswords.h"
 #include "core/forms/FormOpeners.h"
@@ -177,12 +178,6 @@ void TFSimple::FormShow() {
   CaptionKaydet();
 }
 
-QString TFSimple::YetkiSQL(const QString& code, const QString& caption) {
-  return QStringLiteral("SELECT KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY FROM USERD WHERE KODU = ") +
-         SQLTirnak(code) + QStringLiteral(" AND ") + QStringLiteral(" FORM ") + QStringLiteral(" = ") +
-         SQLTirnak(TurkceSadelestir(caption).toUpper());
-}
-
 void TFSimple::Yetkilendirme(const QString& code, const QString& caption) {
   DurumYaz(QStringLiteral("User : ") + code + QStringLiteral("    Form : ") + caption + QStringLiteral("  ve  ") + caption +
                QStringLiteral(" Menu "),
@@ -192,11 +187,7 @@ void TFSimple::Yetkilendirme(const QString& code, const QString& caption) {
   setReadOnly(false);
   try {
     if (!FSDM) throw EError(QStringLiteral("Veri modülü yok"));
-    const std::unique_ptr<TDDSet> q = SQLSorguAc(YetkiSQL(code, caption));
-    if (!(q->Bof() && q->Eof())) {
-      const TField* f = q->FindField(QStringLiteral("EKLE"));
-      allowed = f && f->AsBoolean();
-    }
+    if (const std::optional<QStringList> row = FormYetkiSatiri(code, caption)) allowed = row->contains(QStringLiteral("EKLE"));
   } catch (const EAbort&) {
     YetkiOkunamadi(code, caption, QString(), false);
     return;

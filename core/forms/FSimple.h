@@ -42,8 +42,6 @@ class TFSimple : public QDialog {
   void Yetkilendirme(const QString& code, const QString& caption);
   // Rights made the dialog read-only: BtnPostClick refuses.
   bool YetkiIleSaltOkunur() const { return rightsReadOnly_; }
-  // The statement Yetkilendirme opens.
-  static QString YetkiSQL(const QString& code, const QString& caption);
   void CaptionKaydet();
   virtual void FormTasariminiYukle() {}
   virtual void FExcuteScript(const QString& /*routine*/) {}

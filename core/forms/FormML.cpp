@@ -1,4 +1,5 @@
 #include "core/forms/FormML.h"
+#include "core/rights/FormYetkiSatiri.h"
 #include "core/rights/Rights.h"
 
 #include <QAbstractButton>
@@ -145,18 +146,24 @@ bool TFormML::SinifMi(const QObject* form, const char* className) {
 
 QString TFormML::YetkiFiltresi(const QString& caption) {
   // The caption is a prefix, not a pattern: its own wildcards match only themselves.
-  QString prefix;
-  bool escaped = false;
-  for (const QChar c : caption) {
-    if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == QLatin1Char('\\')) {
-      prefix += QLatin1Char('\\');
-      escaped = true;
+  auto prefix = [](const QString& text) {
+    QString p;
+    bool escaped = false;
+    for (const QChar c : text) {
+      if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') || c == QLatin1Char('\\')) {
+        p += QLatin1Char('\\');
+        escaped = true;
+      }
+      p += c;
     }
-    prefix += c;
-  }
-  return QStringLiteral("(FORM LIKE ") + SQLTirnak(prefix + QLatin1Char('%')) +
-         (escaped ? QStringLiteral(" ESCAPE '\\'") : QString()) + QStringLiteral(" OR FORM=") +
-         SQLTirnak(caption + QStringLiteral(" Menu")) + QLatin1Char(')');
+    return QStringLiteral("FORM LIKE ") + SQLTirnak(p + QLatin1Char('%')) + (escaped ? QStringLiteral(" ESCAPE '\\'") : QString());
+  };
+  // Rows older programs wrote under the caption's comparison key are listed too.
+  const QStringList spellings = YetkiFormYazimlari(caption);
+  QString filter = QLatin1Char('(') + prefix(spellings.first()) + QStringLiteral(" OR FORM=") +
+                   SQLTirnak(caption + QStringLiteral(" Menu"));
+  for (qsizetype i = 1; i < spellings.size(); ++i) filter += QStringLiteral(" OR ") + prefix(spellings[i]);
+  return filter + QLatin1Char(')');
 }
 
 bool TFormML::inThisForm(QObject* o) const {

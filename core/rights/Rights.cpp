@@ -14,6 +14,8 @@
 #include "core/msg/Messages.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
+#include "core/sql/TextRoutines.h"
+#include "platform/sql/SqliteExtensions.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -48,12 +50,12 @@ QString menuDigits() {
   return d.join(QLatin1Char(','));
 }
 
-// The digits of the USERD row of code and form, or fallback when there is none. A query
+// The digits of the USERD rows of code and form, or fallback when there is none. A query
 // that fails is no answer at all: nullopt, reported, and nothing is cached for it.
 std::optional<QString> readDigits(const QString& code, const QString& form, const QString& fallback) {
-  std::unique_ptr<TDDSet> ds;
+  std::optional<QStringList> set;
   try {
-    ds = SQLSorguAc(YetkiSQL(code, form));
+    set = FormYetkiSatiri(code, form);
   } catch (const EAbort&) {
     // Already told (a lost connection): only the log is left to write.
     YetkiOkunamadi(code, form, QString(), false);
@@ -62,13 +64,11 @@ std::optional<QString> readDigits(const QString& code, const QString& form, cons
     YetkiOkunamadi(code, form, HataMetni(e));
     return std::nullopt;
   }
-  if (ds->Bof() && ds->Eof()) return fallback;
+  if (!set) return fallback;
   QStringList digits;
   const QStringList& cols = flagColumns();
-  for (int i = 0; i < cols.size(); ++i) {
-    const TField* f = ds->FindField(cols[i]);
-    if (f && f->AsBoolean()) digits << QString::number(i + 1);
-  }
+  for (int i = 0; i < cols.size(); ++i)
+    if (set->contains(cols[i])) digits << QString::number(i + 1);
   return digits.join(QLatin1Char(','));
 }
 
@@ -119,17 +119,48 @@ QString YetkiFormEki() { return g_formEki; }
 
 QString YetkiSQL(const QString& code, const QString& form) {
   return QStringLiteral("SELECT LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY,GORUNTULE FROM USERD WHERE KODU = ") +
-         SQLTirnak(code) + QStringLiteral(" AND ") + g_formEki + QStringLiteral(" = ") + SQLTirnak(form);
+         SQLTirnak(code) + QStringLiteral(" AND ") + YetkiFormKosulu(form);
 }
 
-std::optional<QStringList> FormYetkiSatiri(const QString& code, const QString& formKey) {
-  std::unique_ptr<TDDSet> ds = SQLSorguAc(YetkiSQL(code, formKey));
-  if (!ds || (ds->Bof() && ds->Eof())) return std::nullopt;
-  QStringList set;
-  for (const QString& c : flagColumns()) {
-    const TField* f = ds->FindField(c);
-    if (f && f->AsBoolean()) set << c;
+QString YetkiFormAnahtari(const QString& caption) { return caption; }
+
+QStringList YetkiFormYazimlari(const QString& caption) {
+  const QString key = YetkiFormAnahtari(caption);
+  const QString older = TurkceSadelestir(caption).toUpper();
+  if (SqliteExtensions::turkishCompare(key, older) == 0) return {key};
+  return {key, older};
+}
+
+QString YetkiFormKosulu(const QString& caption) {
+  const QStringList spellings = YetkiFormYazimlari(caption);
+  if (spellings.size() == 1) return g_formEki + QStringLiteral(" = ") + SQLTirnak(spellings.first());
+  QStringList literals;
+  for (const QString& s : spellings) literals << SQLTirnak(s);
+  return g_formEki + QStringLiteral(" IN (") + literals.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString YetkiEditoruFiltresi(const QString& caption) {
+  QStringList terms;
+  const QStringList form = YetkiFormYazimlari(caption);
+  const QStringList menu = YetkiFormYazimlari(caption + QStringLiteral(" Menu"));
+  // The form's own spelling and its menu's first, as the editor always listed them.
+  for (int i = 0; i < qMax(form.size(), menu.size()); ++i) {
+    if (i < form.size()) terms << QStringLiteral("FORM=") + SQLTirnak(form[i]);
+    if (i < menu.size()) terms << QStringLiteral("FORM=") + SQLTirnak(menu[i]);
   }
+  return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+std::optional<QStringList> FormYetkiSatiri(const QString& code, const QString& caption) {
+  std::unique_ptr<TDDSet> ds = SQLSorguAc(YetkiSQL(code, caption));
+  if (!ds || (ds->Bof() && ds->Eof())) return std::nullopt;
+  // Rows under both spellings (or a row twice): only what every one of them grants.
+  QStringList set = flagColumns();
+  for (ds->First(); !ds->Eof(); ds->Next())
+    for (const QString& c : flagColumns()) {
+      const TField* f = ds->FindField(c);
+      if (!f || !f->AsBoolean()) set.removeAll(c);
+    }
   return set;
 }
 

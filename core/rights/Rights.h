@@ -24,8 +24,8 @@ bool ListeYetkisiVar(const QString& code, const QString& form);   // "1"
 bool YenileYetkisiVar(const QString& code, const QString& form);  // "3"
 bool SecYetkisiVar(const QString& code, const QString& form);     // "5"
 
-// Reads the digits of code and form (the USERD row, else the user level) into the cache,
-// replacing an entry. Asking for "1" also reads the form's menu entry form + " MENU"
+// Reads the digits of code and form (its USERD rows, FormYetkiSatiri, else the user
+// level) into the cache, replacing an entry. Asking for "1" also reads the form's menu entry form + " MENU"
 // (without a row: "1".."9" for a level of 1 or more). A failing query leaves no entry
 // (the question answers "no right" and the next one reads again) and is reported through
 // YetkiOkunamadi.
@@ -44,7 +44,8 @@ QStringList SeviyeYetkileri(int level);
 // The form column of the rights statements, written with its blanks (" FORM ").
 void YetkiFormEki(const QString& text);
 QString YetkiFormEki();
-// The statement that reads the flags of code and form.
+// The statement that reads the flags of code and form, under every spelling of the form
+// (YetkiFormKosulu).
 QString YetkiSQL(const QString& code, const QString& form);
 
 // The message of a refused form: the rights group (UserG of FSDM) + " Kodlu Grup veya

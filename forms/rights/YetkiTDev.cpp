@@ -9,6 +9,7 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/msg/Messages.h"
+#include "core/rights/FormYetkiSatiri.h"
 #include "core/rights/Rights.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
@@ -92,7 +93,7 @@ void TFYetkiTDev::FormShow() {
 void TFYetkiTDev::tDBGNewRecord() {
   TFStdDev::tDBGNewRecord();
   TDDSet& d = tGrid ? *tGrid : *tDBG;
-  d.FieldByName(QStringLiteral("FORM"))->SetValue(YetkiFormBasligi);
+  d.FieldByName(QStringLiteral("FORM"))->SetValue(YetkiFormAnahtari(YetkiFormBasligi));
 }
 
 void TFYetkiTDev::tDBGAfterPost() {
@@ -101,21 +102,22 @@ void TFYetkiTDev::tDBGAfterPost() {
 }
 
 QString TFYetkiTDev::KullanicilariEkleSQL(const QString& caption, bool menu) {
-  // Compared with the caption as it is stored, so a second run finds the rows of the first.
+  // Compared under every spelling of the caption, so a second run finds the rows of the
+  // first and a user with a row from an older program gets no second one.
   const QString text = menu ? caption + QStringLiteral(" Menu") : caption;
   const QString kosul = menu ? QStringLiteral(",1,1,1,1,1,1,1,1,1 FROM [USER] WHERE (YGRUBU=0  OR YGRUBU IS NULL) AND  KODU NOT IN "
                                               "(SELECT KODU FROM USERD WHERE ")
                              : QStringLiteral(",1,1,1,1,1,1,1,1,1 FROM [USER] WHERE (YGRUBU=0 OR YGRUBU IS NULL ) AND  KODU NOT IN "
                                               "(SELECT KODU FROM USERD WHERE ");
-  return kInsert + SQLTirnak(text) + kosul + YetkiFormEki() + QLatin1Char('=') + SQLTirnak(text) + QLatin1Char(')');
+  return kInsert + SQLTirnak(YetkiFormAnahtari(text)) + kosul + YetkiFormKosulu(text) + QLatin1Char(')');
 }
 
 QString TFYetkiTDev::GruplariEkleSQL(const QString& text) {
-  return kInsert + SQLTirnak(text) + QStringLiteral(",CASE WHEN YETKISI>=1 THEN 1 ELSE 0 END,") +
+  return kInsert + SQLTirnak(YetkiFormAnahtari(text)) + QStringLiteral(",CASE WHEN YETKISI>=1 THEN 1 ELSE 0 END,") +
          QStringLiteral(" CASE WHEN YETKISI>=2 THEN 1 ELSE 0 END,") + QStringLiteral(" CASE WHEN YETKISI>=3 THEN 1 ELSE 0 END,") +
          QStringLiteral(" CASE WHEN YETKISI>=4 THEN 1 ELSE 0 END,1,") + QStringLiteral("CASE WHEN YETKISI>=3 THEN 1 ELSE 0 END,1,1,1 ") +
-         QStringLiteral("FROM [USER] WHERE ISNULL(YGRUBU,0)<>0 AND  KODU NOT IN (SELECT KODU FROM USERD WHERE FORM=") +
-         SQLTirnak(text) + QLatin1Char(')');
+         QStringLiteral("FROM [USER] WHERE ISNULL(YGRUBU,0)<>0 AND  KODU NOT IN (SELECT KODU FROM USERD WHERE") +
+         YetkiFormKosulu(text) + QLatin1Char(')');
 }
 
 void TFYetkiTDev::topluCalistir(const QStringList& statements) {

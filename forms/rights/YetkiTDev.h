@@ -1,7 +1,8 @@
 #pragma once
 // TFYetkiTDev ("Yetki Tanımlama"): the rights rows of USERD for one form (the rights caption
 // YetkiFormBasligi) and its main menu (caption + " Menu"), with bulk commands for all users
-// or all rights groups. Every saved change empties the rights cache, so a form opened
+// or all rights groups. Rows are written under the form key (YetkiFormAnahtari); a code
+// that has a row under any spelling of the caption gets no second one. Every saved change empties the rights cache, so a form opened
 // afterwards in this run answers with the new rights.
 #include "forms/std/StdDev.h"
 

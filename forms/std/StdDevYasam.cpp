@@ -23,6 +23,7 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/msg/Messages.h"
+#include "core/rights/FormYetkiSatiri.h"
 #include "core/rights/Rights.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
@@ -406,8 +407,7 @@ void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
 void TFStdDev::AYetkilerExecute() {
   if (!SistemSifresiSor()) return;
   const QString caption = windowTitle();
-  const QString filter = QStringLiteral("(FORM=") + SQLTirnak(caption) + QStringLiteral(" OR FORM=") +
-                         SQLTirnak(caption + QStringLiteral(" Menu")) + QLatin1Char(')');
+  const QString filter = YetkiEditoruFiltresi(caption);
   YetkiFormBasligi = caption;
   // The editor runs modally and empties the rights cache after each of its changes.
   if (Later().YetkiEditoruAc) Later().YetkiEditoruAc(caption, filter);

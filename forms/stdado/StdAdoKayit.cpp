@@ -47,10 +47,9 @@ void TFStdAdo::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
     DurumYaz(QStringLiteral("User : ") + UG + QStringLiteral("    Form : ") + FC + QStringLiteral("  ve  ") + FC +
                  QStringLiteral(" Menu "),
              0);
-    const QString key = TurkceSadelestir(FC).toUpper();
     const int level = KullaniciSeviyesi;
     try {
-      const std::optional<QStringList> row = FormYetkiSatiri(UG, key);
+      const std::optional<QStringList> row = FormYetkiSatiri(UG, FC);
       auto hak = [&](const char* col, int minLevel) { return row ? row->contains(QLatin1String(col)) : level > minLevel; };
       YetkiEkle = hak("EKLE", 1);
       YetkiYenile = hak("YENILE", 2);
@@ -60,14 +59,14 @@ void TFStdAdo::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
       YetkiYazdir = hak("YAZDIR", 1);
       YetkiRapor = hak("RAPOR", 1);
       YetkiDetay = hak("DETAY", 1);
-      menu = FormYetkiSatiri(UG, key + QStringLiteral(" MENU"));
+      menu = FormYetkiSatiri(UG, FC + QStringLiteral(" MENU"));
       menuOkundu = true;
     } catch (const EAbort&) {
       YetkiEkle = YetkiYenile = YetkiSil = YetkiSec = YetkiCogalt = YetkiYazdir = YetkiRapor = YetkiDetay = false;
     } catch (const std::exception& e) {
       // A right that could not be read is no right.
       YetkiEkle = YetkiYenile = YetkiSil = YetkiSec = YetkiCogalt = YetkiYazdir = YetkiRapor = YetkiDetay = false;
-      YetkiOkunamadi(UG, key, HataMetni(e));
+      YetkiOkunamadi(UG, FC, HataMetni(e));
     }
   }
   NewRec->setEnabled(YetkiEkle);
@@ -642,8 +641,7 @@ void TFStdAdo::YetkiTanmlar1Click() {
   const QString caption = windowTitle();
   YetkiFormBasligi = caption;
   if (!Later().YetkiEditoruAc) return KuruluDegil(QString::fromUtf8("Yetki Tanımları"));
-  Later().YetkiEditoruAc(caption, QStringLiteral("(FORM=") + SQLTirnak(caption) + QStringLiteral(" OR FORM=") +
-                                      SQLTirnak(caption + QStringLiteral(" Menu")) + QLatin1Char(')'));
+  Later().YetkiEditoruAc(caption, YetkiEditoruFiltresi(caption));
   // The editor changed the rights: they are read anew.
   YetkiHafizaTemizle();
   Yetkilendirme(FSDM ? FSDM->UserG : QString(), windowTitle(), StdMenu);

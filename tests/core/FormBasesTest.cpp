@@ -247,6 +247,32 @@ TEST_F(DialogRights, AddRightDecidesWhetherTheDialogIsReadOnly) {
   }
 }
 
+// The rights editor writes the caption as it stands; older programs wrote its comparison
+// key. A row under either spelling decides, and rows under both give only what both do.
+TEST_F(DialogRights, TheRowIsFoundUnderTheCaptionAsItStandsToo) {
+  ConfigYaz(QStringLiteral("Sipmle Formlar"), QStringLiteral("Yetkilendirme"), QStringLiteral("1"));
+  struct Case {
+    const char* name;
+    const char* rows;
+    bool writable;
+  };
+  const Case cases[] = {
+      {"caption without EKLE", "('KASA','Kullanıcı''nın Kartı',1,0)", false},
+      {"caption with EKLE", "('KASA','Kullanıcı''nın Kartı',1,1)", true},
+      {"both, one without EKLE", "('KASA','Kullanıcı''nın Kartı',1,1),('KASA','KULLANICI''NIN KARTI',1,0)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SqlExec(db(), "DELETE FROM USERD");
+    SqlExec(db(), QString::fromUtf8("INSERT INTO USERD (KODU,FORM,LISTE,EKLE) VALUES ") + QString::fromUtf8(c.rows));
+    KullaniciSeviyesi = 5;
+    Dialog d;
+    d.dlg.show();
+    EXPECT_EQ(d.dlg.BtnPost->isEnabled(), c.writable);
+    EXPECT_EQ(d.edit->isEnabled(), c.writable);
+  }
+}
+
 // A rights question that fails leaves the dialog read-only, and says so in the error log
 // and on screen even with the error boxes switched off.
 TEST_F(DialogRights, UnreadableRightsLeaveTheDialogReadOnly) {
@@ -573,7 +599,8 @@ TEST_F(FormBases, CtrlAltShortcutsOnKeyRelease) {
   typePassword(QString());
   QTest::keyRelease(edit, Qt::Key_Y, ctrlAlt);
   EXPECT_EQ(editor, QStringList({"Kasa", "(FORM LIKE 'Kasa%' OR FORM='Kasa Menu')"}));
-  EXPECT_EQ(TFormML::YetkiFiltresi("O'Brien"), "(FORM LIKE 'O''Brien%' OR FORM='O''Brien Menu')");
+  // A dotted i upper-cased by an older program is another spelling under the collation.
+  EXPECT_EQ(TFormML::YetkiFiltresi("O'Brien"), "(FORM LIKE 'O''Brien%' OR FORM='O''Brien Menu' OR FORM LIKE 'O''BRIEN%')");
 }
 
 // A handler that opens a message box (a form of its own, made while the event is being

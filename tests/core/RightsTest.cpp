@@ -104,7 +104,11 @@ TEST_F(Rights, CaptionWithAQuoteIsFound) {
   EXPECT_TRUE(YenileYetkisiVar(QStringLiteral("MUH"), form));
   EXPECT_EQ(YetkiSQL(QStringLiteral("M'H"), form),
             QString::fromUtf8("SELECT LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY,GORUNTULE FROM USERD "
-                              "WHERE KODU = 'M''H' AND  FORM  = 'Kasa''nın Gün Sonu'"));
+                              "WHERE KODU = 'M''H' AND  FORM  IN ('Kasa''nın Gün Sonu','KASA''NIN GUN SONU')"));
+  // One spelling where the comparison key reads alike under the collation.
+  EXPECT_EQ(YetkiSQL(QStringLiteral("MUH"), QString::fromUtf8("Kasa Tanımı")),
+            QString::fromUtf8("SELECT LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,RAPOR,DETAY,GORUNTULE FROM USERD "
+                              "WHERE KODU = 'MUH' AND  FORM  = 'Kasa Tanımı'"));
 }
 
 TEST_F(Rights, CacheAnswersUntilCleared) {
@@ -167,6 +171,44 @@ TEST_F(Rights, ListingQuestionAlsoReadsTheMenuEntry) {
   ASSERT_FALSE(ListeYetkisiVar(QStringLiteral("MUH"), QStringLiteral("Kasa")));
   KullaniciSeviyesi = 4;
   EXPECT_FALSE(YetkiVar(QStringLiteral("MUH"), QStringLiteral("Kasa MENU"), QStringLiteral("1")));
+}
+
+// Older programs wrote a form's rows under the caption's comparison key ("KASA
+// HAREKETLERI"), which the Turkish collation tells from the caption. They are found, and
+// where a code has rows under both spellings only what all of them grant holds.
+TEST_F(Rights, RowsUnderTheComparisonKeyCountAndNeverGrantMoreThanTheyDo) {
+  const QString form = QStringLiteral("Kasa Hareketleri");
+  KullaniciSeviyesi = 4;
+  struct Case {
+    const char* what;
+    QList<QPair<QString, QStringList>> rows;
+    const char* yes;
+    const char* no;
+  };
+  const QString eski = QStringLiteral("KASA HAREKETLERI");
+  const Case cases[] = {
+      {"only the older spelling", {{eski, {"LISTE", "SEC"}}}, "1 5", "2 3 4"},
+      {"both spellings", {{form, {"LISTE", "EKLE", "SIL"}}, {eski, {"LISTE", "EKLE"}}}, "1 2", "3 4 5"},
+      {"the same row twice", {{form, {"LISTE", "SIL"}}, {form, {"LISTE"}}}, "1", "2 4"},
+      {"a dotted capital is the caption's spelling", {{QString::fromUtf8("KASA HAREKETLERİ"), {"LISTE"}}}, "1", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    YetkiHafizaTemizle();
+    SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
+    for (const auto& r : c.rows) row(QStringLiteral("MUH"), r.first, r.second);
+    for (const QString& d : QString::fromLatin1(c.yes).split(' ', Qt::SkipEmptyParts))
+      EXPECT_TRUE(YetkiVar(QStringLiteral("MUH"), form, d)) << d.toStdString();
+    for (const QString& d : QString::fromLatin1(c.no).split(' ', Qt::SkipEmptyParts))
+      EXPECT_FALSE(YetkiVar(QStringLiteral("MUH"), form, d)) << d.toStdString();
+  }
+  // The menu entry read with the listing right, under the older spelling.
+  YetkiHafizaTemizle();
+  SqlExec(db(), QStringLiteral("DELETE FROM USERD"));
+  row(QStringLiteral("MUH"), eski + QStringLiteral(" MENU"), {QStringLiteral("EKLE")});
+  ASSERT_TRUE(ListeYetkisiVar(QStringLiteral("MUH"), form));
+  EXPECT_TRUE(YetkiVar(QStringLiteral("MUH"), form + QStringLiteral(" MENU"), QStringLiteral("2")));
+  EXPECT_FALSE(YetkiVar(QStringLiteral("MUH"), form + QStringLiteral(" MENU"), QStringLiteral("9")));
 }
 
 TEST_F(Rights, MenuEntryOfACaptionWithAQuoteIsTheOneAskedFor) {

@@ -209,18 +209,23 @@ TEST(YetkiTDevSQL, BulkInsertsOnSqlServer) {
   EXPECT_EQ(TFYetkiTDev::KullanicilariEkleSQL(cap, false),
             QString::fromUtf8("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR)  SELECT "
                               "KODU,'Müşteri''nin Kartı',1,1,1,1,1,1,1,1,1 FROM [USER] WHERE (YGRUBU=0 OR YGRUBU IS NULL ) "
-                              "AND  KODU NOT IN (SELECT KODU FROM USERD WHERE  FORM ='Müşteri''nin Kartı')"));
+                              "AND  KODU NOT IN (SELECT KODU FROM USERD WHERE  FORM  IN ('Müşteri''nin Kartı',"
+                              "'MUSTERI''NIN KARTI'))"));
   EXPECT_EQ(TFYetkiTDev::KullanicilariEkleSQL(cap, true),
             QString::fromUtf8("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR)  SELECT "
                               "KODU,'Müşteri''nin Kartı Menu',1,1,1,1,1,1,1,1,1 FROM [USER] WHERE (YGRUBU=0  OR YGRUBU IS "
-                              "NULL) AND  KODU NOT IN (SELECT KODU FROM USERD WHERE  FORM ='Müşteri''nin Kartı Menu')"));
+                              "NULL) AND  KODU NOT IN (SELECT KODU FROM USERD WHERE  FORM  IN ('Müşteri''nin Kartı Menu',"
+                              "'MUSTERI''NIN KARTI MENU'))"));
   EXPECT_EQ(TFYetkiTDev::GruplariEkleSQL(cap + " Menu"),
             QString::fromUtf8("INSERT INTO USERD (KODU,FORM,LISTE,EKLE,YENILE,SIL,SEC,COGALT,YAZDIR,DETAY,RAPOR)  SELECT "
                               "KODU,'Müşteri''nin Kartı Menu',CASE WHEN YETKISI>=1 THEN 1 ELSE 0 END, CASE WHEN "
                               "YETKISI>=2 THEN 1 ELSE 0 END, CASE WHEN YETKISI>=3 THEN 1 ELSE 0 END, CASE WHEN "
                               "YETKISI>=4 THEN 1 ELSE 0 END,1,CASE WHEN YETKISI>=3 THEN 1 ELSE 0 END,1,1,1 FROM [USER] "
                               "WHERE ISNULL(YGRUBU,0)<>0 AND  KODU NOT IN (SELECT KODU FROM USERD WHERE "
-                              "FORM='Müşteri''nin Kartı Menu')"));
+                              "FORM  IN ('Müşteri''nin Kartı Menu','MUSTERI''NIN KARTI MENU'))"));
+  // A caption its comparison key spells alike asks for the one spelling.
+  EXPECT_EQ(TFYetkiTDev::GruplariEkleSQL(QStringLiteral("KASA")).section(QStringLiteral("FROM [USER]"), 1),
+            QStringLiteral(" WHERE ISNULL(YGRUBU,0)<>0 AND  KODU NOT IN (SELECT KODU FROM USERD WHERE FORM  = 'KASA')"));
 }
 
 TEST_F(YetkiTDev, TheCtrlAltYFilterTakesTheCaptionAsAPrefixNotAPattern) {
