@@ -27,6 +27,7 @@
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
+#include "core/rights/FormYetkiSatiri.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SafeFile.h"
 #include "platform/ui/Errors.h"
@@ -112,7 +113,10 @@ void TFFilitre::BtnMenuyeEkleClick() {
 void TFFilitre::BtnYetkilerClick() {
   if (!SistemSifresiSor()) return;
   if (!Later().YetkiEditoruAc) return KuruluDegil(QString::fromUtf8("Yetki düzenleme"));
-  Later().YetkiEditoruAc(DilCevir(QStringLiteral("Yetkiler")), QStringLiteral("FORM=") + SQLTirnak(RaporAdi));
+  // The rows go under the design's name, which the list and design rights of the report
+  // are read on; the rows under the report file's own name are listed too.
+  const QString design = RaporAdi.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".FR3");
+  Later().YetkiEditoruAc(design, YetkiEditoruFiltresi(design) + QStringLiteral(" OR FORM=") + SQLTirnak(RaporAdi));
 }
 
 void TFFilitre::BtnGuncelleClick() {

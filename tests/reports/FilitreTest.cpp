@@ -26,6 +26,8 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/rights/Rights.h"
+#include "core/security/OperationPasswords.h"
 #include "core/security/UploadErisimKodu.h"
 #include "desk/DemoHome.h"
 #include "platform/os/Clock.h"
@@ -37,6 +39,8 @@
 #include "reports/FileReports.h"
 #include "reports/Filitre.h"
 #include "tests/support/TempHome.h"
+#include "core/rights/FormYetkiSatiri.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -293,6 +297,27 @@ TEST_F(Filitre, BranchRowMenuLineUploadCodeAndStatements) {
   });
   EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM GELIRGRUP"), before);
   EXPECT_TRUE(host.texts().join(" | ").contains("DELETE FROM GELIRGRUP")) << host.texts().join(" | ").toStdString();
+}
+
+// "Yetkiler" edits the rows the report's rights are read on: those of its design.
+TEST_F(Filitre, TheRightsEditorOfAReportWritesTheRowsItsRightsAreReadOn) {
+  file("RPR/S.Rpr", "SELECT NOTE FROM FOLYOISL\r\n0\r\nSUBE RAPORU\r\n{[NOTE   ]}\r\n");
+  SifreAyariYaz(QString::fromUtf8(SistemSifresiAyari), QStringLiteral("Sys!9"));
+  QStringList editor;
+  Later().YetkiEditoruAc = [&](const QString& caption, const QString& filter) { editor << caption << filter; };
+  run("S.Rpr", [&](TFFilitre* f) {
+    SifreYaz(host, QStringLiteral("Sys!9"));
+    f->BtnYetkiler->click();
+  });
+  ASSERT_EQ(editor.size(), 2) << host.texts().join('|').toStdString();
+  EXPECT_EQ(YetkiFormAnahtari(editor[0]), QStringLiteral("S.FR3"));
+  // What the editor stores under its caption is what the list right of the report reads.
+  SqlExec(home.companyDb(), "INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('KASA', '" + YetkiFormAnahtari(editor[0]) + "', 0)");
+  SqlExec(home.companyDb(), "INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('KASA', 'S.Rpr', 1)");
+  YetkiHafizaTemizle();
+  EXPECT_FALSE(ListeYetkisiVar(QStringLiteral("KASA"), QStringLiteral("S.FR3")));
+  EXPECT_TRUE(editor[1].contains(QStringLiteral("FORM='S.FR3'"))) << editor[1].toStdString();
+  EXPECT_TRUE(editor[1].contains(QStringLiteral("FORM='S.Rpr'"))) << editor[1].toStdString();
 }
 
 // A user held to branch 3 runs a report whose own WHERE holds an OR: neither that OR nor
