@@ -291,15 +291,14 @@ TEST_F(DataModuleServices, BalanceSumsAndTheirText) {
     double balance;
     QString text;
   };
-  QLocale loc;
-  loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
+  // Written as the desk writes amounts, whatever the machine's locale.
   const Case cases[] = {
-      {"WHERE KOD='A'", "BORC", "ALACAK", -1234.5, loc.toString(1234.5, 'f', 2) + " (A)"},
-      {"WHERE KOD='C'", "BORC", "ALACAK", 250, loc.toString(250.0, 'f', 2) + " (B)"},
-      {"WHERE KOD='C'", "", "BORC", -250, loc.toString(250.0, 'f', 2) + " (A)"},
+      {"WHERE KOD='A'", "BORC", "ALACAK", -1234.5, "1.234,50 (A)"},
+      {"WHERE KOD='C'", "BORC", "ALACAK", 250, "250,00 (B)"},
+      {"WHERE KOD='C'", "", "BORC", -250, "250,00 (A)"},
       // Amounts that cancel out read as zero, whatever the float rest.
-      {"WHERE KOD='B'", "BORC", "ALACAK", 0, loc.toString(0.0, 'f', 2) + " "},
-      {"WHERE KOD='X'", "BORC", "ALACAK", 0, loc.toString(0.0, 'f', 2) + " "},
+      {"WHERE KOD='B'", "BORC", "ALACAK", 0, "0,00 "},
+      {"WHERE KOD='X'", "BORC", "ALACAK", 0, "0,00 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
