@@ -121,6 +121,10 @@ void TNrvReportDesigner::CopyFrom(const TNrvReportDesigner& s) {
   copy(GridDesign, s.GridDesign);
   // A copy saved with its views writes every title: without them the row's others blank.
   for (int i = 0; i < 5; ++i) PreviewCaption[i] = s.PreviewCaption[i];
+  for (int i = 0; i < 5; ++i) {
+    FStoredPreview[i] = s.FStoredPreview[i];
+    FStoredPreviewCaption[i] = s.FStoredPreviewCaption[i];
+  }
 }
 
 // ---- engine link ------------------------------------------------------------------

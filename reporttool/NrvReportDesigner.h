@@ -127,8 +127,16 @@ class TNrvReportDesigner {
   // the result is false. A text that is no GUID counts as a missing row.
   bool LoadReport(const QString& AReportId, bool AForPreview);
   // Writes the row (an insert for a new definition). Refusals and server errors raise;
-  // a text longer than its column is refused, naming it, before anything runs.
+  // a text longer than its column is refused, naming it, before anything runs. Of a stored
+  // row in the local store only the views changed since they were read are written: views
+  // another viewer saved meanwhile stay.
   void SaveReport();
+  // Writes view n (1 to 5) and its title alone into the stored row, so what a designer or
+  // another viewer saved meanwhile stays; a definition not stored yet is stored whole, with
+  // its views. A row gone from the local store raises "Rapor yüklemedi. (Rapor Yok)".
+  void SaveReportView(int n);
+  // View n as another holder of the same row has just stored it.
+  void SetStoredView(int n, const QByteArray& view, const QString& caption);
   // The first text longer than its column, as "RPRNAME en çok 50 karakter olabilir (61
   // karakter)", or empty.
   QString TooLongText() const;
@@ -165,6 +173,7 @@ class TNrvReportDesigner {
 
  private:
   void MarkChanged() { FDesigned = true; }
+  void viewsStored();
   TNorvaneDB& listConnection();
 
   bool FNew = false;
@@ -182,6 +191,9 @@ class TNrvReportDesigner {
   bool FLoading = false;
   bool FDesigned = false;
   bool FForPreview = false;
+  // The views as the row holds them (read or written by this definition).
+  QByteArray FStoredPreview[5];
+  QString FStoredPreviewCaption[5];
   QString FDBName = QStringLiteral("DUDEREVIDO");
 
   std::unique_ptr<TDDSet> FAdoQuery;

@@ -126,11 +126,13 @@ bool TNrvReportDesigner::LoadReport(const QString& AReportId, bool AForPreview) 
     PivotDesign = r.pivot;
     FGridStyleName = r.styleName;
     FDefaultReportType = NrvReportTypeFromOrdinal(r.defaultFormat);
-    if (AForPreview)
+    if (AForPreview) {
       for (int i = 0; i < 5; ++i) {
         Preview[i] = r.views[i];
         PreviewCaption[i] = r.viewTitles[i];
       }
+      viewsStored();
+    }
     FDesigned = false;
     loaded = true;
   } catch (const EAbort&) {
@@ -143,22 +145,31 @@ bool TNrvReportDesigner::LoadReport(const QString& AReportId, bool AForPreview) 
   return loaded;
 }
 
-QString TNrvReportDesigner::TooLongText() const {
-  // SQL Server refuses a longer text with a truncation error, SQLite would keep it whole:
-  // both are refused the same way before anything runs.
+namespace {
+
+// The first text longer than its column of RT_REPORTS. SQL Server refuses a longer text
+// with a truncation error, SQLite would keep it whole: both are refused the same way
+// before anything runs.
+QString tooLongOf(const QList<QPair<QString, QString>>& texts) {
   static const TableDef table = SetupTables::RtReports();
-  QList<QPair<QString, QString>> texts = {{QStringLiteral("RPRNAME"), FRprName},
-                                          {QStringLiteral("TITLE"), FReportCaption},
-                                          {QStringLiteral("KEYFIELDS"), FKeyFields},
-                                          {QStringLiteral("STYLESNAME"), FGridStyleName}};
-  if (FForPreview)
-    for (int i = 0; i < 5; ++i) texts.append({QStringLiteral("VIEW%1_TITLE").arg(i + 1), PreviewCaption[i]});
   for (const auto& [name, text] : texts) {
     const ColumnDef* c = table.column(name);
     if (c && c->size > 0 && text.size() > c->size)
       return QStringLiteral("%1 en çok %2 karakter olabilir (%3 karakter)").arg(name).arg(c->size).arg(text.size());
   }
   return {};
+}
+
+}  // namespace
+
+QString TNrvReportDesigner::TooLongText() const {
+  QList<QPair<QString, QString>> texts = {{QStringLiteral("RPRNAME"), FRprName},
+                                          {QStringLiteral("TITLE"), FReportCaption},
+                                          {QStringLiteral("KEYFIELDS"), FKeyFields},
+                                          {QStringLiteral("STYLESNAME"), FGridStyleName}};
+  if (FForPreview)
+    for (int i = 0; i < 5; ++i) texts.append({QStringLiteral("VIEW%1_TITLE").arg(i + 1), PreviewCaption[i]});
+  return tooLongOf(texts);
 }
 
 void TNrvReportDesigner::SaveReport() {
@@ -187,18 +198,25 @@ void TNrvReportDesigner::SaveReport() {
                          FRprName, NrvStreamValue(GridDesign), NrvStreamValue(FastReportDesign),
                          NrvStreamValue(PreviewDesign), NrvStreamValue(PivotDesign), FGridStyleName,
                          int(FDefaultReportType)};
+  // On the central store the row decides: a definition not yet saved locally may be sent twice.
+  const bool insert = central ? !exists : (FNew || !exists);
   if (FForPreview) {
+    // A stored local row keeps the views this definition did not change: a viewer may have
+    // saved one since. A new row and the central copy take them all.
+    const bool all = insert || central;
     for (int i = 0; i < 5; ++i) {
+      const bool same = Preview[i] == FStoredPreview[i] || (NrvStreamEmpty(Preview[i]) && NrvStreamEmpty(FStoredPreview[i]));
+      if (!all && same) continue;
       names << QStringLiteral("VIEW%1").arg(i + 1);
       values << NrvStreamValue(Preview[i]);
     }
     for (int i = 0; i < 5; ++i) {
+      if (!all && PreviewCaption[i] == FStoredPreviewCaption[i]) continue;
       names << QStringLiteral("VIEW%1_TITLE").arg(i + 1);
       values << PreviewCaption[i];
     }
   }
-  // On the central store the row decides: a definition not yet saved locally may be sent twice.
-  if (central ? !exists : (FNew || !exists)) {
+  if (insert) {
     QStringList marks;
     for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
     db.Run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")),
@@ -212,6 +230,47 @@ void TNrvReportDesigner::SaveReport() {
   }
   FNew = false;
   FDesigned = false;
+  if (FForPreview && !central) viewsStored();
+}
+
+void TNrvReportDesigner::viewsStored() {
+  for (int i = 0; i < 5; ++i) {
+    FStoredPreview[i] = Preview[i];
+    FStoredPreviewCaption[i] = PreviewCaption[i];
+  }
+}
+
+void TNrvReportDesigner::SetStoredView(int n, const QByteArray& view, const QString& caption) {
+  if (n < 1 || n > 5) return;
+  Preview[n - 1] = FStoredPreview[n - 1] = view;
+  PreviewCaption[n - 1] = FStoredPreviewCaption[n - 1] = caption;
+}
+
+void TNrvReportDesigner::SaveReportView(int n) {
+  if (n < 1 || n > 5) return;
+  const int i = n - 1;
+  const bool central = FDBName == kStdReports;
+  if (!FNew) {
+    const QString title = QStringLiteral("VIEW%1_TITLE").arg(n);
+    const QString tooLong = tooLongOf({{title, PreviewCaption[i]}});
+    if (!tooLong.isEmpty()) throw EError(QStringLiteral("Görünüm kaydedilmedi: %1.").arg(tooLong));
+    TNorvaneDB& db = listConnection();
+    db.EnsureConnected();
+    const int rows = db.Run(QStringLiteral("UPDATE %1..RT_REPORTS SET VIEW%2 = ?, %3 = ? WHERE [GUID] = ?")
+                                .arg(dbPart(FDBName))
+                                .arg(n)
+                                .arg(title),
+                            {NrvStreamValue(Preview[i]), PreviewCaption[i], NrvGuidText(FReportId)});
+    if (rows > 0) {
+      FStoredPreview[i] = Preview[i];
+      FStoredPreviewCaption[i] = PreviewCaption[i];
+      return;
+    }
+    if (!central) throw EError(kNoReport);
+  }
+  // Not stored yet: the whole definition, its views with it.
+  FForPreview = true;
+  SaveReport();
 }
 
 std::unique_ptr<TNrvReportDesigner> TNrvReportDesigner::GetByRprName(int, TNorvaneDB* ADB, const QString& ARprName,

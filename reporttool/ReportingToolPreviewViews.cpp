@@ -97,16 +97,20 @@ QByteArray TFReportingToolPreview::ViewText(int n) const {
 void TFReportingToolPreview::SaveView(int n) {
   if (n < 1 || n > 5) return;
   const QByteArray text = ViewText(n);
-  for (TNrvReportDesigner* d : {FDesigner.get(), FOrgDesigner}) {
-    if (!d) continue;
-    d->Preview[n - 1] = text;
-    d->PreviewCaption[n - 1] = viewSection(n);
-    d->SetDesigned(true);
+  // The view alone goes to the row: this viewer's copy of the SQL, the title and the other
+  // views may be older than what a designer or another viewer saved since it was read.
+  const bool wasNew = FDesigner->isNew();
+  FDesigner->Preview[n - 1] = text;
+  FDesigner->PreviewCaption[n - 1] = viewSection(n);
+  FDesigner->SaveReportView(n);
+  if (FOrgDesigner && FOrgDesigner != FDesigner.get()) {
+    FOrgDesigner->SetStoredView(n, text, viewSection(n));
+    // The row exists now: the definition it was opened with updates it from here on.
+    if (wasNew && !FDesigner->isNew()) FOrgDesigner->SetNew(false);
   }
   AView[n - 1]->setEnabled(true);
   AView[n - 1]->setVisible(true);
   AView[n - 1]->setChecked(true);
-  FDesigner->SaveReport();
 }
 
 bool TFReportingToolPreview::RestoreView(int n) {

@@ -30,12 +30,7 @@ QString valueText(TFieldType t, const QVariant& v) {
   return TField::ToText(v);
 }
 
-bool listedInLog(const TField* f, bool noneListed) {
-  if (noneListed || f->FieldKind != fkData) return false;
-  const TFieldType t = f->FieldType();
-  if (t == ftBlob || t == ftMemo || t == ftWideMemo) return false;
-  return f->FieldName().toUpper() != QLatin1String("SIFRESI");
-}
+bool listedInLog(const TField* f, bool noneListed) { return !noneListed && TAuditWriter::Listed(*f); }
 
 bool tableIs(const QString& table, const char* wanted) { return sameName(TableName::Bare(table), QLatin1String(wanted)); }
 
@@ -137,6 +132,13 @@ std::optional<LogSatiri> TAuditWriter::DeleteRow(const QString& userCode, const 
   row.Degisiklik = QStringLiteral("BD");
   row.Icerik1 = content;
   return row;
+}
+
+bool TAuditWriter::Listed(const TField& f) {
+  if (f.FieldKind != fkData) return false;
+  const TFieldType t = f.FieldType();
+  if (t == ftBlob || t == ftMemo || t == ftWideMemo) return false;
+  return f.FieldName().toUpper() != QLatin1String("SIFRESI");
 }
 
 void TAuditWriter::Write(TNorvaneDB& db, const LogSatiri& row) {

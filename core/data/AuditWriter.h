@@ -30,4 +30,7 @@ class TAuditWriter {
   // Writes a row on db inside the caller's unit; a failure fails the change it belongs to
   // ("Log Kaydedilemedi; ...").
   static void Write(TNorvaneDB& db, const LogSatiri& row);
+  // Whether the content of a row lists the field's value: data fields other than blobs and
+  // memos, except SIFRESI. A line of any other field in a content is none of this log's.
+  static bool Listed(const TField& f);
 };

@@ -134,10 +134,13 @@ void TFLog::SpeedButton1Click() {
   if (alan("ISLEM") != QLatin1String("SIL"))
     HataGoster(DilCevir(QString::fromUtf8("Sadece Silinen LOG kayıtları için kullanılabilir.")));
   try {
-    const QStringList yazilmayan = TLogGeriAl::GeriYaz(*FSDM->DB, alan("TABLOADI"), alan("ICERIK1"));
+    const TLogGeriAl::Sonuc sonuc = TLogGeriAl::GeriYaz(*FSDM->DB, alan("TABLOADI"), alan("ICERIK1"));
     QString text = QString::fromUtf8("Silinen kayıt tabloya tekrar eklendi.");
-    if (!yazilmayan.isEmpty())
-      text += QLatin1Char('\r') + QString::fromUtf8("Geri yazılmayan alanlar: ") + yazilmayan.join(QStringLiteral(", "));
+    if (!sonuc.yazilmayan.isEmpty())
+      text += QLatin1Char('\r') + QString::fromUtf8("Geri yazılmayan alanlar: ") + sonuc.yazilmayan.join(QStringLiteral(", "));
+    if (!sonuc.belirsiz.isEmpty())
+      text += QLatin1Char('\r') + QString::fromUtf8("Log kaydında değerleri birbirinden ayırt edilemeyen, boş bırakılan alanlar: ") +
+              sonuc.belirsiz.join(QStringLiteral(", "));
     MesajGoster(text);
   } catch (const EAbort&) {
     throw;

@@ -2,9 +2,12 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <memory>
 
+#include "core/audit/AuditLog.h"
+#include "core/data/AuditWriter.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
 #include "core/data/NorvaneDB.h"
@@ -95,37 +98,83 @@ QVariant deger(SqlEngine engine, const TField& f, const QString& text) {
   return text;
 }
 
-// The identity column of the table: the field the driver names so, else on SQLite the
-// INTEGER PRIMARY KEY that stands for the rowid.
-QString kimlikAlani(TNorvaneDB& db, const QString& table, const TDDSet& fields) {
+// The identity column of the table: the one whose values the engine makes (SQL Server's
+// identity, SQLite's AUTOINCREMENT). A plain INTEGER PRIMARY KEY on SQLite is a key the
+// dataset drew from the counter: the record comes back under it.
+QString kimlikAlani(const TDDSet& fields) {
   for (int i = 0; i < fields.FieldCount(); ++i)
     if (fields.Fields(i)->FieldType() == ftAutoInc) return fields.Fields(i)->FieldName();
-  if (db.dialect().engine() != SqlEngine::Sqlite) return {};
-  QSqlQuery q = db.Exec(QStringLiteral("PRAGMA table_info(") + db.dialect().quoteIdentifier(table) + QLatin1Char(')'));
-  QString pk;
-  int pks = 0;
-  while (q.next()) {
-    if (q.value(5).toInt() <= 0) continue;
-    ++pks;
-    if (q.value(2).toString().trimmed().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) pk = q.value(1).toString();
+  return {};
+}
+
+struct Satir {
+  QString text;
+  QString sonu;  // the line break that ends it, empty for the last
+};
+
+QList<Satir> satirlar(const QString& s) {
+  QList<Satir> out;
+  int from = 0;
+  for (int i = 0; i < s.size(); ++i) {
+    const QChar c = s.at(i);
+    if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+    const int len = c == QLatin1Char('\r') && i + 1 < s.size() && s.at(i + 1) == QLatin1Char('\n') ? 2 : 1;
+    out << Satir{s.mid(from, i - from), s.mid(i, len)};
+    i += len - 1;
+    from = i + 1;
   }
-  return pks == 1 ? pk : QString();
+  if (from < s.size()) out << Satir{s.mid(from), QString()};
+  return out;
 }
 
 }  // namespace
 
-QList<TLogGeriAl::Alan> TLogGeriAl::IcerikCoz(const QString& icerik) {
-  QList<Alan> out;
-  static const QRegularExpression satirSonu(QStringLiteral("[\r\n]"));
-  for (const QString& line : icerik.split(satirSonu, Qt::SkipEmptyParts)) {
-    const int colon = line.indexOf(QLatin1Char(':'));
-    if (colon < 0) continue;
-    out << Alan{line.left(colon).trimmed(), line.mid(colon + 1).trimmed()};
+TLogGeriAl::Cozum TLogGeriAl::IcerikCoz(const QString& icerik, const QHash<QString, Sutun>& sutunlar) {
+  const QList<Satir> lines = satirlar(icerik);
+  // The lines that name a column, and how often each column is named.
+  QList<int> adSatiri;
+  QList<QString> anahtar;
+  QHash<QString, int> kez;
+  for (int i = 0; i < lines.size(); ++i) {
+    const int colon = lines[i].text.indexOf(QLatin1Char(':'));
+    const QString key = colon < 0 ? QString() : TField::NameKey(lines[i].text.left(colon).trimmed());
+    if (key.isEmpty() || !sutunlar.contains(key)) continue;
+    adSatiri << i;
+    anahtar << key;
+    ++kez[key];
+  }
+  Cozum out;
+  QSet<QString> belirsiz;
+  for (int k = 0; k < adSatiri.size(); ++k) {
+    const Satir& line = lines[adSatiri[k]];
+    const QString value = line.text.mid(line.text.indexOf(QLatin1Char(':')) + 1).trimmed();
+    const Tur tur = sutunlar.value(anahtar[k]).tur;
+    const bool sahte = kez.value(anahtar[k]) > 1 || tur == Tur::Listesiz ||
+                       (tur == Tur::Gizli && !value.isEmpty() && value != kMaske);
+    if (!sahte) continue;
+    // The line may be its own field's or a line of the text above it: neither is trusted.
+    // Below a number, a date or a masked secret it can only be its own.
+    belirsiz << anahtar[k];
+    if (k > 0 && sutunlar.value(anahtar[k - 1]).metin) belirsiz << anahtar[k - 1];
+  }
+  for (int k = 0; k < adSatiri.size(); ++k) {
+    const QString& key = anahtar[k];
+    const Satir& line = lines[adSatiri[k]];
+    const int colon = line.text.indexOf(QLatin1Char(':'));
+    const QString name = line.text.left(colon).trimmed();
+    if (belirsiz.contains(key)) {
+      if (!out.belirsiz.contains(name, Qt::CaseInsensitive)) out.belirsiz << name;
+      continue;
+    }
+    QString value = line.text.mid(colon + 1);
+    const int last = k + 1 < adSatiri.size() ? adSatiri[k + 1] : lines.size();
+    for (int i = adSatiri[k] + 1; i < last; ++i) value += lines[i - 1].sonu + lines[i].text;
+    out.alanlar << Alan{name, value.trimmed()};
   }
   return out;
 }
 
-QStringList TLogGeriAl::GeriYaz(TNorvaneDB& db, const QString& table, const QString& icerik) {
+TLogGeriAl::Sonuc TLogGeriAl::GeriYaz(TNorvaneDB& db, const QString& table, const QString& icerik) {
   db.EnsureConnected();
   const SqlDialect& d = db.dialect();
   const QString ad = table.trimmed();
@@ -134,25 +183,40 @@ QStringList TLogGeriAl::GeriYaz(TNorvaneDB& db, const QString& table, const QStr
     throw EError(QString::fromUtf8("%1 tablosu veritabanında bulunamadı; kayıt geri alınmadı.").arg(ad));
   const QString quoted = d.quoteIdentifier(ad);
   std::unique_ptr<TDDSet> yapi = SQLSorguAc(QStringLiteral("SELECT * FROM ") + quoted + QStringLiteral(" WHERE 1=0"), &db);
-  const QString kimlik = kimlikAlani(db, ad, *yapi);
+  const QString kimlik = kimlikAlani(*yapi);
 
-  QHash<QString, QString> logda;
-  for (const Alan& a : IcerikCoz(icerik)) {
-    QString v = a.value;
-    if (!logda.contains(TField::NameKey(a.name))) logda.insert(TField::NameKey(a.name), v);
+  QHash<QString, Sutun> sutunlar;
+  for (int i = 0; i < yapi->FieldCount(); ++i) {
+    const TField& f = *yapi->Fields(i);
+    Sutun s;
+    s.tur = !TAuditWriter::Listed(f) ? Tur::Listesiz : GizliAlan(f.FieldName()) ? Tur::Gizli : Tur::Deger;
+    s.metin = s.tur == Tur::Deger && IsStringFieldType(f.FieldType());
+    sutunlar.insert(TField::NameKey(f.FieldName()), s);
   }
-  QStringList cols, marks, yazilmayan;
+  const Cozum cozum = IcerikCoz(icerik, sutunlar);
+  QHash<QString, QString> logda;
+  for (const Alan& a : cozum.alanlar) logda.insert(TField::NameKey(a.name), a.value);
+  QSet<QString> belirsiz;
+  for (const QString& name : cozum.belirsiz) belirsiz.insert(TField::NameKey(name));
+
+  Sonuc sonuc;
+  QStringList cols, marks;
   QVariantList binds;
   for (int i = 0; i < yapi->FieldCount(); ++i) {
     const TField& f = *yapi->Fields(i);
-    if (!kimlik.isEmpty() && TField::NameKey(f.FieldName()) == TField::NameKey(kimlik)) continue;
-    const auto it = logda.constFind(TField::NameKey(f.FieldName()));
-    if (it == logda.constEnd() || it->contains(kMaske)) {
-      yazilmayan << f.FieldName();
+    const QString key = TField::NameKey(f.FieldName());
+    if (!kimlik.isEmpty() && key == TField::NameKey(kimlik)) continue;
+    if (belirsiz.contains(key)) {
+      sonuc.belirsiz << f.FieldName();
+      continue;
+    }
+    const auto it = logda.constFind(key);
+    if (it == logda.constEnd() || sutunlar.value(key).tur == Tur::Gizli || it->contains(kMaske)) {
+      sonuc.yazilmayan << f.FieldName();
       continue;
     }
     // An empty value is left out: the column takes its default.
-    QString v = it->trimmed();
+    const QString& v = *it;
     if (v.isEmpty() || (IsDateTimeFieldType(f.FieldType()) && QString(v).remove(kSifirGun).trimmed().isEmpty())) continue;
     binds << deger(d.engine(), f, v);
     cols << d.quoteIdentifier(f.FieldName());
@@ -169,5 +233,5 @@ QStringList TLogGeriAl::GeriYaz(TNorvaneDB& db, const QString& table, const QStr
     if (began && db.InTransaction()) db.RollbackTrans();
     throw;
   }
-  return yazilmayan;
+  return sonuc;
 }

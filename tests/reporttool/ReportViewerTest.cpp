@@ -108,6 +108,24 @@ class ReportViewer : public ReportToolFixture {
     EXPECT_NE(v, nullptr);
     return v;
   }
+  // "Görünümü Kaydet" with the views dialog answered from the keyboard: row n, Enter.
+  // Whether view n is the checked one afterwards.
+  bool kaydet(TFReportingToolPreview* v, int n) {
+    host.answer([n](QDialog* dlg) {
+      auto* f = qobject_cast<TFReportingViews*>(dlg);
+      EXPECT_NE(f, nullptr);
+      if (!f) return int(QDialog::Rejected);
+      f->show();
+      f->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(f));
+      QTest::keyClick(f->cxGrid1, Qt::Key_Home, Qt::ControlModifier);
+      for (int i = 1; i < n; ++i) QTest::keyClick(f->cxGrid1, Qt::Key_Down);
+      QTest::keyClick(f->cxGrid1, Qt::Key_Return);
+      return f->result();
+    });
+    v->ASave->trigger();
+    return v->AView[n - 1]->isChecked();
+  }
   // Answers the save dialog with a file name.
   void saveAs(const QString& path) {
     host.answer([path](QDialog* d) {
@@ -222,6 +240,76 @@ TEST_F(ReportViewer, NonUniqueKeyShowsEveryRowOnceToTheEnd) {
   EXPECT_EQ(m.rowCount(), 1000);
   // Groups and sums are the server's over the whole statement.
   EXPECT_EQ(m.summaries({GridSummaryItem{"NO", GridSummaryKind::Sum, GridSummaryPosition::Footer, {}}}).value(0).toLongLong(), 999 * 1000 / 2);
+}
+
+// Saving a view writes that view and its title alone: two viewers, a designer holding an
+// older copy of the same definition and a viewer again each keep what the others saved.
+TEST_F(ReportViewer, SavingAViewKeepsWhatDesignersAndOtherViewersSaved) {
+  auto made = report(false);
+  made->SaveReport();
+  const QUuid id = made->ReportId();
+  // Every copy is read before anyone saves.
+  auto birinci = loaded(id, true);
+  auto ikinci = loaded(id, true);
+  auto tasarim = loaded(id, true);
+  Closer a{open(birinci.get())};
+  Closer b{open(ikinci.get())};
+  ASSERT_TRUE(a.v);
+  ASSERT_TRUE(b.v);
+  a.v->cxGrid1->setColumnVisible("ADI", false);
+  EXPECT_TRUE(kaydet(a.v, 2));
+  b.v->cxGrid1->setColumnVisible("TUTAR", false);
+  EXPECT_TRUE(kaydet(b.v, 4));
+  EXPECT_FALSE(column(id, "VIEW2").isNull()) << "the second viewer's save left the first's view";
+  EXPECT_EQ(column(id, "VIEW2_TITLE").toString(), QString::fromUtf8("Görünüm 2"));
+
+  tasarim->SetReportSql("SELECT KODU, ADI, TUTAR FROM SATIS WHERE ADET > 1");
+  tasarim->SetReportCaption(QString::fromUtf8("Satışlar (yeni)"));
+  tasarim->SaveReport();
+  EXPECT_FALSE(column(id, "VIEW2").isNull()) << "the designer's save left the viewers' views";
+  EXPECT_FALSE(column(id, "VIEW4").isNull()) << "the designer's save left the viewers' views";
+
+  a.v->cxGrid1->setColumnVisible("KODU", false);
+  EXPECT_TRUE(kaydet(a.v, 3));
+
+  EXPECT_EQ(column(id, "SQL").toString().trimmed(), "SELECT KODU, ADI, TUTAR FROM SATIS WHERE ADET > 1");
+  EXPECT_EQ(column(id, "TITLE").toString(), QString::fromUtf8("Satışlar (yeni)"));
+  auto son = loaded(id, true);
+  for (int n : {2, 3, 4}) {
+    EXPECT_GT(son->Preview[n - 1].size(), 10) << "view " << n;
+    EXPECT_EQ(son->PreviewCaption[n - 1], QString::fromUtf8("Görünüm %1").arg(n)) << "view " << n;
+  }
+  EXPECT_EQ(son->Preview[1], a.v->Designer()->Preview[1]);
+  EXPECT_EQ(son->Preview[3], b.v->Designer()->Preview[3]);
+  EXPECT_EQ(son->Preview[2], a.v->Designer()->Preview[2]);
+  EXPECT_TRUE(son->Preview[0].isEmpty());
+  EXPECT_TRUE(son->Preview[4].isEmpty());
+  EXPECT_EQ(birinci->Preview[2], son->Preview[2]) << "the definition the viewer was opened with holds it too";
+  EXPECT_FALSE(birinci->isDesigned()) << "a stored view is no unsaved change of the definition";
+}
+
+// A view of a definition not stored yet stores it whole, and the definition the viewer was
+// opened with updates that row from then on; a row deleted meanwhile is refused by name.
+TEST_F(ReportViewer, AViewOfAnUnsavedDefinitionStoresItAndAGoneRowIsRefused) {
+  auto d = report(false);
+  ASSERT_TRUE(d->isNew());
+  Closer c{open(d.get())};
+  ASSERT_TRUE(c.v);
+  EXPECT_TRUE(kaydet(c.v, 1));
+  EXPECT_EQ(reportRows(), 1);
+  EXPECT_FALSE(column(d->ReportId(), "VIEW1").isNull());
+  EXPECT_FALSE(d->isNew());
+  d->SetReportCaption(QString::fromUtf8("Satışlar 2"));
+  EXPECT_NO_THROW(d->SaveReport());
+  EXPECT_EQ(reportRows(), 1);
+  EXPECT_EQ(column(d->ReportId(), "TITLE").toString(), QString::fromUtf8("Satışlar 2"));
+  EXPECT_FALSE(column(d->ReportId(), "VIEW1").isNull());
+
+  SqlExec(setupDb(), "DELETE FROM RT_REPORTS");
+  host.clear();
+  EXPECT_FALSE(kaydet(c.v, 2));
+  EXPECT_TRUE(host.texts().join(" | ").contains("Rapor yüklemedi. (Rapor Yok)")) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(reportRows(), 0);
 }
 
 TEST_F(ReportViewer, SavedViewThreeRestoresColumnsFilterSortAndPageSetup) {

@@ -148,6 +148,120 @@ TEST_F(LogListesi, ADeletedRecordComesBackValueForValue) {
   EXPECT_NE(urun("URUNID"), "");
 }
 
+// A key the dataset drew from the counter (a plain INTEGER PRIMARY KEY) comes back as it
+// was, so a second restore of the same row hits it and writes nothing; only a key the
+// engine makes (AUTOINCREMENT) is made anew.
+TEST_F(LogListesi, ARestoredRecordKeepsItsKeyAndASecondRestoreWritesNothing) {
+  sil();
+  auto* f = gecmis();
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->tGrid->Locate("ISLEM", "SIL"));
+  geriAl(f);
+  ASSERT_FALSE(host.texts().isEmpty());
+  EXPECT_TRUE(host.texts().last().startsWith(QString::fromUtf8("Silinen kayıt tabloya tekrar eklendi.")))
+      << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(urun("URUNID"), "7");
+  EXPECT_EQ(urun("ADI"), QString::fromUtf8("Çağrı Şükür İğde"));
+
+  SqlExec(db(), "UPDATE URUN SET ADET = 13");
+  geriAl(f);
+  ASSERT_FALSE(host.texts().isEmpty());
+  const QString shown = host.texts().last();
+  EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Silinen kayıt tabloya tekrar eklenemedi. Nedeni : "))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("URUNID")) << "the server's duplicate-key message: " << shown.toStdString();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 1);
+  EXPECT_EQ(urun("ADET"), "13");
+  delete f;
+
+  SqlExec(db(), "CREATE TABLE OTOKART (OTOID INTEGER PRIMARY KEY AUTOINCREMENT, ADI TEXT)");
+  SqlExec(db(), "INSERT INTO OTOKART VALUES (5, 'Beş')");
+  {
+    TDDSet ds;
+    ds.eTableName = QStringLiteral("OTOKART");
+    ds.Open();
+    ASSERT_TRUE(ds.Locate("OTOID", 5));
+    ds.Delete();
+  }
+  const QString icerik =
+      SqlValue(db(), "SELECT ICERIK1 FROM LOG WHERE ISLEM='SIL' AND [TABLE]='OTOKART'").toString();
+  ASSERT_TRUE(icerik.contains("OTOID")) << icerik.toStdString();
+  TLogGeriAl::GeriYaz(*FSDM->DB, "OTOKART", icerik);
+  EXPECT_EQ(SqlValue(db(), "SELECT OTOID || '/' || ADI FROM OTOKART").toString(), QString::fromUtf8("6/Beş"));
+}
+
+// A text keeps its line breaks; where a line of it poses as another field of the table the
+// restore writes neither of the two and names both. Rows written by the dataset and rows of
+// the same form made by hand (older logs) read alike.
+TEST_F(LogListesi, ALineBreakInATextNeverWritesAnotherField) {
+  const struct {
+    const char* adi;      // ADI of the deleted record
+    const char* expAdi;   // ADI restored (NULL: left empty)
+    const char* expSil;   // SILINECEK restored
+    const char* expAdet;  // ADET restored
+    const char* named;    // the fields the closing message names as not told apart
+  } cases[] = {
+      {"satır bir\nikinci satır: iki\r\nüçüncü", "satır bir\nikinci satır: iki\r\nüçüncü", "x", "12", ""},
+      {"satır bir\nSILINECEK : X99", nullptr, nullptr, "12", "ADI, SILINECEK"},
+      {"satır bir\rADET        : 99", nullptr, "x", nullptr, "ADI, ADET"},
+      {"bir\nSIFRESI : 1234", nullptr, "x", "12", "ADI, SIFRESI"},
+      {"bir\r\nPAROLA : 1234", nullptr, "x", "12", "ADI, PAROLA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.adi);
+    for (const bool elle : {false, true}) {
+      SCOPED_TRACE(elle ? "hand-made row" : "the dataset's row");
+      SqlExec(db(), "DELETE FROM URUN");
+      SqlExec(db(), "DELETE FROM LOG");
+      if (elle) {
+        logSatiri("SIL", "URUN",
+                  QString::fromUtf8("URUNID      : 7\rADI         : ") + QString::fromUtf8(c.adi) +
+                      QString::fromUtf8("\rFIYAT       : 98765.43\rADET        : 12\r"
+                                        "PAROLA      : *****\rSILINECEK   : x\r"));
+      } else {
+        SqlExec(db(), QString::fromUtf8("INSERT INTO URUN (URUNID,ADI,FIYAT,ADET,PAROLA,SILINECEK) "
+                                        "VALUES (7,'x',98765.43,12,'p4ss','x')"));
+        TDDSet ds;
+        ds.eTableName = QStringLiteral("URUN");
+        ds.Open();
+        ASSERT_TRUE(ds.Locate("URUNID", 7));
+        ds.Edit();
+        ds.FieldByName("ADI")->SetAsString(QString::fromUtf8(c.adi));
+        ds.Post();
+        ds.Delete();
+        ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 0);
+      }
+      QPointer<TFLog> ref;
+      FormAc(ref);
+      ASSERT_TRUE(ref);
+      ref->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(ref));
+      ASSERT_TRUE(ref->tGrid->Locate("ISLEM", "SIL"));
+      geriAl(ref);
+      const QString shown = host.texts().join(" | ");
+      ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 1) << shown.toStdString();
+      auto value = [&](const char* col) {
+        const QVariant v = SqlValue(db(), QStringLiteral("SELECT %1 FROM URUN").arg(QLatin1String(col)));
+        return v.isNull() ? QString("<NULL>") : v.toString();
+      };
+      auto exp = [](const char* v) { return v ? QString::fromUtf8(v) : QString("<NULL>"); };
+      EXPECT_EQ(value("URUNID"), "7");
+      EXPECT_EQ(value("ADI"), exp(c.expAdi));
+      EXPECT_EQ(value("SILINECEK"), exp(c.expSil));
+      EXPECT_EQ(value("ADET"), exp(c.expAdet));
+      EXPECT_EQ(value("FIYAT"), "98765.43");
+      EXPECT_EQ(value("IFNULL(SIFRESI,'-') || '/' || IFNULL(PAROLA,'-')"), "-/-");
+      EXPECT_TRUE(shown.contains(QString::fromUtf8("Silinen kayıt tabloya tekrar eklendi."))) << shown.toStdString();
+      const QString ayirt = QString::fromUtf8("ayırt edilemeyen, boş bırakılan alanlar: ");
+      if (*c.named) {
+        EXPECT_TRUE(shown.contains(ayirt + QString::fromUtf8(c.named))) << shown.toStdString();
+      } else {
+        EXPECT_FALSE(shown.contains(ayirt)) << shown.toStdString();
+      }
+      delete ref.data();
+    }
+  }
+}
+
 TEST_F(LogListesi, RefusalsLeaveTheTableUnchanged) {
   SqlExec(db(), "DELETE FROM URUN");
   const struct {
@@ -247,11 +361,11 @@ TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
     QSqlDatabase::removeDatabase(QStringLiteral("digermasa"));
   });
   while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  QStringList rest;
+  TLogGeriAl::Sonuc rest;
   EXPECT_NO_THROW(rest = TLogGeriAl::GeriYaz(*FSDM->DB, "URUN", "ADI         : Kalem\r"));
   other.join();
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 2);
-  EXPECT_TRUE(rest.contains("FIYAT"));
+  EXPECT_TRUE(rest.yazilmayan.contains("FIYAT"));
 }
 
 // The newest-first list and a record's history read a window of the log, not the whole log:
