@@ -127,6 +127,22 @@ QList<Satir> satirlar(const QString& s) {
   return out;
 }
 
+// The older list form writes a field as its padded name, a tab and ":", then the value in
+// double quotes (a change: the old value quoted, a tab, "-->", a tab and the new one), and
+// ends the content with the computer's "Host and IP : " line.
+bool eskiBicim(const QString& line, int colon) { return colon > 0 && line.at(colon - 1) == QLatin1Char('\t'); }
+
+QString eskiDeger(const QString& value) {
+  static const QRegularExpression degisiklik(QStringLiteral(R"re(^"(.*)"\s*-->\s*"(.*)"$)re"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression tirnakli(QStringLiteral(R"re(^"(.*)"$)re"), QRegularExpression::DotMatchesEverythingOption);
+  if (const auto m = degisiklik.match(value); m.hasMatch()) return m.captured(2);
+  if (const auto m = tirnakli.match(value); m.hasMatch()) return m.captured(1);
+  return value;
+}
+
+bool hostSatiri(const QString& line) { return line.startsWith(QLatin1String("Host and IP : ")); }
+
 }  // namespace
 
 TLogGeriAl::Cozum TLogGeriAl::IcerikCoz(const QString& icerik, const QHash<QString, Sutun>& sutunlar) {
@@ -167,9 +183,12 @@ TLogGeriAl::Cozum TLogGeriAl::IcerikCoz(const QString& icerik, const QHash<QStri
       continue;
     }
     QString value = line.text.mid(colon + 1);
-    const int last = k + 1 < adSatiri.size() ? adSatiri[k + 1] : lines.size();
+    const bool eski = eskiBicim(line.text, colon);
+    int last = k + 1 < adSatiri.size() ? adSatiri[k + 1] : lines.size();
+    if (eski && last == lines.size() && last - 1 > adSatiri[k] && hostSatiri(lines[last - 1].text)) --last;
     for (int i = adSatiri[k] + 1; i < last; ++i) value += lines[i - 1].sonu + lines[i].text;
-    out.alanlar << Alan{name, value.trimmed()};
+    value = value.trimmed();
+    out.alanlar << Alan{name, eski ? eskiDeger(value) : value};
   }
   return out;
 }

@@ -449,3 +449,15 @@ TEST_F(LogListesi, ALoggedStatementGoesToTheReportDesigner) {
 }  // namespace
 
 #include "LogTest.moc"
+
+// A row the older list form wrote: padded names, a tab, ":", quoted values, a change as
+// old --> new, and the computer's line at the end. Its values come back without the quotes.
+TEST_F(LogListesi, ARowInTheOlderListFormsFormRestoresItsValues) {
+  SqlExec(db(), "CREATE TABLE ESKIKART (ESKIID INTEGER PRIMARY KEY, ADI TEXT, ADET INTEGER, NOTU TEXT)");
+  const QString icerik = QString::fromUtf8(
+      "ESKIID      \t:\"7\"\r\nADI         \t: \"Kalem \"Mavi\"\"\r\nADET        \t: \"3\"\r\n"
+      "NOTU        \t: \"eski\"\t-->\t \"iki\r\nsatır\"\r\nHost and IP : KASA1 10.0.0.5");
+  TLogGeriAl::GeriYaz(*FSDM->DB, "ESKIKART", icerik);
+  EXPECT_EQ(SqlValue(db(), "SELECT ESKIID || '/' || ADI || '/' || ADET || '/' || NOTU FROM ESKIKART").toString(),
+            QString::fromUtf8("7/Kalem \"Mavi\"/3/iki\r\nsatır"));
+}
