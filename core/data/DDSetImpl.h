@@ -394,8 +394,13 @@ struct TDDSet::Impl {
   int bookmarkOnServer(TBookmark bm);
   // The position of a row read by the server (found again in its window by its key).
   int positionOf(const Row& found);
-  // A client filter cannot sit on windows: the list is read whole from here on.
-  void readWhole();
+  // A client filter cannot sit on windows: the list is read whole from here on, the cursor
+  // on its row and the bookmarks handed out on theirs; false when the cursor's row is no
+  // longer in the list (deleted meanwhile: the cursor is on the first row then).
+  bool readWhole();
+  // Changes kept for a transaction (batch optimistic) stay with their rows only in a list
+  // held whole: a list read in windows and switched since is read whole before its first.
+  void wholeForBatch();
   qint64 scalar(const TWindowQuery::Statement& s);
 
   // ---- posting (DDSetPost.cpp) ----

@@ -333,6 +333,7 @@ void TDDSet::Append() { InternalInsert(true); }
 void TDDSet::InternalInsert(bool append) {
   d->checkActive();
   CheckBrowseMode();
+  d->wholeForBatch();
   if (!CanModify()) d->error(QStringLiteral("Cannot modify a read-only dataset"));
   DoBeforeInsert();
   DoBeforeScroll();
@@ -390,6 +391,7 @@ void TDDSet::InternalInsert(bool append) {
 void TDDSet::Edit() {
   d->checkActive();
   if (d->editing()) return;
+  d->wholeForBatch();
   if (IsEmpty()) {
     Insert();
     return;
@@ -407,6 +409,7 @@ void TDDSet::Edit() {
 void TDDSet::Post() {
   d->checkActive();
   if (!d->editing()) return;
+  d->wholeForBatch();
   UpdateRecord();
   DoBeforePost();
   for (const auto& f : d->fields)
@@ -471,6 +474,7 @@ void TDDSet::Delete() {
   }
   if (IsEmpty()) d->error(QStringLiteral("Cannot perform this operation on an empty dataset"));
   if (!CanModify()) d->error(QStringLiteral("Cannot modify a read-only dataset"));
+  d->wholeForBatch();
   if (d->st == dsEdit) {
     // The row goes as the server has it; the edits die with it.
     d->editRow = nullptr;
