@@ -74,15 +74,22 @@ qint64 sqliteNextFromMax(TNorvaneDB& db, const QString& table, const QString& ke
 // True when the table already holds key n: another program of the front office inserted
 // rows without the counter (SQLite then gives the next rowid). No table or no key named:
 // nothing to collide with.
-bool sqliteKeyTaken(TNorvaneDB& db, const QString& table, const QString& keyField, qint64 n) {
-  if (keyField.isEmpty() || !sqliteObjectExists(db, table)) return false;
+bool keyTaken(TNorvaneDB& db, const QString& table, const QString& keyField, qint64 n) {
+  if (keyField.isEmpty()) return false;
+  const bool sqlite = db.engine() == SqlEngine::Sqlite;
+  if (sqlite && !sqliteObjectExists(db, table)) return false;
   const SqlDialect& d = db.dialect();
-  TSqlCursor q = db.Query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                              .arg(d.quoteIdentifier(table), d.quoteIdentifier(keyField)),
-                          {n});
-  const bool taken = q.next();
-  q.finish();
-  return taken;
+  try {
+    TSqlCursor q = db.Query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                                .arg(d.quoteIdentifier(table), d.quoteIdentifier(keyField)),
+                            {n});
+    const bool taken = q.next();
+    q.finish();
+    return taken;
+  } catch (const EDatabaseError& e) {
+    if (!sqlite && e.errorClass() == SqlErrorClass::MissingTable) return false;  // a number series
+    throw;
+  }
 }
 
 // Tables known to exist on a connection, while its schema stays as it was: the draw asks
@@ -192,7 +199,7 @@ int sqliteDraw(TNorvaneDB& db, const QString& table, const QString& keyField, bo
                               {table});
       if (q.next()) drawn = q.value(0).toLongLong();
       q.finish();
-      if (drawn) taken = sqliteKeyTaken(db, table, keyField, *drawn);
+      if (drawn) taken = keyTaken(db, table, keyField, *drawn);
     }
     if (drawn) {
       qint64 n = *drawn;
@@ -258,6 +265,15 @@ int SiradakiNo(const QString& table, TNorvaneDB* db, const QString& keyField) {
 }
 
 int SPREADID2Calistir(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows) {
+  return draw(db, table, keyField, rowFollows);
+}
+
+std::optional<int> SayacAlinanAnahtarYerine(TNorvaneDB& db, const QString& table, const QString& keyField, qint64 key,
+                                            bool rowFollows) {
+  if (table.trimmed().isEmpty() || keyField.isEmpty()) return std::nullopt;
+  const bool taken = asCounterError([&] { return keyTaken(db, table, keyField, key); });
+  if (!taken) return std::nullopt;
+  SayacOnar(db, table, keyField);
   return draw(db, table, keyField, rowFollows);
 }
 

@@ -4,6 +4,7 @@
 // once, so every draw is one atomic step on the server, and a missing row is created under
 // the same lock: no number is ever handed out twice.
 #include <QString>
+#include <optional>
 
 class TNorvaneDB;
 
@@ -21,6 +22,13 @@ int SiradakiNo(const QString& table, TNorvaneDB* db = nullptr, const QString& ke
 // (other desks see it) but put on disk with that row's commit, so a row costs one disk
 // flush; inside the caller's transaction the draw belongs to that transaction anyway.
 int SPREADID2Calistir(TNorvaneDB& db, const QString& table, const QString& keyField, bool rowFollows = false);
+
+// The key to write instead of key, drawn for a row of table whose INSERT found it taken (a
+// row another program inserted without the counter after the draw): when table holds key,
+// the counter is brought past the table's highest keyField (SayacOnar) and the next key is
+// drawn; std::nullopt when table does not hold key (what the INSERT met is another column's).
+std::optional<int> SayacAlinanAnahtarYerine(TNorvaneDB& db, const QString& table, const QString& keyField, qint64 key,
+                                            bool rowFollows = false);
 
 // Brings the counter of table up to its highest keyField + 1. It never lowers a counter:
 // numbers handed out but not yet saved must not come round again.

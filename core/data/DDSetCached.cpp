@@ -14,6 +14,8 @@ void TDDSet::CancelBatch() {
   if (d->editing()) Cancel();
   // Nothing thrown away here may still be written by a transaction.
   ClearCachedLists();
+  // A list in windows holds no change kept for a batch (its first is made on the whole list).
+  if (d->win) return;
   const TBookmark bm = GetBookmark();
   std::vector<std::unique_ptr<Row>> kept;
   for (auto& r : d->rows) {
@@ -33,7 +35,7 @@ void TDDSet::CancelBatch() {
 }
 
 void TDDSet::CommitBatch() {
-  if (!Active()) return;
+  if (!Active() || d->win) return;
   std::vector<std::unique_ptr<Row>> kept;
   for (auto& r : d->rows) {
     if (r->status == usDeleted) continue;

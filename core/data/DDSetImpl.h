@@ -394,11 +394,28 @@ struct TDDSet::Impl {
   int bookmarkOnServer(TBookmark bm);
   // The position of a row read by the server (found again in its window by its key).
   int positionOf(const Row& found);
-  // A client filter cannot sit on windows: the list is read whole from here on.
-  void readWhole();
+  // A client filter cannot sit on windows: the list is read whole from here on, the cursor
+  // on its row and the bookmarks handed out on theirs; false when the cursor's row is no
+  // longer in the list (deleted meanwhile: the cursor is on the first row then).
+  bool readWhole();
+  // Changes kept for a transaction (batch optimistic) stay with their rows only in a list
+  // held whole: a list read in windows and switched since is read whole before its first.
+  void wholeForBatch();
   qint64 scalar(const TWindowQuery::Statement& s);
 
   // ---- posting (DDSetPost.cpp) ----
+  // The key the counter gave the row being inserted (drawKey), to know it at the insert.
+  TBookmark drawnFor = 0;
+  QVariant drawnKey;
+  // The first field of the row being inserted takes the counter's next key.
+  void drawKey();
+  // The counter row of the table (its own name, or the table text for another database's
+  // table) and whether the table is on the connection's own database.
+  QString counterTable(bool* ownDatabase) const;
+  // After the INSERT of row r met a duplicate: when r's key is the one drawn for it and the
+  // table holds it now (another program inserted it since the draw), vals takes a key past
+  // the table's largest and true is returned, for the insert to be tried once more.
+  bool redrawTakenKey(TNorvaneDB& db, const Row& r, QVector<QVariant>& vals);
   // A value the program sets while posting: read-only fields (audit columns shown in a
   // form, keys) take it as well.
   void setField(int i, const QVariant& v);

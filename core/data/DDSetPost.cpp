@@ -333,6 +333,7 @@ void TDDSet::Append() { InternalInsert(true); }
 void TDDSet::InternalInsert(bool append) {
   d->checkActive();
   CheckBrowseMode();
+  d->wholeForBatch();
   if (!CanModify()) d->error(QStringLiteral("Cannot modify a read-only dataset"));
   DoBeforeInsert();
   DoBeforeScroll();
@@ -390,6 +391,7 @@ void TDDSet::InternalInsert(bool append) {
 void TDDSet::Edit() {
   d->checkActive();
   if (d->editing()) return;
+  d->wholeForBatch();
   if (IsEmpty()) {
     Insert();
     return;
@@ -407,6 +409,7 @@ void TDDSet::Edit() {
 void TDDSet::Post() {
   d->checkActive();
   if (!d->editing()) return;
+  d->wholeForBatch();
   UpdateRecord();
   DoBeforePost();
   for (const auto& f : d->fields)
@@ -471,6 +474,7 @@ void TDDSet::Delete() {
   }
   if (IsEmpty()) d->error(QStringLiteral("Cannot perform this operation on an empty dataset"));
   if (!CanModify()) d->error(QStringLiteral("Cannot modify a read-only dataset"));
+  d->wholeForBatch();
   if (d->st == dsEdit) {
     // The row goes as the server has it; the edits die with it.
     d->editRow = nullptr;
@@ -692,24 +696,34 @@ bool TDDSet::WriteRow(TRowWrite kind) {
     for (const WriteColumn& c : cols)
       if (c.type != ftAutoInc && !isNull(std::as_const(vals)[c.field])) write.push_back(c);
   }
-  {
-    WriteScope scope(db, kind == TRowWrite::Insert && w.InsertIsOneStatement(db, t, cols, write, vals));
-    if (kind == TRowWrite::Insert) {
-      const QHash<int, QVariant> server = w.Insert(db, t, cols, write, vals);
-      for (const WriteColumn& c : cols)
-        if (!isNull(std::as_const(vals)[c.field]) && !byFieldIn(write, c.field)) write.push_back(c);  // drawn or made
-      d->takeServerRow(server, vals);
-      d->keepWrittenRaw(write, server);
-    } else if (kind == TRowWrite::Update) {
-      w.Update(db, t, cols, changed, vals, read);
-      if (d->pendingEditLog) TAuditWriter::Write(db, *d->pendingEditLog);
-      d->keepWrittenRaw(changed, {});
-    } else {
-      w.Delete(db, t, deleteWhere);
-      if (d->pendingDeleteLog) TAuditWriter::Write(db, *d->pendingDeleteLog);
-      if (InDeleteTransaction) InDeleteTransaction(*this, db);
+  for (bool again = false;; again = true) {
+    try {
+      WriteScope scope(db, kind == TRowWrite::Insert && w.InsertIsOneStatement(db, t, cols, write, vals));
+      if (kind == TRowWrite::Insert) {
+        const QHash<int, QVariant> server = w.Insert(db, t, cols, write, vals);
+        for (const WriteColumn& c : cols)
+          if (!isNull(std::as_const(vals)[c.field]) && !byFieldIn(write, c.field)) write.push_back(c);  // drawn or made
+        d->takeServerRow(server, vals);
+        d->keepWrittenRaw(write, server);
+      } else if (kind == TRowWrite::Update) {
+        w.Update(db, t, cols, changed, vals, read);
+        if (d->pendingEditLog) TAuditWriter::Write(db, *d->pendingEditLog);
+        d->keepWrittenRaw(changed, {});
+      } else {
+        w.Delete(db, t, deleteWhere);
+        if (d->pendingDeleteLog) TAuditWriter::Write(db, *d->pendingDeleteLog);
+        if (InDeleteTransaction) InDeleteTransaction(*this, db);
+      }
+      scope.Commit();
+      break;
+    } catch (const EDatabaseError& e) {
+      // The key drawn for the row, taken by a row another program inserted since the draw:
+      // once more with a key past the table's largest (the scope's work is undone already).
+      if (kind != TRowWrite::Insert || again || e.errorClass() != SqlErrorClass::DuplicateKey) throw;
+      QVector<QVariant> redrawn = d->editBuf;
+      if (!d->redrawTakenKey(db, *r, redrawn)) throw;
+      vals = std::move(redrawn);
     }
-    scope.Commit();
   }
   if (kind != TRowWrite::Delete) d->editBuf = vals;
   d->pendingEditLog.reset();
@@ -719,14 +733,37 @@ bool TDDSet::WriteRow(TRowWrite kind) {
 
 bool TDDSet::AnahtarSayactan() const { return FieldCount() > 0 && counterKeyField(Fields(0)); }
 
-int TDDSet::SayacBul() {
-  TNorvaneDB& db = ConnectionOrDefault();
+QString TDDSet::Impl::counterTable(bool* ownDatabase) const {
   QString schema, table;
   // The counter row is named after the table itself, not after how a statement wrote it.
-  const bool ownDatabase = WriteTable(&schema, &table, nullptr) && schema.isEmpty();
-  const QString name = ownDatabase ? table : TableNameFind();
+  *ownDatabase = q->WriteTable(&schema, &table, nullptr) && schema.isEmpty();
+  return *ownDatabase ? table : q->TableNameFind();
+}
+
+int TDDSet::SayacBul() {
+  TNorvaneDB& db = ConnectionOrDefault();
+  bool ownDatabase = false;
+  const QString name = d->counterTable(&ownDatabase);
   // The key is this dataset's next row, written on the same connection and database.
   return SPREADID2Calistir(db, name, FieldCount() > 0 ? Fields(0)->FieldName() : QString(), ownDatabase);
+}
+
+void TDDSet::Impl::drawKey() {
+  setField(0, q->SayacBul());
+  drawnFor = editRow ? editRow->bm : 0;
+  drawnKey = editBuf.value(0);
+}
+
+bool TDDSet::Impl::redrawTakenKey(TNorvaneDB& db, const Row& r, QVector<QVariant>& vals) {
+  if (r.bm != drawnFor || vals.isEmpty() || isNull(vals[0]) || vals[0] != drawnKey) return false;
+  drawnFor = 0;  // once
+  bool ownDatabase = false;
+  const QString name = counterTable(&ownDatabase);
+  const std::optional<int> key =
+      SayacAlinanAnahtarYerine(db, name, fields.front()->FieldName(), TField::ToLargeInt(vals[0]), ownDatabase);
+  if (!key) return false;
+  vals[0] = toField(0, *key);
+  return true;
 }
 
 void TDDSet::InitDefaultValues() {
@@ -845,7 +882,7 @@ bool TDDSet::Clone() {
   for (int i = 0; i < FieldCount(); ++i) kept << value(i);
   Insert();
   // The copy draws a further key, as it always has (the counter moves twice).
-  if (AnahtarSayactan()) d->setField(0, SayacBul());
+  if (AnahtarSayactan()) d->drawKey();
   for (int i = 0; i < FieldCount() && i < kept.size(); ++i) {
     const TField* f = Fields(i);
     const QString upper = f->FieldName().toUpper();
@@ -1030,7 +1067,7 @@ void TDDSet::DoOnNewRecord() {
   // Found once per set of fields (a handler above may have changed them: asked anew then).
   const Impl::FieldPlan& plan = d->fieldPlanMade();
   const int sube = plan.subeId;
-  if (plan.counterKey) d->setField(0, SayacBul());
+  if (plan.counterKey) d->drawKey();
   if (eSubeZorunlu && d->conn && !d->conn->eSUBEID.isEmpty() && sube >= 0 && sube < FieldCount())
     if (TField* f = Fields(sube); f->FieldKind == fkData) d->setField(sube, d->conn->eSUBEID);
 }

@@ -503,7 +503,8 @@ void TDDSet::Impl::undoInsert() {
 // ---- posting ----
 Row* TDDSet::Impl::viewRow(TBookmark bm) const {
   const int i = viewIndexOf(bm);
-  return i >= 0 ? ready(view[static_cast<size_t>(i)]) : nullptr;
+  if (i < 0) return nullptr;
+  return ready(win ? byBm.value(bm) : view[static_cast<size_t>(i)]);  // a list in windows has no view
 }
 
 Row* TDDSet::Impl::anyRow(TBookmark bm) const { return ready(byBm.value(bm)); }

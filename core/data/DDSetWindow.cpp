@@ -319,13 +319,71 @@ int TDDSet::Impl::bookmarkOnServer(TBookmark bm) {
   return p >= 0 ? viewIndexOf(bm) : -1;
 }
 
-void TDDSet::Impl::readWhole() {
+bool TDDSet::Impl::readWhole() {
   noWindows = true;
+  if (!win) return true;
+  // The rows whose bookmarks were handed out, and the cursor's row, keep their bookmarks in
+  // the whole list (found by their keys); the row being edited or inserted stays so.
+  QHash<QString, TBookmark> keep = bmOfKey;
+  for (const TBookmark bm : std::as_const(handedOut))
+    if (const Row* r = byBm.value(bm)) keep.insert(keyText(*r), bm);
+  Row* at = pos >= 0 ? win->Held(pos) : nullptr;  // the cursor's window is always held
+  const bool inserting = at && st == dsInsert && at == editRow;
+  if (at && !inserting) keep.insert(keyText(*at), at->bm);
+  const TBookmark atBm = at ? at->bm : 0;
+  const Row* follower = inserting ? win->Held(pos + 1) : nullptr;
+  const QString followerKey = follower ? keyText(*follower) : QString();
+  const int insertedAt = inserting && pos + 1 < win->Count() ? pos : -1;  // -1: at the end
   Fetched f = fetchText(q->CommandText, {});
+  // Not on the server yet, so not in what came: it stays where it stood.
+  std::unique_ptr<Row> insertedRow = inserting ? win->Erase(pos) : nullptr;
   sigAboutToReset();
   install(std::move(f));
+  auto place = rows.end();
+  bool placed = followerKey.isEmpty();
+  qsizetype left = keep.size();
+  for (auto it = rows.begin(); it != rows.end() && (left > 0 || !placed); ++it) {
+    const QString k = keyText(**it);
+    if (const auto kept = keep.constFind(k); kept != keep.constEnd()) {
+      (*it)->bm = kept.value();
+      --left;
+    }
+    if (!placed && k == followerKey) {
+      place = it;
+      placed = true;
+    }
+  }
+  if (insertedRow) {
+    // Before the row it stood before, else at its place in the list.
+    if (place == rows.end() && insertedAt >= 0)
+      place = rows.begin() + std::min(static_cast<size_t>(insertedAt), rows.size());
+    rows.insert(place, std::move(insertedRow));
+  }
+  indexRows();
   rebuildView();
-  atFirstOfFresh();
+  const int i = atBm ? viewIndexOf(atBm) : -1;
+  if (editing()) {
+    editRow = i >= 0 ? view[static_cast<size_t>(i)] : nullptr;
+    if (!editRow) {
+      // Deleted by another desk meanwhile: its edit has no row left to go to.
+      st = dsBrowse;
+      modified = false;
+      sigState();
+    }
+  }
+  if (i >= 0) {
+    pos = i;
+    bof = eof = false;
+  } else {
+    atFirstOfFresh();
+  }
   sigReset();
   sigCurrent();
+  return atBm == 0 || i >= 0;
+}
+
+void TDDSet::Impl::wholeForBatch() {
+  // The cursor's row gone, the change would fall on another row: it stops here.
+  if (win && q->LockType == ltBatchOptimistic && !readWhole())
+    error(QStringLiteral("Key value for this row was changed or deleted at the data store."));
 }

@@ -169,14 +169,6 @@ void TFStdAdo::kaydet() {
           t->AddDataSet(ds);
           t->FDataSets.move(t->FDataSets.indexOf(ds), 0);
           listeBatchte_ = true;
-          if (ds->Windowed()) {
-            // A batch keeps its rows on the client: the list is read whole for it.
-            const QVariant anahtar = st == TDDSet::dsEdit && ds->FieldCount() ? yazilan.front() : QVariant();
-            ds->Close();
-            ds->Open();
-            if (st == TDDSet::dsEdit && !ds->Locate(ds->Fields(0)->FieldName(), anahtar))
-              HataGoster(QString::fromUtf8("Kayıt bulunamadı : ") + anahtar.toString());
-          }
           if (st == TDDSet::dsInsert) ds->Insert();
           else if (st == TDDSet::dsEdit) ds->Edit();
           for (int i = 0; i < int(yazilan.size()) && i < ds->FieldCount(); ++i) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -538,6 +539,64 @@ TEST_F(DDSetPost, CloneRefreshAndReopenOnTheSameRow) {
 
   exec("DELETE FROM REZKISI WHERE REZKISIID=12");
   EXPECT_THROW(ds.RefreshRecord(), EError);
+}
+
+// A key drawn when the new row began, taken before the row is written by a row that another
+// program (a stock sqlite3, not knowing the counter) inserted in between: the insert takes a
+// key past the table's largest, once, and the other program's rows stay as it wrote them.
+// A duplicate of another column draws nothing more and reaches the caller.
+TEST_F(DDSetPost, AKeyAnotherProgramTookAfterTheDrawIsDrawnAgainPastTheLargest) {
+  exec("CREATE TABLE KASAHAR (KASAHARID INTEGER PRIMARY KEY, ACIKLAMA TEXT, KOD TEXT UNIQUE)");
+  exec("INSERT INTO KASAHAR VALUES (1,'ilk','A'),(2,'iki','B')");
+  auto otherProgram = [&](const QString& sql) {
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"), {home.companyDb(), sql});
+    ASSERT_TRUE(p.waitForFinished(15000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  };
+  TDDSet ds;
+  open(ds, "KASAHAR", "KASAHARID");
+  // Begun by a new row and by a copy, each drawing its key outside any transaction.
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "new row");
+    if (copy) {
+      ds.First();
+      ASSERT_TRUE(ds.Clone());
+    } else {
+      ds.Append();
+    }
+    const int drawn = ds.FieldByName("KASAHARID")->AsInteger();
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM KASAHAR WHERE KASAHARID=%1").arg(drawn)), 0);
+    // The other program's rows take the next rowids: the drawn key and the one after.
+    otherProgram(QStringLiteral("INSERT INTO KASAHAR (KASAHARID, ACIKLAMA) VALUES (%1, 'baska');"
+                                "INSERT INTO KASAHAR (ACIKLAMA) VALUES ('baska');")
+                     .arg(drawn));
+    const int largest = value("SELECT MAX(KASAHARID) FROM KASAHAR").toInt();
+    const QString ours = copy ? QStringLiteral("kopyamiz") : QStringLiteral("bizim");
+    ds.FieldByName("ACIKLAMA")->SetAsString(ours);
+    ds.FieldByName("KOD")->SetAsString(copy ? "K2" : "K1");
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("KASAHARID")->AsInteger(), largest + 1);
+    EXPECT_EQ(value(QStringLiteral("SELECT ACIKLAMA FROM KASAHAR WHERE KASAHARID=%1").arg(largest + 1)).toString(), ours);
+    EXPECT_EQ(value(QStringLiteral("SELECT ACIKLAMA FROM KASAHAR WHERE KASAHARID=%1").arg(drawn)).toString(), "baska");
+    EXPECT_EQ(value("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='KASAHAR'").toInt(), largest + 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM KASAHAR WHERE ACIKLAMA='" + ours + "'"), 1);
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM KASAHAR"), 2 + 2 * 3);
+  // The row shows its key, and a change of it finds it there.
+  ds.Edit();
+  ds.FieldByName("ACIKLAMA")->SetAsString("yeniden");
+  ds.Post();
+  EXPECT_EQ(value("SELECT COUNT(*) FROM KASAHAR WHERE ACIKLAMA='yeniden'").toInt(), 1);
+
+  ds.Append();
+  const int sirano = value("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='KASAHAR'").toInt();
+  ds.FieldByName("KOD")->SetAsString("A");
+  EXPECT_THROW(ds.Post(), EError);
+  EXPECT_EQ(value("SELECT SIRANO FROM SAYACLAR WHERE TABLENAME='KASAHAR'").toInt(), sirano);
+  EXPECT_EQ(ds.state(), TDDSet::dsInsert);
+  ds.Cancel();
+  EXPECT_EQ(count("SELECT COUNT(*) FROM KASAHAR"), 8);
 }
 
 TEST(DDSetSqlText, StatementsForSqlServerAndSqlite) {

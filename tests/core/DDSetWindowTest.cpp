@@ -9,6 +9,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/data/DDSetModel.h"
+#include "core/data/DDTransaction.h"
 #include "core/data/NorvaneDB.h"
 #include "core/data/WindowQuery.h"
 #include "core/dm/FSDM.h"
@@ -291,6 +292,126 @@ TEST_F(DDSetWindow, AClientFilterReadsTheListWhole) {
   ds.SetFiltered(false);
   ds.Open();
   EXPECT_TRUE(ds.Windowed());
+}
+
+// A list read in windows that then keeps its changes for a transaction (joined with cached
+// updates on, or switched on after immediate posts): rows far outside the first window are
+// changed, the windows they stood in would go, and the transaction writes each row's own
+// values and nothing else.
+TEST_F(DDSetWindow, AListSwitchedToCachedUpdatesWritesEachRowItsOwnValues) {
+  SqlExec(db(), QStringLiteral("WITH RECURSIVE N(I) AS (SELECT %1 UNION ALL SELECT I + 1 FROM N WHERE I < 3000) "
+                               "INSERT INTO LISTE SELECT I, 'Ad' || ((I * 7919) % 3000), I % 7, NULL, I * 1.25 FROM N")
+                    .arg(kRows + 1));
+  const int total = 3000;
+  auto table = [&] {
+    SqliteTestDb other(db());
+    QSqlQuery q(other.db());
+    EXPECT_TRUE(q.exec("SELECT ID, AD, TUTAR FROM LISTE ORDER BY ID"));
+    QMap<int, QString> out;
+    while (q.next()) out.insert(q.value(0).toInt(), q.value(1).toString() + "|" + q.value(2).toString());
+    return out;
+  };
+  for (const bool switchedLater : {false, true}) {
+    SCOPED_TRACE(switchedLater ? "switched on after immediate posts" : "joined with cached updates on");
+    QMap<int, QString> want = table();
+    TDDTransaction tr;
+    TDDSet ds;
+    open(ds, "AD");
+    ASSERT_EQ(ds.RecordCount(), want.size());
+    ds.SetRecNo(900);
+    const TDDSet::TBookmark marked = ds.GetBookmark();
+    const int markedId = id(ds);
+    auto change = [&](int recNo, const QString& ad) {
+      ds.SetRecNo(recNo);
+      const int key = id(ds);
+      ds.Edit();
+      ds.FieldByName("AD")->SetValue(ad);
+      ds.FieldByName("TUTAR")->SetValue(QStringLiteral("%1.5").arg(key));
+      ds.Post();
+      want[key] = ad + "|" + QString::number(key) + ".5";
+      return key;
+    };
+    // A row begun before the switch and posted after it: an insert in one case, an edit in
+    // the other.
+    auto begin = [&] {
+      ds.SetRecNo(1800);
+      if (switchedLater) {
+        ds.Insert();
+        ds.FieldByName("ID")->SetValue(total + 2);
+        ds.FieldByName("AD")->SetValue("Araya");
+        want[total + 2] = QStringLiteral("Araya|0");
+      } else {
+        const int key = id(ds);
+        ds.Edit();
+        ds.FieldByName("AD")->SetValue("Yarim");
+        want[key] = "Yarim|" + want.value(key).section('|', 1);
+      }
+    };
+    if (switchedLater) {
+      tr.AddDataSet(&ds);
+      change(1200, "Hemen");
+      EXPECT_EQ(table(), want);  // written at once
+      const QMap<int, QString> written = want;
+      begin();
+      tr.SetCachedUpdates(true);
+      ds.Post();
+      EXPECT_EQ(table(), written);
+    } else {
+      begin();
+      tr.SetCachedUpdates(true);
+      tr.AddDataSet(&ds);
+      ds.Post();
+    }
+    ASSERT_EQ(ds.LockType, ltBatchOptimistic);
+    EXPECT_EQ(ds.RecNo(), 1800);
+    const QMap<int, QString> before = table();
+    QList<int> changed;
+    for (int recNo : {120, 777, 1500, 2950, 60}) changed << change(recNo, QStringLiteral("Yeni%1").arg(recNo));
+    // A row deleted and one added, far from the others.
+    ds.SetRecNo(2400);
+    const int gone = id(ds);
+    ds.Delete();
+    want.remove(gone);
+    ds.Append();
+    ds.FieldByName("ID")->SetValue(total + 1);
+    ds.FieldByName("AD")->SetValue("Son");
+    ds.Post();
+    want[total + 1] = QStringLiteral("Son|0");
+    // The cursor walks the whole list: no window of a changed row may take its changes along.
+    for (int r : {1, 400, 800, 1600, 2000, 2600, 3000, 10}) ds.SetRecNo(r);
+    EXPECT_EQ(table(), before);  // nothing written before the transaction posts
+    EXPECT_TRUE(ds.HasUncommittedChanges());
+    tr.Post();
+    EXPECT_EQ(table(), want);
+    EXPECT_FALSE(ds.HasUncommittedChanges());
+    // The rows keep their bookmarks and show what was written.
+    ASSERT_TRUE(ds.BookmarkValid(marked));
+    ds.GotoBookmark(marked);
+    EXPECT_EQ(id(ds), markedId);
+    ASSERT_TRUE(ds.Locate("ID", changed.first()));
+    EXPECT_EQ(ds.FieldByName("AD")->AsString(), "Yeni120");
+    EXPECT_EQ(ds.RecordCount(), want.size());
+    tr.RemoveDataSet(&ds);
+    // What this round wrote is put back for the next one.
+    SqlExec(db(), "DELETE FROM LISTE");
+    SqlExec(db(), QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
+                                 "INSERT INTO LISTE SELECT I, 'Ad' || ((I * 7919) % 3000), I % 7, NULL, I * 1.25 FROM N")
+                      .arg(total));
+  }
+  // The cursor's row deleted by another desk before the first change kept for the batch:
+  // the change stops there instead of falling on another row.
+  TDDTransaction tr;
+  tr.SetCachedUpdates(true);
+  TDDSet ds;
+  open(ds, "AD");
+  ds.SetRecNo(1500);
+  const int gone = id(ds);
+  tr.AddDataSet(&ds);
+  SqlExec(db(), QStringLiteral("DELETE FROM LISTE WHERE ID = %1").arg(gone));
+  EXPECT_THROW(ds.Edit(), EError);
+  EXPECT_EQ(ds.state(), TDDSet::dsBrowse);
+  EXPECT_EQ(ds.RecordCount(), total - 1);
+  EXPECT_FALSE(ds.HasUncommittedChanges());
 }
 
 TEST(WindowQuery, SqlServerTexts) {

@@ -1337,6 +1337,42 @@ TEST_F(StdAdoCikti, TheListTemplateIsWrittenOnceAndAnUnreadableLayoutIsLeftAlone
   EXPECT_TRUE(host.texts().join("|").contains("FUrunAdo.Lst")) << host.texts().join("|").toStdString();
 }
 
+// A long list read in windows: a record far past the first window changed on the record page
+// with its lines stores that record and its lines, and no other record.
+TEST_F(StdAdoDetay, ARecordFarDownAWindowedListIsStoredWithItsLinesAndNothingElse) {
+  SqlExec(db(), "WITH RECURSIVE N(I) AS (SELECT 7 UNION ALL SELECT I + 1 FROM N WHERE I < 600) "
+                "INSERT INTO URUN (URUNID, KODU, ADI, ADET) SELECT I, 'K' || I, 'Urun' || I, I FROM N");
+  auto* f = new TFUrunDetayAdo;
+  f->tDBG->eWindowRows = 20;
+  f->tDBG->eWindowsKept = 2;
+  goster(f);
+  ASSERT_TRUE(f->tDBG->Windowed());
+  ASSERT_EQ(f->tDBG->RecordCount(), 600);
+  f->tDBG->SetRecNo(450);
+  ASSERT_EQ(f->tDBG->FieldByName("URUNID")->AsInteger(), 450);
+  Guarded([&] { f->EditRecClick(); });
+  ASSERT_EQ(f->Sayfa(), 1);
+  ASSERT_TRUE(f->tSATIR->Active());
+  f->edKODU->setFocus();
+  f->edKODU->end(false);
+  QTest::keyClicks(f->edKODU, "X");
+  for (int i = 1; i <= 2; ++i) {
+    f->tSATIR->Append();
+    f->tSATIR->FieldByName("SATIRID")->SetValue(i);
+    f->tSATIR->FieldByName("URUNID")->SetValue(450);
+    f->tSATIR->FieldByName("ADET")->SetValue(i);
+    f->tSATIR->Post();
+  }
+  host.clear();
+  Guarded([&] { f->BtnKaydetClick(); });
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join("|").toStdString();
+  EXPECT_EQ(SqlValue(db(), "SELECT KODU FROM URUN WHERE URUNID=450").toString(), "K450X");
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN WHERE KODU <> 'K' || URUNID"), 1);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUNSATIR WHERE URUNID=450"), 2);
+  EXPECT_EQ(f->tDBG->FieldByName("URUNID")->AsInteger(), 450);
+  EXPECT_NE(f->tDBG->LockType, ltBatchOptimistic);
+}
+
 TEST_F(StdAdoDetay, TheDetailPrintWritesItsTemplateUnderTheNameItPrints) {
   std::function<void(const QString&, TDDSet*, TDDSet*)> kept = TFStdDev::Cikti().ListeCiktisiAl;
   QStringList runs;
