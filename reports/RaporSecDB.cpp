@@ -170,14 +170,7 @@ void TFRaporSecDB::build() {
   gridReport->header()->hide();
   gridReport->setEmptyText(QStringLiteral("<Hiç Rapor Tasarımı Yok>"));
   connect(gridReport, &DataGrid::rowActivated, this, [this](int) { Onizle->trigger(); });
-  // The list and the dataset's row follow each other.
-  connect(gridReport, &DataGrid::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && TReports->Active() && TReports->RecNo() != row + 1) TReports->SetRecNo(row + 1);
-  });
-  connect(TReports, &TDDSet::currentChanged, this, [this] {
-    if (TReports->Active() && !TReports->IsEmpty() && gridReport->currentRow() != TReports->RecNo() - 1)
-      gridReport->setCurrentRow(TReports->RecNo() - 1);
-  });
+  // The list and the dataset's row follow each other through the grid's model.
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   PopupMenu1->addAction(SilinenleriGoster);

@@ -8,7 +8,7 @@
 #include "platform/grid/GridColumn.h"
 #include "platform/ui/ActionGuard.h"
 
-DDSetModel::DDSetModel(TDDSet* dataSet, QObject* parent) : QAbstractTableModel(parent), ds_(dataSet) {
+DDSetModel::DDSetModel(TDDSet* dataSet, QObject* parent) : CurrentRowModel(parent), ds_(dataSet) {
   rebuildColumns();
   if (!ds_) return;
   connect(ds_, &TDDSet::aboutToReset, this, [this] { beginResetModel(); });
@@ -153,7 +153,7 @@ QVariant DDSetModel::headerData(int section, Qt::Orientation orientation, int ro
 }
 
 Qt::ItemFlags DDSetModel::flags(const QModelIndex& index) const {
-  Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+  Qt::ItemFlags fl = CurrentRowModel::flags(index);
   if (!ds_ || !index.isValid()) return fl;
   const int fi = fieldIndex(index.column());
   if (fi < 0 || fi >= ds_->FieldCount()) return fl;

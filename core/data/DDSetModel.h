@@ -3,13 +3,14 @@
 // (filtered) buffer rows; over a list read in windows the rows are its count, and a cell
 // outside the windows held reads its window. Edits go through the dataset: the row becomes current, the
 // dataset goes into edit state and the field takes the value; moving to another row posts.
-#include <QAbstractTableModel>
 #include <QPointer>
 #include <vector>
 
+#include "platform/grid/CurrentRowModel.h"
+
 class TDDSet;
 
-class DDSetModel : public QAbstractTableModel {
+class DDSetModel : public CurrentRowModel {
   Q_OBJECT
  public:
   // Role with the field's raw value (QVariant as buffered); EditRole gives the same.
@@ -24,9 +25,9 @@ class DDSetModel : public QAbstractTableModel {
   int fieldIndex(int column) const;
   int columnOf(const QString& fieldName) const;
   // Row of the dataset's cursor; -1 when empty or inactive.
-  int currentRow() const;
+  int currentRow() const override;
   // Moves the dataset's cursor to row (posting a pending edit first).
-  void setCurrentRow(int row);
+  void setCurrentRow(int row) override;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -34,9 +35,6 @@ class DDSetModel : public QAbstractTableModel {
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-
- signals:
-  void currentRowChanged(int row);
 
  private:
   void rebuildColumns();

@@ -16,6 +16,8 @@ QPointer<TFBekle> FBekle;
 
 namespace {
 
+int g_kapsamlar = 0;  // wait scopes running
+
 bool exposed(const QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
 
 // The work the form announces runs on this thread right after the call, so the form is
@@ -52,10 +54,15 @@ TFBekle::TFBekle(QWidget* parent) : QDialog(parent) {
   ML = new TFormML(this);
   // Shown in the middle of database work: no size read or stored for it.
   ML->BoyutlariHatirla = false;
+  // A box left up never keeps the program running once its main form has closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
 }
 
-// The wait form goes when the work is done, not on Escape or the close box.
-void TFBekle::reject() {}
+void TFBekle::reject() {
+  if (FBekle == this) FBekle = nullptr;  // the next BekleGoster makes a new one
+  hide();
+  deleteLater();
+}
 
 void BekleGoster(const QString& text) {
   try {
@@ -66,6 +73,21 @@ void BekleGoster(const QString& text) {
     paintNow(f);
   } catch (...) {
     // the wait form is a courtesy; the work goes on without it
+  }
+}
+
+BeklemeKapsami::BeklemeKapsami(const QString& text) : oncedenVardi_(FBekle || g_kapsamlar > 0) {
+  ++g_kapsamlar;
+  if (!text.isEmpty()) BekleGoster(text);
+}
+
+BeklemeKapsami::~BeklemeKapsami() {
+  --g_kapsamlar;
+  if (oncedenVardi_ || !FBekle) return;
+  try {
+    BekleKapat();
+  } catch (...) {
+    // the box is a courtesy; nothing may leave a destructor
   }
 }
 

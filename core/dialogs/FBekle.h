@@ -15,6 +15,8 @@ class TFBekle : public QDialog {
   QLabel* Image1;
   QLabel* Lmsg;
 
+  // Escape and the close box take a box away that was left up: it is only reachable
+  // while no work runs, since the work shuts out input.
   void reject() override;
 };
 
@@ -27,6 +29,21 @@ void BekleGoster(const QString& text);
 void BekleMesajiDegistir(const QString& text);
 // Frees the wait form, then BeklemeBitir.
 void BekleKapat();
+
+// The wait form for one piece of work: shown with the text (an empty text shows nothing),
+// and closed when the scope ends, also on an error, unless it was up before the scope began
+// (an outer piece of work shows it and closes it).
+class BeklemeKapsami {
+ public:
+  explicit BeklemeKapsami(const QString& text = {});
+  ~BeklemeKapsami();
+  BeklemeKapsami(const BeklemeKapsami&) = delete;
+  BeklemeKapsami& operator=(const BeklemeKapsami&) = delete;
+
+ private:
+  bool oncedenVardi_;
+};
+
 // The wait cursor; the text is not used.
 void BekleImleci(const QString& text = {});
 // The arrow cursor again, and the loading form is closed (TFLoadingForm::CloseWait).

@@ -1,6 +1,7 @@
 #include "core/dialogs/LoadingForm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,6 +38,8 @@ TFLoadingForm::TFLoadingForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FLoadingForm"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setAttribute(Qt::WA_ShowWithoutActivating);
+  // Left up, it never keeps the program running once the main form has closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
   auto* root = new QVBoxLayout(this);
   GroupBox1 = new QGroupBox(this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -74,6 +77,14 @@ bool TFLoadingForm::eventFilter(QObject* o, QEvent* e) {
 
 // Escape does not take the form away behind the holder's back.
 void TFLoadingForm::reject() {}
+
+void TFLoadingForm::closeEvent(QCloseEvent* e) {
+  e->accept();
+  if (!g_loadingHolder || g_loadingHolder->FLoadingForm != this) return;
+  TLoadingFormTh* h = g_loadingHolder;
+  g_loadingHolder = nullptr;
+  delete h;
+}
 
 void TFLoadingForm::ShowWait(const QString& text, bool count) {
   if (!g_loadingHolder) g_loadingHolder = new TLoadingFormTh;

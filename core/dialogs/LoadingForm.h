@@ -33,4 +33,6 @@ class TFLoadingForm : public QDialog {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
   void reject() override;
+  // Alt+F4, or the program ending: the form goes with its holder, whatever the count.
+  void closeEvent(QCloseEvent* e) override;
 };

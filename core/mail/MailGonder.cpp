@@ -68,12 +68,6 @@ bool basarisiz(const QString& reason, bool hataDurdur) {
   return false;
 }
 
-// Closes the wait form on every way out.
-struct BeklemeKapsami {
-  explicit BeklemeKapsami(const QString& text) { BekleGoster(text); }
-  ~BeklemeKapsami() { BekleKapat(); }
-};
-
 }  // namespace
 
 MailMesaji& AktifMailMesaji() {

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
@@ -49,10 +50,6 @@ const SqlServerDialect& sqlServer() {
 
 void trace(const QString& text) {
   SQLIzle(text, false);
-}
-
-void bekle(const QString& text) {
-  BekleGoster(text);
 }
 
 bool teknikHataGoster() {
@@ -163,7 +160,8 @@ bool versioned(SchemaSql::Nesne kind, const QString& version, const QString& nam
   body += SchemaSql::VersiyonNotu(kind, version, userCode(), QDateTime::currentDateTime());
   // A server builds the object at its own pace; an SQLite view is one local statement of
   // well under a millisecond, and a window for it would only flash before the login.
-  if (!sqlite) bekle(name + QStringLiteral(" is being created..."));
+  std::optional<BeklemeKapsami> bekle;
+  if (!sqlite) bekle.emplace(name + QStringLiteral(" is being created..."));
 
   if (sqlite) {
     run(db, QStringLiteral("DROP VIEW IF EXISTS ") + db.dialect().quoteIdentifier(name), false);
@@ -377,8 +375,10 @@ QStringList EksikAlanlariEkle(const TableDef& def, TNorvaneDB* dbIn) {
 void TabloKontrol(const TableDef& defIn, TNorvaneDB* dbIn) {
   if (defIn.name.isEmpty() || defIn.columns.isEmpty()) return;
   TNorvaneDB& db = conn(dbIn);
+  // The box goes with the check unless the caller showed it (a module of tables).
+  BeklemeKapsami bekle;
   try {
-    bekle(defIn.name + QStringLiteral(" is checked now..."));
+    BekleGoster(defIn.name + QStringLiteral(" is checked now..."));
     const ColumnDef first = defIn.columns.first();
     // A description may name a key of its own (report definitions: GUID, not the first
     // column); such a table is made whole from it, and its first column is no counter key.
@@ -410,6 +410,8 @@ void TabloKontrol(const TableDef& defIn, TNorvaneDB* dbIn) {
 
 void TabloModuluKontrol(const QList<TableDef>& tables, TNorvaneDB* dbIn) {
   TNorvaneDB& db = conn(dbIn);
+  // One box for the module, also when a table's check fails.
+  BeklemeKapsami bekle;
   for (const TableDef& t : tables) {
     if (ViewMi(t.name, &db)) continue;
     TabloKontrol(t, &db);

@@ -192,6 +192,7 @@ void TFLangDict::listeyiYenile() {
 
 void TFLangDict::FormdakiKelimeleriEkle1Click() {
   kelimeDiliDenetle();
+  BeklemeKapsami bekle;  // the collection's box, also when it fails
   if (QWidget* f = LangDictForm()) CollectFormWords(f);
   listeyiYenile();
 }
@@ -214,6 +215,7 @@ void TFLangDict::AnaFormdakiKelimeleriEkle1Click() {
 
 void TFLangDict::DataModldekiKelimeleriEkle1Click() {
   kelimeDiliDenetle();
+  BeklemeKapsami bekle;
   if (FSDM) CollectFormWords(FSDM);
   listeyiYenile();
 }

@@ -362,12 +362,8 @@ void TFStdDev::listeGridiniBagla() {
       ASecExecute();
     });
   });
-  connect(cxStdGrid, &DataGrid::currentRowChanged, this, [this](int row) {
-    Guarded([&] {
-      if (row >= 0) dsDBG->setCurrentRow(row);
-      tDBGAfterScroll();
-    });
-  });
+  // The grid and its dataset share one current row; the grid tells of every move.
+  connect(cxStdGrid, &DataGrid::currentRowChanged, this, [this](int) { Guarded([&] { tDBGAfterScroll(); }); });
   connect(TabG, &QTabBar::currentChanged, this, [this](int i) { Guarded([&] { TabGChange(i); }); });
 }
 

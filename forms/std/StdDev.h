@@ -406,6 +406,8 @@ class TFStdDev : public QWidget, public IStdForm {
   void formAcYoksaSoyle(const QString& formClass, const QString& what, int mode = 0, const QString& filter = {});
   void layoutDuzenle(const QString& prefix, const QString& ext);
   bool listeYukleniyor_ = false;
+  // The list record the record and detail pages were last opened for (a bookmark).
+  qint64 sayfaKaydi_ = 0;
 
   TDDSet* FtRec = nullptr;
   DDSetGridOwner* gridOwner_ = nullptr;

@@ -151,6 +151,7 @@ void TFStdDev::kaydaGit(const std::function<void(TDDSet&)>& move) {
   const int row = tGrid->CurrentRow();
   cxStdGrid->clearSelection();
   if (row >= 0) cxStdGrid->setCurrentRow(row);
+  sayfaKaydi_ = 0;  // the pages are read again, also where the move went nowhere
   tDBGAfterScroll();
   if (Sayfa() == 1) kayitSayfasinaOdaklan();
 }
@@ -177,8 +178,13 @@ void TFStdDev::gezinmeleriGuncelle() {
 void TFStdDev::tDBGAfterScroll() {
   RecordNoShow();
   gezinmeleriGuncelle();
-  if (!tGrid || !tGrid->Active() || tGrid->state() != TDDSet::dsBrowse || listeYukleniyor_) return;
-  // The page in front follows the list record.
+  if (!tGrid || !tGrid->Active()) return;
+  // The page in front follows another list record only: a row saved into its place, or the
+  // list read again around it, keeps the record and what is typed on its pages.
+  const qint64 kayit = tGrid->GetBookmark();
+  const bool baskaKayit = kayit != sayfaKaydi_;
+  sayfaKaydi_ = kayit;
+  if (!baskaKayit || tGrid->state() != TDDSet::dsBrowse || listeYukleniyor_) return;
   const int p = Sayfa();
   if (p == 1 && FtRec) {
     FtRec->Close();

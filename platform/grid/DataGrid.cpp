@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "platform/grid/ColumnChooser.h"
+#include "platform/grid/CurrentRowLink.h"
 #include "platform/grid/FilterBox.h"
 #include "platform/grid/FilterRowSyntax.h"
 #include "platform/grid/GridDelegate.h"
@@ -53,6 +54,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), filter_(FilterCriteria::m
   header_->setObjectName(QStringLiteral("gridHeader"));
   view_->setHorizontalHeader(header_);
   view_->setModel(rows_);
+  link_ = new CurrentRowLink(view_, rows_, this);
+  connect(link_, &CurrentRowLink::followed, this, &DataGrid::currentRowChanged);
   header_->setContextMenuPolicy(Qt::CustomContextMenu);
   delegate_ = new GridDelegate(rows_, this);
   delegate_->setLookupItems([this](const QString& field) {
@@ -99,8 +102,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), filter_(FilterCriteria::m
     const int m = rows_->sourceRow(row);
     if (m >= 0) emit rowActivated(m);
   });
-  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& cur) { emit currentRowChanged(cur.isValid() ? rows_->sourceRow(cur.row()) : -1); });
+  connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
+    const int m = cur.isValid() ? rows_->sourceRow(cur.row()) : -1;
+    if (link_->viewMoved(m)) emit currentRowChanged(m);
+  });
   connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, header_, &GridHeader::layoutFilterEditors);
   connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
     if (logical < 0 || logical >= rows_->columns().size()) return;
@@ -155,7 +160,7 @@ void DataGrid::setOwner(GridOwner* owner) {
 
 void DataGrid::setModel(QAbstractItemModel* model) {
   if (QAbstractItemModel* old = rows_->sourceModel()) disconnect(old, nullptr, this, nullptr);
-  rows_->setSourceModel(model);
+  link_->setModel(model, [&] { rows_->setSourceModel(model); });
   if (model) {
     connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::sourceReset);
     connect(model, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleSummaries);

@@ -15,6 +15,7 @@
 #include "platform/grid/GridTypes.h"
 
 class ColumnChooser;
+class CurrentRowLink;
 class FilterBox;
 class GridDelegate;
 class GridFooter;
@@ -37,6 +38,8 @@ class DataGrid : public QWidget {
   ~DataGrid() override;
 
   // ---- data --------------------------------------------------------------------------
+  // A model with a current row of its own (CurrentRowModel, also below proxies that keep its
+  // rows) and the grid share one current row: see CurrentRowLink.
   void setOwner(GridOwner* owner);
   GridOwner* owner() const { return owner_; }
   void setModel(QAbstractItemModel* model);
@@ -181,6 +184,7 @@ class DataGrid : public QWidget {
   GridOwner* owner_ = nullptr;
   QPushButton* newItemRow_ = nullptr;
   GridRowModel* rows_;
+  CurrentRowLink* link_;
   GridView* view_;
   GridHeader* header_;
   GridDelegate* delegate_;

@@ -15,6 +15,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/DDSetModel.h"
 #include "core/data/Field.h"
+#include "core/dialogs/FBekle.h"
 #include "core/forms/FormML.h"
 #include "forms/help/Manual.h"
 #include "platform/ui/ActionGuard.h"
@@ -54,6 +55,13 @@ class Manual : public StdDevFixture {
     return b;
   }
 };
+
+TEST_F(Manual, OpeningTheManualLeavesNoWaitBox) {
+  TFManual* m = goster();
+  flushDeletes();
+  EXPECT_TRUE(FBekle.isNull() || !FBekle->isVisible());
+  m->close();
+}
 
 TEST_F(Manual, ATopicWithTextAndAPastedPictureIsStoredAndReadBack) {
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM sqlite_master WHERE name='MANUAL'"), 0);

@@ -12,6 +12,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
+#include "core/dialogs/FBekle.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
@@ -124,6 +125,18 @@ TEST_F(RehberTest, TableIsMadeOnAFreshDatabaseAndNotRoundTrips) {
   f->tGrid->Open();
   EXPECT_EQ(f->DBNotlar->toPlainText(), "ikinci");
   EXPECT_EQ(f->tGrid->FieldByName("NOT")->AsString(), "ikinci");
+}
+
+TEST_F(RehberTest, OpeningTheBookLeavesNoWaitBox) {
+  // The table is made at the first opening and checked at the next.
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    TFRehber* f = ac();
+    ASSERT_TRUE(f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(FBekle.isNull() || !FBekle->isVisible());
+    delete f;
+  }
 }
 
 TEST_F(RehberTest, GroupListFileIsMadeFromTheBuiltInsAndEditsAppearWithoutReopening) {
