@@ -2,11 +2,13 @@
 // mandatory-field designer it serves.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -37,10 +39,19 @@ int isle(QDialog* d, const std::function<void(TFLCSecim*)>& work) {
   return d->result();
 }
 
-// A button's letter with Alt: the button clicks itself a moment later, as on screen.
+// A button's letter with Alt: the button clicks itself a moment later, as on screen; the
+// click has come once no button of the window is held down any more.
 void harf(QWidget* w, Qt::Key key) {
+  QPointer<QWidget> window = w->window();
   QTest::keyClick(w, key, Qt::AltModifier);
-  QTest::qWait(250);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        if (!window) return true;
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+          if (b->isDown()) return false;
+        return true;
+      },
+      10000));
 }
 
 // Typed key by key, Turkish letters included.
