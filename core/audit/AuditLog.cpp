@@ -14,6 +14,7 @@
 #include "core/util/Para.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/schema/VersiyonluIndex.h"
+#include "core/security/GizliAyarlar.h"
 #include "core/audit/LogIndexleri.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqliteExtensions.h"
@@ -179,10 +180,19 @@ QString LogDegerMaskele(const QString& column, const QString& value) {
   return value;
 }
 
-QString LogDegerMaskele(const QString& column, const QString& value, const QString& configKey) {
-  if (!value.isEmpty() && column.compare(QLatin1String("VALUESTR"), Qt::CaseInsensitive) == 0 && GizliAyar(configKey))
-    return kMask;
+QString LogDegerMaskele(const QString& column, const QString& value, const QString* configSection,
+                        const QString* configKey) {
+  if (GizliDegerSutunu(column)) {
+    bool masked = false;
+    const QString shown = GizliDegerMaskesi(value, configSection, configKey, &masked);
+    if (masked) return shown;
+  }
   return LogDegerMaskele(column, value);
+}
+
+QString LogDegerMaskele(const QString& column, const QString& value, const QString& configKey) {
+  const QString noSection;
+  return LogDegerMaskele(column, value, &noSection, &configKey);
 }
 
 bool LogDegerDegisti(const QVariant& a, const QVariant& b, bool numericField) {
