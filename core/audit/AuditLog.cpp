@@ -180,19 +180,26 @@ QString LogDegerMaskele(const QString& column, const QString& value) {
   return value;
 }
 
+namespace {
+// A row without its section is judged by its key under every section that lists secrets.
+bool secretSetting(const QString* section, const QString& key) {
+  if (section) return GizliAyarMi(*section, key);
+  if (GizliAyarMi(QString(), key)) return true;
+  for (const auto& listed : BilinenGizliAyarlar())
+    if (GizliAyarMi(listed.first, key)) return true;
+  return false;
+}
+}  // namespace
+
 QString LogDegerMaskele(const QString& column, const QString& value, const QString* configSection,
                         const QString* configKey) {
-  if (GizliDegerSutunu(column)) {
-    bool masked = false;
-    const QString shown = GizliDegerMaskesi(value, configSection, configKey, &masked);
-    if (masked) return shown;
-  }
+  if (!value.isEmpty() && GizliDegerSutunu(column) && (!configKey || secretSetting(configSection, *configKey)))
+    return kMask;
   return LogDegerMaskele(column, value);
 }
 
 QString LogDegerMaskele(const QString& column, const QString& value, const QString& configKey) {
-  const QString noSection;
-  return LogDegerMaskele(column, value, &noSection, &configKey);
+  return LogDegerMaskele(column, value, nullptr, &configKey);
 }
 
 bool LogDegerDegisti(const QVariant& a, const QVariant& b, bool numericField) {

@@ -40,7 +40,7 @@ bool listedInLog(const TField* f, bool noneListed) {
 bool tableIs(const QString& table, const char* wanted) { return sameName(TableName::Bare(table), QLatin1String(wanted)); }
 
 // A CONFIG row holds its secret in VALUESTR; the row's section and key, before and after the
-// edit, say whether the setting is a secret. A field the dataset does not carry stays null.
+// edit, say whether the setting is a secret. A field the dataset does not carry stays unset.
 struct AyarAnahtari {
   std::optional<QString> section, key;
 };
