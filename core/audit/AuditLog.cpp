@@ -14,6 +14,7 @@
 #include "core/util/Para.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/schema/VersiyonluIndex.h"
+#include "core/security/GizliAyarlar.h"
 #include "core/audit/LogIndexleri.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqliteExtensions.h"
@@ -180,10 +181,26 @@ QString LogDegerMaskele(const QString& column, const QString& value) {
   return value;
 }
 
-QString LogDegerMaskele(const QString& column, const QString& value, const QString& configKey) {
-  if (!value.isEmpty() && column.compare(QLatin1String("VALUESTR"), Qt::CaseInsensitive) == 0 && GizliAyar(configKey))
+namespace {
+// A row without its section is judged by its key under every section that lists secrets.
+bool secretSetting(const QString* section, const QString& key) {
+  if (section) return GizliAyarMi(*section, key);
+  if (GizliAyarMi(QString(), key)) return true;
+  for (const auto& listed : BilinenGizliAyarlar())
+    if (GizliAyarMi(listed.first, key)) return true;
+  return false;
+}
+}  // namespace
+
+QString LogDegerMaskele(const QString& column, const QString& value, const QString* configSection,
+                        const QString* configKey) {
+  if (!value.isEmpty() && GizliDegerSutunu(column) && (!configKey || secretSetting(configSection, *configKey)))
     return kMask;
   return LogDegerMaskele(column, value);
+}
+
+QString LogDegerMaskele(const QString& column, const QString& value, const QString& configKey) {
+  return LogDegerMaskele(column, value, nullptr, &configKey);
 }
 
 bool LogDegerDegisti(const QVariant& a, const QVariant& b, bool numericField) {

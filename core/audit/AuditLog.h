@@ -52,7 +52,12 @@ bool GizliAyar(const QString& keyName);
 // The value as the log may show it: "*****" for a non-empty secret; a connection string
 // with its password masked.
 QString LogDegerMaskele(const QString& column, const QString& value);
-// For a row of CONFIG: VALUESTR of a password setting (configKey = its KEYNAME) is a secret too.
+// For a row of CONFIG: VALUESTR of a secret setting is a secret too, by the settings' own
+// rule (GizliAyarMi: the listed secrets and the password words). A null section (the row does
+// not carry it): a secret under any section that lists secrets; a null key: always hidden.
+QString LogDegerMaskele(const QString& column, const QString& value, const QString* configSection,
+                        const QString* configKey);
+// The same with the key alone (section not known).
 QString LogDegerMaskele(const QString& column, const QString& value, const QString& configKey);
 // Whether an old and a new field value differ for the log. Money (Para) compares as
 // money; other decimals by their exact value in any representation (12.50 = "12.5")

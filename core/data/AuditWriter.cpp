@@ -34,27 +34,31 @@ bool listedInLog(const TField* f, bool noneListed) { return !noneListed && TAudi
 
 bool tableIs(const QString& table, const char* wanted) { return sameName(TableName::Bare(table), QLatin1String(wanted)); }
 
-// A CONFIG row holds its secret in VALUESTR; the row's key (before or after the edit)
-// says whether the setting is a password.
-QStringList secretKeysOf(const QString& table, const std::vector<const TField*>& fields, const QVector<QVariant>& a,
-                         const QVector<QVariant>* b) {
+// A CONFIG row holds its secret in VALUESTR; the row's section and key, before and after the
+// edit, say whether the setting is a secret. A field the dataset does not carry stays unset.
+struct AyarAnahtari {
+  std::optional<QString> section, key;
+};
+std::vector<AyarAnahtari> settingsOf(const QString& table, const std::vector<const TField*>& fields,
+                                     const QVector<QVariant>& a, const QVector<QVariant>* b) {
   if (!tableIs(table, "CONFIG")) return {};
+  std::vector<AyarAnahtari> out(b ? 2 : 1);
   for (size_t i = 0; i < fields.size(); ++i) {
-    const TField* k = fields[i];
-    if (!sameName(k->FieldName(), QStringLiteral("KEYNAME"))) continue;
-    if (k->FieldKind != fkData) return {};
-    QStringList out{TField::ToText(a[int(i)])};
-    if (b) out << TField::ToText((*b)[int(i)]);
-    return out;
+    const TField* f = fields[i];
+    const bool section = sameName(f->FieldName(), QStringLiteral("SECTIONSTR"));
+    if (f->FieldKind != fkData || (!section && !sameName(f->FieldName(), QStringLiteral("KEYNAME")))) continue;
+    for (size_t v = 0; v < out.size(); ++v)
+      (section ? out[v].section : out[v].key) = TField::ToText((v == 0 ? a : *b)[int(i)]);
   }
-  return {};
+  return out;
 }
 
-QString masked(const QString& column, const QString& text, const QStringList& configKeys) {
-  QString m = LogDegerMaskele(column, text);
-  for (const QString& key : configKeys)
-    if (m == text) m = LogDegerMaskele(column, text, key);
-  return m;
+QString masked(const QString& column, const QString& text, const std::vector<AyarAnahtari>& settings) {
+  for (const AyarAnahtari& s : settings) {
+    const QString m = LogDegerMaskele(column, text, s.section ? &*s.section : nullptr, s.key ? &*s.key : nullptr);
+    if (m != text) return m;
+  }
+  return LogDegerMaskele(column, text);
 }
 
 LogSatiri logRow(const QString& userCode) {
@@ -80,7 +84,7 @@ std::optional<LogSatiri> TAuditWriter::EditRow(const QString& userCode, const QS
   }
   if (!any) return std::nullopt;
   const bool noneListed = tableIs(table, "QFO4_REZKREDIKARTI");
-  const QStringList keys = secretKeysOf(table, fields, old, &cur);
+  const std::vector<AyarAnahtari> keys = settingsOf(table, fields, old, &cur);
   QString change = QStringLiteral("BP : ");
   QString content;
   for (size_t i = 0; i < fields.size(); ++i) {
@@ -115,7 +119,7 @@ std::optional<LogSatiri> TAuditWriter::DeleteRow(const QString& userCode, const 
                                                  const QVector<QVariant>& orig) {
   if (userCode.isEmpty()) return std::nullopt;
   const bool noneListed = tableIs(table, "QFO4_REZKREDIKARTI");
-  const QStringList keys = secretKeysOf(table, fields, cur, &orig);
+  const std::vector<AyarAnahtari> keys = settingsOf(table, fields, cur, &orig);
   QString content;
   for (size_t i = 0; i < fields.size(); ++i) {
     const TField* f = fields[i];

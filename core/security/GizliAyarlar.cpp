@@ -51,6 +51,37 @@ bool listede(const Anahtar* first, const Anahtar* last, const QString& s, const 
   return false;
 }
 
+// A credential this program writes is the mark and the scrambled text: it reads back as
+// written whatever it holds, digits included.
+const QChar kKimlikIsareti = QLatin1Char('~');
+
+// A character of a password typed on a Turkish keyboard: printable ASCII and the Turkish letters.
+bool klavyeHarfi(QChar c) {
+  static const QString turkce = QString::fromUtf8("ÇçĞğİıÖöŞşÜü");
+  return (c.unicode() >= 0x20 && c.unicode() <= 0x7E) || turkce.contains(c);
+}
+
+// A credential without the mark was stored by an older program, scrambled or in the clear; it
+// is taken as scrambled only when it is what the scrambling writes of a typed password (three
+// characters at least, every one a keyboard letter), so a numeric code of up to eight digits, or
+// one whose groups of three are no letters ("482913", "100200300"), goes out as it stands.
+QString kimlikDegeri(const QString& stored) {
+  QString plain;
+  if (stored.startsWith(kKimlikIsareti)) return MetinCoz(stored.mid(1), plain) ? plain : stored;
+  if (stored.size() < 9 || !MetinCoz(stored, plain)) return stored;
+  for (QChar c : plain)
+    if (!klavyeHarfi(c)) return stored;
+  return plain;
+}
+
+// The stored form of a credential; EError for a character the scrambling cannot write.
+QString kimlikSaklanan(const QString& key, const QString& plain) {
+  if (plain.isEmpty()) return plain;
+  QString out;
+  if (!MetinKaristir(plain, out)) throw EError(QString::fromUtf8("Şifrede saklanamayan bir karakter var: ") + key);
+  return kKimlikIsareti + out;
+}
+
 }  // namespace
 
 GizliAyarTuru GizliAyarTuruBul(const QString& section, const QString& key) {
@@ -63,26 +94,27 @@ GizliAyarTuru GizliAyarTuruBul(const QString& section, const QString& key) {
   return GizliAyarTuru::Acik;
 }
 
+QList<QPair<QString, QString>> BilinenGizliAyarlar() {
+  QList<QPair<QString, QString>> out;
+  for (const Anahtar& a : kIslemSifreleri) out.append({QString::fromUtf8(a.section), QString::fromUtf8(a.key)});
+  for (const Anahtar& a : kKimlikler) out.append({QString::fromUtf8(a.section), QString::fromUtf8(a.key)});
+  out.append({QStringLiteral("Sistem"), QString::fromUtf8(KarsiKodAyari)});
+  return out;
+}
+
 QString GizliAyarSaklanacakDeger(const QString& section, const QString& key, const QString& typed) {
   switch (GizliAyarTuruBul(section, key)) {
     case GizliAyarTuru::IslemSifresi:
       return SifreAyariDegeri(typed);
-    case GizliAyarTuru::Kimlik: {
-      QString out;
-      if (!typed.isEmpty() && !MetinKaristir(typed, out))
-        throw EError(QString::fromUtf8("Şifrede saklanamayan bir karakter var: ") + key);
-      return out;
-    }
+    case GizliAyarTuru::Kimlik:
+      return kimlikSaklanan(key, typed);
     default:
       return typed;
   }
 }
 
 QString KimlikAyariOku(const QString& section, const QString& key, const QString& def) {
-  const QString stored = ConfigOku(section, key, def.isEmpty() ? QString() : MetinKaristir(def));
-  QString plain;
-  if (MetinCoz(stored, plain)) return plain;
-  return stored;
+  return kimlikDegeri(ConfigOku(section, key, kimlikSaklanan(key, def)));
 }
 
 void KimlikAyariYaz(const QString& section, const QString& key, const QString& plain) {

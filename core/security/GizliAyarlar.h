@@ -7,11 +7,16 @@
 //   kept in the family's scrambled form (MetinKaristir) and read through KimlikAyariOku;
 // - any other key whose name holds a password word is masked but written as typed, since
 //   its readers expect the value itself.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 enum class GizliAyarTuru { Acik, IslemSifresi, Kimlik, Gizli };
 
 GizliAyarTuru GizliAyarTuruBul(const QString& section, const QString& key);
+// The settings named above (section, key), each once; a card type's own password ([Sistem]
+// its name + " Kart Sifresi") and any key with a password word are secrets beside them.
+QList<QPair<QString, QString>> BilinenGizliAyarlar();
 inline bool GizliAyarMi(const QString& section, const QString& key) {
   return GizliAyarTuruBul(section, key) != GizliAyarTuru::Acik;
 }
@@ -29,12 +34,14 @@ inline QString GizliDegerMaskesi(const QString& value, const QString* section, c
 }
 
 // The stored form of a value typed for the setting: a digest for a password (empty stays
-// empty: the operation is open), the scrambled form for a credential, the text otherwise.
+// empty: the operation is open), the marked scrambled form for a credential, the text otherwise.
 // A credential with a character the scrambler cannot write raises EError.
 QString GizliAyarSaklanacakDeger(const QString& section, const QString& key, const QString& typed);
 
-// A credential's value as the peer needs it. A value stored in the clear before the
-// credentials were scrambled is taken as it stands.
+// A credential's value as the peer needs it. This program stores a credential marked as its
+// own scrambled form; a value without the mark comes from an older program and is read as
+// scrambled only when it is what the scrambling writes of a typed password (at least nine
+// digits, every group of three a keyboard letter), otherwise as it stands.
 QString KimlikAyariOku(const QString& section, const QString& key, const QString& def = {});
 void KimlikAyariYaz(const QString& section, const QString& key, const QString& plain);
 

@@ -130,3 +130,27 @@ TEST(AuditWriter, WriteGoesIntoTheCallersTransactionAndAFailureRaises) {
 }
 
 }  // namespace
+
+TEST(AuditWriter, AConfigRowWithoutItsSectionOrKeyKeepsEverySecretOut) {
+  Fields f;
+  f.add("CONFIGID", ftInteger);
+  f.add("KEYNAME", ftWideString);
+  f.add("VALUESTR", ftWideString);
+  // No section: a key listed as a secret in any section, or a card type's password.
+  for (const char* key : {"Ceviri Servis Anahtari", "Upload Erisim Kodu", "Çocuk Kart Sifresi"}) {
+    const auto r = TAuditWriter::DeleteRow("U", "CONFIG", f.list, row({7, QString::fromUtf8(key), "k-77"}),
+                                           row({7, QString::fromUtf8(key), "k-77"}));
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->Icerik1.contains("k-77")) << key;
+  }
+  // No key: nothing tells, so the value stays out.
+  Fields bare;
+  bare.add("CONFIGID", ftInteger);
+  bare.add("VALUESTR", ftWideString);
+  const auto old = row({8, "eski-k"});
+  auto cur = old;
+  cur[1] = "yeni-k";
+  const auto e = TAuditWriter::EditRow("U", "CONFIG", bare.list, old, cur);
+  ASSERT_TRUE(e);
+  EXPECT_FALSE(e->Icerik1.contains("-k") || e->Degisiklik.contains("-k")) << e->Icerik1.toStdString();
+}

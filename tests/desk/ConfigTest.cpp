@@ -12,6 +12,7 @@
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
+#include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
@@ -192,7 +193,7 @@ TEST_F(ConfigEditor, AnFtpPasswordIsSavedScrambledAndReadBackForThePeer) {
   tus(f, Qt::Key_K, Qt::AltModifier);
   ASSERT_EQ(f->tGrid->state(), TDDSet::dsBrowse) << host.texts().join(" | ").toStdString();
   const QString stored = deger(FtpAyarBolumu, FtpSifreAyari);
-  EXPECT_EQ(stored, MetinKaristir("Ftp:Pw1"));
+  EXPECT_EQ(stored, "~" + MetinKaristir("Ftp:Pw1"));  // marked: read back as written
   EXPECT_NE(stored, "Ftp:Pw1");
   ConfigHafizaTemizle();
   EXPECT_EQ(KimlikAyariOku(FtpAyarBolumu, FtpSifreAyari), "Ftp:Pw1");
@@ -276,7 +277,7 @@ TEST(GizliAyarlar, EachSecretKeyHasItsKind) {
   for (const Case& c : cases)
     EXPECT_EQ(GizliAyarTuruBul(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.kind) << c.section << " " << c.key;
   EXPECT_TRUE(GizliAyarSaklanacakDeger("Sistem", "Raporlama Şifresi", QString()).isEmpty());  // open stays open
-  EXPECT_EQ(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), "abc"), MetinKaristir("abc"));
+  EXPECT_EQ(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), "abc"), "~" + MetinKaristir("abc"));
   EXPECT_THROW(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), QString(QChar(0x2603))), EError);
 }
 
@@ -285,9 +286,85 @@ TEST_F(ConfigEditor, ACredentialStoredInTheClearBeforeIsStillSent) {
   ConfigHafizaTemizle();
   EXPECT_EQ(KimlikAyariOku("MailServer", "Mail Server Password"), "eski-parola");
   KimlikAyariYaz("MailServer", "Mail Server Password", "yeni-parola");
-  EXPECT_EQ(deger("MailServer", "Mail Server Password"), MetinKaristir("yeni-parola"));
+  EXPECT_EQ(deger("MailServer", "Mail Server Password"), "~" + MetinKaristir("yeni-parola"));
   ConfigHafizaTemizle();
   EXPECT_EQ(KimlikAyariOku("MailServer", "Mail Server Password"), "yeni-parola");
 }
 
 }  // namespace
+
+namespace {
+
+// Every text of every LOG row, read on a connection of its own.
+QString logMetni(const QString& db) {
+  return SqlValue(db, "SELECT GROUP_CONCAT(COALESCE(DEGISIKLIK,'') || '|' || COALESCE(ICERIK1,'') || '|' || "
+                      "COALESCE(KAYITNO,''), char(10)) FROM LOG")
+      .toString();
+}
+
+}  // namespace
+
+TEST_F(ConfigEditor, NoSecretSettingReachesTheChangeLogInAnyForm) {
+  sdm->DB->eUserCode = QStringLiteral("KASA");
+  QList<QPair<QString, QString>> secrets = BilinenGizliAyarlar();
+  secrets.append(qMakePair(QStringLiteral("Sistem"), QString::fromUtf8("Çocuk Kart Sifresi")));  // a card type's own
+  secrets.append(qMakePair(QStringLiteral("Login"), QStringLiteral("Login Sifresi")));  // a password word only
+  for (const auto& [section, key] : secrets)  // the start-up made some of them
+    SqlExec(db(), QStringLiteral("DELETE FROM CONFIG WHERE SECTIONSTR='%1' AND KEYNAME='%2'").arg(section, key));
+  SqlExec(db(), "DELETE FROM LOG");
+  auto* f = ac();
+  ASSERT_TRUE(f);
+  f->SetCSRFilitre(QString());
+  f->Filitrele();
+  auto row = [&](const QString& section, const QString& key) {
+    TDDSet* ds = f->tGrid;
+    for (int r = 0; r < ds->RecordCount(); ++r)
+      if (ds->RowValue(r, ds->FieldByName("SECTIONSTR")->Index()).toString() == section &&
+          ds->RowValue(r, ds->FieldByName("KEYNAME")->Index()).toString() == key)
+        return r;
+    return -1;
+  };
+  QStringList forms;  // what was typed and what was stored, for every secret
+  int n = 0;
+  for (const auto& [section, key] : secrets) {
+    SCOPED_TRACE(QString(section + " / " + key).toStdString());
+    const QString first = QStringLiteral("Q%1-ilk-Zx").arg(++n), second = QStringLiteral("W%1-yeni-Jq").arg(n);
+    // Inserted from the keyboard.
+    tus(f, Qt::Key_E, Qt::AltModifier);
+    ASSERT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+    // The names hold letters a test keyboard cannot type; the value is typed.
+    f->tGrid->FieldByName("PROGNAME")->SetValue(QStringLiteral("GISEMO"));
+    f->tGrid->FieldByName("SECTIONSTR")->SetValue(section);
+    f->tGrid->FieldByName("KEYNAME")->SetValue(key);
+    f->edVALUESTR->setFocus();
+    QTest::keyClicks(f->edVALUESTR, first);
+    tus(f, Qt::Key_K, Qt::AltModifier);
+    ASSERT_EQ(f->tGrid->state(), TDDSet::dsBrowse) << host.texts().join(" | ").toStdString();
+    forms << first << deger(section, key);
+    // Edited.
+    const int r = row(section, key);
+    ASSERT_GE(r, 0);
+    f->cxStdGrid->setCurrentRow(r);
+    tus(f, Qt::Key_Y, Qt::AltModifier);
+    ASSERT_EQ(f->tGrid->state(), TDDSet::dsEdit);
+    f->edVALUESTR->setFocus();
+    QTest::keyClicks(f->edVALUESTR, second);
+    tus(f, Qt::Key_K, Qt::AltModifier);
+    ASSERT_EQ(f->tGrid->state(), TDDSet::dsBrowse) << host.texts().join(" | ").toStdString();
+    forms << second << deger(section, key);
+    // Deleted.
+    f->cxStdGrid->setCurrentRow(row(section, key));
+    f->tGrid->Delete();
+    EXPECT_EQ(row(section, key), -1);
+  }
+  const QString log = logMetni(db());
+  EXPECT_GE(SqlCount(db(), "SELECT COUNT(*) FROM LOG WHERE [TABLE]='CONFIG'"), 2 * secrets.size());
+  EXPECT_TRUE(log.contains("*****")) << log.toStdString();
+  for (const QString& s : forms) {
+    ASSERT_FALSE(s.isEmpty());
+    EXPECT_FALSE(log.contains(s)) << s.toStdString();
+  }
+  // A setting that is no secret keeps its values in the log.
+  degistir(f, "Bekleme", "Acik-77");
+  EXPECT_TRUE(logMetni(db()).contains("Acik-77"));
+}

@@ -33,6 +33,7 @@
 #include "services/ftp/StdFtp.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/KaynakKlasoru.h"
+#include "tests/support/KimlikDegerleri.h"
 
 namespace {
 
@@ -42,11 +43,12 @@ const char* kPassword = "Gz-7141kX";
 // pyftpdlib on 127.0.0.1 with a port of its choosing; stopped with the test.
 class FtpSunucusu {
  public:
-  explicit FtpSunucusu(bool evil = false, bool slow = false, bool echo = false) {
+  explicit FtpSunucusu(bool evil = false, bool slow = false, bool echo = false,
+                       const QString& password = QString::fromLatin1(kPassword)) {
     log_ = logDir_.path() + QStringLiteral("/ftp.log");
     QStringList args = {(KaynakKlasoru() + QStringLiteral("/tests/support/ftp_server.py")),
                         QStringLiteral("--root"), root_.path(), QStringLiteral("--user"), QString::fromLatin1(kUser),
-                        QStringLiteral("--password"), QString::fromLatin1(kPassword), QStringLiteral("--log"), log_};
+                        QStringLiteral("--password"), password, QStringLiteral("--log"), log_};
     if (evil) args << QStringLiteral("--evil");
     if (slow) args << QStringLiteral("--slow");
     if (echo) args << QStringLiteral("--echo");
@@ -210,6 +212,22 @@ TEST_F(FtpTest, ListedFilesTheDefaultFolderKeptCopiesAndOneLogin) {
   QFile::remove(home_("FR3/A.fr3"));
   EXPECT_TRUE(FtpDosyaIndir("FR3\\A.fr3"));
   EXPECT_FALSE(QFile::exists(home_("FR3/A.fr3")));
+}
+
+TEST_F(FtpTest, TheStoredPasswordOfEachFormLogsIn) {
+  for (const KimlikDegeri& c : KimlikDegerleri()) {
+    SCOPED_TRACE(c.stored.toStdString());
+    FtpSunucusu peer(false, false, false, c.sent);
+    ASSERT_NE(peer.port(), 0);
+    peer.put("GISEMOFR3/A.fr3", "aaa");
+    ConfigYaz(QString::fromLatin1(FtpAyarBolumu), QStringLiteral("host II"), peer.host());
+    ConfigYaz(QString::fromLatin1(FtpAyarBolumu), QString::fromLatin1(FtpSifreAyari), c.stored);
+    QFile::remove(home_("FR3/A.fr3"));
+    EXPECT_TRUE(FtpDosyaIndir("FR3\\A.fr3")) << gelmedi().toStdString();
+    EXPECT_EQ(peer.logins(), 1) << peer.log().toStdString();
+    EXPECT_EQ(dosya(home_("FR3/A.fr3")), "aaa") << gelmedi().toStdString();
+    if (TFStdFtp* w = TFStdFtp::Acik()) delete w;
+  }
 }
 
 TEST_F(FtpTest, AMissingRemoteFileLeavesTheLocalOneAndEveryEntryIsTaken) {

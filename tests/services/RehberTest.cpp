@@ -32,6 +32,7 @@
 #include "services/phonebook/RehberTablosu.h"
 #include "services/sms/SendSMS.h"
 #include "services/sms/SmsGunlugu.h"
+#include "tests/support/KimlikDegerleri.h"
 #include "tests/support/PdfText.h"
 #include "tests/services/SmsFixture.h"
 
@@ -354,7 +355,7 @@ class RehberSmsTest : public RehberTest {
   }
   // F2 on the book with rows first..last selected, answered Yes, the message typed and
   // sent, the password typed into its masked box.
-  void gonder(TFRehber* f, int first, int last, const QString& message) {
+  void gonder(TFRehber* f, int first, int last, const QString& message, bool sifreSorulur = true) {
     sec(f, first, last);
     host.answer(QMessageBox::Yes);
     host.answer([this, message](QDialog* d) {
@@ -374,7 +375,7 @@ class RehberSmsTest : public RehberTest {
       return sms->result();
     });
     host.answer(TFConfirmMsgForm::mrYes);
-    host.answer([this](QDialog* d) {
+    if (sifreSorulur) host.answer([this](QDialog* d) {
       auto* in = qobject_cast<QInputDialog*>(d);
       EXPECT_TRUE(in);
       if (!in) return int(QDialog::Rejected);
@@ -418,6 +419,26 @@ TEST_F(RehberSmsTest, BulkSendGoesFromTheLastSelectedToTheFirstAndLogsEachOutcom
   EXPECT_EQ(editorActi(), QStringList{home.file("Actions/" + SmsGecerliGunluk())});
   EXPECT_FALSE(gunlukler().contains(sifre));
   for (const QString& t : host.texts()) EXPECT_FALSE(t.contains(sifre));
+}
+
+TEST_F(RehberSmsTest, TheStoredPasswordOfEachFormIsSentAsTyped) {
+  TFRehber* f = ac();
+  ASSERT_TRUE(f);
+  for (const KimlikDegeri& c : KimlikDegerleri()) {
+    SCOPED_TRACE(c.stored.toStdString());
+    ConfigYaz("SMS", QString::fromUtf8("SMS Şifre"), c.stored);
+    const size_t before = fake.requests().size();
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    fake.queueReply(200, "900\nORIG\n");
+    fake.reply(200, QByteArray("MSG-1"));
+    gonder(f, 0, 0, QStringLiteral("Merhaba"), false);
+    ASSERT_EQ(fake.requests().size(), before + 2) << host.texts().join(" | ").toStdString();
+    for (size_t i = before; i < fake.requests().size(); ++i)  // the credit query and the message
+      EXPECT_EQ(XmlOgesi(fake.requests()[i].body, "PassWord"), c.sent);
+    EXPECT_EQ(host.pending(), 0u);
+    editorActi();
+  }
 }
 
 TEST_F(RehberSmsTest, OneProviderCodeIsShownOnceForTheWholeSend) {

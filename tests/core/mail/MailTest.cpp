@@ -26,6 +26,7 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "tests/core/mail/SmtpPeer.h"
+#include "tests/support/KimlikDegerleri.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -163,6 +164,34 @@ TEST_F(Mail, ConnectionModesAndTheLoginOverTls) {
     if (!c.sent) {
       EXPECT_TRUE(anyStartsWith(host.texts(), failed())) << host.texts().join("|").toStdString();
     }
+  }
+}
+
+TEST_F(Mail, TheStoredPasswordOfEachFormLogsIn) {
+  const TestCertificates& certs = TestCertificates::get();
+  ASSERT_FALSE(certs.caFile.isEmpty()) << "openssl could not make the test certificates";
+  tls("2");
+  set("Mail Server CA Dosyası", certs.caFile);
+  set("Mail Server UserName", "kasa");
+  for (const KimlikDegeri& c : KimlikDegerleri()) {
+    SCOPED_TRACE(c.stored.toStdString());
+    SmtpPeer::Options o;
+    o.tls = "starttls";
+    o.requireStarttls = true;
+    o.auth = true;
+    o.user = "kasa";
+    o.password = c.sent;
+    SmtpPeer peer(o);
+    ASSERT_TRUE(peer.started()) << peer.log().toStdString();
+    usePeer(peer);
+    set("Mail Server Password", c.stored);
+    host.clear();
+    MailIstemcisiniBirak();
+    EXPECT_TRUE(send()) << host.texts().join("|").toStdString();
+    const QJsonArray logins = peer.state().value("logins").toArray();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_TRUE(logins[0].toObject().value("ok").toBool());
+    EXPECT_EQ(peer.messages().size(), 1);
   }
 }
 
