@@ -9,7 +9,8 @@ SureBekcisi::SureBekcisi(int ms, std::function<void()> kes) : kes_(std::move(kes
     if (cv_.wait_until(lock, until, [this] { return bitti_; })) return;
     doldu_ = true;
     // Under the lock: the destructor cannot end the call's objects while kes runs.
-    kes_();
+    do kes_();
+    while (!cv_.wait_for(lock, std::chrono::milliseconds(20), [this] { return bitti_; }));
   });
 }
 

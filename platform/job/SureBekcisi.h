@@ -1,7 +1,8 @@
 #pragma once
 // A deadline for the whole of a blocking call whose library knows only waits that each
 // byte restarts: at the deadline a watch thread runs kes, which must make the call return
-// (shut its socket, set its cancel flag); doldu() then says the time ran out.
+// (shut its socket, set its cancel flag), and runs it again every 20 ms until the call has
+// returned (a library that reconnects on its own); doldu() then says the time ran out.
 #include <QString>
 #include <condition_variable>
 #include <functional>
