@@ -84,7 +84,7 @@ QString TranslateOnline(const QString& source, const QString& target, const QStr
   Net::HttpIstek request;
   request.url = url;
   request.timeoutMs = ms;
-  // Blocks the operator's input like the call it stands for; the time-out ends it.
+  // Blocks the operator's input like the call it stands for; its deadline ends it.
   const Net::HttpYanit reply = Net::module().http(request);
   const int status = reply.status;
   const QByteArray& body = reply.body;

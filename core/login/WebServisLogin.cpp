@@ -9,13 +9,13 @@
 #include "core/config/Config.h"
 #include "core/login/LoginState.h"
 #include "core/msg/Messages.h"
+#include "platform/job/SureBekcisi.h"
 #include "platform/net/Net.h"
 #include "platform/net/Sirlar.h"
 
 namespace {
 
 const QString kLogin = QStringLiteral("Login");
-constexpr int kZamanAsimiMs = 10000;
 
 QString soapZarfi(const QString& operation, const QString& children) {
   return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
@@ -99,6 +99,11 @@ WebServisSonucu WebServisSonucuOku(const QString& reply, const QString& resultEl
   return r;
 }
 
+int& SoapLoginZamanAsimiMs() {
+  static int ms = 10000;
+  return ms;
+}
+
 QString SOAPIstegiGonder(const QString& url, const QString& body) {
   const QString failure = QStringLiteral("İşlem gerçekleştirilemedi. URL:") + url;
   const QUrl u(url.trimmed());
@@ -110,10 +115,12 @@ QString SOAPIstegiGonder(const QString& url, const QString& body) {
   request.url = u;
   request.headers = {{"Content-Type", "text/xml"}};
   request.body = body.toUtf8();
-  request.timeoutMs = kZamanAsimiMs;
-  // The call blocks the operator's input like the call it stands for; the transfer
-  // time-out ends it at the latest.
+  const int ms = SoapLoginZamanAsimiMs();
+  request.timeoutMs = ms;
+  // The call blocks the operator's input like the call it stands for; its deadline ends
+  // it at the latest, a trickling server included.
   const Net::HttpYanit reply = Net::module().http(request);
+  if (reply.zamanAsimi) HataGoster(failure + QStringLiteral("\r\n") + ZamanAsimiMetni(ms));
   if (reply.hata != 0 || reply.status != 200) HataGoster(failure);
   return QString::fromUtf8(reply.body);
 }

@@ -14,10 +14,12 @@ bool WebServisLogin(const QString& user, const QString& password);
 // The same for the logout (WebOturumuAcik cleared).
 bool WebServisLogout(const QString& user);
 
-// Posts body to url as "text/xml" with 10-second connect and read time-outs and returns
-// the reply. Anything but HTTP 200 (no answer at all included) shows the error box
-// "İşlem gerçekleştirilemedi. URL:" + url and ends the operation.
+// Posts body to url as "text/xml" and returns the reply; the whole call ends after
+// SoapLoginZamanAsimiMs (10 s). Anything but HTTP 200 (no answer at all included) shows the
+// error box "İşlem gerçekleştirilemedi. URL:" + url, with a line naming the time-out when
+// that ended it, and ends the operation.
 QString SOAPIstegiGonder(const QString& url, const QString& body);
+int& SoapLoginZamanAsimiMs();
 
 // The pieces, for their callers and tests.
 QString VarsayilanLoginIstegi();

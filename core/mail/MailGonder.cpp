@@ -1,11 +1,9 @@
 #include "core/mail/MailGonder.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <memory>
-#include <thread>
+#include <optional>
 
 #include "core/config/Config.h"
 #include "core/dialogs/FBekle.h"
@@ -15,6 +13,8 @@
 #include "core/security/GizliAyarlar.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/SmtpMessage.h"
+#include "platform/job/ArkaPlan.h"
+#include "platform/job/TekIsKilidi.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 
@@ -46,16 +46,13 @@ int sayi(const QString& text, int def) {
 
 // Runs the blocking call on a worker thread; the UI thread goes on painting (the wait
 // form) but takes no keys or clicks until it is done.
-bool arkaPlanda(const std::function<bool()>& work) {
-  QEventLoop loop;
-  bool result = false;
-  std::thread worker([&] {
-    result = work();
-    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-  });
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  worker.join();
-  return result;
+bool arkaPlanda(const std::function<bool()>& work) { return ArkaPlanda(work, QEventLoop::ExcludeUserInputEvents); }
+
+// One mail at a time: timers still run while one is sent, and a second send (a batch, a
+// scheduled report) must not renew the connection under it.
+TekIsKilidi& gonderim() {
+  static TekIsKilidi k;
+  return k;
 }
 
 // "Mail Gönderilemedi. Nedeni:" and the reason, logged; the error box ends the caller's
@@ -128,7 +125,7 @@ bool MailAyarlariniYukle(bool hataDurdur) {
     return false;
   }
   SmtpClient& c = client();
-  c.configure(s);
+  if (!c.configure(s)) throw EError(SmtpClient::busyText());
   QString error;
   if (!arkaPlanda([&] { return c.connect(&error); })) throw EError(error);
   return true;
@@ -151,6 +148,12 @@ void MailFormuAc() {
 bool MailGonder(const QString& recipients, const QString& subject, const QString& body, int html,
                 const QString& attachment, int sira, bool hataDurdur, const QString&, const QString&,
                 const QStringList* satirlar) {
+  std::optional<IsKapsami> tek;
+  try {
+    tek.emplace(gonderim(), QStringLiteral("Bir e-posta gönderimi sürüyor. Lütfen bitmesini bekleyiniz."));
+  } catch (const EError& e) {
+    return basarisiz(e.message(), hataDurdur);
+  }
   BeklemeKapsami bekle(QStringLiteral("Mail Gönderimi Başlıyor."));
   const int max = qMax(1, sayi(ayar(QStringLiteral("Mail Server Max Mail Sayısı"), QStringLiteral("25")), 25));
   const int n = qMax(1, sira);

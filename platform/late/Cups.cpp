@@ -26,6 +26,7 @@ GISEMO_LATE_FUNCTION(kCups, http_status_t, cupsStartDocument,
 GISEMO_LATE_FUNCTION(kCups, http_status_t, cupsWriteRequestData, (http_t * http, const char* buffer, size_t length),
                      (http, buffer, length))
 GISEMO_LATE_FUNCTION(kCups, void, httpClose, (http_t * http), (http))
+GISEMO_LATE_FUNCTION(kCups, int, httpGetFd, (http_t * http), (http))
 GISEMO_LATE_FUNCTION(kCups, http_t*, httpConnect2,
                      (const char* host, int port, http_addrlist_t* addrlist, int family, http_encryption_t encryption,
                       int blocking, int msec, int* cancel),

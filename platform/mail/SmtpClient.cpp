@@ -2,8 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <thread>
+
+#include "platform/job/SureBekcisi.h"
 
 #include "platform/net/Sirlar.h"
 
@@ -20,6 +24,21 @@ bool droppedConnection(CURLcode c) {
   return c == CURLE_SEND_ERROR || c == CURLE_RECV_ERROR || c == CURLE_GOT_NOTHING;
 }
 
+// Holds the client's lock for one call; a second caller gets busyText.
+class Use {
+ public:
+  Use(TekIsKilidi& k, QString* error) : k_(k.al() ? &k : nullptr) {
+    if (!k_ && error) *error = SmtpClient::busyText();
+  }
+  ~Use() {
+    if (k_) k_->birak();
+  }
+  explicit operator bool() const { return k_ != nullptr; }
+
+ private:
+  TekIsKilidi* k_;
+};
+
 }  // namespace
 
 SmtpSettings::Tls SmtpSettings::effectiveTls() const {
@@ -33,12 +52,16 @@ SmtpClient::SmtpClient() {
 }
 
 SmtpClient::~SmtpClient() {
+  // A call still running ends within its time-out; its handle is never freed under it.
+  while (!lock_.al()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (rcpt_) curl_slist_free_all(static_cast<curl_slist*>(rcpt_));
   if (curl_) curl_easy_cleanup(handle(curl_));
   password_.fill('\0');
 }
 
-void SmtpClient::configure(const SmtpSettings& s) {
+bool SmtpClient::configure(const SmtpSettings& s) {
+  Use use(lock_, nullptr);
+  if (!use) return false;
   settings_ = s;
   const bool implicit = s.effectiveTls() == SmtpSettings::Tls::Implicit;
   url_ = (implicit ? QByteArray("smtps://") : QByteArray("smtp://")) + s.host.toUtf8() + ':' + QByteArray::number(s.port);
@@ -48,24 +71,29 @@ void SmtpClient::configure(const SmtpSettings& s) {
   caFile_ = s.caFile.toLocal8Bit();
   connected_ = false;
   freshNext_ = true;
+  return true;
 }
 
-void SmtpClient::disconnect() {
+bool SmtpClient::disconnect() {
+  Use use(lock_, nullptr);
+  if (!use) return false;
   // A reset handle forgets its connections: the next call connects again.
   if (curl_) curl_easy_cleanup(handle(curl_));
   curl_ = curl_easy_init();
   connected_ = false;
   freshNext_ = true;
+  return true;
 }
 
-void SmtpClient::setCommonOptions(bool fresh) {
+void SmtpClient::setCommonOptions(bool fresh, long timeoutMs) {
   CURL* h = handle(curl_);
   curl_easy_reset(h);
   curl_easy_setopt(h, CURLOPT_URL, url_.constData());
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf_);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connectTimeoutMs));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(settings_.timeoutMs));
+  // The deadline of the whole call, not a stall limit.
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   if (!user_.isEmpty()) {
@@ -107,11 +135,13 @@ bool SmtpClient::perform(bool fresh, QString* error, bool* reused) {
 }
 
 bool SmtpClient::connect(QString* error) {
+  Use use(lock_, error);
+  if (!use) return false;
   if (!curl_) {
     if (error) *error = QStringLiteral("SMTP istemcisi başlatılamadı");
     return false;
   }
-  setCommonOptions(true);
+  setCommonOptions(true, settings_.timeoutMs);
   curl_easy_setopt(handle(curl_), CURLOPT_CUSTOMREQUEST, "NOOP");
   connected_ = perform(true, error, nullptr);
   freshNext_ = !connected_;
@@ -119,6 +149,9 @@ bool SmtpClient::connect(QString* error) {
 }
 
 bool SmtpClient::send(const QString& from, const QStringList& recipients, const QByteArray& message, QString* error) {
+  Use use(lock_, error);
+  if (!use) return false;
+  const auto started = std::chrono::steady_clock::now();
   if (!curl_) {
     if (error) *error = QStringLiteral("SMTP istemcisi başlatılamadı");
     return false;
@@ -130,7 +163,15 @@ bool SmtpClient::send(const QString& from, const QStringList& recipients, const 
   from_ = '<' + from.toUtf8() + '>';
 
   auto attempt = [&](bool fresh, bool* reused) {
-    setCommonOptions(fresh);
+    // A second try gets what is left of the one deadline.
+    const long left = settings_.timeoutMs -
+                      long(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    if (left <= 0) {
+      lastCode_ = CURLE_OPERATION_TIMEDOUT;
+      if (error) *error = errorText(lastCode_);
+      return false;
+    }
+    setCommonOptions(fresh, left);
     CURL* h = handle(curl_);
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, from_.constData());
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, list);
@@ -155,6 +196,12 @@ bool SmtpClient::send(const QString& from, const QStringList& recipients, const 
 
 QString SmtpClient::errorText(int code) const {
   QString text = QString::fromUtf8(errbuf_).trimmed();
+  if (code == CURLE_OPERATION_TIMEDOUT) {
+    // Which limit ran out: the connect's, or the call's once connected.
+    curl_off_t connected = 0;
+    curl_easy_getinfo(handle(curl_), CURLINFO_CONNECT_TIME_T, &connected);
+    text = ZamanAsimiMetni(connected > 0 ? settings_.timeoutMs : settings_.connectTimeoutMs);
+  }
   if (text.isEmpty()) text = QString::fromUtf8(curl_easy_strerror(static_cast<CURLcode>(code)));
   const QString reply = Net::sirlariTemizle(QString::fromUtf8(lastReply_).trimmed(), {settings_.password}).left(200);
   if (!reply.isEmpty() && !text.contains(reply)) text += QStringLiteral(" (Sunucu: %1)").arg(reply);

@@ -21,12 +21,14 @@ struct HttpIstek {
   QUrl url;
   QByteArray body;
   QList<QPair<QByteArray, QByteArray>> headers;
-  int timeoutMs = 0;        // no progress for that long ends it (connect included); 0: Qt's default
+  // The deadline of the whole call, connect included; no progress for that long ends it
+  // sooner. 0: Qt's default inactivity limit only.
+  int timeoutMs = 0;
   bool paylasimli = false;  // through the program's one client (its connections kept), else a new one
 };
 
 struct HttpYanit {
-  int status = 0;      // 0: no HTTP answer at all
+  int status = 0;      // 0: no HTTP answer at all (a time-out included)
   QByteArray body;
   int hata = 0;        // QNetworkReply's error code, 0 none
   bool zamanAsimi = false;

@@ -4,22 +4,26 @@
 #include <sane/saneopts.h>
 
 #include <QCoreApplication>
-#include <QMutex>
 #include <QThread>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/job/TekIsKilidi.h"
 #include "platform/ui/Errors.h"
 
 namespace {
 
-// The backends are not reentrant: one device session at a time, whichever thread.
-QMutex& oturum() {
-  static QMutex m;
-  return m;
+// The backends are not reentrant: one device session at a time, whichever thread. A
+// caller while one runs is refused at once; the user-interface thread never waits for a
+// scan to end.
+TekIsKilidi& oturum() {
+  static TekIsKilidi k;
+  return k;
 }
+
+QString mesgulMetni() { return QString::fromUtf8("Tarayıcı şu anda başka bir taramada."); }
 
 void saneBaslat() {
   static std::once_flag once;
@@ -167,7 +171,6 @@ inline uchar ornek(const uchar* line, int index, int depth) {
 // One run on the worker thread: opens, sets, reads every frame, closes. Returns the image,
 // or a null image when cancelled; raises EError on a failure.
 QImage taramaYap(SaneIsi* job, const QString& kaynak, int dpi, const QVariantMap& ayarlar) {
-  QMutexLocker lock(&oturum());
   Aygit a(kaynak);
   yaz(a, SANE_NAME_SCAN_RESOLUTION, dpi);
   yaz(a, SANE_NAME_SCAN_X_RESOLUTION, dpi);
@@ -257,7 +260,7 @@ QImage taramaYap(SaneIsi* job, const QString& kaynak, int dpi, const QVariantMap
 
 QList<TaramaKaynagi> SaneTarayici::Kaynaklar() {
   saneBaslat();
-  QMutexLocker lock(&oturum());
+  IsKapsami tek(oturum(), mesgulMetni());
   const SANE_Device** list = nullptr;
   const SANE_Status st = sane_get_devices(&list, SANE_TRUE);
   if (st != SANE_STATUS_GOOD) throw EError(QStringLiteral("Tarayıcılar listelenemedi: ") + durum(st));
@@ -272,7 +275,7 @@ QList<TaramaKaynagi> SaneTarayici::Kaynaklar() {
 
 QList<TaramaSecenegi> SaneTarayici::Secenekler(const QString& kaynak) {
   saneBaslat();
-  QMutexLocker lock(&oturum());
+  IsKapsami tek(oturum(), mesgulMetni());
   Aygit a(kaynak);
   QList<TaramaSecenegi> out;
   const int n = a.count();
@@ -313,21 +316,30 @@ QList<TaramaSecenegi> SaneTarayici::Secenekler(const QString& kaynak) {
 
 TaramaIsi* SaneTarayici::Tara(const QString& kaynak, int dpi, const QVariantMap& ayarlar) {
   saneBaslat();
-  if (!oturum().tryLock()) throw EError(QString::fromUtf8("Tarayıcı şu anda başka bir taramada."));
-  oturum().unlock();
+  // Taken here and handed to the job, which lets it go once the device is closed.
+  if (!oturum().al()) throw EError(mesgulMetni());
   auto* job = new SaneIsi;
   QThread* t = QThread::create([job, kaynak, dpi, ayarlar] {
+    QImage img;
+    QString failure;
+    bool failed = true;
     try {
-      const QImage img = taramaYap(job, kaynak, dpi, ayarlar);
-      if (img.isNull() || job->iptal_)
-        emit job->iptalEdildi();
-      else
-        emit job->bitti(img);
+      img = taramaYap(job, kaynak, dpi, ayarlar);
+      failed = false;
     } catch (const EError& e) {
-      emit job->hata(e.message());
+      failure = e.message();
     } catch (const std::exception& e) {
-      emit job->hata(QString::fromUtf8(e.what()));
+      failure = QString::fromUtf8(e.what());
+    } catch (...) {
+      failure = QString::fromUtf8("Tarama beklenmeyen bir hatayla bitti.");
     }
+    oturum().birak();
+    if (failed)
+      emit job->hata(failure);
+    else if (img.isNull() || job->iptal_)
+      emit job->iptalEdildi();
+    else
+      emit job->bitti(img);
   });
   QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
   QObject::connect(t, &QThread::finished, job, &QObject::deleteLater);

@@ -58,7 +58,12 @@ std::thread StartWarmup::startElsewhere(std::function<void()> work) {
   std::thread t([all, known, work = std::move(work)] {
     // Free to move again once running.
     if (known) pthread_setaffinity_np(pthread_self(), sizeof all, &all);
-    work();
+    // A warm-up that fails only leaves its work to the main thread, which meets the same
+    // failure there and reports it; an exception must not end the program from here.
+    try {
+      work();
+    } catch (...) {
+    }
   });
   cpu_set_t others = all;
   const int here = sched_getcpu();

@@ -21,7 +21,14 @@ struct KendiPenceresi {
   QPointer<TFStdFtp> w;
 };
 
+// Refuses while the open window is in use: its memos, its status and its connection
+// belong to the routine that runs.
+void acikPencereBosMu() {
+  if (TFStdFtp* w = TFStdFtp::Acik(); w && w->Mesgul()) throw EError(TFStdFtp::MesgulMetni());
+}
+
 TFStdFtp* acikYaDaYeni() {
+  acikPencereBosMu();
   TFStdFtp* w = TFStdFtp::Acik();
   if (!w) w = new TFStdFtp();
   w->Temizle();
@@ -44,12 +51,14 @@ bool girdi(TFStdFtp* w, const QString& entry, const QString& defaultFolder, QStr
 }  // namespace
 
 bool FtpDosyaIndir(const QString& list, const QString& defaultFolder) {
+  acikPencereBosMu();
   if (!SifreSor(QStringLiteral("İnternetten Güncelleme Şifreniz")))
     throw EError(DilCevir(QStringLiteral("Tasarım Degistirme Yetkiniz Sistemde Bulunamadı.")));
   const QStringList entries = FtpListesiniAyir(list);
   if (!Onayla(DilCevir(QStringLiteral("ftp sitesinden dosyalar indirilecek. Emin misiniz?")) + QLatin1Char('\n') + list))
     return true;
   QPointer<TFStdFtp> w = acikYaDaYeni();
+  TFStdFtp::Oturum oturum(w);
   if (!w->ftpConnect()) {
     if (w) {
       w->Durum(DilCevir(QStringLiteral("FTP ye bağlanılamadı")));
@@ -87,6 +96,7 @@ bool FtpDosyaYukle(const QString& list, const QString& defaultFolder) {
     return true;
   KendiPenceresi own(new TFStdFtp());
   TFStdFtp* w = own.w;
+  TFStdFtp::Oturum oturum(w);
   w->Temizle();
   w->show();
   if (!w->ftpConnect()) {
@@ -112,6 +122,7 @@ bool FtpDosyaYukle(const QString& list, const QString& defaultFolder) {
 }
 
 bool FtpDizinIndir(const QString& remoteFolder, const QString& localFolder) {
+  acikPencereBosMu();
   if (!SifreSor(QStringLiteral("İnternetten Güncelleme Şifreniz")))
     throw EError(DilCevir(QStringLiteral("Dizin Indirme Yetkiniz Sistemde Bulunamadı.")));
   if (!Onayla(DilCevir(QStringLiteral("ftp sitesinden ")) + remoteFolder +
@@ -121,6 +132,7 @@ bool FtpDizinIndir(const QString& remoteFolder, const QString& localFolder) {
     throw EError(DilCevir(QStringLiteral("Geçersiz klasör adı: ")) + remoteFolder + QStringLiteral(", ") + localFolder);
   KendiPenceresi own(acikYaDaYeni());
   TFStdFtp* w = own.w;
+  TFStdFtp::Oturum oturum(w);
   if (!w->ftpConnect()) {
     w->Bitti();
     MesajGoster(DilCevir(QStringLiteral("ftp sitesine bağlanılamadı.")));

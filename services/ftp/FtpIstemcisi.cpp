@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <mutex>
+#include <thread>
+
+#include "platform/job/SureBekcisi.h"
 
 #include "platform/net/Sirlar.h"
 
@@ -60,6 +63,21 @@ bool connectionLost(int code) {
   }
 }
 
+// Holds the client's lock for one call; a second caller gets MesgulMetni.
+class Kullanim {
+ public:
+  Kullanim(TekIsKilidi& k, QString* error) : k_(k.al() ? &k : nullptr) {
+    if (!k_ && error) *error = FtpIstemcisi::MesgulMetni();
+  }
+  ~Kullanim() {
+    if (k_) k_->birak();
+  }
+  explicit operator bool() const { return k_ != nullptr; }
+
+ private:
+  TekIsKilidi* k_;
+};
+
 }  // namespace
 
 int& FtpIstemcisi::ZamanAsimiMs() {
@@ -73,12 +91,17 @@ FtpIstemcisi::FtpIstemcisi() {
 }
 
 FtpIstemcisi::~FtpIstemcisi() {
+  // A call still running is stopped and waited for: its handle is never freed under it.
+  iptal = true;
+  while (!kilit_.al()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   if (curl_) curl_easy_cleanup(handle(curl_));
   password_.fill('\0');
 }
 
 bool FtpIstemcisi::ayarla(const FtpBaglantiAyarlari& s, QString* error) {
-  kapat();
+  Kullanim k(kilit_, error);
+  if (!k) return false;
+  kapatIc();
   settings_ = s;
   QString host = s.host.trimmed();
   int port = 21;
@@ -104,11 +127,24 @@ bool FtpIstemcisi::ayarla(const FtpBaglantiAyarlari& s, QString* error) {
   return true;
 }
 
-void FtpIstemcisi::kapat() {
+bool FtpIstemcisi::kapat() {
+  Kullanim k(kilit_, nullptr);
+  if (!k) return false;
+  kapatIc();
+  return true;
+}
+
+void FtpIstemcisi::kapatIc() {
   // A fresh handle forgets its connection: the next call logs in again.
   if (curl_) curl_easy_cleanup(handle(curl_));
   curl_ = curl_easy_init();
   connected_ = false;
+}
+
+bool FtpIstemcisi::sureDoldu(qint64 total) const {
+  qint64 ms = ZamanAsimiMs();
+  if (total > 0) ms += total * 1000 / AsgariHiz;
+  return std::chrono::steady_clock::now() - started_ > std::chrono::milliseconds(ms);
 }
 
 QByteArray FtpIstemcisi::url(const QString& path, bool folder) const {
@@ -127,6 +163,9 @@ void FtpIstemcisi::reset() {
   errbuf_[0] = '\0';
   lastReply_.clear();
   notFound_ = false;
+  timedOut_ = false;
+  bilinenBoyut_ = 0;
+  started_ = std::chrono::steady_clock::now();
   aktarilan = 0;
   const long secs = qMax(1, (ZamanAsimiMs() + 999) / 1000);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -134,6 +173,9 @@ void FtpIstemcisi::reset() {
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(h, CURLOPT_IPRESOLVE, static_cast<long>(CURL_IPRESOLVE_V4));
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ZamanAsimiMs()));
+  // Commands (login, rename, folders, listings) end within the time-out; a file's transfer
+  // is held to its deadline by the progress callback below.
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(ZamanAsimiMs()));
   curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, secs);
   // A transfer that moves nothing for that long is a lost connection.
   curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -148,10 +190,16 @@ void FtpIstemcisi::reset() {
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(
       h, CURLOPT_XFERINFOFUNCTION,
-      +[](void* self, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) -> int {
+      +[](void* self, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) -> int {
         auto* c = static_cast<FtpIstemcisi*>(self);
         c->aktarilan = static_cast<qint64>(dlnow + ulnow);
-        return c->iptal ? 1 : 0;
+        if (c->iptal) return 1;
+        // The stall limits above restart with every byte; this one does not.
+        if (c->sureDoldu(c->bilinenBoyut_ > 0 ? c->bilinenBoyut_ : static_cast<qint64>(dltotal))) {
+          c->timedOut_ = true;
+          return 1;
+        }
+        return 0;
       });
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, this);
   curl_easy_setopt(
@@ -176,15 +224,18 @@ bool FtpIstemcisi::perform(QString* error) {
     connected_ = true;
     return true;
   }
-  notFound_ = rc == CURLE_REMOTE_FILE_NOT_FOUND || reply == 550;
-  if (connectionLost(rc)) connected_ = false;
+  if (rc == CURLE_OPERATION_TIMEDOUT) timedOut_ = true;
+  notFound_ = !timedOut_ && (rc == CURLE_REMOTE_FILE_NOT_FOUND || reply == 550);
+  if (connectionLost(rc) || timedOut_) connected_ = false;
   if (error) *error = errorText(rc);
   return false;
 }
 
 QString FtpIstemcisi::errorText(int code) const {
   QString text;
-  if (code == CURLE_ABORTED_BY_CALLBACK) {
+  if (timedOut_) {
+    text = ZamanAsimiMetni(ZamanAsimiMs());
+  } else if (code == CURLE_ABORTED_BY_CALLBACK) {
     text = QStringLiteral("İptal edildi");
   } else {
     text = QString::fromUtf8(errbuf_).trimmed();
@@ -199,6 +250,8 @@ QString FtpIstemcisi::errorText(int code) const {
 }
 
 bool FtpIstemcisi::baglan(QString* error) {
+  Kullanim k(kilit_, error);
+  if (!k) return false;
   if (base_.isEmpty()) {
     if (error) *error = QStringLiteral("FTP sunucusu ayarlanmamış");
     return false;
@@ -212,6 +265,8 @@ bool FtpIstemcisi::baglan(QString* error) {
 }
 
 bool FtpIstemcisi::indir(const QString& remote, const QString& localFile, QString* error) {
+  Kullanim k(kilit_, error);
+  if (!k) return false;
   if (!safePath(remote)) {
     if (error) *error = QStringLiteral("Geçersiz uzak dosya adı: ") + remote;
     return false;
@@ -223,6 +278,7 @@ bool FtpIstemcisi::indir(const QString& remote, const QString& localFile, QStrin
   }
   reset();
   CURL* h = handle(curl_);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 0L);
   const QByteArray u = url(remote, false);
   curl_easy_setopt(h, CURLOPT_URL, u.constData());
   curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
@@ -238,6 +294,8 @@ bool FtpIstemcisi::indir(const QString& remote, const QString& localFile, QStrin
 }
 
 bool FtpIstemcisi::yukle(const QString& localFile, const QString& remote, QString* error) {
+  Kullanim k(kilit_, error);
+  if (!k) return false;
   if (!safePath(remote)) {
     if (error) *error = QStringLiteral("Geçersiz uzak dosya adı: ") + remote;
     return false;
@@ -249,6 +307,8 @@ bool FtpIstemcisi::yukle(const QString& localFile, const QString& remote, QStrin
   }
   reset();
   CURL* h = handle(curl_);
+  bilinenBoyut_ = f.size();
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 0L);
   const QByteArray u = url(remote, false);
   curl_easy_setopt(h, CURLOPT_URL, u.constData());
   curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
@@ -261,6 +321,8 @@ bool FtpIstemcisi::yukle(const QString& localFile, const QString& remote, QStrin
 }
 
 bool FtpIstemcisi::yenidenAdlandir(const QString& from, const QString& to, bool ignoreErrors, QString* error) {
+  Kullanim k(kilit_, error);
+  if (!k) return false;
   if (!safePath(from) || !safePath(to)) {
     if (error) *error = QStringLiteral("Geçersiz uzak dosya adı");
     return false;
@@ -286,6 +348,8 @@ bool FtpIstemcisi::komutlar(const QList<QByteArray>& commands, QString* error) {
 }
 
 bool FtpIstemcisi::klasorYap(const QString& path, bool ignoreErrors, QString* error) {
+  Kullanim k(kilit_, error);
+  if (!k) return false;
   if (!safePath(path) || path.isEmpty()) {
     if (error) *error = QStringLiteral("Geçersiz klasör adı: ") + path;
     return false;
@@ -295,6 +359,8 @@ bool FtpIstemcisi::klasorYap(const QString& path, bool ignoreErrors, QString* er
 }
 
 bool FtpIstemcisi::listele(const QString& folder, QList<FtpGirdi>* out, QString* error) {
+  Kullanim k(kilit_, error);
+  if (!k) return false;
   out->clear();
   if (!safePath(folder)) {
     if (error) *error = QStringLiteral("Geçersiz klasör adı: ") + folder;

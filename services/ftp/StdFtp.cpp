@@ -15,15 +15,16 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <thread>
 
 #include "core/config/Config.h"
 #include "core/forms/FormML.h"
 #include "core/msg/Messages.h"
 #include "core/security/GizliAyarlar.h"
 #include "core/sql/TextRoutines.h"
+#include "platform/job/ArkaPlan.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/ActionGuard.h"
+#include "platform/ui/Errors.h"
 #include "services/ftp/FtpYollari.h"
 #include "services/ftp/InternetBaglantisi.h"
 
@@ -156,27 +157,41 @@ void TFStdFtp::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-bool TFStdFtp::arkaPlanda(const std::function<bool()>& work) {
+QString TFStdFtp::MesgulMetni() {
+  return DilCevir(QStringLiteral("Bir FTP aktarımı sürüyor. Lütfen bitmesini bekleyiniz."));
+}
+
+TFStdFtp::Oturum::Oturum(TFStdFtp* w) : w_(w) {
+  if (w->Mesgul()) throw EError(MesgulMetni());
+  w->oturum_ = true;
+}
+
+TFStdFtp::Oturum::~Oturum() {
+  if (w_) w_->oturum_ = false;
+}
+
+bool TFStdFtp::arkaPlanda(const std::function<bool()>& work, QString* error) {
   if (stopAsked_) return false;
+  // Asked again from inside the wait below (a timer, another window): the client is in use.
+  if (running_) {
+    if (error) *error = FtpIstemcisi::MesgulMetni();
+    return false;
+  }
   running_ = true;
   Image1->show();
-  QEventLoop loop;
   QTimer tick;
   tick.setInterval(150);
   connect(&tick, &QTimer::timeout, this, [this] { durumuYenile(); });
   tick.start();
-  bool result = false;
-  std::thread worker([&] {
-    result = work();
-    QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-  });
+  struct Son {
+    TFStdFtp* f;
+    ~Son() {
+      f->running_ = false;
+      f->durumuYenile();
+    }
+  } son{this};
   // The window goes on painting and answers its close button meanwhile.
-  loop.exec();
-  worker.join();
-  tick.stop();
-  running_ = false;
-  durumuYenile();
-  return result;
+  return ArkaPlanda(work);
 }
 
 bool TFStdFtp::ftpConnect(const QString& host, const QString& user, const QString& password) {
@@ -197,7 +212,7 @@ bool TFStdFtp::ftpConnect(const QString& host, const QString& user, const QStrin
   QString err;
   bool ok = false;
   if (s.host.isEmpty()) err = DilCevir(QStringLiteral("FTP sunucusu ayarlanmamış"));
-  else if (ftp_->ayarla(s, &err)) ok = arkaPlanda([&] { return ftp_->baglan(&err); });
+  else if (ftp_->ayarla(s, &err)) ok = arkaPlanda([&] { return ftp_->baglan(&err); }, &err);
   if (!ok) {
     if (err.isEmpty()) err = QStringLiteral("İptal edildi");
     Gelmedi(DilCevir(QStringLiteral("FTP ye bağlanılamadı....Nedeni: ")) + err + QLatin1Char(' ') + RemoteBase);
@@ -218,7 +233,7 @@ bool TFStdFtp::DosyaIndir(const QString& remoteName, const QString& local) {
   const QString temp = dir + QStringLiteral("/temp_") + li.fileName();
   QFile::remove(temp);
   QString err;
-  const bool ok = arkaPlanda([&] { return ftp_->indir(remote, temp, &err); });
+  const bool ok = arkaPlanda([&] { return ftp_->indir(remote, temp, &err); }, &err);
   if (!ok) {
     QFile::remove(temp);
     if (ftp_->dosyaYok() || err.contains(FtpIstemcisi::DosyaYokMetni()))
@@ -256,7 +271,7 @@ void TFStdFtp::ftpMakeDir(const QString& path) {
   for (const QString& s : p.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
     prefix += (prefix.isEmpty() ? QString() : QStringLiteral("/")) + s;
     QString ignored;
-    arkaPlanda([&] { return ftp_->klasorYap(prefix, true, &ignored); });
+    arkaPlanda([&] { return ftp_->klasorYap(prefix, true, &ignored); }, &ignored);
   }
 }
 
@@ -277,9 +292,9 @@ bool TFStdFtp::DosyaYukle(const QString& remoteName, const QString& local) {
   const QString keptName = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("SIL_") + name +
                            FtpYedekEki();
   QString err;
-  arkaPlanda([&] { return ftp_->yenidenAdlandir(remote, keptName, true, &err); });
+  arkaPlanda([&] { return ftp_->yenidenAdlandir(remote, keptName, true, &err); }, &err);
   err.clear();
-  const bool ok = arkaPlanda([&] { return ftp_->yukle(local, remote, &err); });
+  const bool ok = arkaPlanda([&] { return ftp_->yukle(local, remote, &err); }, &err);
   if (ok) Geldi(local + DilCevir(QStringLiteral(" dosyasi yüklendi.")));
   else Gelmedi(local + DilCevir(QStringLiteral(" gönderilemedi.Nedeni: ")) + (err.isEmpty() ? QStringLiteral("İptal edildi") : err));
   return ok;
@@ -302,7 +317,7 @@ bool TFStdFtp::DizinIndir(const QString& remoteFolder, const QString& localFolde
   if (!Paths::ensureFolder(local)) return failed(DilCevir(QStringLiteral("yerel klasör yapılamadı: ")) + local);
   QList<FtpGirdi> entries;
   QString err;
-  if (!arkaPlanda([&] { return ftp_->listele(remote, &entries, &err); }))
+  if (!arkaPlanda([&] { return ftp_->listele(remote, &entries, &err); }, &err))
     return failed(err.isEmpty() ? QStringLiteral("İptal edildi") : err);
   bool all = true;
   for (const FtpGirdi& e : entries) {

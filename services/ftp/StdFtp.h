@@ -3,7 +3,9 @@
 // lists what arrived or went, the middle one what failed; the status panel shows the file
 // under way and its bytes. Each transfer runs on a worker thread while the window stays
 // responsive; the methods return when it ends. Closing during a transfer asks, then
-// cancels it. One connection (and one login) serves every transfer of the window.
+// cancels it. One connection (and one login) serves every transfer of the window, and one
+// routine at a time uses the window: a second one is refused (Mesgul).
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <atomic>
@@ -53,6 +55,21 @@ class TFStdFtp : public QWidget {
   void Gelmedi(const QString& line);
   // Transfers running (one at a time), and whether the user asked to stop.
   bool Calisiyor() const { return running_; }
+  // A routine or a transfer uses the window: nothing else may touch it or its connection.
+  bool Mesgul() const { return oturum_ || running_ || ftp_->mesgul(); }
+  static QString MesgulMetni();
+  // Marks the window as used by one routine for the scope; raises EError(MesgulMetni)
+  // when another one uses it. The window may go before the scope ends.
+  class Oturum {
+   public:
+    explicit Oturum(TFStdFtp* w);
+    ~Oturum();
+    Oturum(const Oturum&) = delete;
+    Oturum& operator=(const Oturum&) = delete;
+
+   private:
+    QPointer<TFStdFtp> w_;
+  };
   bool IptalIstendi() const { return stopAsked_; }
   void Bitti();  // "&Kapat" shown, busy indicator off
 
@@ -67,11 +84,13 @@ class TFStdFtp : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  bool arkaPlanda(const std::function<bool()>& work);
+  // Runs work on a worker thread; a call while one runs is refused (*error).
+  bool arkaPlanda(const std::function<bool()>& work, QString* error);
   void durumuYenile();
   std::unique_ptr<FtpIstemcisi> ftp_;
   QString status_;
   bool running_ = false;
   bool stopAsked_ = false;
   bool closeAfterRun_ = false;
+  bool oturum_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QXmlStreamWriter>
 #include <memory>
 
+#include "platform/job/SureBekcisi.h"
 #include "platform/net/Net.h"
 #include "platform/net/Sirlar.h"
 #include "services/soap/SoapHatasi.h"
@@ -66,14 +67,14 @@ QByteArray HttpIstegi(const HttpIstek& istek, int* status) {
   r.url = u;
   r.body = istek.body;
   r.headers = istek.headers;
-  // A silent peer ends the call: no progress for that long, connect included.
+  // The deadline of the whole call: a silent or trickling peer ends it.
   r.timeoutMs = istek.timeoutMs > 0 ? istek.timeoutMs : SoapIstemcisi::ZamanAsimiMs();
   r.paylasimli = istek.paylasimli;
   const Net::HttpYanit reply = Net::module().http(r);
   if (status) *status = reply.status;
   // An HTTP status is the caller's to read; no status at all is a transport failure.
   if (reply.status == 0) {
-    const QString why = reply.zamanAsimi ? QStringLiteral("zaman aşımı") : reply.hataMetni;
+    const QString why = reply.zamanAsimi ? ZamanAsimiMetni(r.timeoutMs) : reply.hataMetni;
     throw ESoapHatasi(QStringLiteral("Web servisine ulaşılamadı (%1): %2").arg(adresMetni(url), why));
   }
   return reply.body;

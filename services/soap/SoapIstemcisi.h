@@ -2,8 +2,8 @@
 // One document/literal SOAP 1.1 caller for the ASMX services the program talks to: the
 // envelope written with QXmlStreamWriter (every value escaped as XML text), SOAPAction =
 // namespace + operation, the reply read with QXmlStreamReader. The call blocks the way the
-// program's other network calls do: a local loop that takes no user input, with connect
-// and transfer time-outs. A fault, an HTTP status other than 200, a transport error and a
+// program's other network calls do: a local loop that takes no user input, ended by the
+// deadline of the whole call. A fault, an HTTP status other than 200, a transport error and a
 // reply that is no SOAP raise ESoapHatasi.
 #include <QList>
 #include <QPair>
@@ -42,7 +42,7 @@ class SoapIstemcisi {
   const QString& Endpoint() const { return endpoint_; }
   const SoapBaglama& Baglama() const { return binding_; }
 
-  // Milliseconds until an unanswered connect or transfer gives up (30 s).
+  // Milliseconds a call may take in all, connect included (30 s).
   static int& ZamanAsimiMs();
 
  private:
@@ -63,7 +63,7 @@ struct HttpIstek {
   QString url;
   QByteArray body;
   QList<QPair<QByteArray, QByteArray>> headers;
-  int timeoutMs = 0;  // no progress for that long ends it; 0: SoapIstemcisi::ZamanAsimiMs()
+  int timeoutMs = 0;  // the deadline of the whole call; 0: SoapIstemcisi::ZamanAsimiMs()
   bool paylasimli = false;  // through the program's one client
 };
 QByteArray HttpIstegi(const HttpIstek& istek, int* status);

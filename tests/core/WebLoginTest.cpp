@@ -120,7 +120,19 @@ TEST_F(WebLogin, FailuresLetNobodyIn) {
        QStringLiteral("İşlem gerçekleştirilemedi. URL:") + fake.url("/LoginService/loginService.asmx")},
       {"server down", [&] { ConfigYaz("Login", "Login SOAP URL", down); }, QStringLiteral("İşlem gerçekleştirilemedi. URL:") + down},
       {"no address", [&] { ConfigYaz("Login", "Login SOAP URL", ""); }, QStringLiteral("İşlem gerçekleştirilemedi. URL:")},
+      // A yes that trickles in for seconds: the call's deadline ends it and is named.
+      {"trickling server",
+       [&] {
+         ConfigYaz("Login", "Login SOAP URL", fake.url("/LoginService/loginService.asmx"));
+         fake.result("LoginResult", kSuccess);
+         fake.setDavranis(FakeSoapServer::Davranis::Damla);
+         fake.setDamlaMs(20);
+         SoapLoginZamanAsimiMs() = 1000;
+       },
+       QStringLiteral("İşlem gerçekleştirilemedi. URL:") + fake.url("/LoginService/loginService.asmx") +
+           QStringLiteral("\n1 sn içinde tamamlanmadı (zaman aşımı)")},
   };
+  const int keptTimeout = SoapLoginZamanAsimiMs();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.prepare();
@@ -132,6 +144,7 @@ TEST_F(WebLogin, FailuresLetNobodyIn) {
     EXPECT_FALSE(WebOturumuAcik);
     EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM [USER] WHERE KODU='Webci'"), 0);
   }
+  SoapLoginZamanAsimiMs() = keptTimeout;
 }
 
 // Cancelling logs the open session out; a service that is down does not keep the program

@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -18,7 +20,10 @@
 #include "platform/print/PrinterBackend.h"
 #include "platform/print/RawPrinter.h"
 #include "platform/print/TranPrn.h"
+
+#include <cups/cups.h>
 #include "platform/ui/DialogHost.h"
+#include "tests/support/KaynakKlasoru.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrivateCups.h"
 
@@ -227,6 +232,41 @@ TEST(SocketRawPrinter, DeliversTheBytesToTheListener) {
   QString why;
   EXPECT_EQ(backend.open(QStringLiteral("192.0.2.1:9100"), {}, &why), nullptr);
   EXPECT_EQ(backend.open(QStringLiteral("127.0.0.1:1"), {}, &why), nullptr);
+}
+
+// ---------------------------------------------------------------- a scheduler that trickles
+
+// Every exchange with the scheduler ends at its deadline, however slowly the answer drips;
+// opening a printer then names the time-out instead of calling the printer unknown.
+TEST(CupsDeadline, ASchedulerThatTricklesIsEndedByTheDeadline) {
+  QProcess peer;
+  // Sixty bytes, one every 100 ms: six seconds an exchange.
+  peer.start(QStringLiteral("/usr/bin/python3"),
+             {KaynakKlasoru() + QStringLiteral("/tests/support/trickle_server.py"), QStringLiteral("--length"),
+              QStringLiteral("60"), QStringLiteral("--interval"), QStringLiteral("100")});
+  ASSERT_TRUE(peer.waitForReadyRead(30000)) << peer.readAllStandardError().toStdString();
+  const int port = QString::fromLatin1(peer.readLine()).trimmed().toInt();
+  ASSERT_GT(port, 0);
+  cupsSetServer(QStringLiteral("127.0.0.1:%1").arg(port).toUtf8().constData());
+  const int kept = CupsRawPrinterBackend::ZamanAsimiMs();
+  CupsRawPrinterBackend::ZamanAsimiMs() = 1000;
+
+  CupsRawPrinterBackend backend;
+  QElapsedTimer took;
+  took.start();
+  QString why;
+  EXPECT_EQ(backend.open(QStringLiteral("GISEMO_RAW"), QStringLiteral("damla"), &why), nullptr);
+  EXPECT_LT(took.elapsed(), 4000);
+  EXPECT_TRUE(why.contains(QStringLiteral("1 sn içinde tamamlanmadı (zaman aşımı)"))) << why.toStdString();
+  took.restart();
+  EXPECT_TRUE(backend.printers().isEmpty());
+  EXPECT_EQ(backend.defaultPrinter(), QString());
+  EXPECT_LT(took.elapsed(), 8000);
+
+  CupsRawPrinterBackend::ZamanAsimiMs() = kept;
+  cupsSetServer(nullptr);
+  peer.kill();
+  peer.waitForFinished();
 }
 
 // ---------------------------------------------------------------- private cupsd

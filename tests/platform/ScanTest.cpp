@@ -3,6 +3,7 @@
 // symbol read back by a stock decoder.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPointer>
@@ -15,6 +16,7 @@
 
 #include "platform/qr/QrKodu.h"
 #include "platform/scan/Tarayici.h"
+#include "platform/ui/Errors.h"
 #include "tests/support/SaneTestOrtami.h"
 
 namespace {
@@ -147,6 +149,41 @@ TEST_F(SaneTest, ASlowScanCancelledMidwayGivesNoImage) {
   TaramaIsi* again = Tarayici::instance().Tara(QStringLiteral("test:0"), 50, {});
   QSignalSpy done2(again, &TaramaIsi::bitti);
   EXPECT_TRUE(done2.wait(60000));
+}
+
+// While a scan runs the device session is taken: a second scan, a source listing and an
+// options query are refused at once instead of holding the user-interface thread until
+// the scan ends; once it has ended they work again.
+TEST_F(SaneTest, WhileAScanRunsOtherDeviceCallsAreRefusedAtOnce) {
+  TaramaIsi* job = Tarayici::instance().Tara(QStringLiteral("test:0"), 300,
+                                             {{QStringLiteral("read-delay"), true},
+                                              {QStringLiteral("read-delay-duration"), 200000},
+                                              {QStringLiteral("read-limit"), true},
+                                              {QStringLiteral("read-limit-size"), 2048}});
+  QSignalSpy progress(job, &TaramaIsi::ilerleme);
+  QSignalSpy cancelled(job, &TaramaIsi::iptalEdildi);
+  QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.last()[0].toInt() > 0, 30000);
+  const std::function<void()> calls[] = {
+      [] { Tarayici::instance().Tara(QStringLiteral("test:0"), 50, {}); },
+      [] { Tarayici::instance().Kaynaklar(); },
+      [] { Tarayici::instance().Secenekler(QStringLiteral("test:0")); },
+  };
+  for (const auto& call : calls) {
+    QElapsedTimer took;
+    took.start();
+    QString text = QStringLiteral("<nothing raised>");
+    try {
+      call();
+    } catch (const EError& e) {
+      text = e.message();
+    }
+    EXPECT_EQ(text, QString::fromUtf8("Tarayıcı şu anda başka bir taramada."));
+    EXPECT_LT(took.elapsed(), 1000);
+  }
+  EXPECT_TRUE(cancelled.isEmpty()) << "the running scan goes on";
+  job->Iptal();
+  ASSERT_TRUE(cancelled.wait(30000));
+  EXPECT_FALSE(Tarayici::instance().Kaynaklar().isEmpty());
 }
 
 // ---------------------------------------------------------------- QR symbol

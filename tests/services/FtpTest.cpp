@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 #include "core/config/Config.h"
@@ -44,7 +46,7 @@ const char* kPassword = "Gz-7141kX";
 class FtpSunucusu {
  public:
   explicit FtpSunucusu(bool evil = false, bool slow = false, bool echo = false,
-                       const QString& password = QString::fromLatin1(kPassword)) {
+                       const QString& password = QString::fromLatin1(kPassword), int rate = 0) {
     log_ = logDir_.path() + QStringLiteral("/ftp.log");
     QStringList args = {(KaynakKlasoru() + QStringLiteral("/tests/support/ftp_server.py")),
                         QStringLiteral("--root"), root_.path(), QStringLiteral("--user"), QString::fromLatin1(kUser),
@@ -52,6 +54,7 @@ class FtpSunucusu {
     if (evil) args << QStringLiteral("--evil");
     if (slow) args << QStringLiteral("--slow");
     if (echo) args << QStringLiteral("--echo");
+    if (rate > 0) args << QStringLiteral("--rate") << QString::number(rate);
     p_.start(QStringLiteral("/usr/bin/python3"), args);
     if (p_.waitForReadyRead(30000)) port_ = QString::fromLatin1(p_.readLine()).trimmed().toUShort();
   }
@@ -419,4 +422,88 @@ TEST_F(FtpTest, WithoutItsPasswordARoutineRaises) {
   EXPECT_EQ(raised([] { FtpDosyaIndir("FR3\\A.fr3"); }), "Tasarım Degistirme Yetkiniz Sistemde Bulunamadı.");
   EXPECT_EQ(raised([] { FtpDizinIndir("Desen", "Yerel"); }), "Dizin Indirme Yetkiniz Sistemde Bulunamadı.");
   EXPECT_EQ(server.logins(), 0);
+}
+
+// A second routine while a transfer runs (another window, the runner) is refused with a
+// message and leaves the running transfer alone; so is anything that would touch the
+// client's handle from another thread.
+TEST_F(FtpTest, ASecondRoutineWhileATransferRunsIsRefusedAndTheFirstCompletes) {
+  FtpSunucusu slow(false, true);
+  ASSERT_NE(slow.port(), 0);
+  const QByteArray big(160 * 1024, 'y');  // five seconds at the server's pace
+  slow.put("GISEMOFR3/Buyuk.fr3", big);
+  slow.put("GISEMOFR3/B.fr3", "bbb");
+  ayarla(slow.host(), QString::fromLatin1(kPassword));
+  QStringList refusals;
+  bool tried = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TFStdFtp* w = TFStdFtp::Acik();
+    if (tried || !w || !w->Calisiyor() || w->Istemci().aktarilan == 0) return;
+    tried = true;
+    for (const auto& second : std::vector<std::function<bool()>>{[] { return FtpDosyaIndir("FR3\\B.fr3"); },
+                                                                 [] { return FtpDizinIndir("FR3", "Yerel"); }}) {
+      try {
+        second();
+        refusals << QStringLiteral("<not refused>");
+      } catch (const EError& e) {
+        refusals << e.message();
+      }
+    }
+  });
+  poll.start();
+  EXPECT_TRUE(FtpDosyaIndir("FR3\\Buyuk.fr3")) << gelmedi().toStdString();
+  poll.stop();
+  ASSERT_TRUE(tried);
+  EXPECT_EQ(refusals, QStringList(2, "Bir FTP aktarımı sürüyor. Lütfen bitmesini bekleyiniz."));
+  EXPECT_EQ(dosya(home_("FR3/Buyuk.fr3")), big);
+  EXPECT_FALSE(QFile::exists(home_("FR3/B.fr3")));
+  EXPECT_FALSE(QFile::exists(home_("Yerel")));
+  EXPECT_EQ(slow.logins(), 1) << slow.log().toStdString();
+
+  // The client itself: while a call runs on a worker, a new setting or a close is refused
+  // and the running download ends whole.
+  FtpIstemcisi c;
+  FtpBaglantiAyarlari s;
+  s.host = slow.host();
+  s.user = QString::fromLatin1(kUser);
+  s.password = QString::fromLatin1(kPassword);
+  QString err;
+  ASSERT_TRUE(c.ayarla(s, &err)) << err.toStdString();
+  const QString target = home_("istemci.fr3");
+  bool ok = false;
+  QString workerErr;
+  std::thread worker([&] { ok = c.indir("GISEMOFR3/Buyuk.fr3", target, &workerErr); });
+  QElapsedTimer waited;
+  waited.start();
+  while (c.aktarilan == 0 && waited.elapsed() < 20000) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  QString refused;
+  EXPECT_TRUE(c.mesgul());
+  EXPECT_FALSE(c.ayarla(s, &refused));
+  EXPECT_EQ(refused, FtpIstemcisi::MesgulMetni());
+  EXPECT_FALSE(c.kapat());
+  EXPECT_FALSE(c.baglan(&refused));
+  worker.join();
+  EXPECT_TRUE(ok) << workerErr.toStdString();
+  EXPECT_EQ(dosya(target), big);
+}
+
+// A server that trickles a file restarts every stall limit; the call's deadline ends it,
+// names the time-out and leaves the earlier file as it was.
+TEST_F(FtpTest, ATricklingServerIsEndedByTheDeadlineOfTheCall) {
+  FtpSunucusu trickle(false, false, false, QString::fromLatin1(kPassword), 2000);
+  ASSERT_NE(trickle.port(), 0);
+  trickle.put("GISEMOFR3/Damla.fr3", QByteArray(24 * 1024, 'z'));  // twelve seconds at its pace
+  yaz(home_("FR3/Damla.fr3"), "earlier");
+  ayarla(trickle.host(), QString::fromLatin1(kPassword));
+  FtpIstemcisi::ZamanAsimiMs() = 1000;
+  QElapsedTimer took;
+  took.start();
+  EXPECT_FALSE(FtpDosyaIndir("FR3\\Damla.fr3"));
+  EXPECT_LT(took.elapsed(), 8000);
+  EXPECT_TRUE(gelmedi().contains("Damla.fr3 alınamadı..Nedeni: 1 sn içinde tamamlanmadı (zaman aşımı)"))
+      << gelmedi().toStdString();
+  EXPECT_EQ(dosya(home_("FR3/Damla.fr3")), "earlier");
+  EXPECT_TRUE(QDir(home_("FR3")).entryList({"temp_*", "Damla.fr3_*"}).isEmpty());
 }

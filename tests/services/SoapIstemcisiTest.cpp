@@ -3,6 +3,7 @@
 // mode, the settings they need, and the report hooks filled through them.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QXmlStreamReader>
 
 #include "core/config/Config.h"
@@ -135,6 +136,20 @@ TEST_F(SoapIstemcisiTest, FaultsStatusesAndTransportFailuresRaise) {
                 GetKavroServisSoap(false, QStringLiteral("http://127.0.0.1:%1/KavroServis.asmx").arg(port))
                     ->StdReports_Get("0", "F");
               }).contains("ulaşılamadı"));
+}
+
+// A peer that sends its answer a byte at a time restarts every inactivity limit; the
+// call's deadline still ends it, and the text names the time-out.
+TEST_F(SoapIstemcisiTest, ATricklingPeerIsEndedByTheDeadlineOfTheWholeCall) {
+  fake.result("StdReports_SetResult", "true");
+  fake.setDavranis(FakeSoapServer::Davranis::Damla);
+  fake.setDamlaMs(25);  // the whole answer would take about six seconds
+  SoapIstemcisi::ZamanAsimiMs() = 1000;
+  QElapsedTimer took;
+  took.start();
+  const QString text = raised([] { GetKavroServisSoap()->StdReports_Set("u", "0", "F", "N", "x"); });
+  EXPECT_LT(took.elapsed(), 4000);
+  EXPECT_TRUE(text.contains("1 sn içinde tamamlanmadı (zaman aşımı)")) << text.toStdString();
 }
 
 TEST_F(SoapIstemcisiTest, AnEmptyAddressNamesItsSettingBeforeSending) {

@@ -1,6 +1,7 @@
 #include "tests/support/FakeSoapServer.h"
 
 #include <QTcpSocket>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
@@ -81,7 +82,23 @@ void FakeSoapServer::serve(QTcpSocket* s) {
     const QByteArray reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Internal Server Error";
     s->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
              "\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-             QByteArray::number(body.size()) + "\r\n\r\n" + body);
-    s->disconnectFromHost();
+             QByteArray::number(body.size()) + "\r\n\r\n");
+    if (davranis_ != Davranis::Damla) {
+      s->write(body);
+      s->disconnectFromHost();
+      return;
+    }
+    const QByteArray answer = body;
+    auto* drip = new QTimer(s);
+    auto at = std::make_shared<qsizetype>(0);
+    connect(drip, &QTimer::timeout, s, [s, drip, at, answer] {
+      if (*at >= answer.size()) {
+        drip->stop();
+        s->disconnectFromHost();
+        return;
+      }
+      s->write(answer.mid((*at)++, 1));
+    });
+    drip->start(damlaMs_);
   });
 }

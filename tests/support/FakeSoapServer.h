@@ -20,7 +20,8 @@ class FakeSoapServer : public QObject {
     // The value of a header, case-insensitive; empty when missing.
     QByteArray header(const QByteArray& name) const;
   };
-  enum class Davranis { Cevapla, Sessiz, Kapat };
+  // Damla: the headers at once, then the body one byte every damlaMs (a peer that trickles).
+  enum class Davranis { Cevapla, Sessiz, Kapat, Damla };
 
   FakeSoapServer();
   QString url(const char* path) const;
@@ -29,6 +30,7 @@ class FakeSoapServer : public QObject {
   // A SOAP reply carrying text (escaped) as the result element ("LoginResult").
   void result(const char* element, const QString& text);
   void setDavranis(Davranis d) { davranis_ = d; }
+  void setDamlaMs(int ms) { damlaMs_ = ms; }
   // Replies for the next requests in order, before the one set with reply().
   void queueReply(int status, const QByteArray& body) { queue_.push_back({status, body}); }
   // After n answered requests every further request is read, then its connection closed.
@@ -46,4 +48,5 @@ class FakeSoapServer : public QObject {
   std::vector<std::pair<int, QByteArray>> queue_;
   int closeAfter_ = -1;
   int answered_ = 0;
+  int damlaMs_ = 100;
 };

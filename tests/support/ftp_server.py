@@ -2,7 +2,8 @@
 # A loopback FTP peer for the tests: one user with a password on a temporary root,
 # listening on a free port of 127.0.0.1 that it prints on its first line. --evil adds
 # names to every folder listing that must never become local files; --slow sends and
-# receives 32 KiB a second, so a transfer is still running when a test interrupts it.
+# receives 32 KiB a second, so a transfer is still running when a test interrupts it;
+# --rate sets another number of bytes a second (a peer that trickles).
 # --echo answers a failed login by quoting the password it got: first percent-encoded and
 # in base64 (as "user:password"), then plainly across byte 200 of a long line.
 import argparse
@@ -24,6 +25,7 @@ p.add_argument("--log", required=True)
 p.add_argument("--evil", action="store_true")
 p.add_argument("--slow", action="store_true")
 p.add_argument("--echo", action="store_true")
+p.add_argument("--rate", type=int, default=0)
 a = p.parse_args()
 
 logging.basicConfig(filename=a.log, level=logging.INFO, format="%(message)s")
@@ -58,9 +60,9 @@ handler.authorizer = auth
 handler.passive_ports = None
 if a.evil:
     handler.abstracted_fs = EvilFS
-if a.slow:
-    ThrottledDTPHandler.read_limit = 32768
-    ThrottledDTPHandler.write_limit = 32768
+if a.slow or a.rate:
+    ThrottledDTPHandler.read_limit = a.rate or 32768
+    ThrottledDTPHandler.write_limit = a.rate or 32768
     handler.dtp_handler = ThrottledDTPHandler
 server = FTPServer(("127.0.0.1", 0), handler)
 print(server.socket.getsockname()[1], flush=True)

@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <memory>
 
@@ -57,15 +58,31 @@ class Module : public Net::Module {
         istek.method == "POST"                          ? client.post(request, istek.body)
         : istek.method == "GET" && istek.body.isEmpty() ? client.get(request)
                                                         : client.sendCustomRequest(request, istek.method, istek.body));
+    // The transfer time-out is restarted by every byte; a peer that trickles would hold
+    // the call for good. The deadline ends the whole call.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool expired = false;
+    if (istek.timeoutMs > 0) {
+      QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+        expired = true;
+        reply->abort();
+      });
+      deadline.start(istek.timeoutMs);
+    }
     while (!reply->isFinished())
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    deadline.stop();
     Net::HttpYanit y;
-    y.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    y.body = reply->readAll();
     y.hata = int(reply->error());
-    y.zamanAsimi =
-        reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
+    y.zamanAsimi = expired || reply->error() == QNetworkReply::OperationCanceledError ||
+                   reply->error() == QNetworkReply::TimeoutError;
     y.hataMetni = reply->errorString();
+    // A reply cut off by a time-out is no answer, whatever its status line said.
+    if (!y.zamanAsimi) {
+      y.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+      y.body = reply->readAll();
+    }
     return y;
   }
   Net::Soket* yeniSoket() override { return new Soket; }

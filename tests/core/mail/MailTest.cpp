@@ -476,6 +476,30 @@ TEST_F(Mail, FailuresAsTheUserSeesThem) {
   EXPECT_EQ(host.texts(), QStringList({"Mail Ayarlarınızı Yapınız"}));
 }
 
+// A second mail while one is on its way (a timer, a scheduled report) is refused with a
+// message and leaves the first one's connection alone; the first ends at its deadline,
+// which the message names.
+TEST_F(Mail, ASecondMailWhileOneIsSentIsRefused) {
+  login("", "");
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  set("Mail Server Port", QString::number(silent.serverPort()));
+  set("Mail Server Bağlantı Zaman Aşımı (sn)", "2");
+  set("Mail Server İşlem Zaman Aşımı (sn)", "2");
+  bool second = true;
+  QStringList during;
+  QObject::connect(&silent, &QTcpServer::newConnection, [&] {
+    second = send("b@otel.test", 1, false);
+    during = host.texts();
+  });
+  host.clear();
+  EXPECT_FALSE(send("a@otel.test", 1, false));
+  EXPECT_FALSE(second);
+  EXPECT_EQ(during, QStringList{failed() + "Bir e-posta gönderimi sürüyor. Lütfen bitmesini bekleyiniz."});
+  ASSERT_FALSE(host.texts().isEmpty());
+  EXPECT_EQ(host.texts().last(), failed() + "2 sn içinde tamamlanmadı (zaman aşımı)");
+}
+
 TEST_F(Mail, ThePasswordIsNeverShownOrLogged) {
   SmtpPeer::Options o;
   o.tls = "starttls";

@@ -1,0 +1,35 @@
+#include "platform/job/SureBekcisi.h"
+
+#include <chrono>
+
+SureBekcisi::SureBekcisi(int ms, std::function<void()> kes) : kes_(std::move(kes)) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(1, ms));
+  t_ = std::thread([this, until] {
+    std::unique_lock<std::mutex> lock(m_);
+    if (cv_.wait_until(lock, until, [this] { return bitti_; })) return;
+    doldu_ = true;
+    // Under the lock: the destructor cannot end the call's objects while kes runs.
+    do kes_();
+    while (!cv_.wait_for(lock, std::chrono::milliseconds(20), [this] { return bitti_; }));
+  });
+}
+
+SureBekcisi::~SureBekcisi() {
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    bitti_ = true;
+  }
+  cv_.notify_all();
+  t_.join();
+}
+
+bool SureBekcisi::doldu() const {
+  std::lock_guard<std::mutex> lock(m_);
+  return doldu_;
+}
+
+QString ZamanAsimiMetni(int ms) {
+  const QString sure = ms >= 1000 && ms % 1000 == 0 ? QStringLiteral("%1 sn").arg(ms / 1000)
+                                                    : QStringLiteral("%1 ms").arg(ms);
+  return QStringLiteral("%1 içinde tamamlanmadı (zaman aşımı)").arg(sure);
+}
