@@ -74,12 +74,13 @@ QString kimlikDegeri(const QString& stored) {
   return plain;
 }
 
-// The stored form of a credential; EError for a character the scrambling cannot write.
+// The stored form of a credential; EError for a character the scrambling cannot write. The
+// older programs' form where it reads back as typed (they read it too), else the marked one.
 QString kimlikSaklanan(const QString& key, const QString& plain) {
   if (plain.isEmpty()) return plain;
   QString out;
   if (!MetinKaristir(plain, out)) throw EError(QString::fromUtf8("Şifrede saklanamayan bir karakter var: ") + key);
-  return kKimlikIsareti + out;
+  return kimlikDegeri(out) == plain ? out : kKimlikIsareti + out;
 }
 
 }  // namespace

@@ -193,7 +193,7 @@ TEST_F(ConfigEditor, AnFtpPasswordIsSavedScrambledAndReadBackForThePeer) {
   tus(f, Qt::Key_K, Qt::AltModifier);
   ASSERT_EQ(f->tGrid->state(), TDDSet::dsBrowse) << host.texts().join(" | ").toStdString();
   const QString stored = deger(FtpAyarBolumu, FtpSifreAyari);
-  EXPECT_EQ(stored, "~" + MetinKaristir("Ftp:Pw1"));  // marked: read back as written
+  EXPECT_EQ(stored, MetinKaristir("Ftp:Pw1"));  // the older programs' form, which they read too
   EXPECT_NE(stored, "Ftp:Pw1");
   ConfigHafizaTemizle();
   EXPECT_EQ(KimlikAyariOku(FtpAyarBolumu, FtpSifreAyari), "Ftp:Pw1");
@@ -277,7 +277,16 @@ TEST(GizliAyarlar, EachSecretKeyHasItsKind) {
   for (const Case& c : cases)
     EXPECT_EQ(GizliAyarTuruBul(QString::fromUtf8(c.section), QString::fromUtf8(c.key)), c.kind) << c.section << " " << c.key;
   EXPECT_TRUE(GizliAyarSaklanacakDeger("Sistem", "Raporlama Şifresi", QString()).isEmpty());  // open stays open
-  EXPECT_EQ(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), "abc"), "~" + MetinKaristir("abc"));
+  EXPECT_EQ(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), "abc"), MetinKaristir("abc"));
+  // Too short for the older form to be told from a typed value: marked.
+  EXPECT_EQ(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), "30"), "~" + MetinKaristir("30"));
+  // Every value comes back as written.
+  for (const char* typed : {"30", "abc", "482913", "100100100", "Eski-Parola7", "Şifre-ığü"}) {
+    const QString t = QString::fromUtf8(typed);
+    ConfigYaz("SMS", QString::fromUtf8("SMS Şifre"), GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), t));
+    ConfigHafizaTemizle();
+    EXPECT_EQ(KimlikAyariOku("SMS", QString::fromUtf8("SMS Şifre")), t) << typed;
+  }
   EXPECT_THROW(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), QString(QChar(0x2603))), EError);
 }
 
@@ -286,7 +295,7 @@ TEST_F(ConfigEditor, ACredentialStoredInTheClearBeforeIsStillSent) {
   ConfigHafizaTemizle();
   EXPECT_EQ(KimlikAyariOku("MailServer", "Mail Server Password"), "eski-parola");
   KimlikAyariYaz("MailServer", "Mail Server Password", "yeni-parola");
-  EXPECT_EQ(deger("MailServer", "Mail Server Password"), "~" + MetinKaristir("yeni-parola"));
+  EXPECT_EQ(deger("MailServer", "Mail Server Password"), MetinKaristir("yeni-parola"));
   ConfigHafizaTemizle();
   EXPECT_EQ(KimlikAyariOku("MailServer", "Mail Server Password"), "yeni-parola");
 }
