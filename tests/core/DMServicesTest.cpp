@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "platform/os/DeskLocale.h"
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
@@ -291,7 +292,8 @@ TEST_F(DataModuleServices, BalanceSumsAndTheirText) {
     double balance;
     QString text;
   };
-  QLocale loc;
+  // Balances are written as the desk writes amounts, whatever the machine's locale.
+  QLocale loc = DeskLocale();
   loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
   const Case cases[] = {
       {"WHERE KOD='A'", "BORC", "ALACAK", -1234.5, loc.toString(1234.5, 'f', 2) + " (A)"},
