@@ -126,8 +126,9 @@ void TFFastReport3::AlanlariBelirle() {
         slot.remove(slot[0] == u'_' ? 0 : 1, 1);
       slot.remove(u'$');
       slot.remove(QChar(0x20AC));
-      // ":D" and ":N" tell a date or a number a text column holds (SQLite's dates are text).
-      if (const qsizetype k = slot.indexOf(u':'); k >= 0 && k + 1 < slot.size()) a.Tur = slot[k + 1].toUpper();
+      // ":D" and ":N" after the name tell a date or a number a text column holds (SQLite's
+      // dates are text); a ":" right after "[" is the centring mark.
+      if (const qsizetype k = slot.indexOf(u':', 2); k > 1 && k + 1 < slot.size()) a.Tur = slot[k + 1].toUpper();
       for (qsizetype k = slot.indexOf(u':'); k >= 0; k = slot.indexOf(u':')) slot.remove(k, 2);
       for (const QChar c : QStringLiteral(">~|^+ []")) slot.remove(c);
       QString name = slot;
