@@ -27,6 +27,7 @@ struct AlanR {
   QString DFormat;                          // "###,###", "###,###.##" ... or empty
   int GenisLik = 0;                         // slot width, brackets included
   bool AltToplam = false;                   // a total is wanted
+  QChar Tur;                                // the layout's type mark: 'D' a day, 'N' a number
 };
 
 // A report dataset link: the name designs use and the dataset bound to it.

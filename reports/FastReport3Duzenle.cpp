@@ -126,6 +126,9 @@ void TFFastReport3::AlanlariBelirle() {
         slot.remove(slot[0] == u'_' ? 0 : 1, 1);
       slot.remove(u'$');
       slot.remove(QChar(0x20AC));
+      // ":D" and ":N" after the name tell a date or a number a text column holds (SQLite's
+      // dates are text); a ":" right after "[" is the centring mark.
+      if (const qsizetype k = slot.indexOf(u':', 2); k > 1 && k + 1 < slot.size()) a.Tur = slot[k + 1].toUpper();
       for (qsizetype k = slot.indexOf(u':'); k >= 0; k = slot.indexOf(u':')) slot.remove(k, 2);
       for (const QChar c : QStringLiteral(">~|^+ []")) slot.remove(c);
       QString name = slot;
@@ -262,14 +265,19 @@ void TFFastReport3::AlanlariYarat() {
       }
       rpt::Text* t = cell(data, left, 2, w, 15, expr);
       t->hAlign = align;
-      if (f && IsDateTimeFieldType(f->FieldType())) {
+      const QString& n = a.AlanAdi;
+      const bool saat =
+          (n.contains(QLatin1String("TIME")) || n.contains(QLatin1String("Time")) || n.contains(QLatin1String("SAAT"))) &&
+          !n.contains(QLatin1String("Date")) && !n.contains(QLatin1String("Tarih")) && !n.contains(QString::fromUtf8("Tarıh"));
+      // Dates and times as the desk writes them, also where the engine hands them over as
+      // text; a text that is no date prints as it stands.
+      const bool metin = f && IsStringFieldType(f->FieldType());
+      if (f && (IsDateTimeFieldType(f->FieldType()) || (metin && (a.Tur == u'D' || saat)))) {
         t->format.kind = rpt::DisplayFormat::DateTime;
-        const QString& n = a.AlanAdi;
-        if ((n.contains(QLatin1String("TIME")) || n.contains(QLatin1String("Time")) || n.contains(QLatin1String("SAAT"))) &&
-            !n.contains(QLatin1String("Date")) && !n.contains(QLatin1String("Tarih")) && !n.contains(QString::fromUtf8("Tarıh")))
-          t->format.format = QStringLiteral("HH:MM");
+        if (saat) t->format.format = QStringLiteral("HH:MM");
+        else if (a.Tur == u'D') t->format.format = QStringLiteral("dd.mm.yyyy");
       }
-      if (!a.DFormat.isEmpty() && sayiAlani(f)) {
+      if (!a.DFormat.isEmpty() && (sayiAlani(f) || (f && a.Tur == u'N'))) {
         t->format.kind = rpt::DisplayFormat::Numeric;
         t->format.format = a.DFormat.contains(u'.') ? QStringLiteral("%2.2n") : QStringLiteral("%2.0n");
       }
@@ -279,9 +287,10 @@ void TFFastReport3::AlanlariYarat() {
       auto total = [&](rpt::Band* b, bool alwaysDecimals) {
         rpt::Text* t = cell(b, left, 2, w, 16, sum);
         t->hAlign = align;
-        if (!a.DFormat.isEmpty() && sayiAlani(f)) {
+        if (!a.DFormat.isEmpty() && (sayiAlani(f) || (f && a.Tur == u'N'))) {
+          // Totals with thousands, as the rows above them and the desk write amounts.
           t->format.kind = rpt::DisplayFormat::Numeric;
-          t->format.format = alwaysDecimals || a.DFormat.contains(u'.') ? QStringLiteral("%2.2f") : QStringLiteral("%2.0f");
+          t->format.format = alwaysDecimals || a.DFormat.contains(u'.') ? QStringLiteral("%2.2n") : QStringLiteral("%2.0n");
         }
       };
       if (footer) total(footer, false);

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <cmath>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -242,15 +243,17 @@ void TFGrafik::GrafikCiz() {
     GChart->showBars(yName, QColor(0, 128, 255), labels, values);
   } else {
     std::stable_sort(rows.begin(), rows.end(), [](const Nokta& a, const Nokta& b) { return a.y < b.y; });
+    // A slice is the size of its amount: collections are negative on the folio and still
+    // take their share of the pie; the legend keeps the signed amount.
     double total = 0;
-    for (const Nokta& p : rows) total += p.y;
+    for (const Nokta& p : rows) total += std::abs(p.y);
     QStringList slices, legend;
     QList<double> values;
     for (const Nokta& p : rows) {
       const QString x = p.x.toString();
-      const double pct = total != 0 ? p.y * 100.0 / total : 0;
+      const double pct = total != 0 ? std::abs(p.y) * 100.0 / total : 0;
       slices << x + QStringLiteral(" ") + tr.toString(pct, 'f', 0) + QLatin1Char('%');
-      values << p.y;
+      values << std::abs(p.y);
       legend << x + QStringLiteral("  ") + tr.toString(p.y, 'f', 2);
     }
     GChart->showPie(slices, values, legend);

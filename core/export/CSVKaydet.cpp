@@ -99,12 +99,16 @@ void deger(QByteArray& out, const TField& f, const QVariant& v) {
 
 }  // namespace
 
+QString DisaAktarimKoku(const QString& name) {
+  QString out = name;
+  out.remove(QLatin1String(".XLS"), Qt::CaseInsensitive);
+  out.remove(QLatin1String(".RPR"), Qt::CaseInsensitive);
+  return out;
+}
+
 QString CSVDosyaAdi(const QString& fileName) {
   const QFileInfo fi(fileName);
-  QString name = fi.fileName().toUpper();
-  name.remove(QLatin1String(".XLS"));
-  name.remove(QLatin1String(".RPR"));
-  name += QLatin1String(".csv");
+  QString name = DisaAktarimKoku(fi.fileName().toUpper()) + QLatin1String(".csv");
   const QString folder = fileName.left(fileName.size() - fi.fileName().size());
   return folder + name;
 }

@@ -9,6 +9,9 @@ class TDDSet;
 // The file name rule: the name part upper-cased (the folders stay as given), every ".XLS"
 // and ".RPR" removed, ".csv" appended.
 QString CSVDosyaAdi(const QString& fileName);
+// A report's or list's name as an export's file name: every ".XLS" and ".RPR" (any case)
+// taken out, so "GunlukTahsilatlar.Rpr" gives "GunlukTahsilatlar".
+QString DisaAktarimKoku(const QString& name);
 // A name for CSVKaydet that gives a file not yet in its folder (" (2)", " (3)" ...), reserved.
 QString CSVBenzersizAd(const QString& fileName);
 // Writes the file from the first row to the end; the dataset's position and its bound

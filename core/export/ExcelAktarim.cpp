@@ -15,6 +15,7 @@
 #include "core/data/AlanSutunTuru.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
+#include "core/data/StoredDate.h"
 #include "core/dialogs/FBekle.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
@@ -90,12 +91,15 @@ class ExcelYazici {
   bool sayi(Sutun& c, int row, int col, const QVariant& v, lxw_format* f);
   static int genislik(const Sutun& c, const QVariant& v);
   void toplamSatiri(int row);
+  bool tarih(Sutun& c, int row, int col, const QVariant& v);
 
   QString path_, tmp_;
   lxw_workbook* book_ = nullptr;
   lxw_worksheet* sheet_ = nullptr;
   std::vector<Sutun> sutunlar_;
   const MizanExcelBicimle* mizan_ = nullptr;
+  lxw_format* gun_ = nullptr;
+  lxw_format* gunSaat_ = nullptr;
 };
 
 void ExcelYazici::basliklar(const Secenekler& s, int xcol) {
@@ -125,6 +129,7 @@ void ExcelYazici::satir(const TGezinti& g, int row) {
     Sutun& c = sutunlar_[k];
     QVariant v = g.deger(c.field->Index());
     if (sayi(c, row, int(k), v, kalin && mizan_ && k < 7 ? c.kalin : c.fmt)) continue;
+    if (tarih(c, row, int(k), v)) continue;
     // Exact decimals go as their decimal text (a Para is no number to the cell writer).
     if (c.col.kind == GridColumnKind::Money && Para::isPara(v)) v = v.value<Para>().toSql();
     const bool balance = mizan_ && k < 7;
@@ -199,6 +204,23 @@ bool ExcelYazici::sayi(Sutun& c, int row, int col, const QVariant& v, lxw_format
   }
   kontrol(worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(col), d, f));
   if (n > c.genislik) c.genislik = n;
+  return true;
+}
+
+// A text column holding the stored date form (SQLite's dates) gets date cells, as a date
+// column does: the day, or the day and time when the time is not midnight.
+bool ExcelYazici::tarih(Sutun& c, int row, int col, const QVariant& v) {
+  if (c.col.kind != GridColumnKind::Text || !c.col.displayFormat.isEmpty()) return false;
+  QDate day;
+  QTime time;
+  if (!StoredDate::Parts(v, &day, &time) || day < QDate(1900, 3, 1)) return false;
+  const bool saatli = time.isValid() && time != QTime(0, 0);
+  GridColumn dc = c.col;
+  dc.kind = saatli ? GridColumnKind::DateTime : GridColumnKind::Date;
+  lxw_format*& f = saatli ? gunSaat_ : gun_;
+  if (!f) f = bicim(GridFormat::spreadsheetFormat(dc.kind, {}, false), false, 0);
+  kontrol(GridXlsxWriter::writeCell(sheet_, row, col, QVariant(QDateTime(day, saatli ? time : QTime(0, 0))), dc, f));
+  if (c.genislik < 80) c.genislik = qMax(c.genislik, saatli ? 16 : 10);
   return true;
 }
 
@@ -304,8 +326,8 @@ void ExcelYazici::yaz(TDDSet* ds, const Secenekler& s) {
 // given back when the export fails.
 QString aktar(TDDSet* ds, const Secenekler& s, bool ac) {
   if (!ds || !ds->Active()) HataGoster(QString::fromUtf8("Aktarılacak liste açık değil."));
-  const QString path = BenzersizDosya::Ayir(ExportKlasoru(), BenzersizDosya::Temizle(s.sayfa, kNorvane),
-                                            QStringLiteral("xlsx"));
+  const QString path = BenzersizDosya::Ayir(
+      ExportKlasoru(), BenzersizDosya::Temizle(DisaAktarimKoku(s.sayfa), kNorvane), QStringLiteral("xlsx"));
   try {
     ExcelYazici w(path);
     w.yaz(ds, s);
@@ -371,7 +393,7 @@ QString ExceleAktar(TDDSet* ds, const QString& title) {
 QString ListeExceleAktar(TDDSet* ds, const QString& title) {
   const QString sayfa = ExcelSayfaAdi(title);
   if (PCConfigOku(QStringLiteral("Excel"), QStringLiteral("CSV formatinda kaydet"), QStringLiteral("0")) == QLatin1String("1"))
-    return CSVKaydet(CSVBenzersizAd(ExportKlasoru() + sayfa), ds);
+    return CSVKaydet(CSVBenzersizAd(ExportKlasoru() + BenzersizDosya::Temizle(DisaAktarimKoku(sayfa), kNorvane)), ds);
   Imlec imlec;
   const MizanExcelBicimle mizan(FSDM ? FSDM->q5 : nullptr);
   Secenekler s;

@@ -1,5 +1,6 @@
 // The outputs of a text report and the public routines.
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include "core/config/Config.h"
 #include "core/data/AlanSutunTuru.h"
@@ -20,6 +21,7 @@
 #include "platform/grid/GridXmlWriter.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SafeFile.h"
+#include "platform/os/TextFile.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -115,13 +117,28 @@ void TListeCiktisi::dosCiktisi() {
 
 void TListeCiktisi::dosyaCiktisi() {
   QString name = ProgramKlasoru(QStringLiteral("Text")) + QFileInfo(N_).completeBaseName() + QStringLiteral(".Txt");
-  KaydetDosyasiSor(QStringLiteral("Text|*.txt"), DilCevir(QStringLiteral("Kaydet")), name);
+  // "Dosyaya Ekle": the report goes at the end of the chosen file, in the file's own
+  // encoding and line ends; an earlier report in it stays.
+  EkleDosyasiSor(QStringLiteral("Text|*.txt"), DilCevir(QStringLiteral("Kaydet")), name);
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".Txt");
-  QString out;
-  for (const QString& l : out_) out += l + QLatin1Char('\n');
+  TextFile::Content was;
   QString reason;
-  if (!SafeFile::replace(name, out.toUtf8(), &reason)) HataGoster(SafeFile::message(name, reason));
+  const TextFile::Read r = TextFile::read(name, was, &reason);
+  if (r == TextFile::Read::Failed) HataGoster(SafeFile::message(name, reason));
+  const bool dolu = r == TextFile::Read::Ok && !was.text.isEmpty();
+  const QString eol = dolu ? TextFile::lineEnd(was.text) : QStringLiteral("\n");
+  QString out;
+  if (dolu && !was.text.endsWith(QLatin1Char('\n')) && !was.text.endsWith(QLatin1Char('\r'))) out += eol;
+  out += TextFile::join(out_, eol);
+  QByteArray bytes;
+  if (dolu && was.encoding != QLatin1String("UTF-8")) {
+    QStringEncoder enc(was.encoding.toLatin1().constData());
+    bytes = enc.encode(out);
+  } else {
+    bytes = out.toUtf8();
+  }
+  if (!SafeFile::append(name, bytes, &reason)) HataGoster(SafeFile::message(name, reason));
 }
 
 void TListeCiktisi::xmlCiktisi() {

@@ -246,12 +246,14 @@ QString qtFilter(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-void fileDialog(QFileDialog::AcceptMode mode, const QString& filter, const QString& title, QString& fileName) {
+void fileDialog(QFileDialog::AcceptMode mode, const QString& filter, const QString& title, QString& fileName,
+                bool adds = false) {
   QFileDialog dlg(nullptr, title, fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath(), qtFilter(filter));
   dlg.setObjectName(mode == QFileDialog::AcceptSave ? QStringLiteral("SD") : QStringLiteral("FOD"));
   dlg.setAcceptMode(mode);
   dlg.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, adds);
   if (!fileName.isEmpty()) dlg.selectFile(fileName);
   const int r = DialogHost::instance().exec(&dlg);
   const QStringList files = dlg.selectedFiles();
@@ -262,6 +264,10 @@ void fileDialog(QFileDialog::AcceptMode mode, const QString& filter, const QStri
 
 void KaydetDosyasiSor(const QString& filter, const QString& title, QString& fileName) {
   fileDialog(QFileDialog::AcceptSave, filter, title, fileName);
+}
+
+void EkleDosyasiSor(const QString& filter, const QString& title, QString& fileName) {
+  fileDialog(QFileDialog::AcceptSave, filter, title, fileName, true);
 }
 
 void AcDosyasiSor(const QString& filter, const QString& title, QString& fileName) {

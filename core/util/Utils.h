@@ -57,6 +57,8 @@ bool BaglantiCumlesiDuzenle(QString& connectionString);
 // File dialogs; filter in either "Text (*.txt);;All (*)" or "Text|*.txt|All|*.*" form.
 // The name is emptied when cancelled.
 void KaydetDosyasiSor(const QString& filter, const QString& title, QString& fileName);
+// The same for a file the caller adds to: choosing an existing file asks nothing.
+void EkleDosyasiSor(const QString& filter, const QString& title, QString& fileName);
 void AcDosyasiSor(const QString& filter, const QString& title, QString& fileName);
 // The hotel code: this program has none, the text is left as it is.
 void OtelKoduGetir(QString& code);

@@ -264,13 +264,17 @@ void TFCikti::PrintLinesToPrinter(const QStringList& lines) {
   const PrinterSetup& ps = PrinterSetup::current();
   const bool sabit = ayar("Font Genişliğini Sabitle", "1") == QLatin1String("1");
   const QString fontAdi = ayar("Windows Çıktısındaki Font Adı", "Courier New");
+  LinePrinter p;
   auto satir = [&] {
     int l = sayi(ESS->text(), 75);
     if (ps.landscape) l = l * 210 / 297;
+    // The setting caps what the sheet holds at this font: the fullest page adds the repeated
+    // heading and its footer to its lines, and the footer never goes to a sheet of its own.
+    const int sigar = p.linesPerPage() - 5;
+    if (l > 0 && sigar > 0 && l > sigar) l = sigar;
     return l;
   };
   auto boy = [&] { return sayi(EFB->text(), 9); };
-  LinePrinter p;
   QFont f = SabitFont(fontAdi, boy(), sabit);
   f.setBold(true);
   p.setFont(f);

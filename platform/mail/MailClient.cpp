@@ -39,6 +39,16 @@ bool XdgEmailClient::arguments(const MailMessage& m, QStringList* args, QString*
   return true;
 }
 
+namespace {
+// xdg-email's codes for "no mail program to hand it to" (3: tool missing, 4: it failed) and a
+// program that would not start: what the user can do, never the script's own output.
+QString postaProgramiYok(const QString& code) {
+  return QString::fromUtf8("Bu bilgisayarda kullanılabilir bir e-posta programı tanımlı değil (%1). Bir e-posta "
+                           "programı kurup varsayılan yapınız ya da raporu dosyaya kaydedip kendiniz gönderiniz.")
+      .arg(code);
+}
+}  // namespace
+
 int XdgEmailClient::send(const MailMessage& m, QString* error) {
   QStringList args;
   if (!arguments(m, &args, error)) return 2;
@@ -47,7 +57,7 @@ int XdgEmailClient::send(const MailMessage& m, QString* error) {
   p.setArguments(args);
   p.start();
   if (!p.waitForStarted(10000)) {
-    if (error) *error = program + QStringLiteral(" çalıştırılamadı: ") + p.errorString();
+    if (error) *error = postaProgramiYok(QFileInfo(program).fileName() + QString::fromUtf8(" bulunamadı"));
     return -1;
   }
   if (!p.waitForFinished(timeoutMs)) {
@@ -58,8 +68,11 @@ int XdgEmailClient::send(const MailMessage& m, QString* error) {
   }
   if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
     if (error) {
-      const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-      *error = program + QStringLiteral(" hata verdi (%1)").arg(p.exitCode()) + (err.isEmpty() ? QString() : QStringLiteral(": ") + err);
+      const int code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+      *error = code == 3 || code == 4
+                   ? postaProgramiYok(QString::number(code))
+                   : QString::fromUtf8("E-posta programı iletiyi açamadı (%1). Raporu dosyaya kaydedip kendiniz gönderiniz.")
+                         .arg(code);
     }
     return p.exitCode() == 0 ? -1 : p.exitCode();
   }

@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/os/SafeFile.h"
 #include "platform/ui/Errors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace BenzersizDosya {
 
@@ -32,11 +37,19 @@ QString Ad(const QString& folder, const QString& base, const QString& extension)
 QString Ayir(const QString& folder, const QString& base, const QString& extension) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const QString path = Ad(folder, base, extension);
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
-    if (!QFileInfo::exists(path)) break;  // not a name clash: the folder refuses files
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    const int err = errno;
+    if (err != EEXIST) {  // not a name clash: the folder refuses files, and says why
+      throw EError(QString::fromUtf8("Dosya oluşturulamadı: %1 (%2). Klasörün var olduğunu ve yazılabildiğini denetleyiniz.")
+                       .arg(QDir::toNativeSeparators(path), SafeFile::reason(err)));
+    }
   }
-  throw EError(QString::fromUtf8("Dosya oluşturulamadı: ") + QDir::toNativeSeparators(QDir(folder).filePath(base)));
+  throw EError(QString::fromUtf8("Dosya oluşturulamadı: %1 (bu adla çok fazla dosya var).")
+                   .arg(QDir::toNativeSeparators(Ad(folder, base, extension))));
 }
 
 }  // namespace BenzersizDosya

@@ -66,6 +66,7 @@ QString reason(int err) {
     case EROFS: return QStringLiteral("Salt okunur disk");
     case ENOENT: return QStringLiteral("Klasör yok");
     case EISDIR: return QStringLiteral("Bir klasör");
+    case ENOTDIR: return QStringLiteral("Klasörün yerinde bir dosya var");
     case EIO: return QStringLiteral("Disk okuma/yazma hatası");
     default: return QString::fromLocal8Bit(std::strerror(err));
   }

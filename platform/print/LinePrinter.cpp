@@ -30,9 +30,15 @@ bool LinePrinter::begin(const QString& printer, const QString& title, bool lands
   job_ = PrinterBackend::instance().start(printer, title, error);
   if (!job_) return false;
   QPagedPaintDevice* dev = job_->device();
-  // Narrow margins: a page holds as many lines as the old line printers' forms.
-  const QPageLayout layout(dev->pageLayout().pageSize(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                           QMarginsF(5, 3, 5, 3), QPageLayout::Millimeter);
+  // Narrow margins: a page holds as many lines as the old line printers' forms; never
+  // narrower than the printer can print (a laser queue's hardware margins).
+  QPageLayout now = dev->pageLayout();
+  now.setUnits(QPageLayout::Millimeter);
+  const QMarginsF least = now.minimumMargins();
+  const QMarginsF want(qMax(5.0, least.left()), qMax(3.0, least.top()), qMax(5.0, least.right()),
+                       qMax(3.0, least.bottom()));
+  const QPageLayout layout(now.pageSize(), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, want,
+                           QPageLayout::Millimeter, least);
   dev->setPageLayout(layout);
   if (QPrinter* p = job_->printer()) p->setFullPage(false);
   painter_ = std::make_unique<QPainter>();
@@ -64,6 +70,18 @@ void LinePrinter::setBold(bool bold) {
 void LinePrinter::setPointSize(int size) {
   font_.setPointSize(size > 0 ? size : 9);
   if (painter_) painter_->setFont(font_);
+}
+
+int LinePrinter::linesPerPage() const {
+  if (!painter_) return 0;
+  QFont plain = font_, bold = font_;
+  plain.setBold(false);
+  bold.setBold(true);
+  const QFontMetricsF a(plain, painter_->device()), b(bold, painter_->device());
+  const double height = qMax(a.height(), b.height()), step = qMax(a.lineSpacing(), b.lineSpacing());
+  if (step <= 0 || bottom_ - top_ < height) return 0;
+  // As writeLine places them: the first at the top, each next one a line spacing lower.
+  return int((bottom_ - top_ - height) / step) + 1;
 }
 
 void LinePrinter::newPage() {

@@ -38,6 +38,9 @@ class LinePrinter {
   bool end(QString* error);
 
   int pages() const { return pages_; }
+  // The lines of the current font (plain or bold, whichever is taller) one page holds
+  // between the printer's margins; 0 before begin().
+  int linesPerPage() const;
 
  private:
   void newPage();

@@ -31,11 +31,14 @@ class QPrinterJob : public PrintJob {
 // A QPrinter in PDF mode, so layout code sees the same device type as on paper.
 class PdfJob : public PrintJob {
  public:
-  explicit PdfJob(const QString& file) : file_(file) {
+  PdfJob(const QString& file, const QMarginsF& hardware) : file_(file) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(file);
     printer_->setPageSize(QPageSize(QPageSize::A4));
+    if (!hardware.isNull())
+      printer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, hardware,
+                                          QPageLayout::Millimeter, hardware));
   }
   QPagedPaintDevice* device() override { return printer_.get(); }
   QPrinter* printer() override { return printer_.get(); }
@@ -112,5 +115,5 @@ std::unique_ptr<PrintJob> PdfFilePrinterBackend::start(const QString& printer, c
   const QString file = QDir(folder_).filePath(
       QStringLiteral("%1-%2.pdf").arg(files_.size() + 1).arg(safeName(documentName)));
   files_ << file;
-  return std::make_unique<PdfJob>(file);
+  return std::make_unique<PdfJob>(file, hardware_);
 }

@@ -3,6 +3,7 @@
 // The real backend hands out a QPrinter for the named printer (or the system default);
 // tests install one that prints into PDF files, or fails on demand, so a print can be
 // checked for its text and a failing printer can be tried without hardware.
+#include <QMarginsF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -59,6 +60,9 @@ class PdfFilePrinterBackend : public PrinterBackend {
 
   // The next n jobs fail to start with the given error text.
   void failNext(int n, const QString& error = QStringLiteral("Yazıcı hazır değil"));
+  // The sheet's unprintable edges in millimetres, as a laser queue reports them: a page's
+  // margins never go below them. None by default.
+  void setHardwareMargins(const QMarginsF& mm) { hardware_ = mm; }
   // Files written so far, in order.
   const QStringList& files() const { return files_; }
   // Printer names the jobs asked for, in order.
@@ -69,6 +73,7 @@ class PdfFilePrinterBackend : public PrinterBackend {
   QStringList files_;
   QStringList requested_;
   int failures_ = 0;
+  QMarginsF hardware_;
   QString failText_;
   PrinterBackend* previous_;
 };

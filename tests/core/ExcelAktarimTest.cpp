@@ -23,6 +23,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/FileOpener.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/XlsxOku.h"
 
@@ -341,6 +342,66 @@ TEST_F(ExcelAktarim, ListExportAsCsvWhenTheComputerAsksForIt) {
   EXPECT_EQ(exportFiles(), QStringList({QString::fromUtf8("GÜN SONU (2).csv"), QString::fromUtf8("GÜN SONU.csv")}));
   EXPECT_EQ(csvOku(a).size(), 4);
   EXPECT_EQ(csvOku(b).size(), 4);
+}
+
+// A text report's rows go out as its name says: "GunlukTahsilatlar.xlsx", and the dates
+// SQLite keeps as text as date cells, as a list's date columns are.
+TEST_F(ExcelAktarim, AReportsRowsGoToAFileOfItsNameWithDateCells) {
+  SqlExec(db(), "CREATE TABLE R (GUN TEXT, KOD TEXT)");
+  SqlExec(db(), "INSERT INTO R VALUES ('2024-03-05 00:00:00', '2024-03'), ('2024-03-05 14:40:00', '100.01'), (NULL, 'x')");
+  auto w = ds("SELECT GUN, KOD FROM R ORDER BY rowid");
+  ASSERT_TRUE(IsStringFieldType(w->FieldByName("GUN")->FieldType()));
+  const QString path = ListeExceleAktar(w.get(), QStringLiteral("GunlukTahsilatlar.Rpr"));
+  EXPECT_EQ(QFileInfo(path).fileName(), "GunlukTahsilatlar.xlsx");
+  const xlsxtest::Kitap k = xlsxtest::oku(path);
+  ASSERT_TRUE(k.error.isEmpty()) << k.error.toStdString();
+  const double day = QDate(1899, 12, 30).daysTo(QDate(2024, 3, 5));
+  EXPECT_TRUE(k.cell("A6").numeric());
+  EXPECT_EQ(k.value("A6").toDouble(), day);
+  EXPECT_EQ(k.cell("A6").numFmt, "dd.mm.yyyy");
+  EXPECT_TRUE(k.cell("A7").numeric());
+  EXPECT_DOUBLE_EQ(k.value("A7").toDouble(), day + (14 * 60 + 40) / 1440.0);
+  EXPECT_TRUE(k.cell("A7").numFmt.contains("hh:mm")) << k.cell("A7").numFmt.toStdString();
+  EXPECT_TRUE(k.value("A8").isEmpty());
+  // Codes stay text.
+  EXPECT_TRUE(k.cell("B6").text());
+  EXPECT_EQ(k.value("B6"), "2024-03");
+  EXPECT_EQ(k.value("B7"), "100.01");
+}
+
+// Titles that are only dots or climb out of the folder still give a visible file inside
+// the export folder, for the CSV files as for the workbooks.
+TEST_F(ExcelAktarim, TitlesOfDotsGiveVisibleFilesInTheExportFolder) {
+  auto w = ds("SELECT KODU FROM W ORDER BY ID");
+  const QString folder = QFileInfo(home.file("EXPORT")).absoluteFilePath();
+  for (const char* csv : {"0", "1"}) {
+    PCConfigYaz(kExcel, QStringLiteral("CSV formatinda kaydet"), QString::fromLatin1(csv));
+    for (const char* title : {".", "..", "../../x", " .gizli"}) {
+      SCOPED_TRACE(std::string(csv) + " " + title);
+      const QFileInfo fi(ListeExceleAktar(w.get(), QString::fromLatin1(title)));
+      EXPECT_FALSE(fi.fileName().startsWith(QLatin1Char('.'))) << fi.filePath().toStdString();
+      EXPECT_EQ(fi.absolutePath(), folder);
+      EXPECT_TRUE(fi.exists());
+    }
+  }
+}
+
+// An export that cannot make its file says which file, with its extension, and why.
+TEST_F(ExcelAktarim, AFailedExportSaysWhichFileAndWhy) {
+  QDir(home.file("EXPORT")).removeRecursively();
+  {
+    QFile blocker(home.file("EXPORT"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  auto w = ds("SELECT KODU FROM W ORDER BY ID");
+  QString text;
+  try {
+    ListeExceleAktar(w.get(), QStringLiteral("GunlukTahsilatlar.Rpr"));
+  } catch (const EError& e) {
+    text = e.message();
+  }
+  EXPECT_TRUE(text.contains("GunlukTahsilatlar.xlsx")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Klasörün yerinde bir dosya var"))) << text.toStdString();
 }
 
 }  // namespace

@@ -483,6 +483,35 @@ TEST_F(TextReport, FileOutputWritesTheLinesToTheChosenFile) {
   EXPECT_TRUE(shown.isEmpty());
 }
 
+// "Dosyaya Ekle" adds to the chosen file: no question about replacing it, the earlier
+// report kept, the new one in the file's own code page and line ends.
+TEST_F(TextReport, FileOutputAddsToAWindowsMadeFile) {
+  ListeCiktiTuru = 3;
+  const QString target = home.file("Text/gunluk.txt");
+  QDir().mkpath(QFileInfo(target).absolutePath());
+  const QByteArray earlier = QStringEncoder("windows-1254").encode(QString::fromUtf8("Dünkü rapor\r\nson satır"));
+  {
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(earlier);
+  }
+  bool asks = true;
+  host.answer([&](QDialog* d) {
+    auto* fd = qobject_cast<QFileDialog*>(d);
+    EXPECT_NE(fd, nullptr);
+    if (!fd) return int(QDialog::Rejected);
+    asks = !fd->testOption(QFileDialog::DontConfirmOverwrite);
+    fd->selectFile(target);
+    return int(QDialog::Accepted);
+  });
+  layout("D.TXT", QString::fromUtf8("Çıktı [PYETKILI]\nikinci\n"));
+  EXPECT_TRUE(ListeCiktisiAl("D.TXT", nullptr, nullptr)) << host.texts().join(" | ").toStdString();
+  EXPECT_FALSE(asks);
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), earlier + QStringEncoder("windows-1254").encode(QString::fromUtf8("\r\nÇıktı AYSE      \r\nikinci\r\n")));
+}
+
 TEST_F(TextReport, XmlOutputGoesToTheExportFolder) {
   ListeCiktiTuru = 5;
   rows("(1,'100','A','x','Işık',1.5,0,0),(2,'101','A','x','Veli',2,0,0)");

@@ -72,3 +72,27 @@ TEST(MailClient, RefusesAndReportsFailures) {
   EXPECT_EQ(c.send(m, &err), -1);
   EXPECT_FALSE(err.isEmpty());
 }
+
+// With no mail program set up xdg-email fills its error output with the script's own
+// complaints: the user reads one Turkish sentence that says what to do, none of them.
+TEST(MailClient, NoMailProgramSetUpSaysSoInOneSentence) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("xdg-email"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("#!/bin/sh\ni=0\nwhile [ $i -lt 40 ]; do echo \"xdg-open: no method available for opening 'mailto:' $i\" >&2; "
+          "i=$((i+1)); done\nexit 3\n");
+  f.close();
+  f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  XdgEmailClient c;
+  c.program = path;
+  MailMessage m;
+  m.subject = QStringLiteral("Kasa Raporu");
+  m.body = QStringLiteral("metin");
+  QString err;
+  EXPECT_EQ(c.send(m, &err), 3);
+  EXPECT_FALSE(err.contains(QStringLiteral("xdg-open"))) << err.toStdString();
+  EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << err.toStdString();
+  EXPECT_TRUE(err.contains(QString::fromUtf8("e-posta programı tanımlı değil"))) << err.toStdString();
+  EXPECT_TRUE(err.contains(QString::fromUtf8("kendiniz gönderiniz"))) << err.toStdString();
+}

@@ -137,7 +137,7 @@ TEST_F(Duzenle, MarksGiveAlignmentFormatAndTotals) {
       EXPECT_EQ(totals[0]->text, QString("[SUM(<frDB.\"%1\">,MasterData1)]").arg(k.field));
       EXPECT_EQ(align(totals[0]), "Right");
       if (*k.cellFormat) {
-        EXPECT_EQ(totals[0]->format.format, QString(k.cellFormat).replace('n', 'f'));
+        EXPECT_EQ(totals[0]->format.format, QString(k.cellFormat));
       }
     }
     // Only the "^" slot keeps the group bands.
@@ -155,7 +155,7 @@ TEST_F(Duzenle, GroupBandsFollowTheCaretField) {
   const auto groupTotals = cells(r.fr, "GroupFooter1", "Memo2");
   ASSERT_EQ(groupTotals.size(), 1u);
   EXPECT_EQ(groupTotals[0]->text, "[SUM(<frDB.\"TUTAR\">,MasterData1)]");
-  EXPECT_EQ(groupTotals[0]->format.format, "%2.2f");
+  EXPECT_EQ(groupTotals[0]->format.format, "%2.2n");
 }
 
 TEST_F(Duzenle, FieldNumbersCleaningAndTheLineNumber) {

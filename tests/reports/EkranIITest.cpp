@@ -126,3 +126,24 @@ TEST_F(EkranII, ALayoutWithoutFieldsIsRefusedAndNothingIsShown) {
   EXPECT_TRUE(printer.files().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(home.file("FR3/BOS.FR3")));
 }
+
+// The stored dates come from SQLite as text and the amounts as plain numbers: the printed
+// report writes them as the desk does, whatever the machine's locale.
+TEST_F(EkranII, DatesTimesAndTotalsPrintAsTheDeskWritesThem) {
+  const QLocale before;
+  QLocale::setDefault(QLocale::c());
+  const Rapor r = demoReport();
+  layout("GunlukTahsilatlar.Rpr", r.layout);
+  SQLCalistir(r.sql);
+  const QString text = PdfText(run("GunlukTahsilatlar.Rpr", sdm->q));
+  QLocale::setDefault(before);
+  ASSERT_TRUE(text.contains("Para Yukleme")) << text.toStdString();
+  EXPECT_TRUE(text.contains("05.03.2024")) << text.toStdString();
+  EXPECT_TRUE(text.contains("04.03.2024")) << text.toStdString();
+  EXPECT_FALSE(text.contains("2024-03")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression("\\b14:40\\b"))) << text.toStdString();
+  EXPECT_FALSE(text.contains("14:40:00")) << text.toStdString();
+  EXPECT_TRUE(text.contains("-1.344,50")) << text.toStdString();  // the grand total
+  EXPECT_TRUE(text.contains("-1.099,00")) << text.toStdString();  // the cash group's
+  EXPECT_TRUE(text.contains("-250,50")) << text.toStdString();
+}

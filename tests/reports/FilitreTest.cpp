@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -30,6 +31,8 @@
 #include "core/security/OperationPasswords.h"
 #include "core/security/UploadErisimKodu.h"
 #include "desk/DemoHome.h"
+#include "desk/DemoReports.h"
+#include "tests/support/KaynakKlasoru.h"
 #include "platform/os/Clock.h"
 #include "platform/os/FileOpener.h"
 #include "platform/os/Paths.h"
@@ -458,6 +461,49 @@ TEST_F(Filitre, AttendanceReportPicksADepartmentFromTheList) {
   EXPECT_EQ(items, QStringList({"MUTFAK", "RESEPSIYON"}));
   EXPECT_EQ(first, "RESEPSIYON");
   EXPECT_EQ(last, "RESEPSIYON.");
+}
+
+// The shipped daily reports as the cashier reads them: every heading and every value of a
+// row stand under the dashes of their column; the SQL Server twins share the layout.
+TEST_F(Filitre, ShippedReportsPrintEveryValueUnderItsHeading) {
+  SqlExec(home.companyDb(),
+          "CREATE TABLE IF NOT EXISTS GisemoResGecis (ID INTEGER PRIMARY KEY, KNO INTEGER, REZKISIID INTEGER, "
+          "TARIH DATETIME, SAAT DATETIME, GIRISCIKIS TEXT, SURE INTEGER)");
+  SqlExec(home.companyDb(),
+          "INSERT INTO GisemoResGecis (KNO, REZKISIID, TARIH, SAAT, GIRISCIKIS, SURE) VALUES "
+          "(1, 1, '2026-01-10 00:00:00', '2026-01-10 10:15:00', 'GIRIS', 0), "
+          "(1, 1, '2026-01-10 00:00:00', '2026-01-10 12:40:00', 'CIKIS', 145)");
+  const QRegularExpression date(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d\\d\\d\\d"));
+  for (const char* name : DemoRaporlari::GunlukRaporlar) {
+    SCOPED_TRACE(name);
+    shown.clear();
+    run(QString::fromLatin1(name), [&](TFFilitre* f) { runAs(f, 0); });
+    ASSERT_FALSE(shown.isEmpty()) << host.texts().join(" | ").toStdString();
+    qsizetype dash = -1;
+    for (qsizetype i = 0; i < shown.size() && dash < 0; ++i)
+      if (shown[i].contains("--") && shown[i].trimmed().count(QLatin1Char('-')) + shown[i].trimmed().count(' ') ==
+                                          shown[i].trimmed().size())
+        dash = i;
+    ASSERT_GT(dash, 0) << shown.join('\n').toStdString();
+    const QString& dashes = shown[dash];
+    auto under = [&](const QString& line) {
+      for (qsizetype c = 0; c < line.size(); ++c)
+        if (line[c] != u' ' && (c >= dashes.size() || dashes[c] != u'-')) return false;
+      return true;
+    };
+    EXPECT_TRUE(under(shown[dash - 1])) << shown[dash - 1].toStdString() << "\n" << dashes.toStdString();
+    int rows = 0;
+    for (qsizetype i = dash + 1; i < shown.size(); ++i) {
+      if (!shown[i].contains(date)) continue;
+      ++rows;
+      EXPECT_TRUE(under(shown[i])) << "\n" << shown[dash - 1].toStdString() << "\n" << dashes.toStdString() << "\n"
+                                   << shown[i].toStdString();
+    }
+    EXPECT_GT(rows, 0) << shown.join('\n').toStdString();
+    QFile rpr(KaynakKlasoru() + "/resources/reports/RPR/" + name), ss(KaynakKlasoru() + "/resources/reports/RprSS/" + name);
+    ASSERT_TRUE(rpr.open(QIODevice::ReadOnly) && ss.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(rpr.readAll()).section('\n', 1), QString::fromUtf8(ss.readAll()).section('\n', 1));
+  }
 }
 
 }  // namespace

@@ -87,6 +87,27 @@ TEST_F(Grafik, TextCategoriesGiveAPieOfTheRowsAndAmountsAreValues) {
        });
 }
 
+// Collections stand negative on the folio: each slice shows its share of the pie, never a
+// negative percentage, and the shares add up to the whole.
+TEST_F(Grafik, CollectionsShowTheirShareOfThePie) {
+  open(QStringLiteral("SELECT ENO, NOTE, BORC FROM FOLYOISL WHERE TARIH='2024-03-05 00:00:00' AND IADE IS NULL "
+                      "ORDER BY BORC"),
+       [&](TFGrafik* g) {
+         auto* s = qobject_cast<QPieSeries*>(g->GChart->chart()->series().value(0));
+         ASSERT_NE(s, nullptr);
+         QStringList labels;
+         int sum = 0;
+         for (QPieSlice* sl : s->slices()) {
+           labels << sl->label();
+           const QString pct = sl->label().section(QLatin1Char(' '), -1);
+           EXPECT_FALSE(pct.startsWith(QLatin1Char('-'))) << sl->label().toStdString();
+           sum += pct.chopped(1).toInt();
+         }
+         EXPECT_TRUE(labels.contains(QStringLiteral("42 63%"))) << labels.join(" | ").toStdString();  // 250,50 of 395,50
+         EXPECT_NEAR(sum, 100, 2) << labels.join(" | ").toStdString();
+       });
+}
+
 TEST_F(Grafik, ADateCategoryGivesBarsInDateOrder) {
   open(QStringLiteral("SELECT TARIH, BORC FROM FOLYOISL WHERE ENO='43' ORDER BY BORC DESC"), [&](TFGrafik* g) {
     ASSERT_EQ(g->cbXFields->currentText(), "TARIH");

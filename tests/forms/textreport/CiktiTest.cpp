@@ -164,6 +164,36 @@ TEST_F(Viewer, ReportWithoutDashLineLosesNoLineAndHasNoFooter) {
   }
 }
 
+// A laser queue cannot print the sheet's edges: with the default "Satir 75" a page holds
+// what the sheet holds at the chosen font, and every footer shares its page with rows.
+TEST_F(Viewer, OnAPrinterWithMarginsEverySheetHoldsRowsAndItsOwnFooter) {
+  pdf.setHardwareMargins(QMarginsF(6.35, 12.7, 6.35, 12.7));
+  const int n = 225;
+  for (int font : {9, 10, 11}) {
+    SCOPED_TRACE(font);
+    const qsizetype before = pdf.files().size();
+    open(report(n, true));
+    ASSERT_EQ(v.ESS->text(), QStringLiteral("75"));
+    v.EFB->setText(QString::number(font));
+    QTest::keyClick(&v, Qt::Key_F4);
+    ASSERT_EQ(pdf.files().size(), before + 1) << host.texts().join(" | ").toStdString();
+    const QStringList pages = pdftest::pages(pdftest::text(pdf.files().last()));
+    ASSERT_GE(pages.size(), 3);
+    for (int k = 0; k < pages.size(); ++k) {
+      EXPECT_TRUE(pages[k].contains(QRegularExpression(QStringLiteral("Sayfa : %1\\s*$").arg(k + 1))))
+          << k << "\n" << pages[k].toStdString();
+      EXPECT_EQ(pages[k].count(QStringLiteral("Sayfa :")), 1) << pages[k].toStdString();
+      EXPECT_TRUE(pages[k].contains(QStringLiteral("Satir "))) << pages[k].toStdString();
+    }
+    // The first sheet's lines give the rest: later sheets repeat the heading in three of them.
+    const int first = int(pages[0].count(QStringLiteral("Satir "))) + 3;
+    EXPECT_LE(first, 75);
+    EXPECT_EQ(pages.size(), (n - 1) / (first - 3) + 1) << first;
+    const QString all = pages.join('\n');
+    for (int r = 3; r < n; ++r) EXPECT_EQ(all.count(QStringLiteral("Satir %1 ").arg(r, 3, 10, QLatin1Char('0'))), 1) << r;
+  }
+}
+
 TEST_F(Viewer, WideReportAsksForLandscapeWithFewerLines) {
   PCConfigYaz(kPrinter, QString::fromUtf8("Windows Çıktısındaki Font Büyüklüğü"), QStringLiteral("8"));
   open(report(60, true, 120));
