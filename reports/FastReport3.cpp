@@ -292,16 +292,7 @@ void TFFastReport3::ShowPreparedReport() {
   for (;;) {
     rpt::ReportPreview pv(prepared, this->parentWidget());
     bool redesign = false;
-    pv.onPrint = [&] {
-      QString err;
-      bool cancelled = false;
-      ShowPrintDialog = true;
-      if (!Print(&err, 0, 0, &cancelled) && !cancelled) throw EError(err);
-    };
-    pv.onMail = [&] {
-      QString err;
-      if (!ExportMail(&err)) throw EError(err);
-    };
+    previewHooks(pv);
     if (PreviewEditAllowed)
       pv.onDesign = [&] {
         redesign = true;
@@ -314,6 +305,44 @@ void TFFastReport3::ShowPreparedReport() {
     QString err;
     if (!PrepareReport(&err)) throw EError(err);
   }
+}
+
+void TFFastReport3::previewHooks(rpt::ReportPreview& pv) {
+  pv.onPrint = [this] {
+    QString err;
+    bool cancelled = false;
+    ShowPrintDialog = true;
+    if (!Print(&err, 0, 0, &cancelled) && !cancelled) throw EError(err);
+  };
+  pv.onMail = [this] {
+    QString err;
+    if (!ExportMail(&err)) throw EError(err);
+  };
+}
+
+rpt::ReportPreview* TFFastReport3::ShowPreparedReportWindow() {
+  if (!prepared) throw EError(QStringLiteral("Rapor hazırlanmadı"));
+  auto* pv = new rpt::ReportPreview(prepared, nullptr);
+  pv->setAttribute(Qt::WA_DeleteOnClose);
+  // The container goes with its window: no owner elsewhere to outlive or to be outlived by.
+  setParent(pv);
+  hide();
+  previewHooks(*pv);
+  if (PreviewEditAllowed) {
+    QPointer<rpt::ReportPreview> ref = pv;
+    pv->onDesign = [this, ref] {
+      DesignReport();
+      QString err;
+      if (!PrepareReport(&err)) throw EError(err);
+      // The new window takes the container before the old one goes.
+      ShowPreparedReportWindow();
+      if (ref) ref->close();
+    };
+  }
+  pv->updateButtons();
+  pv->show();
+  pv->activateWindow();
+  return pv;
 }
 
 void TFFastReport3::ShowReport() {

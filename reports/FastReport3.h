@@ -18,6 +18,9 @@
 
 class TDDSet;
 class TDDSetDataSource;
+namespace rpt {
+class ReportPreview;
+}
 
 // One column of a layout turned into a band report (Duzenle).
 struct AlanR {
@@ -127,6 +130,10 @@ class TFFastReport3 : public QWidget {
   // The prepared report in the preview, modally. With the edit switch its design button
   // opens the designer and shows the report again.
   void ShowPreparedReport();
+  // The prepared report (PrepareReport first) in a preview window of its own, not modal:
+  // the window takes this container and frees it when it closes, whatever closed before.
+  // Its design button opens the designer and shows the report again in a new window.
+  rpt::ReportPreview* ShowPreparedReportWindow();
   // Prepares and previews; a design that cannot be prepared raises EError with the reason.
   void ShowReport();
   // Prints the prepared report on PrinterName, through the print dialog when
@@ -169,6 +176,8 @@ class TFFastReport3 : public QWidget {
 
  private:
   void registerFunctions();
+  // The preview's print and mail buttons on this container.
+  void previewHooks(rpt::ReportPreview& pv);
   FonksiyonSeti set_ = FonksiyonSeti::FR3;
   std::unique_ptr<rpt::DataSource> openQuery(const rpt::Query& q, const QVariantMap& params, QString* error);
 };

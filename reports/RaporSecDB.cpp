@@ -343,9 +343,13 @@ bool TFRaporSecDB::ReportNameExists(const QString& name, const QString& cls) {
 }
 
 QString TFRaporSecDB::IsimSor(const QString& caption, const QString& start) {
+  return IsimSor(this, FClassName, caption, start);
+}
+
+QString TFRaporSecDB::IsimSor(QWidget* parent, const QString& cls, const QString& caption, const QString& start) {
   QString text = start;
   for (;;) {
-    QInputDialog dlg(this);
+    QInputDialog dlg(parent);
     dlg.setObjectName(QStringLiteral("RaporIsmi"));
     dlg.setInputMode(QInputDialog::TextInput);
     dlg.setWindowTitle(DialogCevir(caption));
@@ -358,7 +362,7 @@ QString TFRaporSecDB::IsimSor(const QString& caption, const QString& start) {
       MesajGoster(QStringLiteral("Rapor ismi en çok 100 karakter olabilir."));
       continue;
     }
-    if (!ReportNameExists(text, FClassName)) return text;
+    if (!ReportNameExists(text, cls)) return text;
     MesajGosterFmt(QStringLiteral("\"%s\" ismide rapor zaten var. Lütfen farklı bir isim verin."), {text});
   }
 }
@@ -390,7 +394,8 @@ void TFRaporSecDB::output(QAction* kind) {
     close();
     return;
   }
-  // The container used for output belongs to the run and goes when its output is done.
+  // The container used for printing or mail belongs to the run and goes when it is done;
+  // the screen's goes with its preview window.
   std::unique_ptr<TFFastReport5> c = std::move(preview_);
   if (!c) c.reset(TFFastReport5::PrepareForm(FRecordIds, FFilterDate1, FFilterDate2, FtFR, FtFR2, FtFR3));
   close();
@@ -409,7 +414,18 @@ void TFRaporSecDB::output(QAction* kind) {
     if (!c->PrepareReport(&err)) throw EError(err);
     if (!c->ExportMail(&err)) throw EError(err);
   } else {
-    c->ShowReport();
+    if (!c->PrepareReport(&err)) throw EError(err);
+    // The preview window takes the container: it stays open, not modal, after the chooser
+    // has gone, and its design button saves into the row without the chooser.
+    QPointer<TFRaporSecDB> chooser = this;
+    auto row = std::make_shared<QString>(uuid);
+    TFFastReport5* own = c.release();
+    own->OnSaveReport = [chooser, cls = FClassName, row, own](const rpt::Report& r, QString* e) {
+      if (!TasarimKaydet(cls, row.get(), r, own->parentWidget(), e)) return false;
+      if (chooser) chooser->reopenAt(*row, 0);
+      return true;
+    };
+    own->ShowPreparedReportWindow();
   }
 }
 
@@ -441,12 +457,20 @@ void TFRaporSecDB::yeniTasarim(const QString& name) {
 }
 
 bool TFRaporSecDB::frxDesigner1SaveReport(const rpt::Report& r, QString* error) {
+  if (!TasarimKaydet(FClassName, &designUuid_, r, this, error)) return false;
+  reopenAt(designUuid_, 0);
+  return true;
+}
+
+bool TFRaporSecDB::TasarimKaydet(const QString& cls, QString* designUuid, const rpt::Report& r, QWidget* parent,
+                                 QString* error) {
   TNorvaneDB* db = kurulum();
   // The design this designer run belongs to: the row it was opened on or saved as.
-  const QString uuid = !designUuid_.isEmpty() ? designUuid_ : RaporGuid(r.description);
+  const QString uuid = !designUuid->isEmpty() ? *designUuid : RaporGuid(r.description);
   bool isNew = uuid.isEmpty();
   if (!isNew) {
-    std::unique_ptr<TDDSet> q = OpenReportsQuery(uuid, r.name, FClassName);
+    std::unique_ptr<TDDSet> q = SQLSorguAc(RaporSql::OpenReportsQuery(uuid, r.name, cls), db);
+    if (q && !q->IsEmpty()) q->Locate(QStringLiteral("UUID"), uuid, true);
     isNew = !q || q->IsEmpty() || RaporGuid(q->FieldByName(QStringLiteral("UUID"))->AsString()) != uuid;
   }
   const QString xml = QString::fromUtf8(rpt::ReportXml::write(r));
@@ -454,21 +478,20 @@ bool TFRaporSecDB::frxDesigner1SaveReport(const rpt::Report& r, QString* error) 
     SQLSorguCalistir(QStringLiteral("UPDATE REPORTS SET XML=") + SQLTirnak(xml) + QStringLiteral(" WHERE UUID=") +
                          SQLTirnak(uuid),
                      db);
-    reopenAt(uuid, 0);
+    *designUuid = uuid;
     return true;
   }
   const QString g = YeniRaporGuid();
-  const QString name = IsimleYaz(QStringLiteral("Yeni Rapor"), r.name, [&](TNorvaneDB* w, const QString& n) {
+  const QString name = IsimleYaz(parent, cls, QStringLiteral("Yeni Rapor"), r.name, [&](TNorvaneDB* w, const QString& n) {
     w->Exec(QStringLiteral("INSERT INTO REPORTS (UUID, REPORTNAME, MODULID, FORMCLASS, XML) VALUES (") + SQLTirnak(g) +
             QLatin1Char(',') + SQLTirnak(n) + QLatin1Char(',') + QString::number(RaporModulKodu) + QLatin1Char(',') +
-            SQLTirnak(FClassName) + QLatin1Char(',') + SQLTirnak(xml) + QLatin1Char(')'));
+            SQLTirnak(cls) + QLatin1Char(',') + SQLTirnak(xml) + QLatin1Char(')'));
   });
   if (name.isEmpty()) {
     // Cancelled: nothing saved, the designer stays open.
     if (error) error->clear();
     return false;
   }
-  designUuid_ = g;
-  reopenAt(g, 0);
+  *designUuid = g;
   return true;
 }

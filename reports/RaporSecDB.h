@@ -95,15 +95,23 @@ class TFRaporSecDB : public QDialog {
   void OpenReports();
   // Save from the designer; false keeps the designer open (cancel of the name included).
   bool frxDesigner1SaveReport(const rpt::Report& r, QString* error);
+  // The save itself, needing no chooser (a preview that outlived its chooser saves through
+  // it too): into the row *uuid of class cls, or, when there is none, into a new row under
+  // a name asked for (*uuid then names it). False on cancel.
+  static bool TasarimKaydet(const QString& cls, QString* uuid, const rpt::Report& r, QWidget* parent,
+                            QString* error);
   // "SELECT * FROM REPORTS R ..." on the setup connection, at the row of uuid when there.
   std::unique_ptr<TDDSet> OpenReportsQuery(const QString& uuid, const QString& name, const QString& cls);
-  bool ReportNameExists(const QString& name, const QString& cls);
+  static bool ReportNameExists(const QString& name, const QString& cls);
   // Asks a name (caption, starting text) until one is free for the class; empty on cancel.
   QString IsimSor(const QString& caption, const QString& start);
+  static QString IsimSor(QWidget* parent, const QString& cls, const QString& caption, const QString& start);
   // Asks a free name and writes it with write inside one write transaction that checks the
   // name again; asks anew while the name is taken. The name written, empty on cancel.
-  QString IsimleYaz(const QString& caption, const QString& start,
-                    const std::function<void(TNorvaneDB* db, const QString& name)>& write);
+  using IsimYazici = std::function<void(TNorvaneDB* db, const QString& name)>;
+  QString IsimleYaz(const QString& caption, const QString& start, const IsimYazici& write);
+  static QString IsimleYaz(QWidget* parent, const QString& cls, const QString& caption, const QString& start,
+                           const IsimYazici& write);
   QString YaziciAnahtari() const;
   void YaziciyiGeriYukle();
   // Loads a stored design into a container; raises EError naming a design that cannot be read.

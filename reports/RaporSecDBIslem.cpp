@@ -55,17 +55,21 @@ struct BeklemeImleci {
 
 // ---------------------------------------------------------------- copy, rename, delete
 
-QString TFRaporSecDB::IsimleYaz(const QString& caption, const QString& start,
-                                const std::function<void(TNorvaneDB* db, const QString& name)>& write) {
+QString TFRaporSecDB::IsimleYaz(const QString& caption, const QString& start, const IsimYazici& write) {
+  return IsimleYaz(this, FClassName, caption, start, write);
+}
+
+QString TFRaporSecDB::IsimleYaz(QWidget* parent, const QString& cls, const QString& caption, const QString& start,
+                                const IsimYazici& write) {
   TNorvaneDB* db = kurulum();
   QString name = start;
   for (;;) {
-    name = IsimSor(caption, name);
+    name = IsimSor(parent, cls, caption, name);
     if (name.isEmpty()) return {};
     // The check again and the write in one write transaction: a second desk writing the
     // same name waits for this one and then finds the name taken.
     const bool done = yazmaIslemi(db, [&] {
-      if (ReportNameExists(name, FClassName)) return false;
+      if (ReportNameExists(name, cls)) return false;
       write(db, name);
       return true;
     });

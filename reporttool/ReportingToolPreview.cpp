@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/forms/FormML.h"
+#include "platform/ui/BackgroundJob.h"
 #include "forms/analysis/AnalizListesi.h"
 #include "forms/analysis/AnalizSatirlari.h"
 #include "forms/std/DDSetGridOwner.h"
@@ -157,10 +159,11 @@ TFReportingToolPreview::TFReportingToolPreview(QWidget* parent) : QWidget(parent
     ZoomCB->setCurrentText(QString::number(qRound(frxPreview->zoom() * 100)) + QLatin1Char('%'));
   });
   // The preview's preparation runs on this thread in one go: "Durdur" stops QAdo's read,
-  // which runs in slices; it is enabled only while one runs.
+  // which runs in slices, and an export or print job; it is enabled only while one runs.
   AFRStop->setEnabled(false);
   connect(AFRStop, &QAction::triggered, this, [this] {
     if (FReading) FStopRead = true;
+    if (FJob) FJob->cancel();
   });
 
   ML = new TFormML(this);
@@ -169,11 +172,19 @@ TFReportingToolPreview::TFReportingToolPreview(QWidget* parent) : QWidget(parent
     if (FDesigner) setWindowTitle(FDesigner->ReportCaption());
   };
   ML->OnCloseQuery = [this] { return !FBusy && !FReading; };
+  // Escape stops an export or print job under way, as "Durdur" does.
+  ML->OnKeyDown = [this](QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape || !FJob) return false;
+    FJob->cancel();
+    return true;
+  };
   resize(1000, 700);
   updateActions();
 }
 
 TFReportingToolPreview::~TFReportingToolPreview() {
+  // A job under way holds its own data: it is only asked to stop.
+  if (FJob) FJob->cancel();
   unbindGridSource();
   if (FFilter) FFilter->FreeAll();
   FreeGridView(FGridView);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "core/data/Field.h"
@@ -40,6 +41,7 @@ class TfrmFilter;
 class TNrvGridView;
 class TNrvKeyWindowModel;
 class TNrvReportDesigner;
+class BackgroundJob;
 namespace rpt {
 class PreparedReport;
 class ReportPreview;
@@ -69,6 +71,8 @@ class TFReportingToolPreview : public QWidget {
   // The statement QAdo ran last (the three query forms); empty in server mode.
   const QString& QAdoSql() const { return FQAdoSql; }
   bool Busy() const { return FBusy; }
+  // An export or a print job runs on its worker ("Durdur" and Escape stop it).
+  bool OutputRunning() const;
   // QAdo is reading its result (slice by slice, events processed between slices).
   bool Reading() const { return FReading; }
   // The last read of QAdo was stopped by "Durdur": the grid holds only the rows read so far.
@@ -174,6 +178,8 @@ class TFReportingToolPreview : public QWidget {
  signals:
   // At each turn of QAdo's read: the rows read so far and the rows expected (0 unknown).
   void fetchProgress(int rows, int total);
+  // An export or a print job has ended (done, stopped or failed).
+  void outputEnded();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -197,6 +203,13 @@ class TFReportingToolPreview : public QWidget {
   void PCChange();
   bool gridPageActive() const;
   QString privateFolder();
+  // Runs work as the one export or print job of this viewer: panel 0 shows text
+  // ("Dışa Aktarılıyor...", "Yazdırılıyor...") and the bar the pages or rows done, the
+  // window stays usable and "Durdur" stops it. done runs after a success; a failure is shown.
+  void runOutput(const QString& text, std::function<void(BackgroundJob&)> work, std::function<void()> done = {});
+  // The grid's rows and columns for a job: read here, written on the worker.
+  std::function<void(BackgroundJob&)> gridExportWork(bool html, const QString& path);
+  void readyText();
 
   std::unique_ptr<TNrvReportDesigner> FDesigner;
   TNrvReportDesigner* FOrgDesigner = nullptr;
@@ -204,6 +217,7 @@ class TFReportingToolPreview : public QWidget {
   std::unique_ptr<TNrvGridView> FGridView;
   QString FFinalSql, FGridFilter, FGridOrder, FQAdoSql;
   bool FBusy = false;
+  QPointer<BackgroundJob> FJob;
   bool FReading = false, FStopRead = false, FReadStopped = false;
   int FReadTotal = 0;
   bool FReadCounted = false;

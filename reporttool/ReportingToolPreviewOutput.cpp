@@ -2,9 +2,11 @@
 // spreadsheet page and the way back to the designer.
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QFileInfo>
 #include <QLayout>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
@@ -28,6 +30,8 @@
 #include "platform/report/Printing.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/ActionGuard.h"
+#include "platform/ui/BackgroundJob.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "reports/DDSetDataSource.h"
@@ -59,12 +63,104 @@ void translateCaptions(rpt::Report& r) {
   }
 }
 
+// The grid's rows as they were when the job began, for the worker to write.
+class KopyaSatirlar : public GridRowSource {
+ public:
+  qint64 count() const override { return rows.size(); }
+  bool next() override { return ++at < rows.size(); }
+  QVariant value(int i) const override { return rows[at].value(i); }
+  QString errorString() const override { return error; }
+  QList<QVariantList> rows;
+  QString error;
+  qsizetype at = -1;
+};
+
+// A page told to the job; the output stops when a stop was asked.
+rpt::Export::PageProgress sayfaIlerlemesi(BackgroundJob& job) {
+  return [&job](int page, int total) { return job.report(page - 1, total); };
+}
+
+void basarisizsa(bool ok, const QString& error, BackgroundJob& job) {
+  if (!ok && !job.cancelRequested()) throw EError(error);
+}
+
 QString withExtension(const QString& path, const QString& ext) {
   const QFileInfo fi(path);
   if (fi.suffix().compare(ext, Qt::CaseInsensitive) == 0) return path;
   return fi.dir().filePath(fi.completeBaseName() + QLatin1Char('.') + ext);
 }
 }  // namespace
+
+void TFReportingToolPreview::runOutput(const QString& text, std::function<void(BackgroundJob&)> work,
+                                       std::function<void()> done) {
+  if (FJob || FBusy) return;
+  FBusy = true;
+  SBarPanel0->setText(text);
+  prgrs->setRange(0, 0);
+  prgrs->setValue(0);
+  prgrs->show();
+  AFRStop->setEnabled(true);
+  updateActions();
+  BackgroundJob* job = BackgroundJob::start(std::move(work));
+  FJob = job;
+  connect(job, &BackgroundJob::progress, this, [this, text](int doneParts, int total) {
+    if (total > 0) {
+      prgrs->setRange(0, total);
+      prgrs->setValue(doneParts);
+    }
+    SBarPanel0->setText(text);
+  });
+  auto end = [this] {
+    FJob = nullptr;
+    FBusy = false;
+    prgrs->hide();
+    AFRStop->setEnabled(FReading);
+    readyText();
+    updateActions();
+    emit outputEnded();
+  };
+  connect(job, &BackgroundJob::finished, this, [end, done = std::move(done)] {
+    end();
+    if (done) Guarded(done);
+  });
+  connect(job, &BackgroundJob::cancelled, this, end);
+  connect(job, &BackgroundJob::failed, this, [end](const QString& error) {
+    end();
+    HataMesaji(error);
+  });
+}
+
+bool TFReportingToolPreview::OutputRunning() const { return !FJob.isNull(); }
+
+void TFReportingToolPreview::readyText() {
+  if (PC->currentIndex() == kTabFR && FRReport && frxPreview)
+    SBarPanel0->setText(QStringLiteral("Hazır - %1 / %2").arg(frxPreview->currentPage()).arg(FRReport->pageCount()));
+  else
+    SBarPanel0->setText(QStringLiteral("Hazır"));
+}
+
+std::function<void(BackgroundJob&)> TFReportingToolPreview::gridExportWork(bool html, const QString& path) {
+  GridExportOptions o;
+  o.title = FDesigner ? FDesigner->ReportCaption() : QString();
+  const QList<GridColumn> columns = cxGrid1->visibleColumns();
+  auto rows = std::make_shared<KopyaSatirlar>();
+  auto source = cxGrid1->rowSource(DataGrid::RowScope::All);
+  if (!source) throw EError(QStringLiteral("Aktarılacak satır yok."));
+  while (source->next()) {
+    QVariantList row;
+    row.reserve(columns.size());
+    for (int i = 0; i < columns.size(); ++i) row << source->value(i);
+    rows->rows << row;
+  }
+  rows->error = source->errorString();
+  return [html, path, columns, rows, o](BackgroundJob& job) {
+    QString error;
+    const bool ok = GridExporter::exportFile(
+        html ? GridExportFormat::Html : GridExportFormat::Xlsx, path, columns, *rows, o,
+        [&job](qint64 doneRows, qint64 total) { return job.report(int(doneRows), int(total)); }, &error);
+    basarisizsa(ok, QStringLiteral("Dosya yazılamadı: %1\r\n%2").arg(path, error), job);
+  };
+}
 
 bool TFReportingToolPreview::ExportGrid(bool html, const QString& path) {
   GridExportOptions o;
@@ -123,15 +219,15 @@ void TFReportingToolPreview::AFRPrintExecute() {
   std::shared_ptr<const rpt::PreparedReport> r;
   if (PC->currentIndex() == kTabFR) r = FRReport;
   else r = GridPrintout();
-  if (!r) return;
+  if (!r || FJob || FBusy) return;
   rpt::PrintOptions o;
   o.documentName = r->title;
   if (!rpt::askPrintOptions(&o, r->pageCount(), this)) return;
-  FBusy = true;
-  QString error;
-  const bool ok = rpt::printReport(*r, o, &error);
-  FBusy = false;
-  if (!ok) HataMesaji(QStringLiteral("Yazdırılamadı: ") + error);
+  runOutput(QStringLiteral("Yazdırılıyor..."), [r, o](BackgroundJob& job) {
+    QString error;
+    const bool ok = rpt::printReport(*r, o, &error, sayfaIlerlemesi(job));
+    basarisizsa(ok, QStringLiteral("Yazdırılamadı: ") + error, job);
+  });
 }
 
 void TFReportingToolPreview::AFRExpPDFExecute() {
@@ -139,13 +235,15 @@ void TFReportingToolPreview::AFRExpPDFExecute() {
   KaydetDosyasiSor(QStringLiteral("PDF (*.pdf)|*.pdf"), QStringLiteral("PDF"), file);
   if (file.isEmpty()) return;
   file = withExtension(file, QStringLiteral("pdf"));
-  if (PC->currentIndex() == kTabFR) {
-    if (!FRReport) return;
+  std::shared_ptr<const rpt::PreparedReport> r;
+  if (PC->currentIndex() == kTabFR) r = FRReport;
+  else r = GridPrintout();
+  if (!r) return;
+  runOutput(QStringLiteral("Dışa Aktarılıyor..."), [r, file](BackgroundJob& job) {
     QString error;
-    if (!rpt::Export::pdf(*FRReport, file, &error)) HataMesaji(QStringLiteral("Dosya yazılamadı: %1\r\n%2").arg(file, error));
-    return;
-  }
-  GridToPdf(file);
+    const bool ok = rpt::Export::pdf(*r, file, &error, sayfaIlerlemesi(job));
+    basarisizsa(ok, QStringLiteral("Dosya yazılamadı: %1\r\n%2").arg(file, error), job);
+  });
 }
 
 void TFReportingToolPreview::AFRExpEXCELExecute() {
@@ -155,15 +253,26 @@ void TFReportingToolPreview::AFRExpEXCELExecute() {
     KaydetDosyasiSor(QStringLiteral("MS Excel 2007-2013|*.xlsx"), AFRExpEXCEL->text(), file);
     if (file.isEmpty()) return;
     file = withExtension(file, QStringLiteral("xlsx"));
-    QString error;
-    if (!rpt::Export::xlsx(*FRReport, file, &error)) HataMesaji(QStringLiteral("Dosya yazılamadı: %1\r\n%2").arg(file, error));
+    std::shared_ptr<const rpt::PreparedReport> r = FRReport;
+    runOutput(QStringLiteral("Dışa Aktarılıyor..."), [r, file](BackgroundJob& job) {
+      QString error;
+      const bool ok = rpt::Export::xlsx(*r, file, &error);
+      basarisizsa(ok, QStringLiteral("Dosya yazılamadı: %1\r\n%2").arg(file, error), job);
+      // A stop asked meanwhile leaves no file of the user's choosing behind.
+      if (ok && job.cancelRequested()) QFile::remove(file);
+    });
     return;
   }
   QString file = FDesigner->ReportCaption() + QStringLiteral(".xlsx");
   KaydetDosyasiSor(QStringLiteral("Excel Çalışma Kitabı (*.xlsx)|*.xlsx"), AFRExpEXCEL->text(), file);
   if (file.isEmpty()) return;
   file = withExtension(file, QStringLiteral("xlsx"));
-  if (ExportGrid(false, file)) FileOpener::instance().open(file);
+  // The output kind "Excel'e Gönder" runs on a viewer never shown: it writes at once.
+  if (!isVisible()) {
+    if (ExportGrid(false, file)) FileOpener::instance().open(file);
+    return;
+  }
+  runOutput(QStringLiteral("Dışa Aktarılıyor..."), gridExportWork(false, file), [file] { FileOpener::instance().open(file); });
 }
 
 void TFReportingToolPreview::Action1Execute() {
@@ -172,7 +281,7 @@ void TFReportingToolPreview::Action1Execute() {
   KaydetDosyasiSor(QStringLiteral("Web Sayfası (*.html)|*.html"), Action1->text(), file);
   if (file.isEmpty()) return;
   file = withExtension(file, QStringLiteral("html"));
-  if (ExportGrid(true, file)) FileOpener::instance().open(file);
+  runOutput(QStringLiteral("Dışa Aktarılıyor..."), gridExportWork(true, file), [file] { FileOpener::instance().open(file); });
 }
 
 void TFReportingToolPreview::AFRExpMailExecute() {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPrinter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <algorithm>
@@ -38,7 +39,8 @@ QString cssColor(const QColor& c) { return c.name(QColor::HexRgb); }
 
 }  // namespace
 
-bool paint(const PreparedReport& r, QPagedPaintDevice* device, QString* error, int fromPage, int toPage) {
+bool paint(const PreparedReport& r, QPagedPaintDevice* device, QString* error, int fromPage, int toPage,
+           const PageProgress& progress) {
   if (r.pageCount() == 0) {
     if (error) *error = QStringLiteral("Raporda yazdırılacak sayfa yok");
     return false;
@@ -52,6 +54,13 @@ bool paint(const PreparedReport& r, QPagedPaintDevice* device, QString* error, i
     return false;
   }
   for (int i = from; i <= to; ++i) {
+    if (progress && !progress(i - from + 1, to - from + 1)) {
+      if (error) *error = QStringLiteral("İptal edildi");
+      // A printer's job is dropped, not sent with the pages so far.
+      if (auto* printer = dynamic_cast<QPrinter*>(device)) printer->abort();
+      p.end();
+      return false;
+    }
     if (i > from) {
       device->setPageLayout(layoutOf(r.pages[i - 1]));
       if (!device->newPage()) {
@@ -68,14 +77,14 @@ bool paint(const PreparedReport& r, QPagedPaintDevice* device, QString* error, i
   return p.end();
 }
 
-bool pdf(const PreparedReport& r, const QString& path, QString* error) {
+bool pdf(const PreparedReport& r, const QString& path, QString* error, const PageProgress& progress) {
   const QString tmp = path + QStringLiteral(".part");
   {
     QPdfWriter w(tmp);
     w.setTitle(r.title);
     w.setCreator(QStringLiteral("Norvane Gisemo"));
     w.setResolution(1200);
-    if (!paint(r, &w, error)) {
+    if (!paint(r, &w, error, 0, 0, progress)) {
       QFile::remove(tmp);
       return false;
     }

@@ -17,7 +17,7 @@
 
 namespace rpt {
 
-bool printReport(const PreparedReport& r, const PrintOptions& o, QString* error) {
+bool printReport(const PreparedReport& r, const PrintOptions& o, QString* error, const Export::PageProgress& progress) {
   if (r.pageCount() == 0) {
     if (error) *error = QStringLiteral("Raporda yazdırılacak sayfa yok");
     return false;
@@ -49,7 +49,7 @@ bool printReport(const PreparedReport& r, const PrintOptions& o, QString* error)
     toPaint = &repeated;
     from = to = 0;
   }
-  if (!Export::paint(*toPaint, job->device(), &err, from, to)) {
+  if (!Export::paint(*toPaint, job->device(), &err, from, to, progress)) {
     if (error) *error = err;
     return false;
   }

@@ -3,6 +3,8 @@
 // a test prints into PDF files or makes the printer fail.
 #include <QString>
 
+#include "platform/report/Exports.h"
+
 class QWidget;
 
 namespace rpt {
@@ -17,7 +19,9 @@ struct PrintOptions {
 };
 
 // false with *error when the printer could not be used or the job failed.
-bool printReport(const PreparedReport& r, const PrintOptions& o, QString* error);
+// A stop through progress drops the job unsent.
+bool printReport(const PreparedReport& r, const PrintOptions& o, QString* error,
+                 const Export::PageProgress& progress = {});
 
 // The print dialog (printer, pages, copies), run through the dialog host; false when the
 // user cancels. o carries the preselection in and the choice out.

@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <thread>
 
@@ -37,6 +38,7 @@
 #include "platform/print/PrinterBackend.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/report/ReportXml.h"
 #include "platform/sql/SqliteExtensions.h"
 #include "platform/ui/ActionGuard.h"
@@ -122,6 +124,12 @@ TFRaporSecDB* acikSecici() {
   return nullptr;
 }
 
+rpt::ReportPreview* acikOnizleme() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<rpt::ReportPreview*>(w); p && p->isVisible()) return p;
+  return nullptr;
+}
+
 class RaporSecDBTest : public StdDevFixture {
  protected:
   void SetUp() override {
@@ -138,6 +146,10 @@ class RaporSecDBTest : public StdDevFixture {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* c = qobject_cast<TFRaporSecDB*>(w)) open << c;
     for (const auto& c : open) delete c.data();
+    QList<QPointer<rpt::ReportPreview>> previews;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<rpt::ReportPreview*>(w)) previews << p;
+    for (const auto& p : previews) delete p.data();
     flushDeletes();
     Later() = kept_;
     StdDevFixture::TearDown();
@@ -241,12 +253,15 @@ TEST_F(RaporSecDBTest, ScreenAndMailOutputAndTheKeyboard) {
   tasarimEkle("TFRaporListe", "Liste");
   TFRaporSecDB* c = yazdir();
   ASSERT_TRUE(c);
-  // Enter on the list is "&Ekran".
-  host.answer(int(QDialog::Rejected));
+  // Enter on the list is "&Ekran": the preview opens in a window of its own.
   QTest::keyClick(c->gridReport->view(), Qt::Key_Return);
-  ASSERT_EQ(host.shown().size(), 1u);
-  EXPECT_EQ(host.shown()[0].className, "rpt::ReportPreview");
   flushDeletes();
+  EXPECT_TRUE(host.shown().empty()) << host.texts().join(" | ").toStdString();
+  QPointer<rpt::ReportPreview> pv = acikOnizleme();
+  ASSERT_TRUE(pv);
+  pv->close();
+  flushDeletes();
+  EXPECT_FALSE(pv);
 
   c = yazdir();
   ASSERT_TRUE(c);
@@ -267,6 +282,70 @@ TEST_F(RaporSecDBTest, ScreenAndMailOutputAndTheKeyboard) {
   flushDeletes();
   EXPECT_FALSE(ref);
   EXPECT_TRUE(printer.files().isEmpty());
+}
+
+TEST_F(RaporSecDBTest, TheScreenPreviewOutlivesTheChooserWithoutBlockingTheDesk) {
+  const QString uuid = tasarimEkle("TFRaporListe", "Liste");
+  for (const bool chooserFirst : {true, false}) {
+    SCOPED_TRACE(chooserFirst ? "the chooser goes first" : "the preview closes first");
+    TFRaporListe* form = nullptr;
+    QPointer<TFRaporSecDB> c = yazdir(&form);
+    ASSERT_TRUE(c);
+    c->Onizle->trigger();
+    QPointer<rpt::ReportPreview> pv = acikOnizleme();
+    ASSERT_TRUE(pv) << host.texts().join(" | ").toStdString();
+    QPointer<TFFastReport5> kap = pv->findChild<TFFastReport5*>();
+    ASSERT_TRUE(kap);
+    EXPECT_GE(pv->pageCount(), 1);
+    // Nothing modal: the desk's list is at hand while the preview is open.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(form->isEnabled());
+    if (chooserFirst) {
+      flushDeletes();
+      EXPECT_FALSE(c);
+      EXPECT_TRUE(pv && pv->isVisible()) << "closing the chooser leaves the preview open";
+      // Its design button saves into the row though the chooser has gone.
+      bool saved = false;
+      host.answer([&saved](QDialog* d) {
+        auto* dlg = qobject_cast<rpt::ReportDesigner*>(d);
+        EXPECT_TRUE(dlg);
+        if (!dlg) return int(QDialog::Rejected);
+        const QString keepName = dlg->working().name;
+        dlg->working() = listeTasarimi(QStringLiteral("Yeni başlık [GetRecordIds]"));
+        dlg->working().name = keepName;
+        saved = dlg->save(nullptr);
+        return int(QDialog::Accepted);
+      });
+      QToolButton* tasarla = pv->findChild<QToolButton*>(QStringLiteral("btnTasarla"));
+      ASSERT_TRUE(tasarla && tasarla->isVisibleTo(pv));
+      tasarla->click();
+      EXPECT_TRUE(saved) << host.texts().join(" | ").toStdString();
+      EXPECT_EQ(raporSayisi(), 1) << "saved into its row, no name asked";
+      EXPECT_TRUE(SqlValue(setup(), QStringLiteral("SELECT XML FROM REPORTS WHERE UUID='%1'").arg(uuid))
+                      .toString()
+                      .contains(QString::fromUtf8("Yeni başlık")));
+      flushDeletes();
+      // The report is shown again in a new window that took the container.
+      EXPECT_FALSE(pv);
+      pv = acikOnizleme();
+      ASSERT_TRUE(pv);
+      EXPECT_EQ(pv->findChild<TFFastReport5*>(), kap.data());
+      EXPECT_TRUE(pv->previewWidget()) << "the report again, as designed";
+      // Another chooser can be opened from the desk meanwhile.
+      QPointer<TFRaporSecDB> c2 = yazdir();
+      ASSERT_TRUE(c2);
+      c2->close();
+      flushDeletes();
+      EXPECT_TRUE(pv);
+    }
+    pv->close();
+    flushDeletes();
+    EXPECT_FALSE(pv);
+    EXPECT_FALSE(kap) << "the container goes with its window";
+    EXPECT_FALSE(c);
+    form->close();
+    flushDeletes();
+  }
 }
 
 TEST_F(RaporSecDBTest, CopyRenameDeleteShowDeletedAndTheDefaultDesign) {

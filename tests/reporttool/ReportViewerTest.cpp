@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 #include "core/data/DDSet.h"
@@ -22,6 +23,7 @@
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridView.h"
 #include "platform/os/FileOpener.h"
+#include "platform/print/PrinterBackend.h"
 #include "platform/report/Exports.h"
 #include "platform/report/PreparedReport.h"
 #include "reporttool/FrameFilter.h"
@@ -384,7 +386,9 @@ TEST_F(ReportViewer, OutputsWriteWhatTheGridShows) {
 
   RecordingFileOpener opener;
   saveAs(home.file("liste"));
+  QSignalSpy ended(c.v, &TFReportingToolPreview::outputEnded);
   c.v->AFRExpEXCEL->trigger();
+  ASSERT_TRUE(ended.count() == 1 || ended.wait(30000));
   ASSERT_EQ(opener.opened().size(), 1);
   EXPECT_TRUE(opener.opened().first().endsWith("liste.xlsx"));
   QFile x(opener.opened().first());
@@ -427,6 +431,90 @@ TEST_F(ReportViewer, OutputsWriteWhatTheGridShows) {
   EXPECT_FALSE(c.v->close()) << "closing while busy is refused";
   EXPECT_TRUE(c.v);
   c.v->SetBusy(false);
+}
+
+// Exports and printing run as a job: the panel says what runs while the window stays
+// usable and cannot be closed, "Durdur" and Escape stop it leaving no file, and the end
+// gives "Hazır" back.
+TEST_F(ReportViewer, ExportAndPrintShowTheirPanelAndStopOnRequest) {
+  SqlExec(home.companyDb(), "CREATE TABLE UZUN (NO INT, ADI NVARCHAR(20))");
+  SqlExec(home.companyDb(), "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                            "INSERT INTO UZUN SELECT i, 'Satır ' || i FROM n");
+  auto d = newReport("Uzun Liste");
+  d->SetReportSql("SELECT * FROM UZUN");
+  d->GridDesign = QByteArray("\xEF\xBB\xBF") + sectionOf("NO", {"Caption=No"}) + sectionOf("ADI", {"Caption=Adı"});
+  Closer c{open(d.get())};
+  ASSERT_TRUE(c.v);
+  QTemporaryDir out;
+  PdfFilePrinterBackend printer(out.path());
+  RecordingFileOpener opener;
+  QSignalSpy ended(c.v, &TFReportingToolPreview::outputEnded);
+  auto wait = [&] { return ended.count() == 1 || ended.wait(60000); };
+
+  struct Case {
+    const char* name;
+    QAction* action;
+    const char* panel;
+    QString file;
+  };
+  const std::vector<Case> cases = {
+      {"grid PDF", c.v->AFRExpPDF, "Dışa Aktarılıyor...", home.file("uzun.pdf")},
+      {"grid workbook", c.v->AFRExpEXCEL, "Dışa Aktarılıyor...", home.file("uzun.xlsx")},
+      {"grid web page", c.v->Action1, "Dışa Aktarılıyor...", home.file("uzun.html")},
+      {"grid print", c.v->AFRPrint, "Yazdırılıyor...", QString()},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ended.clear();
+    host.clear();
+    if (!k.file.isEmpty()) saveAs(k.file);
+    k.action->trigger();
+    EXPECT_EQ(c.v->SBarPanel0->text(), QString::fromUtf8(k.panel)) << shownTexts().join(" | ").toStdString();
+    ASSERT_TRUE(c.v->OutputRunning());
+    EXPECT_TRUE(c.v->prgrs->isVisibleTo(c.v));
+    EXPECT_TRUE(c.v->AFRStop->isEnabled());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(c.v->close()) << "closing is refused while the job runs";
+    ASSERT_TRUE(wait());
+    EXPECT_FALSE(c.v->OutputRunning());
+    EXPECT_EQ(c.v->SBarPanel0->text(), "Hazır");
+    EXPECT_FALSE(c.v->prgrs->isVisibleTo(c.v));
+    EXPECT_FALSE(c.v->AFRStop->isEnabled());
+    EXPECT_FALSE(shownText("Dosya yazılamadı")) << shownTexts().join(" | ").toStdString();
+    if (k.file.endsWith(".pdf")) {
+      const QString text = pdftest::text(k.file);
+      EXPECT_TRUE(text.contains("Satır 400")) << "every row";
+    } else if (!k.file.isEmpty()) {
+      ASSERT_FALSE(opener.opened().isEmpty());
+      EXPECT_EQ(opener.opened().last(), k.file) << "opened once written";
+      EXPECT_TRUE(QFile::exists(k.file));
+    }
+  }
+  ASSERT_EQ(printer.files().size(), 1);
+  EXPECT_TRUE(pdftest::text(printer.files().first()).contains("Satır 400"));
+
+  // A stop asked at once, by "Durdur" or by Escape: no file and no error.
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "Durdur");
+    ended.clear();
+    host.clear();
+    const QString file = home.file(escape ? "dur2.pdf" : "dur1.pdf");
+    saveAs(file);
+    if (escape) {
+      c.v->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(c.v));
+    }
+    c.v->AFRExpPDF->trigger();
+    ASSERT_TRUE(c.v->OutputRunning());
+    // Asked before the job's worker ever ran: nothing is written.
+    if (escape) QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : c.v.data(), Qt::Key_Escape);
+    else c.v->AFRStop->trigger();
+    ASSERT_TRUE(wait());
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + ".part"));
+    EXPECT_TRUE(shownTexts().filter("Dosya yazılamadı").isEmpty()) << shownTexts().join(" | ").toStdString();
+    EXPECT_EQ(c.v->SBarPanel0->text(), "Hazır");
+  }
 }
 
 TEST_F(ReportViewer, ExcelKindWritesTheFileAndFreesTheViewer) {
