@@ -156,6 +156,14 @@ bool replace(const QString& pathIn, const QByteArray& bytes, QString* why) {
   return true;
 }
 
+bool commit(const QString& temporary, const QString& path, QString* reason) {
+  if (::rename(native(temporary).constData(), native(path).constData()) == 0) return true;
+  const int err = errno;
+  ::unlink(native(temporary).constData());
+  if (reason) *reason = SafeFile::reason(err);
+  return false;
+}
+
 bool append(const QString& path, const QByteArray& bytes, QString* why) {
   const QByteArray p = native(path);
   int fd = ::open(p.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);

@@ -20,6 +20,11 @@ Read read(const QString& path, QByteArray& out, QString* reason = nullptr);
 // Replaces the file's contents. False on failure, with the old file whole.
 bool replace(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
+// Puts a finished temporary file beside `path` in its place in one rename: there is always
+// the old file or the new one, never neither. False on failure, with the temporary removed
+// and the old file whole.
+bool commit(const QString& temporary, const QString& path, QString* reason = nullptr);
+
 // Appends to the file (made when missing). False on failure, with the file as it was.
 bool append(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 

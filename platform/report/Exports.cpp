@@ -13,6 +13,7 @@
 
 #include "platform/report/PreparedReport.h"
 #include "platform/report/RowLayout.h"
+#include "platform/os/SafeFile.h"
 
 namespace rpt::Export {
 
@@ -89,10 +90,9 @@ bool pdf(const PreparedReport& r, const QString& path, QString* error, const Pag
       return false;
     }
   }
-  QFile::remove(path);
-  if (!QFile::rename(tmp, path)) {
-    QFile::remove(tmp);
-    if (error) *error = path + QStringLiteral(": yazılamadı");
+  QString why;
+  if (!SafeFile::commit(tmp, path, &why)) {
+    if (error) *error = SafeFile::message(path, why);
     return false;
   }
   return true;

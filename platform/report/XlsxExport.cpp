@@ -11,6 +11,7 @@
 #include "platform/report/Exports.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/RowLayout.h"
+#include "platform/os/SafeFile.h"
 
 namespace rpt::Export {
 
@@ -91,10 +92,9 @@ bool xlsx(const PreparedReport& r, const QString& path, QString* error) {
     if (error) *error = path + QStringLiteral(": yazılamadı (") + QString::fromUtf8(lxw_strerror(err)) + QLatin1Char(')');
     return false;
   }
-  QFile::remove(path);
-  if (!QFile::rename(tmp, path)) {
-    QFile::remove(tmp);
-    if (error) *error = path + QStringLiteral(": yazılamadı");
+  QString why;
+  if (!SafeFile::commit(tmp, path, &why)) {
+    if (error) *error = SafeFile::message(path, why);
     return false;
   }
   return true;

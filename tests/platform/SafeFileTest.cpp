@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/os/Paths.h"
@@ -112,3 +113,34 @@ TEST_F(SafeFileTest, ReadTellsMissingFromUnreadable) {
 }
 
 }  // namespace
+
+// A finished temporary takes the old file's place in one step; when it cannot, the old file
+// stays whole and the temporary goes.
+TEST_F(SafeFileTest, ACommittedTemporaryReplacesTheFileOrLeavesItWhole) {
+  const QString path = dir.filePath(QStringLiteral("rapor.pdf"));
+  const auto write = [](const QString& p, const QByteArray& b) {
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+  };
+  const auto bytes = [](const QString& p) {
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(yok)");
+  };
+  write(path, "eski");
+  write(path + ".part", "yeni");
+  QString why;
+  EXPECT_TRUE(SafeFile::commit(path + ".part", path, &why)) << why.toStdString();
+  EXPECT_EQ(bytes(path), "yeni");
+  EXPECT_FALSE(QFile::exists(path + ".part"));
+
+  // A place the temporary cannot be renamed into: a folder stands there.
+  const QString folder = dir.filePath(QStringLiteral("klasor"));
+  ASSERT_TRUE(QDir().mkpath(folder + "/icinde"));
+  write(path + ".part", "daha yeni");
+  EXPECT_FALSE(SafeFile::commit(path + ".part", folder, &why));
+  EXPECT_FALSE(why.isEmpty());
+  EXPECT_TRUE(QFileInfo(folder + "/icinde").isDir());
+  EXPECT_FALSE(QFile::exists(path + ".part"));
+  EXPECT_EQ(bytes(path), "yeni");
+}
