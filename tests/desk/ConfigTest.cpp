@@ -280,13 +280,6 @@ TEST(GizliAyarlar, EachSecretKeyHasItsKind) {
   EXPECT_EQ(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), "abc"), MetinKaristir("abc"));
   // Too short for the older form to be told from a typed value: marked.
   EXPECT_EQ(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), "30"), "~" + MetinKaristir("30"));
-  // Every value comes back as written.
-  for (const char* typed : {"30", "abc", "482913", "100100100", "Eski-Parola7", "Şifre-ığü"}) {
-    const QString t = QString::fromUtf8(typed);
-    ConfigYaz("SMS", QString::fromUtf8("SMS Şifre"), GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), t));
-    ConfigHafizaTemizle();
-    EXPECT_EQ(KimlikAyariOku("SMS", QString::fromUtf8("SMS Şifre")), t) << typed;
-  }
   EXPECT_THROW(GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), QString(QChar(0x2603))), EError);
 }
 
@@ -298,6 +291,13 @@ TEST_F(ConfigEditor, ACredentialStoredInTheClearBeforeIsStillSent) {
   EXPECT_EQ(deger("MailServer", "Mail Server Password"), MetinKaristir("yeni-parola"));
   ConfigHafizaTemizle();
   EXPECT_EQ(KimlikAyariOku("MailServer", "Mail Server Password"), "yeni-parola");
+  // Every value comes back as written.
+  for (const char* typed : {"30", "abc", "482913", "100100100", "Eski-Parola7", "Şifre-ığü"}) {
+    const QString t = QString::fromUtf8(typed);
+    ConfigYaz("SMS", QString::fromUtf8("SMS Şifre"), GizliAyarSaklanacakDeger("SMS", QString::fromUtf8("SMS Şifre"), t));
+    ConfigHafizaTemizle();
+    EXPECT_EQ(KimlikAyariOku("SMS", QString::fromUtf8("SMS Şifre")), t) << typed;
+  }
 }
 
 }  // namespace
