@@ -132,7 +132,7 @@ void TFFilitre::BtnGuncelleClick() {
 }
 
 void TFFilitre::BtnUploadClick() {
-  if (!UploadErisimKoduSor(DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
+  if (!UploadErisimKoduSor(QStringLiteral("Kavro"), DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
   if (!Later().FtpDosyaYukle) return KuruluDegil(QStringLiteral("FTP upload"));
   const QString fr3 = RaporAdi.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".FR3");
   QString files = RPRKlasorAdi + QLatin1Char('\\') + RaporAdi;
