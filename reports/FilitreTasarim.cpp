@@ -182,6 +182,8 @@ void TFFilitre::BtnDizaynClick() {
     if (!c->SaveToFile(path, &err)) HataGoster(err);
     MesajGoster(QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
   }
+  // The design's detail query ("SQLD" with "MFIELD"/"DFIELD") is frDB2 in the designer too.
+  DetaySorgusu(c, QStringLiteral("SQLD"), c->qFRD, c->frDB2);
   BekleKapat();
   c->DesignReport();
 }
