@@ -124,7 +124,24 @@ QString DegiskenMetni(TFFastReport3* c, const QString& name, bool* present) {
   return value.toString();
 }
 
-// A detail query of the design (variables sqlVar, "MFIELD", "DFIELD") on q, bound to link.
+void HazirlaYaDaBildir(TFFastReport3* c) {
+  QString err;
+  if (!c->PrepareReport(&err)) HataGoster(err);
+}
+
+void Yazdir(TFFastReport3* c, int from = 0, int to = 0) {
+  QString err;
+  bool cancelled = false;
+  if (!c->Print(&err, from, to, &cancelled) && !cancelled) HataGoster(err);
+}
+
+}  // namespace
+
+QString FR3TasarimYolu(const QString& fileName) {
+  FR3Klasoru();
+  return Paths::local(FR3KlasorAdi + QLatin1Char('/') + fileName);
+}
+
 void DetaySorgusu(TFFastReport3* c, const QString& sqlVar, TDDSet* q, TfrxDBDataset& link) {
   bool present = false;
   const QString sql = DegiskenMetni(c, sqlVar, &present);
@@ -143,24 +160,6 @@ void DetaySorgusu(TFFastReport3* c, const QString& sqlVar, TDDSet* q, TfrxDBData
   if (!hasD) MesajGoster(QStringLiteral("Detay SQL İçin Detay Field Tanımlayınız  : DFIELD ?"));
   link.SetDataSet(q);
   if (hasM && hasD && FSDM) link.SetMasterLink(FSDM->q, mfield, dfield);
-}
-
-void HazirlaYaDaBildir(TFFastReport3* c) {
-  QString err;
-  if (!c->PrepareReport(&err)) HataGoster(err);
-}
-
-void Yazdir(TFFastReport3* c, int from = 0, int to = 0) {
-  QString err;
-  bool cancelled = false;
-  if (!c->Print(&err, from, to, &cancelled) && !cancelled) HataGoster(err);
-}
-
-}  // namespace
-
-QString FR3TasarimYolu(const QString& fileName) {
-  FR3Klasoru();
-  return Paths::local(FR3KlasorAdi + QLatin1Char('/') + fileName);
 }
 
 // ------------------------------------------------------------------ FR3RaporAl

@@ -11,6 +11,8 @@
 #include "core/dm/LaterServices.h"
 
 class TDDSet;
+class TFFastReport3;
+class TfrxDBDataset;
 
 void FR3RaporAl(const QString& fileName, TDDSet* ds);
 // Datasets 1 to 6 (dataset 6 defaults to the branch table).
@@ -42,5 +44,10 @@ QStringList TSRSablonSatirlari(const QList<TSRKolon>& columns, const QString& ti
 
 // The design file of a report name in the design folder (found ignoring case).
 QString FR3TasarimYolu(const QString& fileName);
+// A detail query of a loaded design: the variable sqlVar ("SQLD", "SQLD2") becomes q's
+// SQL with "MFIELD" and "DFIELD" as its link to the data module's query, and link shows q.
+// Nothing when the design has no such variable.
+void DetaySorgusu(TFFastReport3* c, const QString& sqlVar, TDDSet* q, TfrxDBDataset& link);
+
 // The first line's fixed company text of default text layouts.
 inline constexpr const char* TSRFirmaMetni = "NORVANE GISEMO";

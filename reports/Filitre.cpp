@@ -78,8 +78,9 @@ TFFilitre::TFFilitre(QWidget* parent) : QDialog(parent) {
 
   auto* rl = new QVBoxLayout(TSRapor);
   auto* grid = new QGridLayout;
+  // One line per row, its value names beside the values: the form fits a 768-pixel screen.
   grid->addWidget(new QLabel(QString::fromUtf8("İlk Değer"), TSRapor), 0, 1);
-  grid->addWidget(new QLabel(QString::fromUtf8("Son Değer"), TSRapor), 0, 3);
+  grid->addWidget(new QLabel(QString::fromUtf8("Son Değer"), TSRapor), 0, 4);
   for (int i = 0; i < kSatir; ++i) {
     const QString n = QString::number(i);
     TableCB[i] = new QComboBox(TSRapor);
@@ -102,13 +103,14 @@ TFFilitre::TFFilitre(QWidget* parent) : QDialog(parent) {
     bl->addWidget(ve);
     bl->addWidget(RGBaglacVeya[i]);
     RGBaglac[i]->hide();
-    grid->addWidget(TableCB[i], 2 * i + 1, 0);
-    grid->addWidget(EDeger[i], 2 * i + 1, 1);
-    grid->addWidget(BtnCopy[i], 2 * i + 1, 2);
-    grid->addWidget(EDegers[i], 2 * i + 1, 3);
-    grid->addWidget(EDegeradi[i], 2 * i + 2, 1);
-    grid->addWidget(EDegersadi[i], 2 * i + 2, 3);
-    grid->addWidget(RGBaglac[i], 2 * i + 1, 4);
+    for (QLabel* l : {EDegeradi[i], EDegersadi[i]}) l->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 18);
+    grid->addWidget(TableCB[i], i + 1, 0);
+    grid->addWidget(EDeger[i], i + 1, 1);
+    grid->addWidget(EDegeradi[i], i + 1, 2);
+    grid->addWidget(BtnCopy[i], i + 1, 3);
+    grid->addWidget(EDegers[i], i + 1, 4);
+    grid->addWidget(EDegersadi[i], i + 1, 5);
+    grid->addWidget(RGBaglac[i], i + 1, 6);
     connect(BtnCopy[i], &QPushButton::clicked, this, [this, i] { EDegers[i]->setText(EDeger[i]->text()); });
     EDeger[i]->installEventFilter(this);
     EDegers[i]->installEventFilter(this);
@@ -128,7 +130,10 @@ TFFilitre::TFFilitre(QWidget* parent) : QDialog(parent) {
   GruplaE = kutu(GBEkKosul, QStringLiteral("GruplaE"));
   ESS = kutu(GBEkKosul, QStringLiteral("ESS"));
   el->addWidget(EkWhere, 0, 0, 1, 4);
-  el->addWidget(new QLabel(QString::fromUtf8("Göre &Sırala"), GBEkKosul), 1, 0);
+  // The label's mnemonic (Alt+S) focuses the sort field.
+  auto* siralaEtiketi = new QLabel(QString::fromUtf8("Göre &Sırala"), GBEkKosul);
+  siralaEtiketi->setBuddy(OrderByEdit);
+  el->addWidget(siralaEtiketi, 1, 0);
   el->addWidget(OrderByEdit, 1, 1);
   el->addWidget(new QLabel(QStringLiteral("Göre Grupla"), GBEkKosul), 1, 2);
   el->addWidget(GruplaE, 1, 3);

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,7 +46,10 @@ bool TFFilitre::tarihAlani(const QString& field) const {
 }
 
 bool TFFilitre::eventFilter(QObject* o, QEvent* e) {
-  if (o == GBEkKosul && e->type() == QEvent::MouseButtonDblClick) {
+  // A click on the group itself (not on one of its boxes) opens the report in the designer.
+  if (o == GBEkKosul && e->type() == QEvent::MouseButtonDblClick) return true;
+  if (o == GBEkKosul && e->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
     Guarded([this] { GBEkKosulClick(); });
     return true;
   }

@@ -132,7 +132,7 @@ void TFFilitre::BtnGuncelleClick() {
 }
 
 void TFFilitre::BtnUploadClick() {
-  if (!UploadErisimKoduSor(DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
+  if (!UploadErisimKoduSor(QStringLiteral("Kavro"), DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
   if (!Later().FtpDosyaYukle) return KuruluDegil(QStringLiteral("FTP upload"));
   const QString fr3 = RaporAdi.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".FR3");
   QString files = RPRKlasorAdi + QLatin1Char('\\') + RaporAdi;
@@ -182,6 +182,8 @@ void TFFilitre::BtnDizaynClick() {
     if (!c->SaveToFile(path, &err)) HataGoster(err);
     MesajGoster(QStringLiteral("Dizayn Dosyası Yaratıldı ; Rapor İçin FSDM.q tablosunu kullanınız..."));
   }
+  // The design's detail query ("SQLD" with "MFIELD"/"DFIELD") is frDB2 in the designer too.
+  DetaySorgusu(c, QStringLiteral("SQLD"), c->qFRD, c->frDB2);
   BekleKapat();
   c->DesignReport();
 }

@@ -67,7 +67,7 @@ void TFRSor::btnFtpClick() {
 }
 
 void TFRSor::btnUploadClick() {
-  if (!UploadErisimKoduSor(DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
+  if (!UploadErisimKoduSor(QStringLiteral("Kavro"), DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
   const QString file = AktifTasarim();
   if (file.isEmpty()) return;
   if (!Later().FtpDosyaYukle) return KuruluDegil(QStringLiteral("FTP upload"));

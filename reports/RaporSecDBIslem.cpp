@@ -153,7 +153,7 @@ void TFRaporSecDB::YaziciyiGeriYukle() {
 // ---------------------------------------------------------------- the family's service
 
 void TFRaporSecDB::AUploadExecute() {
-  if (!UploadErisimKoduSor(QStringLiteral("Upload Şifresi"))) return;
+  if (!UploadErisimKoduSor(QString::fromUtf8("Upload Şifresi"), QString::fromUtf8("Şifreyi Girin"))) return;
   const QString uuid = AktifUuid();
   std::unique_ptr<TDDSet> q = OpenReportsQuery(uuid, QString(), FClassName);
   if (!q || q->IsEmpty() || RaporGuid(q->FieldByName(QStringLiteral("UUID"))->AsString()) != uuid) return;

@@ -194,7 +194,7 @@ void TFRaporSec::btnUploadClick() {
   const QListWidgetItem* it = RFLB->currentItem();
   if (!it) return;
   // A wrong code ends the upload without a word.
-  if (!UploadErisimKoduSor(DilCevir(QStringLiteral("ftp upload şifresi")))) return;
+  if (!UploadErisimKoduSor(QStringLiteral("Kavro"), DilCevir(QString::fromUtf8("ftp upload şifresi")))) return;
   if (!Later().FtpDosyaYukle) return KuruluDegil(QStringLiteral("FTP upload"));
   Later().FtpDosyaYukle(setup_altdizin + it->text(), setup_altdizin);
 }

@@ -48,6 +48,7 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "reports/AlanSec.h"
+#include "reports/Filitre.h"
 
 QPointer<TFRaporTas> FRaporTas;
 
@@ -243,6 +244,9 @@ void TFRaporTas::FormShow() {
   if (!ok || size <= 0) size = 9;
   MM->setFont(sabitAralikli(name, size));
   Cetvel->setFont(MM->font());
+  // Opened from a report's runner: the workbench starts on that report's file.
+  if (auto* runner = qobject_cast<TFFilitre*>(ML->FCSRSender.data()); runner && !runner->TamYol().isEmpty())
+    RaporSec(runner->TamYol());
   MM->setFocus();
 }
 

@@ -13,7 +13,9 @@
 #include "core/data/DBLookupComboBox.h"
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
+#include "platform/grid/GridFormat.h"
 #include "platform/ui/ActionGuard.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 bool comboHasData(const QComboBox* c) {
@@ -299,6 +301,25 @@ void FieldBinder::show(Binding& b) {
   showing_ = wasShowing;
 }
 
+namespace {
+
+// A date typed into a line edit, read as every typed date is ("15.03.1985", "15.03.85",
+// "15031985"); a text that is no date is refused with a message, never stored as nothing.
+QVariant lineEditDate(const QString& text, const TField* f) {
+  if (text.trimmed().isEmpty()) return {};
+  const bool withTime = f->FieldType() != ftDate;
+  bool ok = false;
+  const QVariant v = GridFormat::parseInput(text.trimmed(), withTime ? GridColumnKind::DateTime : GridColumnKind::Date, &ok);
+  if (!ok) {
+    const QString name = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+    throw EError(QString::fromUtf8("%1: \"%2\" bir tarih değil. Tarihi gün.ay.yıl olarak yazınız (örnek: 15.03.1985).")
+                     .arg(name, text));
+  }
+  return withTime ? QVariant(v.toDateTime()) : QVariant(v.toDate().startOfDay());
+}
+
+}  // namespace
+
 QVariant FieldBinder::valueOf(const Binding& b) const {
   TField* f = fieldOf(b);
   QWidget* w = b.widget;
@@ -308,6 +329,7 @@ QVariant FieldBinder::valueOf(const Binding& b) const {
       const QString text = static_cast<QLineEdit*>(w)->text();
       // An emptied number or date edit means no value, not a conversion error.
       if (text.isEmpty() && !IsStringFieldType(f->FieldType()) && !IsMemoFieldType(f->FieldType())) return {};
+      if (IsDateTimeFieldType(f->FieldType()) && f->FieldType() != ftTime) return lineEditDate(text, f);
       return text;
     }
     case Kind::Combo: {

@@ -224,6 +224,12 @@ void FormKaydet(const QString& formClass, FormFactory factory) {
 
 bool FormKayitli(const QString& formClass) { return registry().contains(registryKey(formClass)); }
 
+QStringList KayitliFormlar() {
+  QStringList out = registry().keys();
+  out.sort();
+  return out;
+}
+
 QWidget* FormYarat(const QString& formClass) {
   const auto it = registry().constFind(registryKey(formClass));
   if (it == registry().constEnd() || !*it) throw EError(QStringLiteral("Form class not registered: ") + formClass);

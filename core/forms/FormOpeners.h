@@ -10,6 +10,7 @@
 // list dataset, page and selection mode without depending on them.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -59,6 +60,8 @@ using FormFactory = std::function<QWidget*()>;
 // Registers (or replaces) the factory of a form class ("TFKartTuru"); an empty one removes it.
 void FormKaydet(const QString& formClass, FormFactory factory);
 bool FormKayitli(const QString& formClass);
+// Every registered class, by its registry key (the class name upper-cased), in order.
+QStringList KayitliFormlar();
 // A new form of the class (no name given yet); raises EError for an unknown class.
 QWidget* FormYarat(const QString& formClass);
 

@@ -1,5 +1,6 @@
 #include "core/security/UploadErisimKodu.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 
 #include "core/config/Config.h"
@@ -14,11 +15,12 @@ bool UploadErisimKoduDogru(const QString& typed) {
   return SifreEslesir(stored, typed);
 }
 
-bool UploadErisimKoduSor(const QString& caption) {
+bool UploadErisimKoduSor(const QString& caption, const QString& prompt) {
   if (ConfigOku(QStringLiteral("Sistem"), QString::fromUtf8(UploadErisimKoduAyari)).isEmpty()) return false;
   TFSifreGir dlg;
   dlg.setWindowTitle(caption);
-  dlg.setProperty("hostText", caption);
+  dlg.Label1->setText(prompt);
+  dlg.setProperty("hostText", prompt);
   DialogHost::instance().exec(&dlg);
   return dlg.SifreGirildi && UploadErisimKoduDogru(dlg.Sifre);
 }

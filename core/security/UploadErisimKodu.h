@@ -4,9 +4,10 @@
 // passwords. An empty setting means nobody uploads.
 #include <QString>
 
-// Asks the code masked (caption) and compares it; false on cancel, a wrong code or no
+// Asks the code masked in a box of that caption and prompt (never the system password's
+// words: the code is another secret) and compares it; false on cancel, a wrong code or no
 // code set.
-bool UploadErisimKoduSor(const QString& caption);
+bool UploadErisimKoduSor(const QString& caption, const QString& prompt);
 bool UploadErisimKoduDogru(const QString& typed);
 // Stores a new code; raises EError unless it is four digits (empty: uploading is closed).
 void UploadErisimKoduYaz(const QString& plain);

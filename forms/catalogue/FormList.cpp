@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -180,10 +181,16 @@ TFFormList::TFFormList(QWidget* parent) : TFStdDev(parent) {
   PCTanim->setObjectName(QStringLiteral("PCTanim"));
   lay->addWidget(PCTanim);
 
-  // "Genel"
-  auto* genel = new QWidget(PCTanim);
+  // "Genel": its many rows scroll inside the page, so the record grid and its navigator
+  // below stay on a 768-pixel screen (the focused editor is scrolled into view).
+  auto* genelKaydirma = new QScrollArea(PCTanim);
+  genelKaydirma->setObjectName(QStringLiteral("SBGenel"));
+  genelKaydirma->setWidgetResizable(true);
+  genelKaydirma->setFrameShape(QFrame::NoFrame);
+  auto* genel = new QWidget(genelKaydirma);
   genel->setObjectName(QStringLiteral("TSGenel"));
-  PCTanim->addTab(genel, QStringLiteral("Genel"));
+  genelKaydirma->setWidget(genel);
+  PCTanim->addTab(genelKaydirma, QStringLiteral("Genel"));
   auto* g = new QGridLayout(genel);
   int row = 0;
   auto satir = [&](const char* label, QWidget* w, int col = 0) {

@@ -254,8 +254,19 @@ void TFStdDev::AKaydetExecute() {
 }
 
 void TFStdDev::BtnVazgecClick() {
-  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) tGrid->UpdateRecord();
-  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse && tGrid->Modified()) {
+  // A typed text the field refuses (no date, no number) is a change too, and it never
+  // stops the cancel.
+  bool reddedilen = false;
+  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) {
+    try {
+      tGrid->UpdateRecord();
+    } catch (const EAbort&) {
+      throw;
+    } catch (const std::exception&) {
+      reddedilen = true;
+    }
+  }
+  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse && (tGrid->Modified() || reddedilen)) {
     if (!Onayla(QString::fromUtf8("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?"))) throw EAbort();
   }
   if (FtRec && FtRec->Active()) {

@@ -235,6 +235,12 @@ void TFStdDev::FormResize() {
     w = qMin(w, ekran.width() - 10);
     h = qMin(h, ekran.bottom() - pos.y());
     pos.setX(qBound(ekran.left(), pos.x(), ekran.right() - w));
+    // A form taller than the room below that line (its layout's least height and the
+    // window's frame) moves up, so its bottom buttons and navigator stay on the screen.
+    const QSize least = minimumSize().expandedTo(minimumSizeHint());
+    const int frame = frameGeometry().height() - height();
+    h = qMax(h, least.height());
+    if (pos.y() + h + frame > ekran.bottom() + 1) pos.setY(qMax(ekran.top(), ekran.bottom() + 1 - h - frame));
   }
   if (w > 0 && h > 0) {
     move(pos);

@@ -1,7 +1,6 @@
 #include "services/phonebook/Rehber.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -102,13 +101,9 @@ void TFRehber::kayitSayfasiniKur() {
   auto* fo = new QFormLayout(GBOzet);
   satir(fo, QStringLiteral("ADISOYADI"));
   satir(fo, QStringLiteral("DYERI"));
-  auto* dt = new QDateEdit(GBOzet);
-  dt->setObjectName(QStringLiteral("DBDTARIHI"));
-  dt->setCalendarPopup(true);
-  dt->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-  dt->setSpecialValueText(QStringLiteral(" "));
-  dt->setMinimumDate(QDate(1800, 1, 1));
-  binder_->bind(dt, QStringLiteral("DTARIHI"));
+  // The birth date is typed as every date is ("15.03.1985"); a text that is no date is refused.
+  QLineEdit* dt = alan(GBOzet, QStringLiteral("DTARIHI"));
+  dt->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
   satir(fo, QStringLiteral("DTARIHI"), dt);
   satir(fo, QStringLiteral("BABAADI"));
   DBCins = new QComboBox(GBOzet);

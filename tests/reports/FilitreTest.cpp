@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
+#include <QTreeWidget>
 
 #include "core/config/Config.h"
 #include "core/data/NorvaneDB.h"
@@ -36,6 +38,8 @@
 #include "platform/os/Clock.h"
 #include "platform/os/FileOpener.h"
 #include "platform/os/Paths.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportXml.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
@@ -44,6 +48,7 @@
 #include "tests/support/TempHome.h"
 #include "core/rights/FormYetkiSatiri.h"
 #include "tests/support/SifreYaz.h"
+#include "tests/reports/UploadKoduYaz.h"
 
 namespace {
 
@@ -276,6 +281,7 @@ TEST_F(Filitre, BranchRowMenuLineUploadCodeAndStatements) {
   };
   bool locked = false;
   QString lockedValue;
+  KodKutusu asked;
   run("S.Rpr", [&](TFFilitre* f) {
     locked = !f->TableCB[0]->isEnabled() && f->TableCB[0]->currentText() == "SUBEID";
     lockedValue = f->EDeger[0]->text();
@@ -283,9 +289,13 @@ TEST_F(Filitre, BranchRowMenuLineUploadCodeAndStatements) {
     f->BtnMenuyeEkle->click();
     typeCode("1111");
     f->BtnUpload->click();
-    typeCode("4321");
+    host.answer(UploadKoduYaz("4321", &asked));
     f->BtnUpload->click();
   });
+  // The box asks for the upload code in its own words, never as the system password.
+  EXPECT_EQ(asked.baslik, "Kavro");
+  EXPECT_EQ(asked.soru, QString::fromUtf8("ftp upload şifresi"));
+  EXPECT_TRUE(asked.maskeli);
   EXPECT_TRUE(locked);
   EXPECT_EQ(lockedValue, "3");
   EXPECT_EQ(QString::fromUtf8(read("MNU/KASA.MNU")), "SUBE RAPORU=S.Rpr\r\n");
@@ -440,6 +450,71 @@ TEST_F(Filitre, DesignOpensTheBandDesignerAndMakesAMissingDesign) {
   EXPECT_TRUE(classes.contains("rpt::ReportDesigner")) << classes.join(",").toStdString();
   EXPECT_TRUE(host.texts().join(" | ").contains(QString::fromUtf8("Dizayn Dosyası Yaratıldı"))) << host.texts().join(" | ").toStdString();
   EXPECT_TRUE(RaporKosullari.isEmpty());
+}
+
+TEST_F(Filitre, DesignBindsTheDesignsDetailQuery) {
+  KullaniciSeviyesi = 9;
+  file("RPR/G7.Rpr", "SELECT GELIRGRUPID, GELIRGRUBU FROM GELIRGRUP\r\n7\r\nGELIR RAPORU\r\n{[GELIRGRUPID:N]}\r\n");
+  rpt::Report r;
+  r.addPage(QStringLiteral("Page1"));
+  r.setVariable(QStringLiteral("SQLD"), QStringLiteral("'SELECT GELIRGRUPID AS GRUPNO, GGADI FROM GELIRGRUP'"));
+  r.setVariable(QStringLiteral("MFIELD"), QStringLiteral("'GELIRGRUPID'"));
+  r.setVariable(QStringLiteral("DFIELD"), QStringLiteral("'GRUPNO'"));
+  file("FR3/G7.FR3", rpt::ReportXml::write(r));
+  QStringList detailFields;
+  bool designer = false;
+  run("G7.Rpr", [&](TFFilitre* f) {
+    host.answer([&](QDialog* d) {
+      designer = true;
+      // The designer offers frDB2 with the detail query's fields.
+      if (auto* tree = d->findChild<QTreeWidget*>(QStringLiteral("tvAlanlar")))
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+          if (tree->topLevelItem(i)->text(0) == QLatin1String("frDB2"))
+            for (int k = 0; k < tree->topLevelItem(i)->childCount(); ++k)
+              detailFields << tree->topLevelItem(i)->child(k)->text(0);
+      return int(QDialog::Rejected);
+    });
+    f->BtnDizayn->click();
+  });
+  EXPECT_TRUE(designer) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(detailFields, QStringList({"GRUPNO", "GGADI"})) << host.texts().join(" | ").toStdString();
+}
+
+TEST_F(Filitre, ExtraConditionsOpenTheReportInTheDesignerAndTheSortLabelIsAKey) {
+  file("RPR/E.Rpr", "SELECT GELIRGRUPID, GGADI FROM GELIRGRUP\r\n0\r\nGELIR RAPORU\r\n{[GELIRGRUPID:N] [GGADI   ]}\r\n");
+  SqlExec(home.companyDb(), "INSERT INTO USERD (KODU, FORM, LISTE) VALUES ('KASA', 'Rapor Tasarim ', 1)");
+  QString firstLine;
+  bool sortFocused = false, clickOnGroup = false;
+  QString sortLabel;
+  run("E.Rpr", [&](TFFilitre* f) {
+    // Alt+S, the label's key, goes to the sort field; the label shows no ampersand.
+    QTest::keyClick(f, Qt::Key_S, Qt::AltModifier);
+    sortFocused = QApplication::focusWidget() == f->OrderByEdit;
+    for (QLabel* l : f->GBEkKosul->findChildren<QLabel*>())
+      if (l->buddy() == f->OrderByEdit) sortLabel = l->text();
+    // One click on the group itself, beside its boxes.
+    const QPoint at(f->GBEkKosul->width() - 3, f->GBEkKosul->height() - 3);
+    clickOnGroup = f->GBEkKosul->childAt(at) == nullptr;
+    host.answer([&](QDialog* d) {
+      d->show();
+      if (auto* mm = d->findChild<QPlainTextEdit*>(QStringLiteral("MM"))) firstLine = mm->toPlainText().section('\n', 0, 0);
+      return int(QDialog::Rejected);
+    });
+    QTest::mouseClick(f->GBEkKosul, Qt::LeftButton, Qt::NoModifier, at);
+  });
+  EXPECT_TRUE(sortFocused);
+  EXPECT_EQ(sortLabel, QString::fromUtf8("Göre &Sırala"));
+  EXPECT_TRUE(clickOnGroup);
+  EXPECT_EQ(firstLine, "SELECT GELIRGRUPID, GGADI FROM GELIRGRUP") << host.texts().join(" | ").toStdString();
+}
+
+TEST_F(Filitre, TheRunnerFitsTheDeskScreen) {
+  file("RPR/E.Rpr", "SELECT GELIRGRUPID, GGADI FROM GELIRGRUP\r\n0\r\nGELIR RAPORU\r\n{[GELIRGRUPID:N] [GGADI   ]}\r\n");
+  QSize least;
+  run("E.Rpr", [&](TFFilitre* f) { least = f->minimumSizeHint().expandedTo(f->minimumSize()); });
+  // The desk's 768 pixels less a task bar and the window's title bar.
+  EXPECT_LE(least.height(), 700) << least.height();
+  EXPECT_LE(least.width(), 1366);
 }
 
 TEST_F(Filitre, AttendanceReportPicksADepartmentFromTheList) {

@@ -22,6 +22,7 @@
 #include "reports/RSor.h"
 #include "reports/TimingTrace.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/reports/UploadKoduYaz.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ TEST_F(OutputDialogs, FtpButtonsCallTheirHooksOnlyPastThePasswordOrTheCode) {
   UploadErisimKoduYaz("4321");
   // A path in the active design's name stays out of the transfer.
   AktifRaporDosyasi = QStringLiteral("../../etc/GisemoDekont.fr3");
-  bool masked = false;
+  KodKutusu asked;
   host.answer([&](QDialog* d) {
     auto* r = qobject_cast<TFRSor*>(d);
     EXPECT_TRUE(r);
@@ -187,7 +188,7 @@ TEST_F(OutputDialogs, FtpButtonsCallTheirHooksOnlyPastThePasswordOrTheCode) {
     r->btnFtp->click();
     host.answer(typeSecret("1111"));
     QTest::keyClick(d, Qt::Key_U);
-    host.answer(typeSecret("4321", &masked));
+    host.answer(UploadKoduYaz("4321", &asked));
     QTest::keyClick(d, Qt::Key_U);
     EXPECT_TRUE(d->isVisible());  // stays open after both
     QTest::keyClick(d, Qt::Key_Escape);
@@ -196,7 +197,10 @@ TEST_F(OutputDialogs, FtpButtonsCallTheirHooksOnlyPastThePasswordOrTheCode) {
   EXPECT_EQ(RaporCiktisiSor(), TFRSor::Vazgec);
   EXPECT_EQ(downloads, QStringList({"FR3\\GisemoDekont.fr3"}));
   EXPECT_EQ(uploads, QStringList({"FR3\\GisemoDekont.fr3@FR3"}));
-  EXPECT_TRUE(masked);
+  // The upload code is asked in its own words, masked: not as the system password.
+  EXPECT_EQ(asked.baslik, "Kavro");
+  EXPECT_EQ(asked.soru, QString::fromUtf8("ftp upload şifresi"));
+  EXPECT_TRUE(asked.maskeli);
   Later() = kept;
 }
 

@@ -30,6 +30,7 @@
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/security/OperationPasswords.h"
 #include "core/security/UploadErisimKodu.h"
+#include "tests/reports/UploadKoduYaz.h"
 #include "core/util/Utils.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -486,9 +487,13 @@ TEST_F(RaporSecDBTest, UploadAndDownloadThroughTheServiceHooks) {
   c->AUpload->trigger();
   EXPECT_EQ(setCalls, 0);
   host.clear();
-  host.answer(sifre("4711"));
+  KodKutusu asked;
+  host.answer(UploadKoduYaz("4711", &asked));
   c->AUpload->trigger();
   ASSERT_EQ(setCalls, 1) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(asked.baslik, QString::fromUtf8("Upload Şifresi"));
+  EXPECT_EQ(asked.soru, QString::fromUtf8("Şifreyi Girin"));
+  EXPECT_TRUE(asked.maskeli);
   EXPECT_TRUE(host.texts().contains("İşlem tamalandı."));
   EXPECT_EQ(service[0].UUID, "{" + a + "}");
 

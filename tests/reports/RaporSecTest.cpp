@@ -25,6 +25,7 @@
 #include "core/mail/FMailForm.h"
 #include "core/mail/MailGonder.h"
 #include "core/security/UploadErisimKodu.h"
+#include "tests/reports/UploadKoduYaz.h"
 #include "core/util/Utils.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -359,6 +360,7 @@ TEST_F(RaporSecTest, UploadNeedsTheAccessCodeAndLevelFourFindsNoDesignCommands) 
   EXPECT_FALSE(QFileInfo::exists(dir + "Kart.fr3 Kopya 1"));
 
   KullaniciSeviyesi = 5;
+  KodKutusu asked;
   yazdir([&](TFRaporSec* c) {
     EXPECT_FALSE(c->TasPanel->isHidden());
     EXPECT_EQ(c->btnguncelle->toolTip(), "RPRTSR/FSECIMLISTE/ Dizinindeki dosyalar gunceller.");
@@ -367,11 +369,14 @@ TEST_F(RaporSecTest, UploadNeedsTheAccessCodeAndLevelFourFindsNoDesignCommands) 
     host.answer(sifre("1234"));
     c->btnUpload->click();
     EXPECT_TRUE(uploads.isEmpty());
-    host.answer(sifre("4711"));
+    host.answer(UploadKoduYaz("4711", &asked));
     c->btnUpload->click();
     c->btnguncelle->click();
   });
   EXPECT_EQ(uploads, QStringList({"RPRTSR/FSECIMLISTE/Kart.fr3|RPRTSR/FSECIMLISTE/"}));
+  EXPECT_EQ(asked.baslik, "Kavro");
+  EXPECT_EQ(asked.soru, QString::fromUtf8("ftp upload şifresi"));
+  EXPECT_TRUE(asked.maskeli);
   EXPECT_EQ(downloads, QStringList({"RPRTSR/FSECIMLISTE/|RPRTSR/FSECIMLISTE/"}));
 }
 

@@ -128,6 +128,51 @@ TEST_F(RehberTest, TableIsMadeOnAFreshDatabaseAndNotRoundTrips) {
   EXPECT_EQ(f->tGrid->FieldByName("NOT")->AsString(), "ikinci");
 }
 
+TEST_F(RehberTest, ABirthDateIsTypedAsEveryDateAndANonDateIsRefused) {
+  TFRehber* f = ac();
+  ASSERT_TRUE(f);
+  struct Case {
+    const char* name;
+    const char* typed;
+    const char* stored;  // empty: refused, the row not written
+  };
+  const Case cases[] = {
+      {"Sule", "15.03.1985", "1985-03-15"},
+      {"Ayse", "1.2.1990", "1990-02-01"},
+      {"Emre", "15031985", "1985-03-15"},
+      {"Can", "31.02.1985", ""},
+      {"Deniz", "yarin", ""},
+      {"Ece", "15.13.1985", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    host.clear();
+    f->AEkle->trigger();
+    auto* ad = f->findChild<QLineEdit*>("DBADISOYADI");
+    auto* dt = f->findChild<QLineEdit*>("DBDTARIHI");
+    ASSERT_TRUE(ad && dt);
+    QTest::keyClicks(ad, QString::fromUtf8(c.name));
+    dt->setFocus();
+    QTest::keyClicks(dt, QString::fromUtf8(c.typed));
+    EXPECT_EQ(dt->text(), QString::fromUtf8(c.typed));  // the dots stay as typed
+    f->AKaydet->trigger();
+    const QString where = QStringLiteral("FROM REHBER WHERE ADISOYADI='%1'").arg(QString::fromUtf8(c.name));
+    if (*c.stored) {
+      EXPECT_EQ(SqlValue(db(), "SELECT DTARIHI " + where).toString().left(10), QString::fromLatin1(c.stored))
+          << host.texts().join(" | ").toStdString();
+      EXPECT_EQ(dt->text(), QDate::fromString(QString::fromLatin1(c.stored), Qt::ISODate).toString("dd.MM.yyyy"));
+    } else {
+      // Told in Turkish, the text kept to be corrected, nothing saved without the date.
+      EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) " + where), 0);
+      ASSERT_FALSE(host.texts().isEmpty());
+      EXPECT_TRUE(host.texts().last().contains(QString::fromUtf8("bir tarih değil"))) << host.texts().join(" | ").toStdString();
+      EXPECT_EQ(dt->text(), QString::fromUtf8(c.typed));
+      f->BtnVazgecClick();
+      EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+    }
+  }
+}
+
 TEST_F(RehberTest, OpeningTheBookLeavesNoWaitBox) {
   // The table is made at the first opening and checked at the next.
   for (int i = 0; i < 2; ++i) {
