@@ -55,7 +55,9 @@ void ProgramBlock::Create() {
   } catch (const EAbort&) {
     // its box has been shown
   } catch (const std::exception& e) {
+    // Told once; nothing runs on a data module that was not made (unreadable settings).
     BaslangicHatasi(e);
+    if (!ProgramEnd::requested()) ProgramEnd::request(QStringLiteral("start-up"), 1);
   }
   // The program ends without a company database: no form is made on nothing.
   if (ProgramEnd::requested()) return;

@@ -126,10 +126,20 @@ bool DDSetModel::setData(const QModelIndex& index, const QVariant& value, int ro
   if (fi < 0) return false;
   // Runs from the view's delegate inside the event loop: no exception may leave here.
   return Guarded([&] {
+    TField* target = writableField(fi);
+    if (!target) target = ds_->Fields(fi);  // refuses with the field's own message
     if (index.row() != ds_->CurrentRow()) ds_->SetRecNo(index.row() + 1);
     ds_->Edit();
-    ds_->Fields(fi)->SetValue(value);
+    target->SetValue(value);
   });
+}
+
+TField* DDSetModel::writableField(int fi) const {
+  if (!ds_ || fi < 0 || fi >= ds_->FieldCount()) return nullptr;
+  TField* f = ds_->Fields(fi);
+  if (f->FieldKind == fkLookup && lookupKey_ && !f->ReadOnly) f = lookupKey_(*f);
+  if (!f || f->DataSet() != ds_.data()) return nullptr;
+  return f->FieldKind == fkData ? f : nullptr;
 }
 
 QVariant DDSetModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -157,7 +167,7 @@ Qt::ItemFlags DDSetModel::flags(const QModelIndex& index) const {
   if (!ds_ || !index.isValid()) return fl;
   const int fi = fieldIndex(index.column());
   if (fi < 0 || fi >= ds_->FieldCount()) return fl;
-  const TField* f = ds_->Fields(fi);
-  if (ds_->CanModify() && !f->ReadOnly && f->FieldKind == fkData) fl |= Qt::ItemIsEditable;
+  const TField* f = writableField(fi);
+  if (ds_->CanModify() && f && !f->ReadOnly) fl |= Qt::ItemIsEditable;
   return fl;
 }

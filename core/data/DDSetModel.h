@@ -4,11 +4,13 @@
 // outside the windows held reads its window. Edits go through the dataset: the row becomes current, the
 // dataset goes into edit state and the field takes the value; moving to another row posts.
 #include <QPointer>
+#include <functional>
 #include <vector>
 
 #include "platform/grid/CurrentRowModel.h"
 
 class TDDSet;
+class TField;
 
 class DDSetModel : public CurrentRowModel {
   Q_OBJECT
@@ -28,6 +30,10 @@ class DDSetModel : public CurrentRowModel {
   int currentRow() const override;
   // Moves the dataset's cursor to row (posting a pending edit first).
   void setCurrentRow(int row) override;
+  // A lookup column is edited through the field that holds its key, which the form that
+  // knows the lookup names (nullptr: the column stays read-only). The value written is the key.
+  using LookupKeyField = std::function<TField*(const TField& lookup)>;
+  void setLookupKeyField(LookupKeyField fn) { lookupKey_ = std::move(fn); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -39,8 +45,11 @@ class DDSetModel : public CurrentRowModel {
  private:
   void rebuildColumns();
   QVariant cell(const QModelIndex& index, int role) const;
+  // The field an edit of the column writes; nullptr when it is not writable.
+  TField* writableField(int fieldIndex) const;
 
   QPointer<TDDSet> ds_;
   std::vector<int> columns_;  // field index per column
+  LookupKeyField lookupKey_;
   mutable bool readFailing_ = false;  // a cell's read failed and the user was told
 };

@@ -1,6 +1,7 @@
 #include "core/dm/DMServices.h"
 #include "core/dm/ConnectionSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -58,7 +59,8 @@ QString emptySectionValue(const QString& key, const QString& def) {
 void okunabilirMi() {
   IniFile ini(DatabaseIniYolu());
   if (!ini.load())
-    throw EError(QStringLiteral("Veritabanı ayarları okunamıyor (%1): %2").arg(ini.path(), ini.errorString()));
+    throw EError(QStringLiteral("Veritabanı ayarları okunamıyor (%1): %2. Dosyayı okunur yapıp programı yeniden başlatınız.")
+                     .arg(QDir::toNativeSeparators(ini.path()), ini.errorString()));
 }
 
 // The Windows program lists installed instances from the registry; there is none here,

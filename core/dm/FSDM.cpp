@@ -446,8 +446,9 @@ void TFSDM::DataModuleCreate() {
       Paths::ensureFolder(mnu);
       MenuDosyasi = mnu + QLatin1Char('/') + MenuSahibi + QStringLiteral(".MNU");
     });
-    // 13
-    ProgramTarihi();
+    // 13: a company without the front office's date table gets to the login; the desk names
+    // the missing tables there in one message.
+    if (!ProgramTarihiGeceDegissin || PTarihTablosuVar(*DB)) ProgramTarihi();
     // 14
     quietly([this] {
       YerelParaKodu = ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();

@@ -6,7 +6,11 @@
 #include "core/audit/AuditLog.h"
 #include "core/dm/SDMState.h"
 #include "core/sql/SqlLiterals.h"
+#include "core/setup/OnBuroTablolari.h"
 #include "core/sql/SqlRoutines.h"
+#include "platform/ui/Errors.h"
+
+#include <QSqlQuery>
 #include "platform/sql/SqlDialect.h"
 
 namespace {
@@ -50,6 +54,9 @@ KeptDate kept;
 QDate readBusinessDate(TNorvaneDB& db) {
   const SqlDialect& dialect = LiteralDialect(&db);
   const QString select = PTarihSecSQL(dialect);
+  // A company database without the front office's date table is told in one sentence
+  // that says what to do, not as a failed query at every read of the date.
+  if (!PTarihTablosuVar(db)) throw EError(EksikOnBuroMesaji({QStringLiteral("PTARIH")}, BaglantiVeritabaniAdi(db)));
 
   if (SQLKayitVarPTarih(select)) return dateOf(FSDM->qRaporTarih->FieldByName(QStringLiteral("TARIH")));
   SQLCalistir6(select);
@@ -65,6 +72,11 @@ QDate readBusinessDate(TNorvaneDB& db) {
 }
 
 }  // namespace
+
+bool PTarihTablosuVar(TNorvaneDB& db) {
+  QSqlQuery q = db.Exec(db.dialect().tableExistsSql(QStringLiteral("PTARIH")));
+  return q.next();
+}
 
 QDate ProgramTarihi() {
   if (!ProgramTarihiGeceDegissin) return QDate::currentDate();

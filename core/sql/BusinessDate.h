@@ -7,7 +7,11 @@
 // today when the night audit does not move it (ProgramTarihiGeceDegissin off). On SQLite
 // the date read is kept until this connection writes anything or another connection (the
 // night audit, another desk) commits; SQL Server reads it anew on every call.
+// A company database without PTARIH (no front office) raises one sentence that says what
+// to do, never a failed query.
 QDate ProgramTarihi();
+class TNorvaneDB;
+bool PTarihTablosuVar(TNorvaneDB& db);
 // SQLTarih of ProgramTarihi; SQLPTarih is the card desk's name for it.
 QString SQLProgramTarihi();
 QString SQLPTarih();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -67,6 +68,8 @@ TFStdAdo::~TFStdAdo() {
   for (DataGrid* g : {cxDBG, cxRDBD, cxDBD})
     if (g) g->setModel(nullptr);
   delete gridOwner_;
+  delete rdbdOwner_;
+  delete dbdOwner_;
 }
 
 TDDSet* TFStdAdo::ListeVeriSeti() const {
@@ -149,6 +152,8 @@ void TFStdAdo::bilesenleriKur() {
   kayitSayfasiKur();
   detaySayfasiKur();
   menuKur();
+  sutunGirisiBagla(cxDBG, &TFStdAdo::DBGColEnter);
+  sutunGirisiBagla(cxRDBD, &TFStdAdo::RDBDColEnter);
 }
 
 namespace {
@@ -209,10 +214,10 @@ void TFStdAdo::listeSayfasiKur() {
 
   cxDBG = gridYarat(TSG, "cxDBG", "DBG");
   cxDBG->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  gridOwner_ = new DDSetGridOwner(tDBG);
-  cxDBG->setOwner(gridOwner_);
+  gridOwner_ = gridSahibiYarat(cxDBG, tDBG);
   cxDBG->setModel(dsDBG);
   g->addWidget(cxDBG, 1);
+  cxDBG->view()->viewport()->installEventFilter(this);
   connect(cxDBG, &DataGrid::titleClicked, this, [this](const QString& f) { Guarded([&] { DBGTitleClick(f); }); });
   connect(cxDBG->header(), &QHeaderView::sectionResized, this, [this] { filtreleriYerlestir(); });
   connect(cxDBG->header(), &QHeaderView::geometriesChanged, this, [this] { filtreleriYerlestir(); });
@@ -272,6 +277,7 @@ void TFStdAdo::kayitSayfasiKur() {
   r->addWidget(Panel3, 1);
   cxRDBD = gridYarat(TSR, "cxRDBD", "RDBD");
   cxRDBD->hide();
+  rdbdOwner_ = gridSahibiYarat(cxRDBD, nullptr);
   r->addWidget(cxRDBD, 1);
   PAltToplam = new QWidget(TSR);
   PAltToplam->setObjectName(QStringLiteral("PAltToplam"));
@@ -297,6 +303,7 @@ void TFStdAdo::detaySayfasiKur() {
   auto* d = new QVBoxLayout(TSD);
   d->setContentsMargins(0, 0, 0, 0);
   cxDBD = gridYarat(TSD, "cxDBD", "DBD");
+  dbdOwner_ = gridSahibiYarat(cxDBD, nullptr);
   d->addWidget(cxDBD, 1);
   Panel8 = new QWidget(TSD);
   Panel8->setObjectName(QStringLiteral("Panel8"));
@@ -364,7 +371,24 @@ void TFStdAdo::SayfaGoster(int page) {
   if (w && PC->indexOf(w) >= 0) PC->setCurrentWidget(w);
 }
 
+void TFStdAdo::DBGMouseDown(QMouseEvent* e) {
+  // The keys alone: the buttons are no shift state of the form's.
+  ShiftDurumu = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
 bool TFStdAdo::eventFilter(QObject* o, QEvent* e) {
+  if (cxDBG && o == cxDBG->view()->viewport()) {
+    if (e->type() == QEvent::MouseButtonPress) DBGMouseDown(static_cast<QMouseEvent*>(e));
+    if (e->type() == QEvent::MouseButtonDblClick && TSR) {
+      // Beside a record page a double click opens the record there, editable grid or not.
+      const QModelIndex idx = cxDBG->view()->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+      if (idx.isValid()) {
+        emit cxDBG->view()->rowActivated(idx.row());
+        return true;
+      }
+    }
+    return QWidget::eventFilter(o, e);
+  }
   if (o == PFilter && e->type() == QEvent::MouseButtonDblClick) Guarded([&] { PFilterDblClick(); });
   if (e->type() == QEvent::MouseButtonRelease)
     Guarded([&] {

@@ -10,6 +10,8 @@
 // Split by concern: StdAdo.cpp (components), StdAdoTanim.cpp (definition file, columns),
 // StdAdoYasam.cpp (creation, show, closing), StdAdoFiltre.cpp (filters, tabs, search).
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -17,8 +19,10 @@
 #include <vector>
 
 #include "core/forms/FormOpeners.h"
+#include "platform/grid/GridTypes.h"
 
 class DataGrid;
+struct FilterCriteria;
 class DDSetGridOwner;
 class DDSetModel;
 class IniFile;
@@ -31,6 +35,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QMouseEvent;
 class QPushButton;
 class QScrollArea;
 class QTabBar;
@@ -76,6 +81,7 @@ struct AdoKolon {
 struct AdoLookup {
   QString KeyFields, LookupKeyFields, LookupResultField;
   TDDSet* LookupDataSet = nullptr;
+  bool sirali = false;  // its list is offered in the order of the shown values
 };
 
 class TFStdAdo : public QWidget, public IStdForm {
@@ -148,6 +154,9 @@ class TFStdAdo : public QWidget, public IStdForm {
   QStringList ZorunluAlanlar;
   QString OrgEFilter;
   bool KaydetYeni = false;
+  // The shift keys at the last mouse press on the list grid, for descendants.
+  Qt::KeyboardModifiers ShiftDurumu;
+  void DBGMouseDown(QMouseEvent* e);
   // The list's row limit: this form's "Max" key, never another form's.
   QString MaxKayit;
   int TabGenisligi = 0;
@@ -157,6 +166,13 @@ class TFStdAdo : public QWidget, public IStdForm {
   // Lookup fields of the list, by upper-cased field name.
   QHash<QString, AdoLookup> Lookuplar;
   void LookupTanimla(const QString& field, const AdoLookup& l);
+  // A lookup field of another dataset of the form (the record page's or the detail's rows).
+  void LookupTanimla(TDDSet* ds, const QString& field, const AdoLookup& l);
+  AdoLookup* LookupBul(const TDDSet* ds, const QString& field);
+  // The field of ds that holds the key of its lookup field; nullptr when there is none.
+  TField* LookupAnahtari(const TDDSet* ds, const TField& lookup);
+  // The choices of a lookup column: key value and shown text.
+  QList<QPair<QVariant, QString>> LookupSecenekleri(const TDDSet* ds, const QString& field);
 
   // ---- definition file (StdAdoTanim.cpp) ----
   // "Tnm/<first 8 of the name>.tnm"; "FGeneric" takes the first 8 of its caption.
@@ -204,6 +220,13 @@ class TFStdAdo : public QWidget, public IStdForm {
   QDateEdit* TarihSecici() const;
   // The statement the list was last opened with.
   QString SonSorgu;
+  // A descendant's grid view that sorts and filters by its own columns (StdAdoGridView.cpp):
+  // its sort is the list's order unless a title is painted as the sort column, its filter
+  // a column condition of the list.
+  void GridViewBagla(DataGrid* grid);
+  void GridDataControllerSortingChanged(const GridSortKeys& keys);
+  void GridDataControllerFilterChanged(const FilterCriteria& criteria);
+  QString GridSirasi, GridFiltresi;
 
   // ---- rights and records (StdAdoKayit.cpp) ----
   bool YetkiEkle = true, YetkiYenile = true, YetkiSil = true, YetkiSec = true, YetkiCogalt = true, YetkiYazdir = true,
@@ -217,6 +240,8 @@ class TFStdAdo : public QWidget, public IStdForm {
   void BtnKaydetClick();
   void BtnVazgecClick();
   void BitBtn10Click();
+  // "Satır Sil": the current row of the record page's detail, after the question.
+  void SatirSil();
   void SelectRecClick();
   void KayitSil();
   void CloneRecClick();
@@ -242,6 +267,13 @@ class TFStdAdo : public QWidget, public IStdForm {
   bool GridEnter(DataGrid* g);
   // Del on a lookup column or a lookup combo empties it through the change right.
   bool LookupBosalt();
+  // Alt+Down on a lookup column: its cell opens with the list down. False when the
+  // current cell is no lookup the user may change.
+  bool LookupListesiAc(DataGrid* g);
+  // Entering a column: the list grid opens a lookup column's list while a record is being
+  // changed; the record page's detail grid opens its "FieldDown" column when it is empty.
+  void DBGColEnter(int column);
+  void RDBDColEnter(int column);
   // ---- printing and layout templates (StdAdoCikti.cpp) ----
   // A layout of the "Tsr" folder under the home.
   static QString TsrYolu(const QString& layout);
@@ -345,6 +377,11 @@ class TFStdAdo : public QWidget, public IStdForm {
   void listedenAyril();
 
   DDSetGridOwner* gridOwner_ = nullptr;
+  DDSetGridOwner *rdbdOwner_ = nullptr, *dbdOwner_ = nullptr;
+  QHash<const TDDSet*, QHash<QString, AdoLookup>> digerLookuplar_;
+  void lookupBagla(DataGrid* grid);
+  DDSetGridOwner* gridSahibiYarat(DataGrid* grid, TDDSet* ds);
+  void sutunGirisiBagla(DataGrid* grid, void (TFStdAdo::*fn)(int));
   bool formCreated_ = false;
   QString orgEOrder_;
   bool orgEOrderKept_ = false;

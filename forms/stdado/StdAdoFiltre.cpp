@@ -249,6 +249,7 @@ void TFStdAdo::Filitrele() {
     }
     geri();
   }
+  if (!GridFiltresi.isEmpty()) conds << QLatin1Char('(') + GridFiltresi + QLatin1Char(')');
   QString kosul = conds.join(QStringLiteral(" AND "));
   if (!TabFilitresi.isEmpty()) kosul = kosul.isEmpty() ? TabFilitresi : kosul + QStringLiteral(" AND ") + TabFilitresi;
 
@@ -265,7 +266,7 @@ void TFStdAdo::Filitrele() {
   const int limit = MaxKayit.trimmed().toInt(&sayi);
   ds->eFilterUser = user;
   ds->eTop = kosul.isEmpty() && sayi && limit > 0 ? QString::number(limit) : QString();
-  ds->eOrder = sirala.isEmpty() ? orgEOrder_ : sirala;
+  ds->eOrder = !sirala.isEmpty() ? sirala : !GridSirasi.isEmpty() ? GridSirasi : orgEOrder_;
 
   const QString stmt = ds->eNotClrCT && !ds->CommandText.trimmed().isEmpty() ? ds->CommandText : ds->ComposeSelect();
   DurumYaz(stmt, 0);

@@ -77,7 +77,9 @@ void TFStdAdo::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
   PrintRec->setEnabled(YetkiYazdir);
   Report->setEnabled(YetkiRapor);
   BtnDetay->setEnabled(YetkiDetay && TSD);
-  cxDBG->setEditable(!TSR && YetkiYenile && !ListedenGirisYok && !SecModu);
+  // The list is edited in place with the change right, also beside a record page; in
+  // selection mode Enter chooses.
+  cxDBG->setEditable(YetkiYenile && !ListedenGirisYok && !SecModu);
   if (SMenu && YetkiKontrolAktif) {
     static const char* const cols[] = {"LISTE", "EKLE", "YENILE", "SIL", "SEC", "COGALT", "YAZDIR", "RAPOR", "DETAY"};
     const QList<QAction*> items = SMenu->actions();
@@ -254,6 +256,16 @@ void TFStdAdo::BitBtn10Click() {
   NewRecClick();
 }
 
+void TFStdAdo::SatirSil() {
+  TDDSet* rd = KayitDetayVeriSeti();
+  if (!rd || !rd->Active() || rd->IsEmpty() || rd->LockType == ltReadOnly) return;
+  yetkiGerek(YetkiSil);
+  if (!Onayla(QString::fromUtf8("Seçili Satır Silinecektir ; Emin misiniz ?"))) return;
+  // The row the grid shows as current is the dataset's; a row still being typed goes
+  // without a trace, a stored one as the batch or the table has it.
+  rd->Delete();
+}
+
 void TFStdAdo::SelectRecClick() {
   if (!SecModu) {
     cxDBG->setFocus();
@@ -348,6 +360,7 @@ void TFStdAdo::kayitBaglantilariKur() {
   bagla(BtnKaydet, &TFStdAdo::BtnKaydetClick);
   bagla(BtnVazgec, &TFStdAdo::BtnVazgecClick);
   bagla(BitBtn10, &TFStdAdo::BitBtn10Click);
+  bagla(BitBtn22, &TFStdAdo::SatirSil);
   bagla(BtnDetay, &TFStdAdo::BtnDetayClick);
   bagla(BtnAdd, &TFStdAdo::BtnAddClick);
   bagla(BitBtn3, &TFStdAdo::BitBtn3Click);
@@ -462,6 +475,9 @@ bool TFStdAdo::kayitTusu(QKeyEvent* e) {
     return true;
   }
   if (e->key() == Qt::Key_Delete && mods == Qt::NoModifier && LookupBosalt()) return true;
+  if (e->key() == Qt::Key_Down && mods == Qt::AltModifier)
+    for (DataGrid* g : {cxDBG, cxRDBD, cxDBD})
+      if (g && fw == g->view() && LookupListesiAc(g)) return true;
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier && !SecModu)
     for (DataGrid* g : {cxDBG, cxRDBD, cxDBD})
       if (g && fw == g->view() && GridEnter(g)) return true;
@@ -683,10 +699,7 @@ bool TFStdAdo::LookupBosalt() {
   auto lookupAnahtari = [this](TDDSet* ds, const QString& field) -> TField* {
     TField* f = ds->FindField(field);
     if (!f) return nullptr;
-    if (f->FieldKind == fkLookup) {
-      auto it = Lookuplar.constFind(f->FieldName().toUpper());
-      return it == Lookuplar.constEnd() ? nullptr : ds->FindField(it->KeyFields);
-    }
+    if (f->FieldKind == fkLookup) return LookupAnahtari(ds, *f);
     return f->FieldKind == fkData ? f : nullptr;
   };
   auto* combo = qobject_cast<QComboBox*>(fw);

@@ -135,6 +135,7 @@ void TFStdAdo::AlanlariOku() {
     DetayListedenGirisYok = okuYaz(ini, QStringLiteral("Genel"), QStringLiteral("Detay Listeden Bilgi Girilemesin"),
                                    QStringLiteral("0")) == QLatin1String("1");
     detayKolonlariniKur(ini, cxDBD, QStringLiteral("Detay Alanlar"), AdoRenk::Lacivert, DBDKolonlar, nullptr);
+    cxDBD->setEditable(!DetayListedenGirisYok);
   }
   if (cxRDBD && gridVeriSeti(cxRDBD)) {
     bool wasOpen = false;
@@ -144,6 +145,8 @@ void TFStdAdo::AlanlariOku() {
     FieldEditButton = okuYaz(ini, sec, QStringLiteral("Edit Buton Kolonu"), keys.value(0)).toUpper();
     FieldDown = okuYaz(ini, sec, QStringLiteral("Otomatik Acilacak Kolon"), keys.value(1)).toUpper();
     for (AdoKolon& k : RDBDKolonlar) k.elips = k.alan.toUpper() == FieldEditButton;
+    // The record's lines are typed in their grid.
+    cxRDBD->setEditable(true);
   }
   sekmeleriKur(ini);
   if (!ini.save()) HataMesaji(path + QStringLiteral(" : ") + ini.errorString());
@@ -274,9 +277,11 @@ void TFStdAdo::gridiKur(DataGrid* grid, const std::vector<AdoKolon>& cols, TDDSe
     c.width = k.genislik;
     TField* f = ds ? ds->FindField(k.alan) : nullptr;
     if (f) c.kind = f->FieldKind == fkLookup ? GridColumnKind::Lookup : AlanSutunTuru(f->FieldType());
-    c.readOnly = !f || f->ReadOnly || f->FieldKind != fkData;
+    // A lookup column is changed through its key field.
+    c.readOnly = !f || f->ReadOnly || (f->FieldKind != fkData && !(f->FieldKind == fkLookup && LookupAnahtari(ds, *f)));
     out << c;
   }
+  lookupBagla(grid);
   grid->setColumns(out);
 }
 

@@ -81,6 +81,19 @@ TEST_F(DeskStart, MakesThePseudoStayOnceFromTheCounterAndItsTables) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RES WHERE ODANO='GISEMO'"), 1);
 }
 
+// A company without the front office's date table: the login comes, then the missing table
+// is named once, in a sentence, and no failed query is shown.
+TEST_F(DeskStart, AMissingDateTableIsToldOnceAfterTheLogin) {
+  SqlExec(home->companyDb(), "DROP TABLE PTARIH");
+  program = std::make_unique<ProgramBlock>();
+  program->Create();
+  QueueFirstLogin(*host, QStringLiteral("S1"));
+  program->kart->show();
+  const QStringList texts = host->texts();
+  EXPECT_EQ(texts.filter(QString::fromUtf8("ön büro tabloları eksik: PTARIH")).size(), 1) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.filter("Query Calismadi").isEmpty()) << texts.join(" | ").toStdString();
+}
+
 TEST_F(DeskStart, CancelledLoginWritesNothing) {
   SqlExec(home->companyDb(), "DELETE FROM RES WHERE ODANO='GISEMO'");
   program = std::make_unique<ProgramBlock>();

@@ -221,6 +221,9 @@ const HomeCase kHomes[] = {
        SqlExec(b.file, "CREATE TABLE KISILER (ID INTEGER PRIMARY KEY, AD TEXT)");
      },
      "bir şirket veritabanı değil", "QFO4_FOLYOISL", false},
+    // A company file of the framework whose front office lacks the business date table:
+    // the login comes without a failed query; the desk names the missing tables after it.
+    {"NoPtarih", [](BadHome& b) { SqlExec(b.file, "DROP TABLE PTARIH"); }, nullptr, nullptr, true},
     {"NoDatabaseIni", [](BadHome& b) { ASSERT_TRUE(QFile::remove(b.home.file("Database.ini"))); }, nullptr, nullptr, false},
     {"EmptyDatabaseIni", [](BadHome& b) { writeFile(b.home.file("Database.ini"), {}); }, nullptr, nullptr, false},
     {"LockedWal",
@@ -333,6 +336,27 @@ TEST_P(StartupRoad, OneMessageThenTheLoginOrAWayOut) {
 
 INSTANTIATE_TEST_SUITE_P(Homes, StartupRoad, ::testing::ValuesIn(kHomes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A settings file that is there but cannot be read (a folder of that name: root reads every
+// file) is told once, in a sentence, and the program ends: no login on a data module that
+// was not made, no data-source dialog that would write over the settings.
+TEST(StartupSettings, AnUnreadableSettingsFileIsToldOnceAndEndsTheProgram) {
+  BadHome bad;
+  const QString ini = bad.home.file("Database.ini");
+  ASSERT_TRUE(QFile::remove(ini));
+  ASSERT_TRUE(QDir().mkdir(ini));
+  const Road road = runProgram();
+  ASSERT_EQ(road.messages.size(), 1) << road.messages.join(" | ").toStdString();
+  EXPECT_TRUE(road.messages[0].contains(QString::fromUtf8("Veritabanı ayarları okunamıyor"))) << road.messages[0].toStdString();
+  EXPECT_TRUE(road.messages[0].contains(QDir::toNativeSeparators(ini))) << road.messages[0].toStdString();
+  EXPECT_TRUE(road.messages[0].contains(QString::fromUtf8("yeniden başlatınız"))) << road.messages[0].toStdString();
+  EXPECT_FALSE(road.login);
+  EXPECT_EQ(road.dataSource, 0);
+  EXPECT_TRUE(ProgramEnd::requested());
+  EXPECT_EQ(road.exitCode, 1);
+  EXPECT_TRUE(QFileInfo(ini).isDir());
+  ProgramEnd::reset();
+}
 
 // ---------------------------------------------------------------- one short transaction
 
