@@ -5,6 +5,8 @@
 #include "core/dm/FSDM.h"
 #include "core/audit/AuditLog.h"
 #include "core/dm/SDMState.h"
+#include "core/msg/Messages.h"
+#include "core/schema/SchemaRoutines.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
 #include "platform/sql/SqlDialect.h"
@@ -47,9 +49,19 @@ struct KeptDate {
 };
 KeptDate kept;
 
+// The connection whose missing PTARIH was told: told once a run, later reads end silently.
+const TNorvaneDB* toldMissing = nullptr;
+
 QDate readBusinessDate(TNorvaneDB& db) {
   const SqlDialect& dialect = LiteralDialect(&db);
   const QString select = PTarihSecSQL(dialect);
+  if (!TabloVar(QStringLiteral("PTARIH"), &db) && !ViewMi(QStringLiteral("PTARIH"), &db)) {
+    if (toldMissing == &db) throw EAbort();
+    toldMissing = &db;
+    HataGoster(QString::fromUtf8("Şirket veritabanında program tarihi tablosu (PTARIH) yok: bu veritabanı bir ön büro "
+                                 "veritabanı değil. Ön büro veritabanını seçiniz ya da PTARIH tablosunu oluşturunuz."));
+  }
+  if (toldMissing == &db) toldMissing = nullptr;
 
   if (SQLKayitVarPTarih(select)) return dateOf(FSDM->qRaporTarih->FieldByName(QStringLiteral("TARIH")));
   SQLCalistir6(select);

@@ -1,6 +1,8 @@
 // The data module's start-up on a fresh demo home and on bad ground.
 #include <gtest/gtest.h>
 
+#include "core/sql/BusinessDate.h"
+
 #include <QDialog>
 #include <QFile>
 #include <QSqlDatabase>
@@ -84,6 +86,26 @@ TEST(DataModuleStart, MissingConfigTableIsCreated) {
   TFSDM sdm;
   sdm.DataModuleCreate();
   EXPECT_GT(configRows(home, "1=1"), 10);
+}
+
+// A company file without PTARIH is told once, in a sentence; a later read of the business
+// date tells it no more.
+TEST(DataModuleStart, AMissingBusinessDateTableIsToldOnce) {
+  TempHome home;
+  SqlExec(home.companyDb(), "DROP TABLE PTARIH");
+  ScriptedDialogHost host;
+  for (int i = 0; i < 6; ++i) host.answer(int(TFConfirmMsgForm::mrYes));
+  TFSDM sdm;
+  try {
+    sdm.DataModuleCreate();
+  } catch (const EAbort&) {
+  }
+  EXPECT_EQ(host.texts().filter("PTARIH").size(), 1) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(host.texts().filter("Query Calismadi").isEmpty()) << host.texts().join(" | ").toStdString();
+  EXPECT_FALSE(host.texts().filter(QString::fromUtf8("Ön büro veritabanını seçiniz")).isEmpty());
+  const int n = host.texts().size();
+  EXPECT_THROW(ProgramTarihi(), EAbort);
+  EXPECT_EQ(host.texts().size(), n) << host.texts().join(" | ").toStdString();
 }
 
 // Bad ground: each case must raise one clear message and write nothing.
