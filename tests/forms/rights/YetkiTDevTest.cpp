@@ -39,10 +39,10 @@ class TFKartYetki : public TFStdDev {
   }
 };
 
-class TFKasaListe : public TFStdDev {
+class TFYetkiGeriVerenListe : public TFStdDev {
   Q_OBJECT
  public:
-  TFKasaListe() {
+  TFYetkiGeriVerenListe() {
     setWindowTitle(QStringLiteral("Kasa Listesi"));
     tDBG->eTableName = QStringLiteral("KART");
     tDBG->eOrder = QStringLiteral("KARTID");
@@ -261,7 +261,7 @@ TEST_F(YetkiTDev, ATakenListRightIsGivenBackFromAnotherListByItsCaption) {
     FormAc(kart);
     ASSERT_FALSE(kart);
   }
-  QPointer<TFKasaListe> kasa;
+  QPointer<TFYetkiGeriVerenListe> kasa;
   FormAc(kasa);
   ASSERT_TRUE(kasa) << host.texts().join(" | ").toStdString();
   kasa->activateWindow();
