@@ -8,6 +8,7 @@
 #include "core/data/Field.h"
 #include "core/dialogs/KelimeDegistirSor.h"
 #include "core/dm/FSDM.h"
+#include "core/setup/KurulumVeritabani.h"
 #include "core/sql/TextRoutines.h"
 #include "reports/RaporTas.h"
 
@@ -72,6 +73,8 @@ void TFRaporTas::DilDegistir() {
   for (int i = 0; i < lines.size() && d < 0; ++i)
     if (lines.at(i).contains(QLatin1String("----"))) d = i;
   if (d < 1 || lines.at(d - 1).trimmed().isEmpty()) return;
+  // The answers are kept in the setup database's sentence tables.
+  CumleTablolariniHazirla();
   const QString dash = lines.at(d);
   QString& caption = lines[d - 1];
 

@@ -529,7 +529,7 @@ void TDDSet::setValue(int fieldIndex, const QVariant& v) {
   TField* f = d->fields[static_cast<size_t>(fieldIndex)].get();
   if (d->st == dsCalcFields) {
     if (f->FieldKind == fkData) d->error(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
-    (*d->tempValues)[fieldIndex] = TField::Coerce(f->FieldType(), v, true);
+    (*d->tempValues)[fieldIndex] = f->CoerceTyped(v);
     return;
   }
   if (!d->editing() || !d->editRow) d->error(QStringLiteral("Dataset not in edit or insert mode"));

@@ -561,7 +561,7 @@ QVariant TDDSet::Impl::fromServer(int i, const QVariant& v) const {
 // A value set into field i: converted to its kind, money rounded to its column.
 QVariant TDDSet::Impl::toField(int i, const QVariant& v) const {
   const TField* f = fields[static_cast<size_t>(i)].get();
-  QVariant nv = TField::Coerce(f->FieldType(), v, true);
+  QVariant nv = f->CoerceTyped(v);
   if (IsBcdFieldType(f->FieldType()) && Para::isPara(nv)) nv = nv.value<Para>().rounded(moneyScale(i)).toVariant();
   return nv;
 }

@@ -442,6 +442,21 @@ QDateTime TField::ToDateTime(const QVariant& v) {
   return {};
 }
 
+QVariant TField::CoerceTyped(const QVariant& v) const {
+  const TFieldType t = FieldType();
+  try {
+    return Coerce(t, v, true);
+  } catch (const EError&) {
+    const char* what = IsIntegerFieldType(t)                        ? "bir tam sayı giriniz"
+                       : IsFloatFieldType(t) || IsBcdFieldType(t)   ? "bir sayı giriniz (örneğin 1.234,56)"
+                       : t == ftBoolean                             ? "Evet için 1, Hayır için 0 giriniz"
+                       : IsDateTimeFieldType(t)                     ? "bir tarih giriniz (örneğin 05.03.2026)"
+                                                                    : "alanın alabileceği bir değer giriniz";
+    throw EError(QString::fromUtf8("'%1' değeri \"%2\" alanına yazılamaz: %3.")
+                     .arg(ToText(v), DisplayLabel.isEmpty() ? FieldName() : DisplayLabel, QString::fromUtf8(what)));
+  }
+}
+
 QVariant TField::Coerce(TFieldType t, const QVariant& vIn, bool strict) {
   if (VariantIsNull(vIn)) return {};
   if (Para::isPara(vIn)) {

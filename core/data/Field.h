@@ -119,6 +119,9 @@ class TField {
   // The value converted to a field kind; strict raises EError for values that do not
   // convert, otherwise they are kept as they are.
   static QVariant Coerce(TFieldType t, const QVariant& v, bool strict);
+  // Coerce to this field's kind, strict; a value it cannot take raises EError with a
+  // Turkish sentence naming the value, the field's caption and what to type.
+  QVariant CoerceTyped(const QVariant& v) const;
 
  private:
   friend class TDDSet;

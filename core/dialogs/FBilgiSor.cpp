@@ -57,9 +57,13 @@ void TFBilgiSor::cxButton2Click() {
   });
 }
 
-QString BilgiSor(const QString& prompt, QString& text) {
+QString BilgiSor(const QString& prompt, QString& text) { return BilgiSor(prompt, text, QString()); }
+
+QString BilgiSor(const QString& prompt, QString& text, const QString& proposal) {
   TFBilgiSor dlg;
   dlg.GBBaslik->setTitle(prompt);
+  dlg.TEdit->setText(proposal);
+  dlg.TEdit->selectAll();
   dlg.setProperty("hostText", prompt);
   text = DialogHost::instance().exec(&dlg) == QDialog::Accepted ? dlg.TEdit->text() : QString();
   return text;

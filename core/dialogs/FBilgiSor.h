@@ -28,3 +28,5 @@ class TFBilgiSor : public QDialog {
 // text receives the same.
 QString BilgiSor(const QString& prompt, QString& text);
 QString BilgiSor(const QString& prompt);
+// The same with proposal standing in the edit, selected, so Enter takes it.
+QString BilgiSor(const QString& prompt, QString& text, const QString& proposal);

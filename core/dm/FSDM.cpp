@@ -30,6 +30,7 @@
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/VeriKaynagi.h"
+#include "platform/ui/ProgramEnd.h"
 #include "core/dm/VeritabaniHatasi.h"
 #include "core/dm/VeriModulleri.h"
 #include "core/sql/TextRoutines.h"
@@ -400,7 +401,16 @@ void TFSDM::DataModuleCreate() {
   // The keys a new home's Database.ini lacks, read from here to the end of the first steps,
   // go in one save (the error box and the data-source dialog see them written).
   std::optional<IniVarsayilanKapsami> iniVarsayilanlari(std::in_place);
-  BaglantiAyarlariOku();
+  try {
+    BaglantiAyarlariOku();
+  } catch (const EError& e) {
+    // Settings that cannot be read are told once and end the start-up: every later
+    // connection would fail on them again, and the data-source dialog would write over them.
+    iniVarsayilanlari.reset();
+    BaslangicHatasiniBildir(e.message());
+    ProgramEnd::request(QStringLiteral("settings"), 1);
+    throw EAbort();
+  }
 
   // 3. first database access: the company database connects here; the framework's
   // settings, change-log and form tables are made when the database lacks them, then the

@@ -1,4 +1,6 @@
 #include "core/forms/FormML.h"
+
+#include "core/dialogs/FBilgiSor.h"
 #include "core/rights/FormYetkiSatiri.h"
 #include "core/rights/Rights.h"
 
@@ -316,7 +318,12 @@ bool TFormML::FormKeyUp(QKeyEvent* e) {
   if (e->key() == Qt::Key_Y) {
     // Without the password check nothing opens.
     if (!SistemSifresiSor()) return true;
-    const QString caption = form_->windowTitle();
+    // Any form's rights, by its caption: a form whose list right was taken is refused
+    // and cannot open its own editor any more.
+    QString caption;
+    BilgiSor(DilCevir(QString::fromUtf8("Yetkileri düzenlenecek formun başlığı")), caption, form_->windowTitle());
+    caption = caption.trimmed();
+    if (caption.isEmpty()) return true;
     YetkiFormBasligi = caption;
     if (Later().YetkiEditoruAc) Later().YetkiEditoruAc(caption, YetkiFiltresi(caption));
     return true;

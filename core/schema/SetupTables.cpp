@@ -62,6 +62,16 @@ TableDef LangDict() {
                             text("RU", 500), text("IT", 500), text("AR", 500), text("FA", 500)});
 }
 
+TableDef LangSent() {
+  return keyed("LANGSENT", {col("LANGSENTID", ColumnType::Integer), text("LANGSENT", 500), text("FORMNAME", 50),
+                            text("COMPNAME", 50)});
+}
+
+TableDef LangSentD() {
+  return keyed("LANGSENTD", {identity("LANGSENTDID"), col("LANGSENTID", ColumnType::Integer), text("LANGCODE", 3),
+                             text("TRANSLATION", 500), col("TRANSLATED", ColumnType::Boolean)});
+}
+
 TableDef Reports() {
   ColumnDef uuid = withDefault(col("UUID", ColumnType::Guid), "newid()");
   return keyed("REPORTS", {uuid, col("MODULID", ColumnType::Integer), text("FORMCLASS", 50), text("REPORTNAME", 100),
@@ -133,7 +143,8 @@ TableDef VergiKodlari() { return keyed("VERGIKODLARI", {text("KODU", 4), text("A
 
 QList<TableDef> Module(SqlEngine engine) {
   return {StdTables::Sayaclar(), Options(),       Cities(),         EfaturaFirma(),
-          LangCode(),            LangDict(),      Reports(),        RtReports(),
+          LangCode(),            LangDict(),      LangSent(),       LangSentD(),
+          Reports(),             RtReports(),
           RtUserRights(),        Sirketler(),     SirketlerYetki(), TransactionLogTablosu(engine),
           TransactionSqlsTablosu(), KdvMuafTanim(), FaturaTevOran(), Locations(),
           Designes(),            VergiKodlari()};

@@ -17,6 +17,10 @@ TableDef LangCode();
 // The unique index LANGDICT_IDX is made by the language preparation, not with the table:
 // SQL Server's form ignores duplicate keys, which no table description can say.
 TableDef LangDict();
+// The sentence tables of message and report translation: a sentence in upper case, and its
+// translations per language (the key of LANGSENT comes from the counter).
+TableDef LangSent();
+TableDef LangSentD();
 TableDef Reports();
 // Report definitions: keyed by GUID, with REPORTID an identity column beside it.
 TableDef RtReports();

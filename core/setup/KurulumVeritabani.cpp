@@ -11,6 +11,8 @@
 #include "core/schema/SetupTables.h"
 #include "core/sql/SqlLiterals.h"
 #include "platform/os/Paths.h"
+#include "core/rights/Rights.h"
+#include "platform/ui/Errors.h"
 #include "platform/sql/SqliteExtensions.h"
 
 namespace {
@@ -140,6 +142,29 @@ void DilDeposunuHazirla() {
   TNorvaneDB& setup = *sdm().DBSetup;
   setup.EnsureConnected();
   for (const QString& e : DilTablolariniHazirla(setup)) MesajGoster(e);
+}
+
+void CumleTablolariniHazirla() {
+  TNorvaneDB& setup = *sdm().DBSetup;
+  QString err;
+  try {
+    setup.EnsureConnected();
+    QList<TableDef> eksik;
+    for (const TableDef& t : {SetupTables::LangSent(), SetupTables::LangSentD()})
+      if (!TabloVar(t.name, &setup)) eksik << t;
+    if (eksik.isEmpty()) return;
+    TabloModuluKontrol(eksik, &setup);
+    for (const TableDef& t : eksik)
+      if (!TabloVar(t.name, &setup)) err = t.name;
+    if (err.isEmpty()) return;
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    err = HataMetni(e);
+  }
+  HataGoster(QString::fromUtf8("Çeviri cümlelerinin tabloları (LANGSENT, LANGSENTD) kurulum veritabanında yok ve "
+                               "oluşturulamadı: ") +
+             err + QString::fromUtf8(". Genel bakımı çalıştırınız ya da veritabanı yöneticinize başvurunuz."));
 }
 
 QStringList DilTablolariniHazirla(TNorvaneDB& setup) {

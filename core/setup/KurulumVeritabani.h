@@ -23,6 +23,9 @@ bool KurulumVeritabaniniBagla();
 // The unique index of LANGDICT and the first rows of LANGCODE on a setup connection. Each
 // failure is given back as a text (the caller shows them); empty when both went well.
 QStringList DilTablolariniHazirla(TNorvaneDB& setup);
+// The sentence tables LANGSENT and LANGSENTD of the setup database, made when missing (an
+// older setup database lacks them); a table that cannot be had is told (HataGoster).
+void CumleTablolariniHazirla();
 
 // Statement texts (golden on SQL Server).
 namespace KurulumSql {

@@ -26,6 +26,7 @@
 #include "core/dm/SDMState.h"
 #include "core/msg/Messages.h"
 #include "core/sql/BusinessDate.h"
+#include "core/sql/TextRoutines.h"
 #include "platform/net/Net.h"
 #include "platform/os/Host.h"
 #include "platform/os/Paths.h"
@@ -148,6 +149,13 @@ bool NotePadAc(const QString& fileName) {
 
 bool HesapMakinesiAc() { return ProgramBaslat(HesapMakinesiKomutu(), {}); }
 
+void HesapMakinesiAcYoksaSoyle() {
+  if (HesapMakinesiAc()) return;
+  HataGoster(DilCevir(QString::fromUtf8("Hesap makinesi başlatılamadı: ")) + HesapMakinesiKomutu() +
+             DilCevir(QString::fromUtf8(". Bu bilgisayara bir hesap makinesi kurunuz ya da kurulu olanın komutunu "
+                                        "\"Hesap Makinesi Komutu\" ayarına yazınız.")));
+}
+
 // ---------------------------------------------------------------- files
 
 bool DosyaKopyala(const QString& source, const QString& target) {
@@ -247,8 +255,12 @@ QString qtFilter(const QString& filter) {
 }
 
 void fileDialog(QFileDialog::AcceptMode mode, const QString& filter, const QString& title, QString& fileName,
-                bool adds = false) {
+                bool adds = false, const QString& defaultExt = QString()) {
   QFileDialog dlg(nullptr, title, fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath(), qtFilter(filter));
+  QString ext = defaultExt.trimmed();
+  while (ext.startsWith(QLatin1Char('*')) || ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]+$"));
+  if (plain.match(ext).hasMatch()) dlg.setDefaultSuffix(ext);
   dlg.setObjectName(mode == QFileDialog::AcceptSave ? QStringLiteral("SD") : QStringLiteral("FOD"));
   dlg.setAcceptMode(mode);
   dlg.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -272,6 +284,10 @@ void EkleDosyasiSor(const QString& filter, const QString& title, QString& fileNa
 
 void AcDosyasiSor(const QString& filter, const QString& title, QString& fileName) {
   fileDialog(QFileDialog::AcceptOpen, filter, title, fileName);
+}
+
+void AcDosyasiSor(const QString& filter, const QString& title, QString& fileName, const QString& defaultExt) {
+  fileDialog(QFileDialog::AcceptOpen, filter, title, fileName, false, defaultExt);
 }
 
 void OtelKoduGetir(QString& /*code*/) {}

@@ -37,6 +37,9 @@ bool ProgramBaslat(const QString& command, const QStringList& args);
 bool NotePadAc(const QString& fileName);
 // Calculator: per-computer [Sistem] "Hesap Makinesi Komutu" (default "gnome-calculator").
 bool HesapMakinesiAc();
+// The same from a user's command: a calculator that does not start is told (HataGoster)
+// with the command tried and what to do.
+void HesapMakinesiAcYoksaSoyle();
 QString MetinEditoruKomutu();
 QString HesapMakinesiKomutu();
 
@@ -60,6 +63,9 @@ void KaydetDosyasiSor(const QString& filter, const QString& title, QString& file
 // The same for a file the caller adds to: choosing an existing file asks nothing.
 void EkleDosyasiSor(const QString& filter, const QString& title, QString& fileName);
 void AcDosyasiSor(const QString& filter, const QString& title, QString& fileName);
+// The same with a default extension ("pdf", "*.pdf"): a name typed without one takes it.
+// A pattern or "*" sets none.
+void AcDosyasiSor(const QString& filter, const QString& title, QString& fileName, const QString& defaultExt);
 // The hotel code: this program has none, the text is left as it is.
 void OtelKoduGetir(QString& code);
 // A new GUID in upper case without braces.

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/audit/AuditLog.h"
+#include "core/config/Config.h"
 #include "core/forms/FormML.h"
 #include "core/msg/Messages.h"
 #include "core/sql/TextRoutines.h"
@@ -95,8 +96,13 @@ void TFStdBelge::KlasoruGoster() {
 void TFStdBelge::BtnPostClick() {
   if (YetkiIleSaltOkunur()) TFSimple::BtnPostClick();  // refuses
   const QString filter = TBelgeListesi::IzinVerilenTurler();
+  // The default extension: the file mask, else the configured document kind.
+  QString ext;
+  if (!filter.isEmpty())
+    ext = !HdfFilterFileExt.isEmpty() ? HdfFilterFileExt
+                                      : ConfigOku(QStringLiteral("Belge"), QStringLiteral("Varsayilan Belge Turu"), QStringLiteral("*"));
   QString file;
-  AcDosyasiSor(filter, QString::fromUtf8("Dosyayı Seçiniz"), file);
+  AcDosyasiSor(filter, QString::fromUtf8("Dosyayı Seçiniz"), file, ext);
   if (file.isEmpty()) return;
   QString target;
   if (!TBelgeListesi::Kopyala(file, HedefDizin, target)) return;

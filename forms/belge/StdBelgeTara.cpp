@@ -235,7 +235,18 @@ void TFStdBelgeTara::btnkaydetClick() {
 
 void TFStdBelgeTara::btnKapatClick() { close(); }
 
-void TFStdBelgeTara::reject() { close(); }
+// Escape and "Kapat" close the form; QDialog's close asks reject() again, which then only
+// hides, so the close goes through (calling close() there again was refused as a second close).
+void TFStdBelgeTara::reject() {
+  if (kapaniyor_) QDialog::reject();
+  else close();
+}
+
+void TFStdBelgeTara::closeEvent(QCloseEvent* e) {
+  kapaniyor_ = true;
+  QDialog::closeEvent(e);
+  kapaniyor_ = false;
+}
 
 void TFStdBelgeTara::FormClose() {
   if (job_) job_->Iptal();

@@ -11,6 +11,7 @@
 
 #include "platform/scan/Tarayici.h"
 
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -60,6 +61,9 @@ class TFStdBelgeTara : public QDialog {
   void FormClose();
   void reject() override;
 
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
  signals:
   // A scan ended: true with a page, false when cancelled or failed.
   void TaramaBitti(bool ok);
@@ -75,4 +79,5 @@ class TFStdBelgeTara : public QDialog {
   QPointer<TaramaIsi> job_;
   QImage resim_;
   QHash<QString, QVariantMap> ayarlar_;
+  bool kapaniyor_ = false;  // inside closeEvent: reject only hides
 };

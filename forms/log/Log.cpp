@@ -34,6 +34,8 @@ TFLog::TFLog(QWidget* parent) : TFStdDev(parent) {
   // The log is read, never written from here.
   tDBG->LockType = ltReadOnly;
   tDBG->eAllowedUpdateKinds = TUpdateKinds();
+  // Its record page (with "Silinen Kayıdı Geri Al") opens for reading.
+  SaltOkunurKayitGoster = true;
   struct Alan {
     const char* name;
     TFieldType type;

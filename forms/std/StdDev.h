@@ -113,6 +113,9 @@ class TFStdDev : public QWidget, public IStdForm {
        YetkiYazdir = true, YetkiListele = true, YetkiDetay = true;
   bool TasarimAktif = true;
   bool KayitSayfasiAktif = false;
+  // A read-only list whose record page shows its row: "Yenile" (its key, a double click)
+  // opens the page for reading instead of refusing.
+  bool SaltOkunurKayitGoster = false;
   QString DETAYTABLO, DETAYKEY, MASTERKEY;
   QString FormMaxKayitSayisi;
   bool Modal = false;

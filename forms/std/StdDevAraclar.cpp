@@ -542,7 +542,7 @@ void TFStdDev::elefonRehberi1Click() {
   FormModalAc(QStringLiteral("TFRehber"), ref, 0, this);
 }
 
-void TFStdDev::HesapMakinesi1Click() { HesapMakinesiAc(); }
+void TFStdDev::HesapMakinesi1Click() { HesapMakinesiAcYoksaSoyle(); }
 
 void TFStdDev::Manual1Click() { formAcYoksaSoyle(QStringLiteral("TFManual"), QStringLiteral("Manual")); }
 

@@ -142,7 +142,7 @@ void TFStdDev::AksiyonlariGuncelle() {
   const TUpdateKinds k = g->eAllowedUpdateKinds;
   const bool kayitGridi = Sayfa() == 1 && cxStdRGrid && cxStdRGrid->isVisible();
   AEkle->setEnabled(YetkiEkle && k.testFlag(ukInsert) && (Sayfa() == 0 || kayitGridi));
-  AYenile->setEnabled(YetkiYenile && kayit && k.testFlag(ukModify) && browse);
+  AYenile->setEnabled(YetkiYenile && kayit && (k.testFlag(ukModify) || (SaltOkunurKayitGoster && TSR)) && browse);
   ASil->setEnabled((YetkiSil && kayit && k.testFlag(ukDelete) && browse) || (k.testFlag(ukModify) && kayitGridi && YetkiSil));
   ASec->setEnabled(YetkiSec && kayit && browse);
   ACogalt->setEnabled((YetkiCogalt && kayit && k.testFlag(ukInsert) && browse) ||
@@ -184,6 +184,10 @@ void TFStdDev::AYenileExecute() {
   if (!tGrid) return;
   if (tGrid->state() != TDDSet::dsInsert && (!tGrid->Active() || tGrid->IsEmpty())) HataGoster(QString::fromUtf8("Kayıt Yok!"));
   if (saltOkunur(tGrid)) {
+    if (SaltOkunurKayitGoster && TSR) {
+      AGorExecute();
+      return;
+    }
     MesajGoster(QStringLiteral("Sadece Okuma Modu"));
     return;
   }
@@ -382,13 +386,21 @@ void TFStdDev::ACogaltExecute() {
 
 void TFStdDev::AKayitGecmisiExecute() {
   TDDSet* ds = Sayfa() == 2 ? tDetay : tGrid;
-  if (!ds || !ds->Active() || ds->IsEmpty() || ds->FieldCount() == 0) return;
+  if (!ds) return;
+  const QString table = ds->TableNameFind();
+  if (table.isEmpty()) return;
   // The change-log viewer opens once it is registered.
   if (!FormKayitli(QStringLiteral("TFLog"))) return;
   QPointer<QWidget> ref;
+  // With no record in front (a deleted one is no longer listed) the log of the whole table
+  // opens, its deletions among its rows.
+  if (!ds->Active() || ds->IsEmpty() || ds->FieldCount() == 0) {
+    FormAc(QStringLiteral("TFLog"), ref, 0, QStringLiteral("[TABLOADI]=") + SQLTirnak(table));
+    return;
+  }
   FormAc(QStringLiteral("TFLog"), ref, 0,
          QStringLiteral("KAYITNO=") + SQLTirnak(ds->Fields(0)->AsString()) + QStringLiteral(" AND [TABLOADI]=") +
-             SQLTirnak(ds->TableNameFind()));
+             SQLTirnak(table));
 }
 
 void TFStdDev::AZorunluExecute() {
@@ -396,9 +408,15 @@ void TFStdDev::AZorunluExecute() {
   if (!tGrid || !Later().KodSecimFormu) return;
   QStringList items;
   QList<bool> ticked;
+  QList<TField*> fields;
   for (int i = 0; i < tGrid->FieldCount(); ++i) {
-    items << tGrid->Fields(i)->FieldName();
-    ticked << tGrid->Fields(i)->Required;
+    TField* f = tGrid->Fields(i);
+    // A key the program fills (identity, or the first field's counter key) is no field a
+    // user could fill: ticked, every new row would be refused.
+    if (f->FieldType() == ftAutoInc || (i == 0 && tGrid->AnahtarSayactan())) continue;
+    fields << f;
+    items << f->FieldName();
+    ticked << f->Required;
   }
   if (!Later().KodSecimFormu(items, ticked)) return;
   QString L;
@@ -410,7 +428,7 @@ void TFStdDev::AZorunluExecute() {
                    .arg(L.size()));
   SQLCalistir(QStringLiteral("UPDATE FORMLAR SET ZORUNLUALAN=") + SQLTirnak(L) + QStringLiteral(" WHERE FORMADI=") +
               SQLTirnak(objectName().toUpper()));
-  for (int i = 0; i < items.size(); ++i) tGrid->Fields(i)->Required = i < ticked.size() && ticked[i];
+  for (int i = 0; i < fields.size(); ++i) fields[i]->Required = i < ticked.size() && ticked[i];
 }
 
 // ---------------------------------------------------------------- older routines and the grids

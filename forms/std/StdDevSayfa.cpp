@@ -232,7 +232,7 @@ bool TFStdDev::FormKeyDown(QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
   const int key = e->key();
   if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_F12) {
-    HesapMakinesiAc();
+    HesapMakinesiAcYoksaSoyle();
     return true;
   }
   if (mods == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_F11) {
@@ -256,7 +256,8 @@ bool TFStdDev::FormKeyDown(QKeyEvent* e) {
   // A read-only list offers no add, change, copy or delete; their keys say why.
   if (mods == Qt::AltModifier && Sayfa() == 0 && tGrid && tGrid->Active() &&
       (tGrid->LockType == ltReadOnly || tGrid->eAllowedUpdateKinds == TUpdateKinds()) &&
-      (key == Qt::Key_E || key == Qt::Key_S || key == Qt::Key_Y || key == Qt::Key_O || key == Qt::Key_K))
+      (key == Qt::Key_E || key == Qt::Key_S || (key == Qt::Key_Y && !SaltOkunurKayitGoster) || key == Qt::Key_O ||
+       key == Qt::Key_K))
     HataGoster(QString::fromUtf8("Bu liste yalnızca okunur: kayıt eklenemez, değiştirilemez, kopyalanamaz ve "
                                  "silinemez."));
   if (key == Qt::Key_Delete && mods == Qt::NoModifier) return aramaAlaniniBosalt(e);

@@ -433,7 +433,7 @@ bool TFStdAdo::kayitTusu(QKeyEvent* e) {
   TDDSet* ds = ListeVeriSeti();
   if (e->key() == Qt::Key_Delete && mods == Qt::ControlModifier) return true;  // no delete from the keyboard
   if (e->key() == Qt::Key_F12 && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
-    HesapMakinesiAc();
+    HesapMakinesiAcYoksaSoyle();
     return true;
   }
   if (e->key() == Qt::Key_F11 && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {

@@ -184,7 +184,7 @@ void TFStdAdo::elefonRehberi1Click() {
 
 void TFStdAdo::HesapMakinesi1Click() {
   if (!SistemSifresiSor()) return;
-  if (!HesapMakinesiAc()) HataGoster(QString::fromUtf8("Hesap makinesi başlatılamadı: ") + HesapMakinesiKomutu());
+  HesapMakinesiAcYoksaSoyle();
 }
 
 void TFStdAdo::SBHelpClick() {

@@ -181,6 +181,10 @@ TEST_F(DDSetSchema, MessagesAreTranslatedThroughTheSentenceTables) {
   EXPECT_EQ(ds.DDSetExcStr(msg), msg);  // Turkish: as it is, no tables needed
 
   FSDM->DB->eUserLang = "EN";
+  // The tables of the company connection itself: the setup database's (attached, found
+  // after the company file's own) are left out of this one.
+  for (const char* t : {"LANGSENT", "LANGSENTD"})
+    FSDM->DB->Exec(QStringLiteral("DROP TABLE IF EXISTS DUDEREVIDO.%1").arg(QLatin1String(t)));
   EXPECT_EQ(ds.DDSetExcStr(msg), msg);  // no sentence tables: the message is not lost
 
   SqlExec(home.companyDb(), "CREATE TABLE LANGSENT (LANGSENTID INTEGER PRIMARY KEY, LANGSENT TEXT, FORMNAME TEXT, "

@@ -1,8 +1,12 @@
 // The data module's start-up on a fresh demo home and on bad ground.
 #include <gtest/gtest.h>
 
+#include "core/sql/BusinessDate.h"
+
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -137,8 +141,30 @@ INSTANTIATE_TEST_SUITE_P(
                     h.setIni("", "Veri Tabanı Dosyası", "DB\\metin.sqlite");
                   },
                   "Veritabanı dosyası bozuk"},
-        BadGround{"NoSettings", [](TempHome& h) { QFile::remove(h.file("Database.ini")); }, "bağlantı ayarları eksik"}),
+        BadGround{"NoSettings", [](TempHome& h) { QFile::remove(h.file("Database.ini")); }, "bağlantı ayarları eksik"},
+        BadGround{"UnreadableSettings",
+                  [](TempHome& h) {
+                    QFile::remove(h.file("Database.ini"));
+                    QDir().mkpath(h.file("Database.ini"));
+                  },
+                  "Veritabanı ayarları okunamıyor"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Settings that cannot be read: one box, in a sentence, before anything else is tried.
+TEST(DataModuleBadGround, UnreadableSettingsAreToldInOneBox) {
+  TempHome home;
+  QFile::remove(home.file("Database.ini"));
+  ASSERT_TRUE(QDir().mkpath(home.file("Database.ini")));
+  ScriptedDialogHost host;
+  leaveTheDataSource(host);
+  TFSDM sdm;
+  EXPECT_THROW(sdm.DataModuleCreate(), EAbort);
+  ASSERT_EQ(host.texts().size(), 1) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("Veritabanı ayarları okunamıyor"))) << host.texts()[0].toStdString();
+  EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("yeniden başlatınız"))) << host.texts()[0].toStdString();
+  EXPECT_TRUE(ProgramEnd::requested());
+  EXPECT_TRUE(QFileInfo(home.file("Database.ini")).isDir());
+}
 
 TEST(DataModuleBadGround, NotSqliteFileIsLeftUntouched) {
   TempHome home;

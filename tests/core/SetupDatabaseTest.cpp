@@ -41,7 +41,7 @@ TEST(SetupDatabase, DemoHomeHasEveryTableForAStockReader) {
   TempHome home;
   QStringList names;
   for (const TableDef& t : SetupTables::Module(SqlEngine::Sqlite)) names << t.name;
-  ASSERT_EQ(names.size(), 18);
+  ASSERT_EQ(names.size(), 20);
   const QString script = QStringLiteral(
       "import sqlite3,sys\n"
       "c=sqlite3.connect(sys.argv[1])\n"

@@ -126,8 +126,8 @@ TEST(CumleCevir, SentenceTablesOfTheSetupDatabase) {
   const QString setup = SetupVeritabaniDosyasi();
   SqlExec(setup, "CREATE TABLE IF NOT EXISTS LANGSENT (LANGSENTID INTEGER, LANGSENT TEXT, FORMNAME TEXT, COMPNAME TEXT)");
   SqlExec(setup, "CREATE TABLE IF NOT EXISTS LANGSENTD (LANGCODE TEXT, LANGSENTID INTEGER, TRANSLATION TEXT)");
-  SqlExec(setup, "INSERT INTO LANGSENT VALUES (1,'Kayıt bulunamadı','',''),(2,'Müşteri''nin adı','','')");
-  SqlExec(setup, "INSERT INTO LANGSENTD VALUES ('EN',1,'No record found'),('DE',1,'Kein Datensatz'),('EN',2,'Customer''s name')");
+  SqlExec(setup, "INSERT INTO LANGSENT (LANGSENTID,LANGSENT,FORMNAME,COMPNAME) VALUES (1,'Kayıt bulunamadı','',''),(2,'Müşteri''nin adı','','')");
+  SqlExec(setup, "INSERT INTO LANGSENTD (LANGCODE,LANGSENTID,TRANSLATION) VALUES ('EN',1,'No record found'),('DE',1,'Kein Datensatz'),('EN',2,'Customer''s name')");
   EXPECT_EQ(CumleCevir("Kayıt bulunamadı", "EN"), "No record found");
   EXPECT_EQ(CumleCevir("Kayıt bulunamadı", "DE"), "Kein Datensatz");
   EXPECT_EQ(CumleCevir("Kayıt bulunamadı", "FR"), "Kayıt bulunamadı");

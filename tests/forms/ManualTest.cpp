@@ -139,4 +139,24 @@ TEST_F(Manual, DelAndPasteChangeThePictureOnlyWithTheChangeRight) {
   EXPECT_TRUE(SqlValue(db(), "SELECT RESIM FROM MANUAL").isNull());
 }
 
+// A page number typed as "abc" is told in Turkish with the field's caption; nothing saved.
+TEST_F(Manual, ATypedValueTheFieldCannotTakeIsNamedWithItsCaption) {
+  TFManual* m = goster();
+  Guarded([&] { m->NewRecClick(); });
+  ASSERT_EQ(m->Sayfa(), 1);
+  m->DBKONUNO->setFocus();
+  QTest::keyClicks(m->DBKONUNO, "1.3");
+  host.clear();
+  m->DBSAYFANO->setFocus();
+  QTest::keyClicks(m->DBSAYFANO, "abc");
+  m->DBKONU->setFocus();
+  Guarded([&] { m->BtnKaydetClick(); });
+  const QString shown = host.texts().join(" | ");
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("'abc' değeri \"Sayfa\" alanına yazılamaz: bir sayı giriniz")))
+      << shown.toStdString();
+  EXPECT_FALSE(shown.contains("BCD")) << shown.toStdString();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM MANUAL WHERE SAYFANO IS NOT NULL"), 0);
+  delete m;
+}
+
 }  // namespace

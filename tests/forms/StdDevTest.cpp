@@ -85,6 +85,17 @@ class TFDuzListe : public TFStdDev {
   }
 };
 
+// A list on a table whose key the engine makes.
+class TFOtoListe : public TFStdDev {
+  Q_OBJECT
+ public:
+  TFOtoListe() {
+    setWindowTitle(QStringLiteral("Oto Liste"));
+    tDBG->eTableName = QStringLiteral("OTOKART");
+    tDBG->eOrder = QStringLiteral("OTOID");
+  }
+};
+
 class StdDev : public StdDevFixture {
  protected:
   void SetUp() override {
@@ -475,10 +486,61 @@ TEST_F(StdDev, MandatoryFieldDesignerNeedsLevelFiveAndActsAtOnce) {
   KullaniciSeviyesi = 5;
   f->AZorunlu->trigger();
   Later().KodSecimFormu = nullptr;
-  EXPECT_EQ(offered, QStringList({"KARTID", "KODU", "ADI", "TUTAR", "TARIH"}));
+  // The counter key is the program's to fill: it is not offered.
+  EXPECT_EQ(offered, QStringList({"KODU", "ADI", "TUTAR", "TARIH"}));
   EXPECT_EQ(SqlValue(db(), "SELECT ZORUNLUALAN FROM FORMLAR WHERE FORMADI='FKARTLISTE'").toString(), "TUTAR,");
   EXPECT_TRUE(f->tGrid->FieldByName("TUTAR")->Required);
   EXPECT_FALSE(f->tGrid->FieldByName("KODU")->Required);
+}
+
+// Every field offered ticked: a new row filled in full is still saved, its key made by
+// the table (an identity) or drawn from the counter.
+TEST_F(StdDev, EveryOfferedMandatoryFieldTickedStillSavesANewRow) {
+  SqlExec(db(), "CREATE TABLE OTOKART (OTOID INTEGER PRIMARY KEY AUTOINCREMENT, ADI TEXT)");
+  FormKaydet<TFOtoListe>();
+  KullaniciSeviyesi = 5;
+  for (const bool oto : {true, false}) {
+    SCOPED_TRACE(oto ? "identity" : "counter");
+    TFStdDev* f = oto ? static_cast<TFStdDev*>(ac<TFOtoListe>()) : ac<TFKartListe>();
+    ASSERT_TRUE(f);
+    QStringList offered;
+    Later().KodSecimFormu = [&](const QStringList& items, QList<bool>& ticked) {
+      offered = items;
+      for (int i = 0; i < items.size(); ++i) ticked[i] = true;
+      return true;
+    };
+    f->AZorunlu->trigger();
+    Later().KodSecimFormu = nullptr;
+    EXPECT_FALSE(offered.contains(oto ? "OTOID" : "KARTID")) << offered.join(",").toStdString();
+    const char* table = oto ? "OTOKART" : "KART";
+    const int n = SqlCount(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
+    host.clear();
+    f->tGrid->Append();
+    for (int i = 0; i < f->tGrid->FieldCount(); ++i) {
+      TField* x = f->tGrid->Fields(i);
+      if (!offered.contains(x->FieldName())) continue;
+      if (x->FieldName() == "TARIH") x->SetValue(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+      else if (x->FieldName() == "TUTAR") x->SetValue(9);
+      else x->SetValue("K9");
+    }
+    f->tGrid->Post();
+    EXPECT_EQ(SqlCount(db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), n + 1) << host.texts().join(" | ").toStdString();
+    delete f;
+  }
+}
+
+// A calculator that does not start is told, with the command and what to do.
+TEST_F(StdDev, AMissingCalculatorIsToldInASentence) {
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  PCConfigYaz("Sistem", "Hesap Makinesi Komutu", home.file("yok-boyle-hesap"));
+  f->cxStdGrid->view()->setFocus();
+  host.clear();
+  QTest::keyClick(f->cxStdGrid->view(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(host.texts().size(), 1);
+  EXPECT_TRUE(host.texts()[0].startsWith(QString::fromUtf8("Hesap makinesi başlatılamadı: ") + home.file("yok-boyle-hesap")))
+      << host.texts()[0].toStdString();
+  EXPECT_TRUE(host.texts()[0].contains(QString::fromUtf8("kurunuz")));
 }
 
 TEST_F(StdDev, ClosingWithAPendingChangeAsksAndSaves) {

@@ -247,6 +247,35 @@ TEST_F(RaporTas, F6TranslatesCaptionsAndTitleKeepsLengthsAndStoresTheSentences) 
   EXPECT_EQ(SqlCount(setup, "SELECT COUNT(*) FROM LANGSENTD"), 5);  // not the kept word
 }
 
+// A new home's setup database has no sentence tables: F6 makes them, then keeps the answers.
+TEST_F(RaporTas, F6OnANewHomeMakesTheSentenceTables) {
+  sdm->DBSetup->EnsureConnected();
+  const QString setup = SetupVeritabaniDosyasi();
+  SqlExec(setup, "DROP TABLE IF EXISTS LANGSENT");
+  SqlExec(setup, "DROP TABLE IF EXISTS LANGSENTD");
+  auto t = ac();
+  t->SetSatirlar({"SELECT ADI FROM TT", "Norvane", "", "      KART      ", "", "", QString::fromUtf8("  Adı         "),
+                  "  ------------", "{ [ADI       ]}"});
+  host.clear();
+  for (int i = 0; i < 6; ++i)
+    host.answer([](QDialog* d) {
+      auto* e = d->findChild<QLineEdit*>("Edit");
+      EXPECT_TRUE(e);
+      if (!e) return int(QDialog::Rejected);
+      if (e->text() == "ADI") e->setText("Name");
+      return int(QDialog::Accepted);
+    });
+  t->MM->setFocus();
+  key(t->MM, Qt::Key_F6);
+  for (const QString& shown : host.texts()) EXPECT_FALSE(shown.contains("no such table")) << shown.toStdString();
+  EXPECT_EQ(SqlValue(setup, "SELECT D.TRANSLATION || '/' || D.TRANSLATED FROM LANGSENT T JOIN LANGSENTD D "
+                            "ON D.LANGSENTID = T.LANGSENTID WHERE T.LANGSENT = 'ADI' AND D.LANGCODE = 'EN'")
+                .toString(),
+            "Name/1")
+      << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(t->Satirlar().value(6), "  Nam         ");  // cut to the phrase's length
+}
+
 TEST_F(RaporTas, TheWizardFromTheTableComboRunsEachStepAfterItsYes) {
   auto t = ac();
   t->tableCB->setFocus();

@@ -137,6 +137,30 @@ TEST_F(StdBelgeTaraTest, ScansNamesFromTheCounterAndSavesAJpegWithItsRow) {
   QTRY_VERIFY(!tara);
 }
 
+// "Kapat" and Escape close the form (and free it); the documents window opens a new one.
+TEST_F(StdBelgeTaraTest, KapatAndEscapeCloseTheForm) {
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "Kapat");
+    if (!tara) {
+      belge->BBTara->click();
+      tara = belge->FStdBelgeTara;
+    }
+    ASSERT_TRUE(tara);
+    tara->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tara));
+    if (escape) {
+      tara->EFormAdi->setFocus();
+      QTest::keyClick(tara->EFormAdi, Qt::Key_Escape);
+    } else {
+      tara->btnKapat->setFocus();
+      QTest::keyClick(tara->btnKapat, Qt::Key_Space);
+    }
+    ASSERT_TRUE(!tara || !tara->isVisible());
+    flushDeletes();
+    EXPECT_FALSE(tara);
+  }
+}
+
 TEST_F(StdBelgeTaraTest, NoSourceIsRefusedAndTheLabelReloadsTheList) {
   ASSERT_TRUE(tara);
   tara->CB_TARAYICISec->clear();

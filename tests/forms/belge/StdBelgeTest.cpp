@@ -247,6 +247,28 @@ TEST_F(StdBelgeTest, TheOpenWindowFollowsTheNextRecordAndEnterOpensADocument) {
   EXPECT_FALSE(detay->isColumnHidden(3));
 }
 
+// The configured document kind is the dialog's default extension; "*" (the default) sets none.
+TEST_F(StdBelgeTest, TheDefaultDocumentKindIsTheDialogsDefaultExtension) {
+  auto* f = ac<TFBelgeKart>();
+  ASSERT_TRUE(f);
+  for (const char* kind : {"", "*.pdf"}) {
+    SCOPED_TRACE(kind);
+    if (*kind) ConfigYaz(QStringLiteral("Belge"), QStringLiteral("Varsayilan Belge Turu"), QString::fromLatin1(kind));
+    TFStdBelge* b = belgeler(f, 2);
+    ASSERT_TRUE(b);
+    QString suffix = QStringLiteral("-");
+    host.answer([&](QDialog* d) {
+      auto* fd = qobject_cast<QFileDialog*>(d);
+      EXPECT_TRUE(fd);
+      if (fd) suffix = fd->defaultSuffix();
+      return int(QDialog::Rejected);
+    });
+    b->BBEkle->click();
+    EXPECT_EQ(suffix, *kind ? QStringLiteral("pdf") : QString());
+  }
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM CONFIG WHERE SECTIONSTR='Belge' AND KEYNAME='Varsayilan Belge Turu'"), 1);
+}
+
 TEST_F(StdBelgeTest, FixedFolderShowsTheRecordsOwnNumberAsALiteralPrefix) {
   ConfigYaz(QStringLiteral("Belgeler"), QStringLiteral("Belgeler Sabit Bir Klasorde Kullaniliyor"), QStringLiteral("1"));
   auto* f = ac<TFBelgeKart>();

@@ -219,7 +219,7 @@ TEST_F(LCSecim, TheMandatoryFieldsAreChosenHereAndActOnTheNextOpening) {
   host.answer([&](QDialog* d) {
     return isle(d, [&](TFLCSecim* c) {
       c->CLB->setFocus();
-      for (int row : {1, 2}) {
+      for (int row : {0, 1}) {  // the counter key UZUNID is not offered
         c->CLB->setCurrentRow(row);
         QTest::keyClick(c->CLB, Qt::Key_Space);
       }

@@ -446,6 +446,51 @@ TEST_F(LogListesi, ALoggedStatementGoesToTheReportDesigner) {
   delete f;
 }
 
+// A record deleted from a list leaves no row to ask for its history: the history of the
+// empty list opens the log of its table, whose deletion opens its record page by the
+// keyboard, and the record comes back from there.
+TEST_F(LogListesi, ADeletedRecordIsRestoredFromItsListsHistoryByTheKeyboard) {
+  sil();
+  QPointer<TFUrunListe> liste;
+  FormAc(liste);
+  ASSERT_TRUE(liste);
+  ASSERT_TRUE(liste->tGrid->Active());
+  ASSERT_TRUE(liste->tGrid->IsEmpty());
+  host.clear();
+  liste->AKayitGecmisi->trigger();
+  QPointer<TFLog> f = qobject_cast<TFLog*>(FormBul(QStringLiteral("FLOG")));
+  ASSERT_TRUE(f) << host.texts().join(" | ").toStdString();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  ASSERT_TRUE(f->tGrid->Locate("ISLEM", "SIL"));
+  f->cxStdGrid->setCurrentRow(f->tGrid->CurrentRow());
+  f->cxStdGrid->view()->setFocus();
+  host.clear();
+  QTest::keyClick(f->cxStdGrid->view(), Qt::Key_Y, Qt::AltModifier);
+  ASSERT_EQ(f->Sayfa(), 1) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(host.texts().isEmpty()) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(f->SpeedButton1->isVisible());
+  EXPECT_EQ(f->edTABLOADI->text(), "URUN");
+  EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
+  sifreYaz(QStringLiteral("Sys!9"));
+  f->SpeedButton1->setFocus();
+  QTest::keyClick(f->SpeedButton1, Qt::Key_Space);
+  ASSERT_FALSE(host.texts().isEmpty());
+  EXPECT_TRUE(host.texts().last().startsWith(QString::fromUtf8("Silinen kayıt tabloya tekrar eklendi.")))
+      << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(urun("ADI"), QString::fromUtf8("Çağrı Şükür İğde"));
+  // Escape goes back to the list, nothing written to the log.
+  const int n = SqlCount(db(), "SELECT COUNT(*) FROM LOG");
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  f->edTARIH->setFocus();
+  QTest::keyClick(f->edTARIH, Qt::Key_Escape);
+  EXPECT_EQ(f->Sayfa(), 0);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM LOG"), n);
+  delete f;
+  delete liste;
+}
+
 }  // namespace
 
 #include "LogTest.moc"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
+#include "core/security/OperationPasswords.h"
 #include "core/sql/SqlLiterals.h"
 #include "forms/rights/YetkiTDev.h"
 #include "forms/std/StdDev.h"
@@ -31,6 +34,16 @@ class TFKartYetki : public TFStdDev {
  public:
   TFKartYetki() {
     setWindowTitle(QStringLiteral("Kart Listesi"));
+    tDBG->eTableName = QStringLiteral("KART");
+    tDBG->eOrder = QStringLiteral("KARTID");
+  }
+};
+
+class TFYetkiGeriVerenListe : public TFStdDev {
+  Q_OBJECT
+ public:
+  TFYetkiGeriVerenListe() {
+    setWindowTitle(QStringLiteral("Kasa Listesi"));
     tDBG->eTableName = QStringLiteral("KART");
     tDBG->eOrder = QStringLiteral("KARTID");
   }
@@ -233,6 +246,71 @@ TEST_F(YetkiTDev, TheCtrlAltYFilterTakesTheCaptionAsAPrefixNotAPattern) {
   SqlExec(db(), "INSERT INTO USERD (KODU,FORM) VALUES ('G1','100%_Kart'),('G1','100%_Kart Detay'),('G1','100%_Kart Menu'),"
                 "('G1','100xyKart'),('G1','1000_Kart')");
   EXPECT_EQ(satir(TFormML::YetkiFiltresi("100%_Kart")), 3);
+}
+
+// A form whose list right was taken cannot open its own rights editor: Ctrl+Alt+Y in any
+// other list asks the system password, then the caption (its own proposed), and gives the
+// right back from there.
+TEST_F(YetkiTDev, ATakenListRightIsGivenBackFromAnotherListByItsCaption) {
+  SifreAyariYaz(QString::fromUtf8(SistemSifresiAyari), QStringLiteral("Sys!9"));
+  grant(QStringLiteral("Kart Listesi"), "EKLE");
+  grant(QStringLiteral("Kasa Listesi"), "LISTE");
+  host.clear();
+  {
+    QPointer<TFKartYetki> kart;
+    FormAc(kart);
+    ASSERT_FALSE(kart);
+  }
+  QPointer<TFYetkiGeriVerenListe> kasa;
+  FormAc(kasa);
+  ASSERT_TRUE(kasa) << host.texts().join(" | ").toStdString();
+  kasa->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(kasa));
+  kasa->cxStdGrid->view()->setFocus();
+  host.clear();
+  QString proposed;
+  host.answer([](QDialog* d) {
+    d->show();
+    d->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sys!9"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return d->result();
+  });
+  host.answer([&](QDialog* d) {
+    d->show();
+    d->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    EXPECT_TRUE(e);
+    if (!e) return 0;
+    proposed = e->text();
+    QTest::keyClicks(e, QStringLiteral("Kart Listesi"));
+    QTest::keyClick(e, Qt::Key_Return);
+    return d->result();
+  });
+  bool edited = false;
+  host.answer([&](QDialog* d) {
+    d->show();
+    auto* e = d->findChild<TFYetkiTDev*>();
+    EXPECT_TRUE(e);
+    if (!e) return 0;
+    d->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+    e->cxStdGrid->view()->setFocus();
+    EXPECT_EQ(e->tGrid->RecordCount(), 1);
+    komut(e, Qt::Key_T, false);
+    edited = true;
+    return 0;
+  });
+  QTest::keyClick(kasa->cxStdGrid->view(), Qt::Key_Y, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_TRUE(edited) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(proposed, "Kasa Listesi");
+  EXPECT_EQ(haklar("KASA", "Kart Listesi"), "111111111");
+  host.clear();
+  QPointer<TFKartYetki> kart;
+  FormAc(kart);
+  EXPECT_TRUE(kart) << host.texts().join(" | ").toStdString();
 }
 
 }  // namespace
