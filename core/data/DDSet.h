@@ -224,6 +224,12 @@ class TDDSet : public QObject {
   // Cached updates: throw the buffered changes away / take them as written.
   void CancelBatch();
   void CommitBatch();
+  // Cached updates: write every buffered change (a pending edit is posted first). A
+  // member of a transaction is written with the whole transaction; otherwise the
+  // dataset's inserted, changed and deleted rows go in one transaction of its connection.
+  // A failure leaves the server as it was, keeps every change pending and raises. A row a
+  // client filter hides is not written and stays pending.
+  void UpdateBatch();
 
   // ---- Fields by name (case-insensitive); FieldByName raises EError when missing ----
   int FieldCount() const;

@@ -1,11 +1,16 @@
-// TDDSet: the bookkeeping of cached updates and their writing by TDDTransaction.
+// TDDSet: the bookkeeping of cached updates and their writing by TDDTransaction or by the
+// dataset itself (UpdateBatch).
 #include "core/data/DDSet.h"
 
 #include <algorithm>
 
 #include "core/data/AuditWriter.h"
 #include "core/data/DDSetImpl.h"
+#include "core/data/DDTransaction.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/WriteScope.h"
+
+#include <QPointer>
 
 using namespace ddset;
 
@@ -48,11 +53,14 @@ void TDDSet::CommitBatch() {
 }
 
 // ---- cached-update bookkeeping ----
-
-// ---- cached-update bookkeeping ----
 bool TDDSet::HasChanges() const {
-  return !FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty() || !FDeletedRecords.isEmpty() ||
-         !FModifiedFields.isEmpty() || d->editing();
+  if (!FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty() || !FDeletedRecords.isEmpty() ||
+      !FModifiedFields.isEmpty() || d->editing())
+    return true;
+  // Without a transaction nothing keeps the lists: the buffer itself holds the changes.
+  if (d->tr || LockType != ltBatchOptimistic || d->win) return false;
+  if (!d->pendingDeletes.empty()) return true;
+  return std::any_of(d->rows.begin(), d->rows.end(), [](const auto& r) { return r->status != usUnmodified; });
 }
 
 bool TDDSet::HasUncommittedChanges() const {
@@ -85,8 +93,6 @@ void TDDSet::TrackDeletedRecord() {
   FDeleteRecId = QVariant();
   FDeleteRecBM = 0;
 }
-
-// ---- cached updates, written by TDDTransaction ----
 
 // ---- cached updates, written by TDDTransaction ----
 void TDDSet::PrepareCachedWrite(TNorvaneDB& db) {
@@ -244,3 +250,72 @@ void TDDSet::ClearCachedLists() {
 }
 
 void TDDSet::ClearModifiedFlag() { d->modified = false; }
+
+// ---- cached updates written by the dataset itself ----
+
+void TDDSet::UpdateBatch() {
+  d->checkActive();
+  if (d->editing()) Post();
+  if (d->tr) {
+    // A member's changes go with the rest of its transaction, all or none.
+    d->tr->Post();
+    return;
+  }
+  if (LockType != ltBatchOptimistic || d->win) return;
+  // The buffer's changed rows, listed as a transaction's bookkeeping lists them: every
+  // field whose value differs from the server's. A row the filter hides stays pending.
+  for (const auto& row : d->rows) {
+    if (row->status != usInserted && row->status != usModified) continue;
+    const Row* r = d->viewRow(row->bm);
+    if (!r) continue;
+    QStringList names;
+    for (const auto& f : d->fields) {
+      const int i = f->Index();
+      if (f->FieldKind != fkData || i >= r->cur.size() || i >= r->orig.size()) continue;
+      const QVariant& o = r->orig[i];
+      const QVariant& c = r->cur[i];
+      const bool on = TField::VariantIsNull(o), cn = TField::VariantIsNull(c);
+      if ((on && !cn) || (!on && (cn || TField::ToText(o) != TField::ToText(c)))) names << f->FieldName();
+    }
+    FModifiedFields.append({r->bm, names.join(QLatin1Char(','))});
+    (r->status == usInserted ? FInsertedRecords : FUpdatedRecords).append(r->bm);
+  }
+  auto forget = [this] {
+    // The lists were made for this write; the rows keep their changes for the next one.
+    FInsertedRecords.clear();
+    FUpdatedRecords.clear();
+    FModifiedFields.clear();
+    FDeletedRecords.clear();
+  };
+  TNorvaneDB& db = ConnectionOrDefault();
+  bool owned = false;
+  try {
+    PrepareCachedWrite(db);
+    WriteScope scope(db);
+    owned = scope.OwnsTransaction();
+    DisableControls();
+    struct Held {
+      TDDSet* ds;
+      ~Held() { ds->EnableControls(); }
+    } held{this};
+    ApplyCachedChanges(db);
+    scope.Commit();
+  } catch (...) {
+    RestorePendingLists();
+    forget();
+    throw;
+  }
+  if (owned) {
+    CachedChangesCommitted();
+    forget();
+  } else {
+    // Written only once the caller's outermost transaction commits.
+    QPointer<TDDSet> self(this);
+    db.AfterTransaction([self, forget](bool committed) {
+      if (!self) return;
+      if (committed) self->CachedChangesCommitted();
+      else self->RestorePendingLists();
+      forget();
+    });
+  }
+}

@@ -642,21 +642,20 @@ bool TDDSet::WriteRow(TRowWrite kind) {
   if (!r) return false;
   d->writtenRaw.clear();
   if (LockType == ltBatchOptimistic) {
-    // Kept for the transaction, which writes the row and its change-log row together.
-    if (d->tr) {
-      if (kind != TRowWrite::Delete) {
-        if (d->pendingEditLog) d->cachedEditLogs.insert(r->bm, *d->pendingEditLog);
-      } else {
-        d->cachedEditLogs.remove(r->bm);
-        // A row the server never had is not deleted there: its key may be another row's.
-        // One written inside the caller's still open transaction is there already.
-        if (d->onServer(*r)) {
-          TNorvaneDB& db = ConnectionOrDefault();
-          const TRowWriter::Table t = d->writeTable();
-          TRowWriter& w = d->writerFor(db, t);
-          d->pendingDeletes.push_back(
-              {r->bm, w.DeleteCondition(db, d->tableColumns(t.name), d->asRead(*r, db)), d->pendingDeleteLog});
-        }
+    // Kept for the transaction (or UpdateBatch), which writes the row and its change-log
+    // row together.
+    if (kind != TRowWrite::Delete) {
+      if (d->pendingEditLog) d->cachedEditLogs.insert(r->bm, *d->pendingEditLog);
+    } else {
+      d->cachedEditLogs.remove(r->bm);
+      // A row the server never had is not deleted there: its key may be another row's.
+      // One written inside the caller's still open transaction is there already.
+      if (d->onServer(*r)) {
+        TNorvaneDB& db = ConnectionOrDefault();
+        const TRowWriter::Table t = d->writeTable();
+        TRowWriter& w = d->writerFor(db, t);
+        d->pendingDeletes.push_back(
+            {r->bm, w.DeleteCondition(db, d->tableColumns(t.name), d->asRead(*r, db)), d->pendingDeleteLog});
       }
     }
     d->pendingEditLog.reset();

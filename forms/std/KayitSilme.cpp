@@ -97,8 +97,11 @@ void SecilenSatirlariSil(TDDSet* ds, const QList<QPair<int, int>>& ranges) {
     if (began && db.InTransaction()) db.RollbackTrans();
     ds->EnableControls();
     const QString fk = dynamic_cast<const EAbort*>(&e) ? QString() : SilmeHataMetni(ds, e, keys);
-    ds->Close();
-    ds->Open();
+    // A list that keeps its changes on the client would lose them all with a new read.
+    if (ds->LockType != ltBatchOptimistic) {
+      ds->Close();
+      ds->Open();
+    }
     if (dynamic_cast<const EAbort*>(&e)) throw;
     if (!fk.isEmpty()) HataGosterFmt(QStringLiteral("%s"), {fk});
     if (HataMetni(e).contains(QLatin1String("Row cannot be located for deleting")))

@@ -126,6 +126,7 @@ void TFStdDev::aksiyonlariKur() {
   Kapat = aksiyon("Kapat", QStringLiteral("Kapa&t"), &TFStdDev::KapatExecute);
   Kapat->setShortcut(QKeySequence(Qt::Key_Escape));
   AKaydet = aksiyon("AKaydet", QStringLiteral("&Kaydet"), &TFStdDev::AKaydetExecute);
+  btnVazgec = aksiyon("btnVazgec", QString::fromUtf8("&Vazgeç"), &TFStdDev::BtnVazgecClick);
   AGor = aksiyon("AGor", QString::fromUtf8("&Göster"), &TFStdDev::AGorExecute);
   AYetkiler = aksiyon("AYetkiler", QString::fromUtf8("Form Yetki Tanımları"), &TFStdDev::AYetkilerExecute);
   AYetkiler2 = aksiyon("AYetkiler2", QString::fromUtf8("Form Yetki Tanımları"), &TFStdDev::AYetkilerExecute);
@@ -159,7 +160,7 @@ void TFStdDev::aksiyonlariKur() {
   auto* ctrlDel = aksiyon("mnuCtrlDelete", QString(), nullptr);
   ctrlDel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
-  for (QAction* a : {AEkle, AYenile, ASil, ASec, ACogalt, ADetay, AYazdir, AListele, AFilitre, AKaydet, Kapat})
+  for (QAction* a : {AEkle, AYenile, ASil, ASec, ACogalt, ADetay, AYazdir, AListele, AFilitre, AKaydet, btnVazgec, Kapat})
     BMBarSmlStd->addAction(a);
   auto* islem = new QMenu(QString::fromUtf8("İş&lemler"), this);
   islem->setObjectName(QStringLiteral("bbislem"));

@@ -97,6 +97,8 @@ class TFStdDev : public QWidget, public IStdForm {
 
   QAction *AEkle, *AYenile, *ASil, *ASec, *ACogalt, *ADetay, *AYazdir, *AListele, *AFilitre, *Kapat, *AKaydet,
       *AGor, *AYetkiler, *AYetkiler2, *AKayitGecmisi, *AKayitGecmisi2, *AZorunlu, *ARecSatirSil, *AOtoEdit;
+  // The bar's cancel button "&Vazgeç" (BtnVazgecClick).
+  QAction* btnVazgec = nullptr;
   // Pages, navigation and view options; the four bottom-bar toggles are checkable and
   // their checked state is the option's state.
   QAction *ADgeri, *ADYenile, *AOnceki, *ASonraki, *AIlkKayit, *ASonKayit, *AGruplama, *AAltBilgi, *AGrupAltBilgi,
@@ -242,8 +244,9 @@ class TFStdDev : public QWidget, public IStdForm {
   void mnuTarihEsitleClick();
   void mnuilktarihesitleClick();
   void AddCloneIgnore(const QString& fieldName) { FIgnoreList << fieldName; }
-  // Leaving the detail grid with a changed detail row asks whether to save it (Yes posts,
-  // No lets the change go). Entering the record grid while the list row is new saves the
+  // Leaving the detail grid with a changed detail row asks whether to save it: Yes posts,
+  // No keeps the row as typed, in edit, and is not asked about again for that row until it
+  // is posted or cancelled. Entering the record grid while the list row is new saves the
   // list row first, so detail rows can follow (StdDevDetay.cpp).
   void DBDExit();
   void RDBDEnter();
@@ -387,6 +390,9 @@ class TFStdDev : public QWidget, public IStdForm {
   void kayitSiniriNotu();
   void odakDegisti(QWidget* old, QWidget* now);
   bool detaySoruluyor_ = false;
+  // The detail row whose save was declined (a bookmark), until it leaves edit.
+  qint64 detayHayir_ = 0;
+  QMetaObject::Connection detayHayirBagi_;
   // A list whose rows come from no table it could write (a view, or a statement whose
   // key is no column of the table it names) is made read-only once it is open: no add,
   // change or delete is offered.
@@ -396,6 +402,10 @@ class TFStdDev : public QWidget, public IStdForm {
   // The checks the list dataset runs on every post and delete, whoever asks for them.
   void kayitKurallariniKur(TDDSet* ds);
   void postHatasi(const std::exception& e);
+  // Applies the cached updates of a batch dataset (its client filter off meanwhile); a
+  // failure shows the server's message (a delete's reference conflict names the table)
+  // and keeps every change for another try.
+  void bekleyenleriYaz(TDDSet* ds, bool silme);
   void secilenleriSil();
   QString silmeHataMetni(const std::exception& e, const QVariantList& keys);
   void formuKapat(int modalResult);

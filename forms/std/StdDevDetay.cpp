@@ -19,7 +19,10 @@ bool icinde(const QWidget* w, const QWidget* grid) {
 void TFStdDev::DBDExit() {
   if (detaySoruluyor_ || !tDetay || !tDetay->Active()) return;
   if (tDetay->state() != TDDSet::dsEdit && tDetay->state() != TDDSet::dsInsert) return;
+  tDetay->UpdateRecord();
   if (!tDetay->Modified()) return;
+  // Asked once per row: a No keeps what was typed without asking at every exit.
+  if (detayHayir_ != 0 && tDetay->GetBookmark() == detayHayir_) return;
   detaySoruluyor_ = true;
   struct Son {
     bool& b;
@@ -27,9 +30,13 @@ void TFStdDev::DBDExit() {
   } son{detaySoruluyor_};
   if (Onayla(QString::fromUtf8("Yaptığınız Değişiklikler Kaydedilmedi; Kaydetmek İster misiniz ?"))) {
     tDetay->Post();
-  } else {
-    tDetay->Cancel();  // asked once: the change is let go, not asked about again
+    return;
   }
+  detayHayir_ = tDetay->GetBookmark();
+  if (!detayHayirBagi_)
+    detayHayirBagi_ = connect(tDetay, &TDDSet::stateChanged, this, [this] {
+      if (tDetay && tDetay->state() != TDDSet::dsEdit && tDetay->state() != TDDSet::dsInsert) detayHayir_ = 0;
+    });
 }
 
 void TFStdDev::RDBDEnter() {

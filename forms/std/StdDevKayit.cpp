@@ -37,6 +37,9 @@ const char* const kYetkiYok = "Yetkiniz Yok";
 
 bool saltOkunur(const TDDSet* ds) { return ds->LockType == ltReadOnly || ds->eAllowedUpdateKinds == TUpdateKinds(); }
 
+// A dataset that keeps its posts on the client until its cached updates are applied.
+bool toplu(const TDDSet* ds) { return ds && ds->Active() && ds->LockType == ltBatchOptimistic; }
+
 TNorvaneDB& baglantisi(TDDSet* ds) {
   TNorvaneDB* db = ds->Connection();
   if (!db && FSDM) db = FSDM->DB;
@@ -147,7 +150,8 @@ void TFStdDev::AksiyonlariGuncelle() {
   ASec->setEnabled(YetkiSec && kayit && browse);
   ACogalt->setEnabled((YetkiCogalt && kayit && k.testFlag(ukInsert) && browse) ||
                       (k.testFlag(ukModify) && kayitGridi && YetkiCogalt));
-  AKaydet->setEnabled((g->state() == TDDSet::dsInsert && YetkiEkle) || (g->state() == TDDSet::dsEdit && YetkiYenile));
+  AKaydet->setEnabled((g->state() == TDDSet::dsInsert && YetkiEkle) || (g->state() == TDDSet::dsEdit && YetkiYenile) ||
+                      (YetkiYenile && g->LockType == ltBatchOptimistic && Sayfa() == 1));
   ADetay->setEnabled(YetkiDetay && Sayfa() != 2);
   AYazdir->setEnabled(YetkiYazdir);
   AListele->setEnabled(YetkiListele);
@@ -235,8 +239,10 @@ void TFStdDev::AKaydetExecute() {
       postHatasi(e);
     }
   }
+  if (toplu(tGrid)) bekleyenleriYaz(tGrid, false);
   if (FtRec && FtRec->Active()) {
     if (FtRec->state() != TDDSet::dsBrowse) FtRec->Post();
+    if (toplu(FtRec)) bekleyenleriYaz(FtRec, false);
     if (!KaydettenSonraKapatma) FtRec->Close();
   }
   UpdateBatch_DigerDetayTablolar();
@@ -257,27 +263,61 @@ void TFStdDev::AKaydetExecute() {
   RecordNoShow();
 }
 
+void TFStdDev::bekleyenleriYaz(TDDSet* ds, bool silme) {
+  // A client filter would keep the rows it hides out of the write: off while it runs.
+  // A member of a transaction has no filter to switch (the dataset refuses one).
+  const bool filtre = ds->Filtered() && !ds->eTransaction();
+  if (filtre) ds->SetFiltered(false);
+  struct Geri {
+    TDDSet* ds;
+    bool filtre;
+    ~Geri() {
+      if (!filtre) return;
+      try {
+        ds->SetFiltered(true);
+      } catch (const std::exception&) {
+      }
+    }
+  } geri{ds, filtre};
+  try {
+    ds->UpdateBatch();
+  } catch (const EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    // The changes stay in the dataset for another try; the server says why not.
+    if (silme) {
+      const QString fk = silmeHataMetni(e, {});
+      if (!fk.isEmpty()) HataGosterFmt(QStringLiteral("%s"), {fk});
+    }
+    HataGoster(DilCevir(HataMetni(e)));
+  }
+}
+
 void TFStdDev::BtnVazgecClick() {
   // A typed text the field refuses (no date, no number) is a change too, and it never
   // stops the cancel.
   bool reddedilen = false;
-  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) {
+  for (TDDSet* ds : {tGrid, FtRec}) {
+    if (!ds || !ds->Active() || ds->state() == TDDSet::dsBrowse) continue;
     try {
-      tGrid->UpdateRecord();
+      ds->UpdateRecord();
     } catch (const EAbort&) {
       throw;
     } catch (const std::exception&) {
       reddedilen = true;
     }
   }
-  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse && (tGrid->Modified() || reddedilen)) {
-    if (!Onayla(QString::fromUtf8("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?"))) throw EAbort();
-  }
+  const bool degisti = reddedilen ||
+                       (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse && tGrid->Modified()) ||
+                       (toplu(tGrid) && tGrid->HasChanges()) || (toplu(FtRec) && FtRec->HasChanges());
+  if (degisti && !Onayla(QString::fromUtf8("Yaptığınız değişiklikler kaydedilmeyecek ! Emin misiniz ?"))) throw EAbort();
   if (FtRec && FtRec->Active()) {
-    if (FtRec->state() != TDDSet::dsBrowse) FtRec->Cancel();
+    if (toplu(FtRec)) FtRec->CancelBatch();
+    else if (FtRec->state() != TDDSet::dsBrowse) FtRec->Cancel();
     FtRec->Close();
   }
-  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) tGrid->Cancel();
+  if (toplu(tGrid)) tGrid->CancelBatch();
+  else if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) tGrid->Cancel();
   CancelBatch_DigerDetayTablolar();
   if (AP == 1) {
     formuKapat(2);
@@ -363,6 +403,7 @@ void TFStdDev::ASilExecute() {
                     DilCevir(QString::fromUtf8("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
     return;
   secilenleriSil();
+  if (toplu(tGrid)) bekleyenleriYaz(tGrid, true);
 }
 
 // ---------------------------------------------------------------- copy
@@ -447,6 +488,7 @@ void TFStdDev::KayitSil() {
                     DilCevir(QString::fromUtf8("Adet Seçili Kayıt Silinecektir. Emin misiniz ? "))))
     return;
   secilenleriSil();
+  if (toplu(tGrid)) bekleyenleriYaz(tGrid, true);
 }
 
 void TFStdDev::CloneRecClick() {

@@ -336,9 +336,12 @@ void TFStdDev::DBDNavigatorButtonsButtonClick(int button) {
 // ---------------------------------------------------------------- closing
 
 bool TFStdDev::FormCloseQuery() {
+  // Changes kept on the client for their cached update count as pending too.
+  auto bekleyen = [](TDDSet* ds) { return ds && ds->Active() && ds->LockType == ltBatchOptimistic && ds->HasChanges(); };
   const bool liste = tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse;
   const bool kayit = FtRec && FtRec->Active() && FtRec->state() != TDDSet::dsBrowse;
-  if (!liste && !kayit) return true;
+  const bool toplu = bekleyen(tGrid) || bekleyen(FtRec);
+  if (!liste && !kayit && !toplu) return true;
   if (liste) tGrid->UpdateRecord();  // what the editors hold
   if (Onayla(QString::fromUtf8("Yaptığınız değişiklik kaydedilecektir emin misiniz?"))) {
     // Saved through the checks; a refused save keeps the form open with the change.
@@ -354,6 +357,8 @@ bool TFStdDev::FormCloseQuery() {
         }
       }
       if (FtRec && FtRec->Active() && FtRec->state() != TDDSet::dsBrowse) FtRec->Post();
+      for (TDDSet* ds : {tGrid, FtRec})
+        if (bekleyen(ds)) bekleyenleriYaz(ds, false);
       UpdateBatch_DigerDetayTablolar();
     } catch (const EAbort&) {
       return false;
@@ -364,8 +369,11 @@ bool TFStdDev::FormCloseQuery() {
     return true;
   }
   if (Sayfa() == 1 && !Onayla(QString::fromUtf8("Kaydetmeden kapatıyorsunuz. Emin misiniz?"))) return false;
-  if (FtRec && FtRec->Active() && FtRec->state() != TDDSet::dsBrowse) FtRec->Cancel();
-  if (tGrid && tGrid->Active() && tGrid->state() != TDDSet::dsBrowse) tGrid->Cancel();
+  for (TDDSet* ds : {FtRec, tGrid}) {
+    if (!ds || !ds->Active()) continue;
+    if (ds->LockType == ltBatchOptimistic) ds->CancelBatch();
+    else if (ds->state() != TDDSet::dsBrowse) ds->Cancel();
+  }
   CancelBatch_DigerDetayTablolar();
   return true;
 }

@@ -80,7 +80,10 @@ void TFStdDev::FormCreate() {
   iz(QStringLiteral("FormCreate_7 "));
   BuildTabStrip();
   iz(QStringLiteral("FormCreate_8 "));
-  for (QAction* a : {AEkle, AYenile, AYazdir, ASil, ASec, ACogalt, ADetay, AKaydet}) KisayolAta(a);
+  // mnuSInsert, mnuSEdit, mnuSPrint, mnuSDelete, mnuSSelectRecord, mnuSClone, mnuSDetail,
+  // btnKaydet, btnVazgec and mnuMenuItem3 (the list preview "&Gönder", the bar's one button
+  // without a key of its own).
+  for (QAction* a : {AEkle, AYenile, AYazdir, ASil, ASec, ACogalt, ADetay, AKaydet, btnVazgec, AListele}) KisayolAta(a);
   HookSabitlerLookups(this);
   if (ConfigOku(QStringLiteral("Genel"), QStringLiteral("Ayni Anda Acilan Programlarda Renk Ayrimi Kullaniliyor"),
                 QStringLiteral("0")) == QLatin1String("1")) {
