@@ -123,8 +123,9 @@ void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
       if (del.log) TAuditWriter::Write(db, *del.log);
     }
 
+    // Every kept row, the ones a client filter hides too: they are marked written after.
     for (const TBookmark bm : std::as_const(FInsertedRecords)) {
-      Row* r = d->viewRow(bm);
+      Row* r = d->anyRow(bm);
       if (!r) continue;
       // A row of defaults only has no changed fields and is still written.
       std::vector<WriteColumn> write = changedColumns(bm);
@@ -146,7 +147,7 @@ void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
     }
 
     for (const TBookmark bm : std::as_const(FUpdatedRecords)) {
-      Row* r = d->viewRow(bm);
+      Row* r = d->anyRow(bm);
       if (!r) continue;
       const std::vector<WriteColumn> changed = changedColumns(bm);
       if (changed.empty()) continue;

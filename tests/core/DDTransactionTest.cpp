@@ -356,3 +356,35 @@ TEST(DDTransactionEmpty, PostWithoutDatasetsDoesNothing) {
 }
 
 }  // namespace
+
+// A client filter switched on before the dataset joined cannot be switched off later; a row
+// the filter hides after its change, or an added row it never shows, is written all the same.
+TEST(DDTransactionFiltered, RowsTheFilterHidesAreWrittenToo) {
+  TempHome home;
+  TFSDM sdm;
+  ScriptedDialogHost host;
+  SqlExec(home.companyDb(), "INSERT INTO REZKISI (REZKISIID,KNO,AD,SOYAD,KTIPI) VALUES (10,1,'Ali','Yılmaz','A'),"
+                            "(11,1,'Ayşe','Demir','A')");
+  TDDSet ds;
+  ds.setObjectName("tREZKISI");
+  ds.eTableName = "REZKISI";
+  ds.eOrder = "REZKISIID";
+  ds.SetFilterText("KTIPI = 'A'");
+  ds.SetFiltered(true);
+  TDDTransaction tr;
+  tr.SetCachedUpdates(true);
+  tr.AddDataSet(&ds);
+  tr.Open();
+  ASSERT_TRUE(ds.Locate("REZKISIID", 11));
+  ds.Edit();
+  ds.FieldByName("KTIPI")->SetAsString("B");
+  ds.Post();
+  ds.Append();
+  ds.FieldByName("AD")->SetAsString("Yeni");
+  ds.FieldByName("KTIPI")->SetAsString("C");
+  ds.Post();
+  ASSERT_TRUE(tr.Post());
+  EXPECT_EQ(SqlValue(home.companyDb(), "SELECT KTIPI FROM REZKISI WHERE REZKISIID=11").toString(), "B");
+  EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni' AND KTIPI='C'"), 1);
+  EXPECT_FALSE(tr.HasUncommittedChanges());
+}
