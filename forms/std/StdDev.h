@@ -406,6 +406,9 @@ class TFStdDev : public QWidget, public IStdForm {
   // failure shows the server's message (a delete's reference conflict names the table)
   // and keeps every change for another try.
   void bekleyenleriYaz(TDDSet* ds, bool silme);
+  // The record dataset's kept changes before it closes or follows another list record:
+  // asked, then written or dropped, never lost without a word.
+  void kayitBekleyenleriniSor();
   void secilenleriSil();
   QString silmeHataMetni(const std::exception& e, const QVariantList& keys);
   void formuKapat(int modalResult);

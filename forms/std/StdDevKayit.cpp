@@ -293,6 +293,14 @@ void TFStdDev::bekleyenleriYaz(TDDSet* ds, bool silme) {
   }
 }
 
+void TFStdDev::kayitBekleyenleriniSor() {
+  if (!toplu(FtRec) || !FtRec->HasChanges()) return;
+  if (Onayla(QString::fromUtf8("Yaptığınız Değişiklikler Kaydedilmedi; Kaydetmek İster misiniz ?")))
+    bekleyenleriYaz(FtRec, false);
+  else
+    FtRec->CancelBatch();
+}
+
 void TFStdDev::BtnVazgecClick() {
   // A typed text the field refuses (no date, no number) is a change too, and it never
   // stops the cancel.

@@ -187,6 +187,7 @@ void TFStdDev::tDBGAfterScroll() {
   if (!baskaKayit || tGrid->state() != TDDSet::dsBrowse || listeYukleniyor_) return;
   const int p = Sayfa();
   if (p == 1 && FtRec) {
+    kayitBekleyenleriniSor();
     FtRec->Close();
     FtRec->Open();
   } else if (p == 2 && tDetay && tDetay->Active()) {

@@ -449,7 +449,10 @@ void TFStdDev::PCChange() {
   }
   if (FtRec) {
     if (p == 1 && !FtRec->Active()) FtRec->Open();
-    else if (p != 1 && FtRec->Active()) FtRec->Close();
+    else if (p != 1 && FtRec->Active()) {
+      kayitBekleyenleriniSor();
+      FtRec->Close();
+    }
   }
   mnuFormCaption->setText(p == 0 ? CTSG : CTSD_Olustur());
   AksiyonlariGuncelle();

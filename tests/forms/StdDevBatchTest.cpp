@@ -31,6 +31,7 @@ class TFKartToplu : public TFStdDev {
   Q_OBJECT
  public:
   static inline bool islemli = false;  // the datasets join a transaction of cached updates
+  static inline bool kayitta = false;  // the movements are the record page's own dataset
   TFKartToplu() {
     setWindowTitle(QStringLiteral("Kart Toplu"));
     tDBG->eTableName = QStringLiteral("KART");
@@ -63,6 +64,7 @@ class TFKartToplu : public TFStdDev {
       hareket->SetFilterText(QStringLiteral("NOTU <> 'gizli'"));
       hareket->SetFiltered(true);
     }
+    if (kayitta) SettRec(hareket);
   }
   QLineEdit *edKODU, *edADI;
   FieldBinder* binder;
@@ -85,6 +87,7 @@ class StdDevBatch : public StdDevFixture, public ::testing::WithParamInterface<b
   void TearDown() override {
     StdDevFixture::TearDown();
     TFKartToplu::islemli = false;
+    TFKartToplu::kayitta = false;
   }
   QString adi(int id) const {
     return SqlValue(db(), QStringLiteral("SELECT ADI FROM KART WHERE KARTID=%1").arg(id)).toString();
@@ -239,6 +242,28 @@ TEST_P(StdDevBatch, AWriteTheServerRefusesKeepsEveryChangeForTheNextTry) {
   tus(f, Qt::Key_K, Qt::AltModifier);
   EXPECT_EQ(host.texts(), QStringList()) << host.texts().join(" | ").toStdString();
   EXPECT_EQ(adi(2), "Yeni");
+  EXPECT_EQ(not_(1), "a2");
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM HAREKET WHERE KARTID=2 AND NOTU='gizli'"), 2);
+}
+
+// After a save the server refused, going to another card must not drop the record
+// dataset's kept changes unasked: asked, and a Yes writes them.
+TEST_P(StdDevBatch, KeptRecordChangesAreAskedBeforeTheNextCard) {
+  TFKartToplu::kayitta = true;
+  auto* f = k2Degistir();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->tRec(), f->hareket);
+  SqlExec(db(), QString::fromUtf8("UPDATE KART SET ADI='Başkası' WHERE KARTID=2"));
+  host.clear();
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  ASSERT_EQ(host.texts().size(), 1) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(not_(1), "a");
+  SqlExec(db(), QString::fromUtf8("UPDATE KART SET ADI='Çınar' WHERE KARTID=2"));
+  host.clear();
+  host.answer(mrYes);
+  f->ASonraki->trigger();
+  EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Yaptığınız Değişiklikler Kaydedilmedi; Kaydetmek İster misiniz ?")}))
+      << host.texts().join(" | ").toStdString();
   EXPECT_EQ(not_(1), "a2");
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM HAREKET WHERE KARTID=2 AND NOTU='gizli'"), 2);
 }
