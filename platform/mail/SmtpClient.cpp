@@ -24,21 +24,6 @@ bool droppedConnection(CURLcode c) {
   return c == CURLE_SEND_ERROR || c == CURLE_RECV_ERROR || c == CURLE_GOT_NOTHING;
 }
 
-// Holds the client's lock for one call; a second caller gets busyText.
-class Use {
- public:
-  Use(TekIsKilidi& k, QString* error) : k_(k.al() ? &k : nullptr) {
-    if (!k_ && error) *error = SmtpClient::busyText();
-  }
-  ~Use() {
-    if (k_) k_->birak();
-  }
-  explicit operator bool() const { return k_ != nullptr; }
-
- private:
-  TekIsKilidi* k_;
-};
-
 }  // namespace
 
 SmtpSettings::Tls SmtpSettings::effectiveTls() const {
@@ -60,7 +45,7 @@ SmtpClient::~SmtpClient() {
 }
 
 bool SmtpClient::configure(const SmtpSettings& s) {
-  Use use(lock_, nullptr);
+  IsDenemesi use(lock_, nullptr, SmtpClient::busyText());
   if (!use) return false;
   settings_ = s;
   const bool implicit = s.effectiveTls() == SmtpSettings::Tls::Implicit;
@@ -75,7 +60,7 @@ bool SmtpClient::configure(const SmtpSettings& s) {
 }
 
 bool SmtpClient::disconnect() {
-  Use use(lock_, nullptr);
+  IsDenemesi use(lock_, nullptr, SmtpClient::busyText());
   if (!use) return false;
   // A reset handle forgets its connections: the next call connects again.
   if (curl_) curl_easy_cleanup(handle(curl_));
@@ -135,7 +120,7 @@ bool SmtpClient::perform(bool fresh, QString* error, bool* reused) {
 }
 
 bool SmtpClient::connect(QString* error) {
-  Use use(lock_, error);
+  IsDenemesi use(lock_, error, SmtpClient::busyText());
   if (!use) return false;
   if (!curl_) {
     if (error) *error = QStringLiteral("SMTP istemcisi başlatılamadı");
@@ -149,7 +134,7 @@ bool SmtpClient::connect(QString* error) {
 }
 
 bool SmtpClient::send(const QString& from, const QStringList& recipients, const QByteArray& message, QString* error) {
-  Use use(lock_, error);
+  IsDenemesi use(lock_, error, SmtpClient::busyText());
   if (!use) return false;
   const auto started = std::chrono::steady_clock::now();
   if (!curl_) {

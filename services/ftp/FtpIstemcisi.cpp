@@ -63,21 +63,6 @@ bool connectionLost(int code) {
   }
 }
 
-// Holds the client's lock for one call; a second caller gets MesgulMetni.
-class Kullanim {
- public:
-  Kullanim(TekIsKilidi& k, QString* error) : k_(k.al() ? &k : nullptr) {
-    if (!k_ && error) *error = FtpIstemcisi::MesgulMetni();
-  }
-  ~Kullanim() {
-    if (k_) k_->birak();
-  }
-  explicit operator bool() const { return k_ != nullptr; }
-
- private:
-  TekIsKilidi* k_;
-};
-
 }  // namespace
 
 int& FtpIstemcisi::ZamanAsimiMs() {
@@ -99,7 +84,7 @@ FtpIstemcisi::~FtpIstemcisi() {
 }
 
 bool FtpIstemcisi::ayarla(const FtpBaglantiAyarlari& s, QString* error) {
-  Kullanim k(kilit_, error);
+  IsDenemesi k(kilit_, error, FtpIstemcisi::MesgulMetni());
   if (!k) return false;
   kapatIc();
   settings_ = s;
@@ -128,7 +113,7 @@ bool FtpIstemcisi::ayarla(const FtpBaglantiAyarlari& s, QString* error) {
 }
 
 bool FtpIstemcisi::kapat() {
-  Kullanim k(kilit_, nullptr);
+  IsDenemesi k(kilit_, nullptr, FtpIstemcisi::MesgulMetni());
   if (!k) return false;
   kapatIc();
   return true;
@@ -250,7 +235,7 @@ QString FtpIstemcisi::errorText(int code) const {
 }
 
 bool FtpIstemcisi::baglan(QString* error) {
-  Kullanim k(kilit_, error);
+  IsDenemesi k(kilit_, error, FtpIstemcisi::MesgulMetni());
   if (!k) return false;
   if (base_.isEmpty()) {
     if (error) *error = QStringLiteral("FTP sunucusu ayarlanmamış");
@@ -265,7 +250,7 @@ bool FtpIstemcisi::baglan(QString* error) {
 }
 
 bool FtpIstemcisi::indir(const QString& remote, const QString& localFile, QString* error) {
-  Kullanim k(kilit_, error);
+  IsDenemesi k(kilit_, error, FtpIstemcisi::MesgulMetni());
   if (!k) return false;
   if (!safePath(remote)) {
     if (error) *error = QStringLiteral("Geçersiz uzak dosya adı: ") + remote;
@@ -294,7 +279,7 @@ bool FtpIstemcisi::indir(const QString& remote, const QString& localFile, QStrin
 }
 
 bool FtpIstemcisi::yukle(const QString& localFile, const QString& remote, QString* error) {
-  Kullanim k(kilit_, error);
+  IsDenemesi k(kilit_, error, FtpIstemcisi::MesgulMetni());
   if (!k) return false;
   if (!safePath(remote)) {
     if (error) *error = QStringLiteral("Geçersiz uzak dosya adı: ") + remote;
@@ -321,7 +306,7 @@ bool FtpIstemcisi::yukle(const QString& localFile, const QString& remote, QStrin
 }
 
 bool FtpIstemcisi::yenidenAdlandir(const QString& from, const QString& to, bool ignoreErrors, QString* error) {
-  Kullanim k(kilit_, error);
+  IsDenemesi k(kilit_, error, FtpIstemcisi::MesgulMetni());
   if (!k) return false;
   if (!safePath(from) || !safePath(to)) {
     if (error) *error = QStringLiteral("Geçersiz uzak dosya adı");
@@ -348,7 +333,7 @@ bool FtpIstemcisi::komutlar(const QList<QByteArray>& commands, QString* error) {
 }
 
 bool FtpIstemcisi::klasorYap(const QString& path, bool ignoreErrors, QString* error) {
-  Kullanim k(kilit_, error);
+  IsDenemesi k(kilit_, error, FtpIstemcisi::MesgulMetni());
   if (!k) return false;
   if (!safePath(path) || path.isEmpty()) {
     if (error) *error = QStringLiteral("Geçersiz klasör adı: ") + path;
@@ -359,7 +344,7 @@ bool FtpIstemcisi::klasorYap(const QString& path, bool ignoreErrors, QString* er
 }
 
 bool FtpIstemcisi::listele(const QString& folder, QList<FtpGirdi>* out, QString* error) {
-  Kullanim k(kilit_, error);
+  IsDenemesi k(kilit_, error, FtpIstemcisi::MesgulMetni());
   if (!k) return false;
   out->clear();
   if (!safePath(folder)) {
