@@ -33,8 +33,8 @@
 #include "platform/print/PrinterBackend.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
-#include "reports/FastReport3.h"
-#include "reports/FileReports.h"
+#include "reports/container/FastReport3.h"
+#include "reports/container/FileReports.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/data/DDSet.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/Errors.h"
-#include "reports/RaporTas.h"
+#include "reports/designer/RaporTas.h"
 
 namespace {
 

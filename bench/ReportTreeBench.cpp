@@ -19,9 +19,9 @@
 #include "platform/sql/SqliteExtensions.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
-#include "reporttool/FrameTree.h"
-#include "reporttool/NrvReportDesigner.h"
-#include "reporttool/ReportingToolMain.h"
+#include "reporttool/tree/FrameTree.h"
+#include "reporttool/definition/NrvReportDesigner.h"
+#include "reporttool/tree/ReportingToolMain.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "core/data/NorvaneDB.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/Errors.h"
-#include "reporttool/NrvKeyWindowModel.h"
-#include "reporttool/NrvReportDesigner.h"
-#include "reporttool/ReportingToolPreview.h"
+#include "reporttool/viewer/NrvKeyWindowModel.h"
+#include "reporttool/definition/NrvReportDesigner.h"
+#include "reporttool/viewer/ReportingToolPreview.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "core/sql/SqlLiterals.h"
 #include "core/textreport/TextReport.h"
 #include "platform/ui/Errors.h"
-#include "reports/FiltreSQL.h"
+#include "reports/runner/FiltreSQL.h"
 
 namespace {
 

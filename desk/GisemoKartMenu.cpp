@@ -11,7 +11,7 @@
 #include "desk/GisemoAyarlari.h"
 #include "desk/GisemoKart.h"
 #include "desk/GisemoTablolari.h"
-#include "reports/FileReports.h"
+#include "reports/container/FileReports.h"
 
 namespace {
 // Only the id the form itself loaded reaches SQL: digits or nothing.

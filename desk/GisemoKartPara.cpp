@@ -30,7 +30,7 @@
 #include "desk/ParaYukleme.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Errors.h"
-#include "reports/FileReports.h"
+#include "reports/container/FileReports.h"
 
 namespace {
 

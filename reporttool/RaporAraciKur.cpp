@@ -2,7 +2,7 @@
 
 #include "core/dm/LaterServices.h"
 #include "core/forms/FormOpeners.h"
-#include "reporttool/ReportUserRights.h"
+#include "reporttool/dialogs/ReportUserRights.h"
 #include "reporttool/ReportingToolShow.h"
 
 void RaporAraciKur() {

@@ -11,12 +11,12 @@
 #include "core/msg/Messages.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
-#include "reports/RaporTablosu.h"
-#include "reporttool/FrameFilter.h"
-#include "reporttool/NrvReportDesigner.h"
-#include "reporttool/ReportingToolFilter.h"
-#include "reporttool/ReportingToolMain.h"
-#include "reporttool/ReportingToolPreview.h"
+#include "reports/designs/RaporTablosu.h"
+#include "reporttool/filter/FrameFilter.h"
+#include "reporttool/definition/NrvReportDesigner.h"
+#include "reporttool/filter/ReportingToolFilter.h"
+#include "reporttool/tree/ReportingToolMain.h"
+#include "reporttool/viewer/ReportingToolPreview.h"
 
 namespace {
 QString messageOf(const std::exception& e) {

@@ -16,7 +16,7 @@
 #include "core/dm/SDMState.h"
 #include "desk/Config.h"
 #include "desk/GisemoAnaliz.h"
-#include "reports/RSor.h"
+#include "reports/dialogs/RSor.h"
 #include "tests/desk/DeskFixture.h"
 
 namespace {

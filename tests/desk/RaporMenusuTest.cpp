@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "reports/Filitre.h"
+#include "reports/runner/Filitre.h"
 #include "tests/desk/DeskFixture.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include "core/rights/Rights.h"
 #include "forms/std/StdDev.h"
 #include "platform/os/TextFile.h"
-#include "reports/RPFSec.h"
+#include "reports/dialogs/RPFSec.h"
 #include <QListWidget>
 #include <QMenuBar>
 #include "core/dm/SDMState.h"

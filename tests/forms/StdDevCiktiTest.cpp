@@ -32,7 +32,7 @@
 #include "core/textreport/TextReport.h"
 #include "forms/std/DDSetRowSource.h"
 #include "forms/std/StdDev.h"
-#include "reports/LCTuru.h"
+#include "reports/dialogs/LCTuru.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridPrintWriter.h"

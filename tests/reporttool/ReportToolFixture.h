@@ -14,7 +14,7 @@
 #include "core/schema/SchemaRoutines.h"
 #include "core/schema/SetupTables.h"
 #include "platform/ui/DialogHost.h"
-#include "reporttool/NrvReportDesigner.h"
+#include "reporttool/definition/NrvReportDesigner.h"
 #include "tests/support/TempHome.h"
 
 class ReportToolFixture : public ::testing::Test {

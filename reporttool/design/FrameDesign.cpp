@@ -1,0 +1,664 @@
+// TfrmDesign: its components, actions and menus, and the property editor it uses.
+#include "reporttool/design/FrameDesign.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/data/DDSet.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridFooter.h"
+#include "platform/grid/GridHeader.h"
+#include "platform/grid/GridRowModel.h"
+#include "platform/grid/GridView.h"
+#include "platform/ui/ActionGuard.h"
+#include "reporttool/definition/NrvGridColumn.h"
+#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/NrvKeyWindowModel.h"
+#include "reporttool/definition/NrvReportDesigner.h"
+
+// ---- the property editor ----------------------------------------------------------------
+
+namespace {
+constexpr int kValuesRole = Qt::UserRole + 1;
+constexpr int kEditRole = Qt::UserRole + 2;
+}  // namespace
+
+TNrvInspector::TNrvInspector(QWidget* parent) : QTreeWidget(parent) {
+  setColumnCount(2);
+  setHeaderHidden(true);
+  setRootIsDecorated(true);
+  setIndentation(10);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  header()->setStretchLastSection(true);
+}
+
+QTreeWidgetItem* TNrvInspector::AddCategory(const QString& caption) {
+  auto* item = new QTreeWidgetItem(this, QStringList{caption});
+  item->setFirstColumnSpanned(true);
+  QFont f = item->font(0);
+  f.setBold(true);
+  item->setFont(0, f);
+  item->setExpanded(true);
+  return item;
+}
+
+QTreeWidgetItem* TNrvInspector::AddRow(const QString& caption, const QString& value, TEditKind edit,
+                                       const QStringList& items, QTreeWidgetItem* category, QTreeWidgetItem* after,
+                                       const QStringList& values) {
+  QTreeWidgetItem* item;
+  if (after) {
+    QTreeWidgetItem* parentItem = after->parent();
+    item = parentItem ? new QTreeWidgetItem(parentItem, after) : new QTreeWidgetItem(this, after);
+  } else if (category) {
+    item = new QTreeWidgetItem(category);
+  } else {
+    item = new QTreeWidgetItem(this);
+  }
+  item->setText(0, caption);
+  item->setData(0, kValuesRole, values.isEmpty() ? items : values);
+  item->setData(0, kEditRole, int(edit));
+  QWidget* editor = nullptr;
+  switch (edit) {
+    case ekReadOnly:
+    case ekText: {
+      auto* e = new QLineEdit(value);
+      e->setReadOnly(edit == ekReadOnly);
+      connect(e, &QLineEdit::editingFinished, this, [this, item, e] {
+        if (e->isModified()) {
+          e->setModified(false);
+          post(item);
+        }
+      });
+      editor = e;
+      break;
+    }
+    case ekEllipsis: {
+      auto* w = new QWidget;
+      auto* l = new QHBoxLayout(w);
+      l->setContentsMargins(0, 0, 0, 0);
+      l->setSpacing(0);
+      auto* e = new QLineEdit(value);
+      e->setObjectName(caption + QStringLiteral("_Edit"));
+      auto* b = new QToolButton;
+      b->setText(QStringLiteral("…"));
+      b->setObjectName(caption + QStringLiteral("_Button"));
+      l->addWidget(e, 1);
+      l->addWidget(b);
+      connect(e, &QLineEdit::editingFinished, this, [this, item, e] {
+        if (e->isModified()) {
+          e->setModified(false);
+          post(item);
+        }
+      });
+      // Ctrl+Enter in the text opens what the button opens.
+      e->addAction(new QAction(e));
+      auto* press = new QAction(e);
+      press->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+      press->setShortcutContext(Qt::WidgetShortcut);
+      e->addAction(press);
+      connect(press, &QAction::triggered, b, &QToolButton::click);
+      connect(b, &QToolButton::clicked, this, [this, caption] {
+        if (OnButton) Guarded([&] { OnButton(caption); });
+      });
+      editor = w;
+      break;
+    }
+    case ekFixedList:
+    case ekFreeList: {
+      auto* c = new QComboBox;
+      c->setEditable(edit == ekFreeList);
+      c->addItems(items);
+      const QStringList vals = values.isEmpty() ? items : values;
+      int at = int(vals.indexOf(value));
+      if (at < 0) at = int(items.indexOf(value));
+      if (edit == ekFreeList) {
+        c->setCurrentIndex(at);
+        c->setEditText(at >= 0 ? items.value(at) : value);
+        connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, item, c] {
+          if (c->lineEdit()->isModified()) {
+            c->lineEdit()->setModified(false);
+            post(item);
+          }
+        });
+        connect(c, &QComboBox::activated, this, [this, item] { post(item); });
+      } else {
+        c->setCurrentIndex(at);
+        connect(c, &QComboBox::activated, this, [this, item] { post(item); });
+      }
+      editor = c;
+      break;
+    }
+  }
+  editor->setObjectName(caption);
+  editor->setProperty("inspectorRow", true);
+  setItemWidget(item, 1, editor);
+  return item;
+}
+
+QTreeWidgetItem* TNrvInspector::Row(const QString& caption) const {
+  for (QTreeWidgetItemIterator it(const_cast<TNrvInspector*>(this)); *it; ++it)
+    if ((*it)->text(0) == caption && (*it)->data(0, kEditRole).isValid()) return *it;
+  return nullptr;
+}
+
+QStringList TNrvInspector::Captions() const {
+  QStringList out;
+  for (QTreeWidgetItemIterator it(const_cast<TNrvInspector*>(this)); *it; ++it)
+    if ((*it)->data(0, kEditRole).isValid()) out << (*it)->text(0);
+  return out;
+}
+
+void TNrvInspector::RemoveRow(const QString& caption) {
+  while (QTreeWidgetItem* item = Row(caption)) delete item;
+}
+
+void TNrvInspector::ClearRows() { clear(); }
+
+QWidget* TNrvInspector::Editor(const QString& caption) const {
+  QTreeWidgetItem* item = Row(caption);
+  return item ? itemWidget(item, 1) : nullptr;
+}
+
+namespace {
+QLineEdit* lineOf(QWidget* w) {
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e;
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->lineEdit();
+  return w ? w->findChild<QLineEdit*>() : nullptr;
+}
+}  // namespace
+
+QString TNrvInspector::Value(const QString& caption) const {
+  QWidget* w = Editor(caption);
+  if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+  if (QLineEdit* e = lineOf(w)) return e->text();
+  return {};
+}
+
+bool TNrvInspector::SetValue(const QString& caption, const QString& text) {
+  QTreeWidgetItem* item = Row(caption);
+  if (!item) return false;
+  QWidget* w = itemWidget(item, 1);
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    const int at = c->findText(text);
+    if (c->isEditable()) {
+      c->setCurrentIndex(at);
+      c->setEditText(text);
+    } else {
+      if (at < 0) return false;
+      c->setCurrentIndex(at);
+    }
+  } else if (QLineEdit* e = lineOf(w)) {
+    if (e->isReadOnly()) return false;
+    e->setText(text);
+  }
+  post(item);
+  return true;
+}
+
+void TNrvInspector::post(QTreeWidgetItem* item) {
+  const QString caption = item->text(0);
+  QWidget* w = itemWidget(item, 1);
+  QString text;
+  QString value;
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    text = c->currentText();
+    const QStringList vals = item->data(0, kValuesRole).toStringList();
+    const int at = c->findText(text);
+    value = at >= 0 ? vals.value(at) : text;
+  } else if (QLineEdit* e = lineOf(w)) {
+    text = value = e->text();
+  }
+  if (OnChange) Guarded([&] { OnChange(caption, text, value); });
+}
+
+// ---- the SQL memo -----------------------------------------------------------------------
+
+namespace {
+
+// The memo with a line-number gutter.
+class TSqlMemo : public QPlainTextEdit {
+ public:
+  explicit TSqlMemo(QWidget* parent) : QPlainTextEdit(parent), gutter_(new Gutter(this)) {
+    connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { updateWidth(); });
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& r, int dy) {
+      if (dy) gutter_->scroll(0, dy);
+      else gutter_->update(0, r.y(), gutter_->width(), r.height());
+    });
+    updateWidth();
+  }
+  int gutterWidth() const {
+    const int digits = QString::number(qMax(1, blockCount())).size();
+    return 8 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * qMax(2, digits);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QPlainTextEdit::resizeEvent(e);
+    const QRect cr = contentsRect();
+    gutter_->setGeometry(QRect(cr.left(), cr.top(), gutterWidth(), cr.height()));
+  }
+
+ private:
+  class Gutter : public QWidget {
+   public:
+    explicit Gutter(TSqlMemo* m) : QWidget(m), memo_(m) { setObjectName(QStringLiteral("FMemoGutter")); }
+    QSize sizeHint() const override { return {memo_->gutterWidth(), 0}; }
+
+   protected:
+    void paintEvent(QPaintEvent* e) override { memo_->paintGutter(e); }
+
+   private:
+    TSqlMemo* memo_;
+  };
+  void updateWidth() { setViewportMargins(gutterWidth(), 0, 0, 0); }
+  void paintGutter(QPaintEvent* e) {
+    QPainter p(gutter_);
+    p.fillRect(e->rect(), palette().window());
+    QTextBlock block = firstVisibleBlock();
+    int top = qRound(blockBoundingGeometry(block).translated(contentOffset()).top());
+    int bottom = top + qRound(blockBoundingRect(block).height());
+    while (block.isValid() && top <= e->rect().bottom()) {
+      if (block.isVisible() && bottom >= e->rect().top())
+        p.drawText(0, top, gutter_->width() - 4, fontMetrics().height(), Qt::AlignRight,
+                   QString::number(block.blockNumber() + 1));
+      block = block.next();
+      top = bottom;
+      bottom = top + qRound(blockBoundingRect(block).height());
+    }
+  }
+  Gutter* gutter_;
+};
+
+}  // namespace
+
+// ---- the frame ----------------------------------------------------------------------------
+
+const QStringList& TfrmDesign::repCurrFormat() {
+  static const QStringList l{QStringLiteral("#,##0.00"), QStringLiteral("#,##0.00(A);#,##0.00(B);''"),
+                             QStringLiteral("#,##0.00 ;-#,##0.00 ;''"), QStringLiteral("#,##0.00 TL;-#,##0.00 TL; "),
+                             QStringLiteral("###0")};
+  return l;
+}
+const QStringList& TfrmDesign::repDateFormat() {
+  static const QStringList l{QStringLiteral("dd.MM.yyyy"),          QStringLiteral("dd.MM.yy"),
+                             QStringLiteral("dd.MMM.yyyy"),         QStringLiteral("dd.MMMM.yyyy, ddd"),
+                             QStringLiteral("dd.MMMM.yyyy, dddd"), QStringLiteral("yyyy-MM-dd")};
+  return l;
+}
+const QStringList& TfrmDesign::repDateKind() {
+  static const QStringList l{QStringLiteral("ckTarih"), QStringLiteral("ckTarihSaat")};
+  return l;
+}
+const QStringList& TfrmDesign::repTypeTexts() {
+  static const QStringList l{QString(),
+                             QStringLiteral("Sayı"),
+                             QStringLiteral("Tarih"),
+                             QStringLiteral("Açılan Liste"),
+                             QStringLiteral("İşaret Kutusu"),
+                             QStringLiteral("Metin")};
+  return l;
+}
+const QStringList& TfrmDesign::repTypeValues() {
+  static const QStringList l{QString(),
+                             QString::fromLatin1(kCurrencyEdit),
+                             QString::fromLatin1(kDateEdit),
+                             QString::fromLatin1(kLookupCombo),
+                             QString::fromLatin1(kCheckBox),
+                             QString::fromLatin1(kTextEdit)};
+  return l;
+}
+
+TfrmDesign::TfrmDesign(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("frmDesign"));
+  buildComponents();
+  buildActions();
+  buildMenus();
+  connectGrid();
+  UpdateActions();
+}
+
+TfrmDesign::~TfrmDesign() {
+  FDestroying = true;
+  cxGrid1->setOwner(nullptr);
+  cxGrid1->setModel(nullptr);
+  FDesigner = nullptr;
+  FSelectedCells.clear();
+}
+
+void TfrmDesign::buildComponents() {
+  auto* top = new QVBoxLayout(this);
+  top->setContentsMargins(0, 0, 0, 0);
+  Splitter1 = new QSplitter(Qt::Vertical, this);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  top->addWidget(Splitter1);
+
+  auto* memoBox = new QWidget(Splitter1);
+  auto* ml = new QVBoxLayout(memoBox);
+  ml->setContentsMargins(0, 0, 0, 0);
+  ml->setSpacing(0);
+  FMemo = new TSqlMemo(memoBox);
+  FMemo->setObjectName(QStringLiteral("FMemo"));
+  QFont mono(QStringLiteral("Courier New"));
+  mono.setStyleHint(QFont::TypeWriter);
+  mono.setPixelSize(13);
+  FMemo->setFont(mono);
+  FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+  FMemo->setTabChangesFocus(false);
+  FMemoFooter = new QLabel(QStringLiteral("1: 1"), memoBox);
+  FMemoFooter->setObjectName(QStringLiteral("FMemoFooter"));
+  ml->addWidget(FMemo, 1);
+  ml->addWidget(FMemoFooter);
+  connect(FMemo, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+    const QTextCursor c = FMemo->textCursor();
+    FMemoFooter->setText(QStringLiteral("%1: %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1));
+  });
+  connect(FMemo, &QPlainTextEdit::textChanged, this, [this] { memoChanged(); });
+
+  auto* lower = new QWidget(Splitter1);
+  auto* ll = new QVBoxLayout(lower);
+  ll->setContentsMargins(0, 0, 0, 0);
+  txtReportTitle = new QLineEdit(lower);
+  txtReportTitle->setObjectName(QStringLiteral("txtReportTitle"));
+  txtReportTitle->setAlignment(Qt::AlignCenter);
+  QFont tf(QStringLiteral("Tahoma"));
+  tf.setPixelSize(13);
+  txtReportTitle->setFont(tf);
+  connect(txtReportTitle, &QLineEdit::textEdited, this, [this] { titleChanged(); });
+  ll->addWidget(txtReportTitle);
+
+  DPage = new QTabWidget(lower);
+  DPage->setObjectName(QStringLiteral("DPage"));
+  ll->addWidget(DPage, 1);
+  tsList = new QWidget;
+  tsList->setObjectName(QStringLiteral("tsList"));
+  tsPivot = new QWidget;
+  tsPivot->setObjectName(QStringLiteral("tsPivot"));
+  DPage->addTab(tsList, QStringLiteral("Liste"));
+  DPage->addTab(tsPivot, QStringLiteral("Çapraz"));
+
+  auto* listLayout = new QHBoxLayout(tsList);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  auto* listSplit = new QSplitter(Qt::Horizontal, tsList);
+  listLayout->addWidget(listSplit);
+  auto* gridBox = new QWidget(listSplit);
+  auto* gl = new QVBoxLayout(gridBox);
+  gl->setContentsMargins(0, 0, 0, 0);
+  gl->setSpacing(0);
+  cxGrid1 = new DataGrid(gridBox);
+  cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+  gl->addWidget(cxGrid1, 1);
+  auto* nav = new QLabel(gridBox);
+  nav->setObjectName(QStringLiteral("cxGrid1Navigator"));
+  gl->addWidget(nav);
+  connect(cxGrid1, &DataGrid::currentRowChanged, this, [this, nav](int row) {
+    const int count = cxGrid1->model() ? cxGrid1->model()->rowCount() : 0;
+    nav->setText(QStringLiteral("%1 / %2").arg(row + 1).arg(count));
+  });
+
+  auto* side = new QWidget(listSplit);
+  side->setObjectName(QStringLiteral("pnlRight"));
+  auto* sl = new QVBoxLayout(side);
+  sl->setContentsMargins(2, 2, 2, 2);
+  auto* idLabel = new QLabel(QStringLiteral("Rapor Id"), side);
+  sl->addWidget(idLabel);
+  auto* idRow = new QHBoxLayout;
+  txtReportId = new QLineEdit(side);
+  txtReportId->setObjectName(QStringLiteral("txtReportId"));
+  txtReportId->setReadOnly(true);
+  txtReportIdButton = new QToolButton(side);
+  txtReportIdButton->setObjectName(QStringLiteral("txtReportIdButton"));
+  txtReportIdButton->setText(QStringLiteral("…"));
+  idRow->addWidget(txtReportId, 1);
+  idRow->addWidget(txtReportIdButton);
+  sl->addLayout(idRow);
+  idLabel->setBuddy(txtReportId);
+  connect(txtReportIdButton, &QToolButton::clicked, this, [this] { Guarded([&] { reportIdButtonClick(); }); });
+  auto* press = new QAction(txtReportId);
+  press->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+  press->setShortcutContext(Qt::WidgetShortcut);
+  txtReportId->addAction(press);
+  connect(press, &QAction::triggered, txtReportIdButton, &QToolButton::click);
+
+  auto* keyLabel = new QLabel(QStringLiteral("Anahtar Alan"), side);
+  sl->addWidget(keyLabel);
+  cbKeyFields = new QComboBox(side);
+  cbKeyFields->setObjectName(QStringLiteral("cbKeyFields"));
+  cbKeyFields->setEditable(true);
+  keyLabel->setBuddy(cbKeyFields);
+  sl->addWidget(cbKeyFields);
+  connect(cbKeyFields, &QComboBox::currentTextChanged, this, [this] { keyFieldsChanged(); });
+  cxVerticalGrid1 = new TNrvInspector(side);
+  cxVerticalGrid1->setObjectName(QStringLiteral("cxVerticalGrid1"));
+  sl->addWidget(cxVerticalGrid1, 1);
+  cxVerticalGrid1->OnChange = [this](const QString& caption, const QString& text, const QString& value) {
+    inspectorChanged(caption, text, value);
+  };
+  cxVerticalGrid1->OnButton = [this](const QString& caption) { inspectorButton(caption); };
+  listSplit->setStretchFactor(0, 3);
+  listSplit->setStretchFactor(1, 1);
+
+  auto* pl = new QVBoxLayout(tsPivot);
+  Pivot = new QWidget(tsPivot);
+  Pivot->setObjectName(QStringLiteral("Pivot"));
+  pl->addWidget(Pivot);
+
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setStretchFactor(1, 3);
+
+  Q = new TNrvKeyWindowModel(this);
+  Q->setObjectName(QStringLiteral("Q"));
+
+  // repGridDefault's settings.
+  cxGrid1->setFilterRowVisible(true);
+  cxGrid1->setFooterVisible(true);
+  cxGrid1->setEditable(false);
+  cxGrid1->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  cxGrid1->view()->setTabKeyNavigation(true);
+}
+
+void TfrmDesign::buildActions() {
+  const auto make = [this](QAction*& a, const char* name, const QString& caption, void (TfrmDesign::*slot)(),
+                           const QKeySequence& key = {}) {
+    a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) {
+      a->setShortcut(key);
+      a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      addAction(a);
+    }
+    if (slot) connect(a, &QAction::triggered, this, [this, slot] { Guarded([&] { (this->*slot)(); }); });
+    ActionList1 << a;
+  };
+  make(AExecuteQuery, "AExecuteQuery", QStringLiteral("Çalıştır"), &TfrmDesign::AExecuteQueryExecute, QKeySequence(Qt::Key_F5));
+  make(ASaveReport, "ASaveReport", QStringLiteral("Kaydet"), &TfrmDesign::ASaveReportExecute, QKeySequence(Qt::CTRL | Qt::Key_S));
+  make(ASaveToServer, "ASaveToServer", QStringLiteral("Sunucuya Gönder"), &TfrmDesign::ASaveToServerExecute);
+  make(AUpdateFromServer, "AUpdateFromServer", QStringLiteral("Sunucudan Güncelle"), &TfrmDesign::AUpdateFromServerExecute);
+  make(ACloneReport, "ACloneReport", QStringLiteral("Çoğalt"), &TfrmDesign::ACloneReportExecute);
+  make(AOpenRpr, "AOpenRpr", QStringLiteral("Rpr Dosyası Aç..."), &TfrmDesign::AOpenRprExecute);
+  make(ASqlWizard, "ASqlWizard", QStringLiteral("Sql Sihirbazı"), &TfrmDesign::ASqlWizardExecute);
+  make(AShowReport, "AShowReport", QStringLiteral("Raporu Göster"), &TfrmDesign::AShowReportExecute);
+  make(AShowGridPreview, "AShowGridPreview", QStringLiteral("Önizle"), &TfrmDesign::AShowGridPreviewExecute);
+  make(APageSetup, "APageSetup", QStringLiteral("Sayfa Ayarları"), &TfrmDesign::APageSetupExecute);
+  make(AShowAsFR, "AShowAsFR", QStringLiteral("FastReport Olarak Göster"), &TfrmDesign::AShowAsFRExecute);
+  make(ACreateFRDesing, "ACreateFRDesing", QStringLiteral("Varsayılan FastReport Tasarımını Lazer Formatta Oluştur"),
+       &TfrmDesign::ACreateFRDesingExecute);
+  make(ACreateFRDesingDM, "ACreateFRDesingDM",
+       QStringLiteral("Varsayılan FastReport Tasarımını Nokta Vuruşlu Formatta Oluştur"), &TfrmDesign::ACreateFRDesingDMExecute);
+  make(ADesignFR, "ADesignFR", QStringLiteral("FastReport Tasarımını Aç..."), &TfrmDesign::ADesignFRExecute);
+  make(AClearFRDesign, "AClearFRDesign", QStringLiteral("FastReport Tasarımını Temizle"), &TfrmDesign::AClearFRDesignExecute);
+  make(AResetColumns, "AResetColumns", QStringLiteral("Sütunları Sıfırla"), &TfrmDesign::AResetColumnsExecute);
+  make(ABestFitAllColumns, "ABestFitAllColumns", QStringLiteral("En Uygun Genişlik"), &TfrmDesign::ABestFitAllColumnsExecute);
+  make(AHideAllColumns, "AHideAllColumns", QStringLiteral("Tüm Sütunları Gizle"), &TfrmDesign::AHideAllColumnsExecute);
+  make(AShowAllColumns, "AShowAllColumns", QStringLiteral("Tüm Sütunları Göster"), &TfrmDesign::AShowAllColumnsExecute);
+  make(AFocusPreColumn, "AFocusPreColumn", QStringLiteral("Önceki Sütun"), &TfrmDesign::AFocusPreColumnExecute,
+       QKeySequence(Qt::CTRL | Qt::Key_Comma));
+  make(AFocusNextColumn, "AFocusNextColumn", QStringLiteral("Sonraki Sütun"), &TfrmDesign::AFocusNextColumnExecute,
+       QKeySequence(Qt::CTRL | Qt::Key_Period));
+  make(AMoveColumnLeft, "AMoveColumnLeft", QStringLiteral("Sola Taşı"), &TfrmDesign::AMoveColumnLeftExecute,
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
+  make(AMoveColumnRight, "AMoveColumnRight", QStringLiteral("Sağa Taşı"), &TfrmDesign::AMoveColumnRightExecute,
+       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right));
+  make(AColCaption, "AColCaption", QString(), nullptr);
+  make(AColFilterCaption, "AColFilterCaption", QStringLiteral("Tip Ata"), nullptr);
+  AToggleSelection = new QAction(this);
+  AToggleSelection->setObjectName(QStringLiteral("AToggleSelection"));
+  AToggleSelection->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space));
+  AToggleSelection->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  cxGrid1->addAction(AToggleSelection);
+  connect(AToggleSelection, &QAction::triggered, this, [this] {
+    Guarded([&] {
+      if (TNrvGridColumn* c = FocusedColumn()) CellClick(c, Qt::ControlModifier);
+    });
+  });
+  AContextMenu = new QAction(this);
+  AContextMenu->setObjectName(QStringLiteral("AContextMenu"));
+  AContextMenu->setShortcuts({QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)});
+  AContextMenu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  cxGrid1->addAction(AContextMenu);
+  connect(AContextMenu, &QAction::triggered, this, [this] { Guarded([&] { contextMenuKey(); }); });
+  AFooterMenu = new QAction(this);
+  AFooterMenu->setObjectName(QStringLiteral("AFooterMenu"));
+  AFooterMenu->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_Menu), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_F10)});
+  AFooterMenu->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  cxGrid1->addAction(AFooterMenu);
+  connect(AFooterMenu, &QAction::triggered, this, [this] {
+    Guarded([&] {
+      // On a group footer row its cell, else the list footer's cell of the focused column.
+      const QModelIndex cur = cxGrid1->view()->currentIndex();
+      const bool group = cur.isValid() && cxGrid1->rows()->rowKind(cur.row()) == GridRowModel::GroupFooterRow;
+      PopupFor(group ? htGroupFooterCell : htFooterCell, FocusedColumn());
+    });
+  });
+}
+
+void TfrmDesign::buildMenus() {
+  popFooter = new QMenu(this);
+  popFooter->setObjectName(QStringLiteral("popFooter"));
+  mnuToplamGroup = new QActionGroup(this);
+  mnuToplamGroup->setExclusive(true);
+  const QString captions[6] = {QStringLiteral("Yok"),    QStringLiteral("Toplam"), QStringLiteral("En Az"),
+                               QStringLiteral("En Fazla"), QStringLiteral("Adet"),   QStringLiteral("Ortalama")};
+  for (int tag = 0; tag < 6; ++tag) {
+    QAction* a = new QAction(captions[tag], this);
+    a->setObjectName(QStringLiteral("mnuToplam%1").arg(tag));
+    a->setData(tag);
+    a->setCheckable(true);
+    mnuToplamGroup->addAction(a);
+    connect(a, &QAction::triggered, this, [this, tag] { Guarded([&] { mnuToplamClick(tag); }); });
+    mnuToplam[tag] = a;
+  }
+  for (int tag = 1; tag < 6; ++tag) popFooter->addAction(mnuToplam[tag]);
+  popFooter->addSeparator();
+  popFooter->addAction(mnuToplam[0]);
+
+  popContent = new QMenu(this);
+  popContent->setObjectName(QStringLiteral("popContent"));
+  mnuCopyAll = popContent->addAction(QStringLiteral("Tüm Ayarlamaları Kopyala"));
+  mnuCopyAll->setObjectName(QStringLiteral("mnuCopyAll"));
+  mnuPaste = popContent->addAction(QStringLiteral("Yapıştır"));
+  mnuPaste->setObjectName(QStringLiteral("mnuPaste"));
+  connect(mnuCopyAll, &QAction::triggered, this, [this] { Guarded([&] { mnuCopyAllClick(); }); });
+  connect(mnuPaste, &QAction::triggered, this, [this] { Guarded([&] { mnuPasteClick(); }); });
+}
+
+void TfrmDesign::connectGrid() {
+  ::GridView* v = cxGrid1->view();
+  v->viewport()->installEventFilter(this);
+  v->installEventFilter(this);
+  cxGrid1->footer()->installEventFilter(this);
+  connect(v, &QAbstractItemView::pressed, this, [this](const QModelIndex& ix) {
+    Guarded([&] {
+      if (TNrvGridColumn* c = columnAtLogical(ix.column())) CellClick(c, QApplication::keyboardModifiers());
+    });
+  });
+}
+
+TNrvGridColumn* TfrmDesign::columnAtLogical(int logical) const {
+  if (!FGridView || logical < 0) return nullptr;
+  const QList<GridColumn> cols = cxGrid1->columns();
+  if (logical >= cols.size()) return nullptr;
+  return FGridView->FindByFieldName(cols[logical].fieldName);
+}
+
+int TfrmDesign::logicalOf(const TNrvGridColumn* c) const {
+  return c ? cxGrid1->columnIndex(c->FieldName) : -1;
+}
+
+bool TfrmDesign::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::FocusIn && (o == cxGrid1->view()) && FDesigner && !FLoading) markChanged();
+  if (e->type() == QEvent::ContextMenu) {
+    auto* ce = static_cast<QContextMenuEvent*>(e);
+    if (ce->reason() == QContextMenuEvent::Keyboard) return false;  // the context-menu action handles it
+    if (o == cxGrid1->footer()) {
+      const int logical = cxGrid1->header()->logicalIndexAt(ce->pos().x());
+      Guarded([&] { PopupFor(htFooterCell, columnAtLogical(logical), ce->globalPos(), ce->modifiers()); });
+      return true;
+    }
+    if (o == cxGrid1->view()->viewport()) {
+      const QModelIndex ix = cxGrid1->view()->indexAt(ce->pos());
+      THitKind kind = htCell;
+      if (ix.isValid() && cxGrid1->rows()->rowKind(ix.row()) == GridRowModel::GroupFooterRow) kind = htGroupFooterCell;
+      Guarded([&] { PopupFor(kind, columnAtLogical(ix.column()), ce->globalPos(), ce->modifiers()); });
+      return true;
+    }
+  }
+  return QFrame::eventFilter(o, e);
+}
+
+void TfrmDesign::contextMenuKey() {
+  const QModelIndex cur = cxGrid1->view()->currentIndex();
+  const bool group = cur.isValid() && cxGrid1->rows()->rowKind(cur.row()) == GridRowModel::GroupFooterRow;
+  PopupFor(group ? htGroupFooterCell : htCell, FocusedColumn());
+}
+
+void TfrmDesign::PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& pos, Qt::KeyboardModifiers modifiers) {
+  FLastHitTest.kind = kind;
+  FLastHitTest.column = column;
+  QPoint at = pos;
+  if (at.isNull()) {
+    const int logical = logicalOf(column);
+    const QRect r = cxGrid1->view()->visualRect(cxGrid1->view()->currentIndex());
+    at = cxGrid1->view()->viewport()->mapToGlobal(r.isValid() ? r.center()
+                                                              : QPoint(cxGrid1->header()->sectionViewportPosition(qMax(0, logical)), 0));
+  }
+  if (kind == htFooterCell || kind == htGroupFooterCell) {
+    if (column) {
+      SetFocusedColumn(column);
+      const int p = kind == htGroupFooterCell ? 1 : 0;
+      const int k = qBound(0, column->SummaryKind[p], 5);
+      mnuToplam[k]->setChecked(true);
+    } else {
+      mnuToplam[0]->setChecked(true);
+    }
+    // Ctrl adds the focused column to the selection; without, an unselected one becomes the only one.
+    if (TNrvGridColumn* f = FocusedColumn()) {
+      if (modifiers & Qt::ControlModifier) {
+        if (!FSelectedCells.contains(f)) FSelectedCells << f;
+      } else if (!FSelectedCells.contains(f)) {
+        FSelectedCells = {f};
+      }
+      readBackGrid();
+      refreshGrid();
+    }
+    if (popupMenus) popFooter->popup(at);
+  } else {
+    UpdateActions();
+    if (popupMenus) popContent->popup(at);
+  }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The table view that shows a report: an ordered list of columns over a fields source,
+// either server mode (a list read in windows, keyed by the definition's key fields) or
+// bound to a dataset. It knows its data only through the dataset's fields; a DataGrid
+// shows it through BindTo.
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/grid/GridColumn.h"
+#include "platform/grid/GridTypes.h"
+#include "reporttool/definition/NrvGridColumn.h"
+
+class DataGrid;
+class TDDSet;
+
+class TNrvGridView {
+ public:
+  enum TFlavour { gvServerMode, gvDataSet };
+  explicit TNrvGridView(TFlavour flavour = gvDataSet, TDDSet* data = nullptr);
+  ~TNrvGridView();
+  TNrvGridView(const TNrvGridView&) = delete;
+  TNrvGridView& operator=(const TNrvGridView&) = delete;
+
+  TFlavour Flavour() const { return flavour_; }
+  bool IsServerMode() const { return flavour_ == gvServerMode; }
+  TDDSet* DataSet() const;
+  void SetDataSet(TDDSet* data);
+  // The fields of the data (those the dataset describes, open or not) and whether it is open.
+  QStringList DataFields() const;
+  bool DataActive() const;
+
+  int ColumnCount() const { return int(columns_.size()); }
+  TNrvGridColumn* Columns(int i) const;
+  int IndexOf(const TNrvGridColumn* c) const;
+  // A new column at the end, with the next numeric id.
+  TNrvGridColumn* CreateColumn();
+  void RemoveColumn(TNrvGridColumn* c);
+  void ClearColumns();
+  // Moves the column to position index (clamped).
+  void SetIndex(TNrvGridColumn* c, int index);
+  TNrvGridColumn* FindByFieldName(const QString& field) const;  // ignoring case
+  TNrvGridColumn* FindByName(const QString& name) const;
+  // prefix + text made a name (letters, digits, '_'), with a number when taken.
+  QString UniqueName(const QString& prefix, const QString& text) const;
+
+  // What a DataGrid shows: columns in view order, group fields by group index, sort keys
+  // by sort index, summaries of every column.
+  QList<GridColumn> GridColumns() const;
+  QStringList GroupFields() const;
+  GridSortKeys SortKeys() const;
+  GridSummaryItems Summaries() const;
+  void BindTo(DataGrid& grid) const;
+  // Takes back what the user changed on the grid: order, widths, visibility, groups, sort.
+  void ReadFrom(const DataGrid& grid);
+
+ private:
+  TFlavour flavour_;
+  QPointer<TDDSet> data_;
+  std::vector<std::unique_ptr<TNrvGridColumn>> columns_;
+  int nextId_ = 0;
+};
+
+// The grid's kind of a column from its editor (and the field's type when it has none).
+GridColumnKind NrvColumnKind(const TNrvGridColumn& c, const TDDSet* data);

@@ -1,0 +1,200 @@
+#include "reporttool/viewer/ViewerGridSql.h"
+
+#include "core/sql/SqlLiterals.h"
+#include "platform/sql/SqlDialect.h"
+#include "platform/ui/Errors.h"
+#include "reporttool/definition/NrvSqlNumber.h"
+#include "reporttool/definition/ReportSqlHelper.h"
+
+namespace {
+
+bool isDate(TFieldType t) { return t == ftDate || t == ftDateTime || t == ftTimeStamp; }
+bool isFloat(TFieldType t) { return t == ftFloat || t == ftCurrency || t == ftBCD || t == ftFMTBcd || t == ftExtended || t == ftSingle; }
+bool isString(TFieldType t) {
+  return t == ftString || t == ftWideString || t == ftFixedChar || t == ftFixedWideChar || t == ftMemo || t == ftWideMemo;
+}
+
+QString opText(FilterOperator op) {
+  switch (op) {
+    case FilterOperator::Equal: return QStringLiteral("=");
+    case FilterOperator::NotEqual: return QStringLiteral("<>");
+    case FilterOperator::Less: return QStringLiteral("<");
+    case FilterOperator::LessEqual: return QStringLiteral("<=");
+    case FilterOperator::Greater: return QStringLiteral(">");
+    case FilterOperator::GreaterEqual: return QStringLiteral(">=");
+    case FilterOperator::Like: case FilterOperator::BeginsWith: case FilterOperator::Contains: return QStringLiteral("LIKE");
+    case FilterOperator::NotLike: return QStringLiteral("NOT LIKE");
+    case FilterOperator::Between: return QStringLiteral("BETWEEN");
+    case FilterOperator::NotBetween: return QStringLiteral("NOT BETWEEN");
+    case FilterOperator::In: return QStringLiteral("IN");
+    case FilterOperator::NotIn: return QStringLiteral("NOT IN");
+    case FilterOperator::IsNull: case FilterOperator::IsNotNull: return {};
+  }
+  return {};
+}
+
+QString textOf(const QVariant& v) { return v.isNull() || !v.isValid() ? QString() : v.toString(); }
+
+QDate dateOf(const QVariant& v) {
+  if (v.typeId() == QMetaType::QDate) return v.toDate();
+  if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
+  const QString t = v.toString().trimmed();
+  for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"}) {
+    const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+    if (dt.isValid()) return dt.date();
+  }
+  return {};
+}
+
+class Translator {
+ public:
+  Translator(const TNrvFilterFields& f, const SqlDialect& d, QChar w) : fields_(f), d_(d), wild_(w) {}
+
+  QString list(const FilterCriteria& g) const {
+    const QString word = g.join == FilterJoin::Or ? QStringLiteral("OR") : QStringLiteral("AND");
+    QString out;
+    for (const FilterCriteria& c : g.children) {
+      const QString part = c.group ? nested(c) : condition(c);
+      if (part.trimmed().isEmpty()) continue;
+      if (!out.isEmpty()) out += QLatin1Char(' ') + word + QLatin1Char(' ');
+      out += part;
+    }
+    return out;
+  }
+
+ private:
+  // A nested group is one condition of its parent, with its own NOT.
+  QString nested(const FilterCriteria& g) const {
+    const QString inner = list(g);
+    if (inner.trimmed().isEmpty()) return {};
+    return (g.negated ? QStringLiteral(" NOT (") : QStringLiteral(" (")) + inner + QLatin1Char(')');
+  }
+
+  QString number(const QString& field, const QVariant& v) const {
+    QString out;
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+      if (NrvSqlNumber(v.toString(), &out)) return out;
+    }
+    if (!NrvSqlNumber(textOf(v), &out))
+      throw EError(QStringLiteral("%1 alanı için girilen '%2' bir sayı değil.").arg(field, textOf(v)));
+    return out;
+  }
+
+  QString prefixed(const QVariant& v) const {
+    QString t = textOf(v);
+    if (!t.isEmpty() && !t.endsWith(wild_)) t += wild_;
+    return t;
+  }
+
+  QString condition(const FilterCriteria& c) const {
+    const TNrvFilterField info = fields_ ? fields_(c.field) : TNrvFilterField{};
+    const QString F = SqlFieldName(c.field, d_);
+    if (c.op == FilterOperator::IsNull) return QStringLiteral(" (") + F + QStringLiteral(" IS NULL)");
+    if (c.op == FilterOperator::IsNotNull) return QStringLiteral(" (") + F + QStringLiteral(" IS NOT NULL)");
+    const QString OP = opText(c.op);
+    const QVariant v1 = c.values.value(0), v2 = c.values.value(1);
+
+    if (info.type == ftBoolean) {
+      const QString t = textOf(v1).trimmed().toLower();
+      const bool on = t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("evet");
+      const bool neg = c.op == FilterOperator::NotEqual;
+      return (on != neg) ? QStringLiteral(" (") + F + QStringLiteral(" <> 0 )") : QStringLiteral(" (") + F + QStringLiteral(" = '0')");
+    }
+    if (c.op == FilterOperator::In || c.op == FilterOperator::NotIn) {
+      QStringList lits;
+      for (const QVariant& v : c.values) lits << (isFloat(info.type) ? number(c.field, v) : SQLTirnak(textOf(v)));
+      return QStringLiteral(" (") + F + QLatin1Char(' ') + OP + QStringLiteral(" (") + lits.join(QLatin1Char(',')) +
+             QStringLiteral("))");
+    }
+    const bool pair = c.op == FilterOperator::Between || c.op == FilterOperator::NotBetween;
+    if (isDate(info.type)) {
+      if (info.displayFormat.toUpper() == QLatin1String("HH:MM") && !pair) {
+        const QVariant tv = v1;
+        QTime t = tv.typeId() == QMetaType::QTime ? tv.toTime() : tv.toDateTime().time();
+        if (!t.isValid()) t = QTime::fromString(textOf(tv).trimmed(), QStringLiteral("HH:mm"));
+        const QString V = SQLTirnak(t.toString(QStringLiteral("HH:mm")));
+        if (V == QLatin1String("'00:00'")) return {};
+        const QString part = d_.engine() == SqlEngine::SqlServer
+                                 ? QStringLiteral(" ( SUBSTRING(CONVERT(NVARCHAR(10),") + F + QStringLiteral(",8),1,5)")
+                                 : QStringLiteral(" ( substr(strftime('%H:%M:%S',") + F + QStringLiteral("),1,5)");
+        return part + OP + QLatin1Char(' ') + V + QLatin1Char(')');
+      }
+      const QDate a = dateOf(v1);
+      if (!a.isValid()) throw EError(QStringLiteral("%1 alanı için girilen '%2' bir tarih değil.").arg(c.field, textOf(v1)));
+      if (pair) {
+        const QDate b = dateOf(v2);
+        if (!b.isValid()) throw EError(QStringLiteral("%1 alanı için girilen '%2' bir tarih değil.").arg(c.field, textOf(v2)));
+        return QStringLiteral(" (") + F + QLatin1Char(' ') + OP + QLatin1Char(' ') + SqlDateLiteral(a, d_) +
+               QStringLiteral(" AND ") + SqlDateLiteral(b, d_) + QLatin1Char(')');
+      }
+      return QStringLiteral(" (") + F + OP + QLatin1Char(' ') + SqlDateLiteral(a, d_) + QLatin1Char(')');
+    }
+    if (pair) {
+      const QString a = isFloat(info.type) ? number(c.field, v1) : SQLTirnak(textOf(v1));
+      const QString b = isFloat(info.type) ? number(c.field, v2) : SQLTirnak(textOf(v2));
+      return QStringLiteral(" (") + F + QLatin1Char(' ') + OP + QLatin1Char(' ') + a + QStringLiteral(" AND ") + b +
+             QLatin1Char(')');
+    }
+    if (isFloat(info.type)) return QStringLiteral(" (") + F + QLatin1Char(' ') + OP + QLatin1Char(' ') + number(c.field, v1) + QLatin1Char(')');
+    // Text: the grid's own pattern operators keep their pattern; a plain value of a text
+    // field is a prefix search.
+    QString value = textOf(v1);
+    if (c.op == FilterOperator::BeginsWith) value = value + wild_;
+    else if (c.op == FilterOperator::Contains) value = wild_ + value + wild_;
+    const bool stringField = isString(info.type) || info.type == ftUnknown;
+    const QString pv = stringField && c.op != FilterOperator::Like && c.op != FilterOperator::NotLike ? prefixed(value) : value;
+    QString W = OP;
+    if (pv.endsWith(wild_) && OP != QLatin1String("<>") && OP != QLatin1String("NOT LIKE")) W = QStringLiteral(" LIKE ");
+    if (!stringField && W.contains(QLatin1String("LIKE")) && c.op == FilterOperator::Equal) W = OP;
+    const QString lit = W.contains(QLatin1String("LIKE")) ? SQLTirnak(pv) : SQLTirnak(value);
+    return QStringLiteral(" (") + F + QLatin1Char(' ') + W + QLatin1Char(' ') + lit + QLatin1Char(')');
+  }
+
+  const TNrvFilterFields& fields_;
+  const SqlDialect& d_;
+  QChar wild_;
+};
+
+}  // namespace
+
+QString SqlDateLiteral(const QDate& d, const SqlDialect& dialect) {
+  return dialect.engine() == SqlEngine::SqlServer ? SQLTirnak(d.toString(QStringLiteral("yyyy-MM-dd")))
+                                                  : dialect.dateLiteral(d);
+}
+
+QString SqlDateTimeLiteralFmt(const QDateTime& v, const QString& format) {
+  QString f = format;
+  f.replace(QStringLiteral("MM"), QStringLiteral("mm"));
+  return SQLTirnak(v.toString(f.replace(QStringLiteral("nn"), QStringLiteral("mm"))));
+}
+
+QString ApplyGridFilterToSql(const FilterCriteria& filter, const TNrvFilterFields& fields, const SqlDialect& dialect,
+                             QChar wildcard) {
+  const FilterCriteria root = filter.pruned();
+  if (root.isEmpty()) return {};
+  const Translator t(fields, dialect, wildcard);
+  QString T = root.group ? t.list(root) : t.list(FilterCriteria::makeGroup(FilterJoin::And, {root}));
+  if (T.trimmed().isEmpty()) return {};
+  if (root.group && root.negated) T = QStringLiteral("NOT (") + T + QLatin1Char(')');
+  return T;
+}
+
+QString GridSortingChanged(const GridSortKeys& sort, const SqlDialect& dialect) {
+  QString out;
+  for (int i = 0; i < sort.size(); ++i) {
+    if (i > 0) out += QLatin1Char(',');
+    out += SqlFieldName(sort[i].field, dialect);
+    if (sort[i].order == Qt::DescendingOrder) out += QStringLiteral(" DESC");
+  }
+  return out;
+}
+
+QString QAdoBeforeOpen(const QString& finalSql, const QString& gridFilter, const QString& gridOrder) {
+  const QString O = gridOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + gridOrder;
+  const QString inner = EndsInLineComment(finalSql) ? finalSql + QStringLiteral("\r\n") : finalSql;
+  if (!gridFilter.isEmpty())
+    return QStringLiteral("SELECT TOP 100 PERCENT * FROM (") + inner + QStringLiteral(") T WHERE 1=1 AND ") + gridFilter +
+           QLatin1Char(' ') + O;
+  if (!O.isEmpty()) return QStringLiteral("SELECT TOP 100 PERCENT * FROM (") + inner + QStringLiteral(") T ") + O;
+  return finalSql + QLatin1Char(' ');
+}
