@@ -17,6 +17,7 @@
 
 #include "core/audit/AuditLog.h"
 #include "core/audit/LogIndexleri.h"
+#include "core/audit/SqlSirlari.h"
 #include "core/config/IniVarsayilanlari.h"
 #include "platform/print/TranPrn.h"
 #include "core/config/Config.h"
@@ -298,12 +299,14 @@ void TFSDM::TransLogBaslat(const QString& id, const QDateTime& baslangic) {
 void TFSDM::DBWillExecute(TNorvaneDB& db, const QString& sql) {
   if (Later().TimingTraceSQL) Later().TimingTraceSQL(sql);
   if (!StartedTramsLog || &db == DBSetup) return;
+  // The log keeps the statement, never a secret it writes (a password digest, a credential).
+  const QString kayit = SQLSirlariMaskele(sql);
   if (g_ertelenen.aktif) {
-    g_ertelenen.sqls << sql;
+    g_ertelenen.sqls << kayit;
     return;
   }
   DBSetup->Exec(QStringLiteral("INSERT INTO TRANSACTION_SQLS (UUID,SQL) VALUES (?,?)"),
-                {QVariant(QLatin1Char('{') + TransLogId + QLatin1Char('}')), QVariant(sql)});
+                {QVariant(QLatin1Char('{') + TransLogId + QLatin1Char('}')), QVariant(kayit)});
 }
 
 void TFSDM::DBExecuteComplete(TNorvaneDB&, const QString& sql, bool) {

@@ -22,6 +22,7 @@
 #include "core/dm/DMServices.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ErrorRoute.h"
+#include "core/audit/SqlSirlari.h"
 #include "core/msg/Messages.h"
 #include "core/sql/EkKosul.h"
 #include "core/sql/TextRoutines.h"
@@ -306,7 +307,7 @@ void SQLCalistir(const QString& sql, TNorvaneDB* dbIn) {
     return;
   }
   if (settingsNameDatabase()) db.CommandTimeout = KomutZamanAsimi();
-  routed(db, [&] { db.Exec(sql); }, [&](const QString& m) { HataIsle(m + QLatin1Char(' ') + sql); });
+  routed(db, [&] { db.Exec(sql); }, [&](const QString& m) { HataIsle(m + QLatin1Char(' ') + SQLSirlariMaskele(sql)); });
 }
 
 void SQLCalistirSessiz(const QString& sql, TNorvaneDB* dbIn) {
@@ -319,7 +320,7 @@ void SQLCalistirSessiz(const QString& sql, TNorvaneDB* dbIn) {
     return;
   }
   routed(db, [&] { db.Exec(sql); }, [&](const QString& m) {
-    SQLIzle(QStringLiteral("***********************          Hata : ") + m + QLatin1Char('\r') + sql, true);
+    SQLIzle(QStringLiteral("***********************          Hata : ") + m + QLatin1Char('\r') + SQLSirlariMaskele(sql), true);
   });
 }
 
@@ -339,7 +340,7 @@ bool calistirL(const QString& sql, TNorvaneDB& db, QString* failure) {
   }
   return routed(db, [&] { db.Exec(sql); }, [&](const QString& m) {
     *failure = m;
-    HataIsle(m + QLatin1Char(' ') + sql);
+    HataIsle(m + QLatin1Char(' ') + SQLSirlariMaskele(sql));
   });
 }
 }  // namespace
@@ -400,9 +401,9 @@ T lookupFirst(TNorvaneDB& db, const QString& sql, Context context, Read read) {
   qL->Close();
   qL->SetConnection(&db);
   QString failure;
-  if (!calistirL(sql, db, &failure)) throw ESorguHatasi(context() + sql + QLatin1Char(' ') + failure);
+  if (!calistirL(sql, db, &failure)) throw ESorguHatasi(context() + SQLSirlariMaskele(sql) + QLatin1Char(' ') + failure);
   if (!qL->Active()) {
-    const QString text = context() + sql + QLatin1Char(' ') +
+    const QString text = context() + SQLSirlariMaskele(sql) + QLatin1Char(' ') +
                          DilCevir(QStringLiteral("Kapalı veri kümesinde bu işlem yapılamaz"), false) +
                          QStringLiteral(": ") + qL->objectName();
     HataIsle(text);
@@ -449,7 +450,7 @@ std::optional<FirstValue> lookupDirect(TNorvaneDB& db, const QString& sql, Conte
     HataIsle(queryFailed(m));
     HataIsle(m);  // reached only with the error box switched off
   });
-  if (!ran) throw ESorguHatasi(context() + sql + QLatin1Char(' ') + failure);
+  if (!ran) throw ESorguHatasi(context() + SQLSirlariMaskele(sql) + QLatin1Char(' ') + failure);
   return out;
 }
 

@@ -229,6 +229,29 @@ TEST_F(TransactionLog, CommittedTransactionLeavesOneRowAndItsStatements) {
       << onSetup.filter("UPDATE TRANSACTION_LOG").value(0).toStdString();
 }
 
+// The log keeps each statement but never a secret it writes: a credential written by
+// ConfigYaz inside a company transaction, a user's password digest.
+TEST_F(TransactionLog, StatementsKeepNoSecret) {
+  TNorvaneDB& db = *sdm->DB;
+  db.BeginTrans();
+  ConfigYaz("MailServer", "Mail Server Password", "Gizli123");
+  ConfigYaz("Gisemo", "Gisemo Oda No", "HAVUZ");
+  db.Exec("UPDATE [USER] SET SIFRESI='ozet-degeri' WHERE KODU='S'");
+  db.CommitTrans();
+
+  const QString stored = SqlValue(home.companyDb(), "SELECT VALUESTR FROM CONFIG WHERE SECTIONSTR='MailServer' "
+                                                    "AND KEYNAME='Mail Server Password'").toString();
+  ASSERT_FALSE(stored.isEmpty());
+  const QString logged =
+      SqlValue(setupDb(), "SELECT group_concat(SQL, char(10)) FROM (SELECT SQL FROM TRANSACTION_SQLS ORDER BY ID)").toString();
+  EXPECT_FALSE(logged.contains(stored)) << logged.toStdString();
+  EXPECT_FALSE(logged.contains("Gizli123"));
+  EXPECT_FALSE(logged.contains("ozet-degeri")) << logged.toStdString();
+  EXPECT_TRUE(logged.contains("'Mail Server Password','*****'")) << logged.toStdString();
+  EXPECT_TRUE(logged.contains("SIFRESI='*****'"));
+  EXPECT_TRUE(logged.contains("'Gisemo Oda No','HAVUZ'")) << "a plain setting stays as written";
+}
+
 TEST_F(TransactionLog, RollbackAndItsErrorAreRecorded) {
   breakingTable();
   TNorvaneDB& db = *sdm->DB;
