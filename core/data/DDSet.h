@@ -391,6 +391,11 @@ class TDDSet : public QObject {
   // Cached updates, written by TDDTransaction on db inside its transaction: deletes,
   // inserts, updates and their change-log rows. The entries move to the written lists.
   void ApplyCachedChanges(TNorvaneDB& db);
+  // The keys of kept new rows that ApplyCachedChanges moved (taken meanwhile by another
+  // program), old and new; a detail dataset's kept rows that copied an old one take the new
+  // one (MoveMasterKeys).
+  const std::vector<std::pair<QVariant, QVariant>>& CachedKeysMoved() const;
+  void MoveMasterKeys(const std::vector<std::pair<QVariant, QVariant>>& moved);
   // After a failed transaction post (or the rollback of the caller's transaction it ran
   // in): the written entries are pending again.
   void RestorePendingLists();

@@ -101,6 +101,7 @@ void TDDSet::PrepareCachedWrite(TNorvaneDB& db) {
 }
 
 void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
+  d->movedKeys.clear();
   const bool anything = !d->pendingDeletes.empty() || !FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty();
   if (anything) {
     const TRowWriter::Table t = d->writeTable();
@@ -130,7 +131,22 @@ void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
       // A row of defaults only has no changed fields and is still written.
       std::vector<WriteColumn> write = changedColumns(bm);
       QVector<QVariant> vals = r->cur;
-      const QHash<int, QVariant> server = w.Insert(db, t, cols, write, vals);
+      QHash<int, QVariant> server;
+      for (bool again = false;; again = true) {
+        try {
+          server = w.Insert(db, t, cols, write, vals);
+          break;
+        } catch (const EDatabaseError& e) {
+          // The counter's key, taken since by a row another program inserted: once more
+          // with a key past the table's largest, its change-log row naming that key.
+          if (again || e.errorClass() != SqlErrorClass::DuplicateKey) throw;
+          const QString old = r->cur.value(0).toString();
+          if (!d->moveTakenKey(db, *r)) throw;
+          vals = r->cur;
+          if (auto log = d->cachedEditLogs.find(bm); log != d->cachedEditLogs.end() && log->KayitNo == old)
+            log->KayitNo = r->cur.value(0).toString();
+        }
+      }
       Impl::ServerRow made{bm, {}, {}, {}};
       for (const WriteColumn& c : cols)
         if (vals[c.field] != r->cur[c.field]) {
@@ -165,6 +181,28 @@ void TDDSet::ApplyCachedChanges(TNorvaneDB& db) {
   FInsertedRecords.clear();
   FUpdRecords += FUpdatedRecords;
   FUpdatedRecords.clear();
+}
+
+const std::vector<std::pair<QVariant, QVariant>>& TDDSet::CachedKeysMoved() const { return d->movedKeys; }
+
+void TDDSet::MoveMasterKeys(const std::vector<std::pair<QVariant, QVariant>>& moved) {
+  QString detail, master;
+  if (moved.empty() || !MasterSource() || !MasterDetailFields(&detail, &master)) return;
+  // Only a link to the master's key field (its first) follows the master's key.
+  if (MasterSource()->FieldCount() == 0 ||
+      MasterSource()->Fields(0)->FieldName().compare(master, Qt::CaseInsensitive) != 0)
+    return;
+  TField* f = FindField(detail);
+  if (!f) return;
+  for (const TBookmark bm : std::as_const(FInsertedRecords)) {
+    Row* r = d->anyRow(bm);
+    if (!r) continue;
+    for (const auto& [from, to] : moved)
+      if (!isNull(r->cur[f->Index()]) && r->cur[f->Index()].toString() == from.toString()) {
+        r->cur[f->Index()] = d->toField(f->Index(), to);
+        break;
+      }
+  }
 }
 
 void TDDSet::RestorePendingLists() {

@@ -416,6 +416,11 @@ struct TDDSet::Impl {
   // table holds it now (another program inserted it since the draw), vals takes a key past
   // the table's largest and true is returned, for the insert to be tried once more.
   bool redrawTakenKey(TNorvaneDB& db, const Row& r, QVector<QVariant>& vals);
+  // The same for a kept new row written by a transaction: its counter key, found taken,
+  // moves in the row itself past the table's largest (old and new key in movedKeys, for the
+  // detail rows that copied it) and true is returned, for the insert to be tried once more.
+  bool moveTakenKey(TNorvaneDB& db, Row& r);
+  std::vector<std::pair<QVariant, QVariant>> movedKeys;
   // A value the program sets while posting: read-only fields (audit columns shown in a
   // form, keys) take it as well.
   void setField(int i, const QVariant& v);

@@ -765,6 +765,19 @@ bool TDDSet::Impl::redrawTakenKey(TNorvaneDB& db, const Row& r, QVector<QVariant
   return true;
 }
 
+bool TDDSet::Impl::moveTakenKey(TNorvaneDB& db, Row& r) {
+  if (r.status != usInserted || !q->AnahtarSayactan() || r.cur.isEmpty() || isNull(r.cur[0])) return false;
+  bool ownDatabase = false;
+  const QString name = counterTable(&ownDatabase);
+  const QVariant old = r.cur[0];
+  const std::optional<int> key =
+      SayacAlinanAnahtarYerine(db, name, fields.front()->FieldName(), TField::ToLargeInt(old), ownDatabase);
+  if (!key) return false;
+  r.cur[0] = toField(0, *key);
+  movedKeys.push_back({old, r.cur[0]});
+  return true;
+}
+
 void TDDSet::InitDefaultValues() {
   if (!eInitDefaultValues) return;
   eInitDefaultValues = false;

@@ -102,6 +102,8 @@ void TDDTransaction::ApplyDataSetChanges(TDDSet* ds, TNorvaneDB& db, QList<TDDSe
                  QStringLiteral("All datasets of a transaction must use its connection"));
   if (TDDSet* m = ds->MasterSource(); m && m->HasUncommittedChanges()) ApplyDataSetChanges(m, db, applied);
   ControlsHeld held(ds);
+  // A master row whose key moved (taken meanwhile) takes its detail rows along.
+  if (TDDSet* m = ds->MasterSource(); m && applied.contains(m)) ds->MoveMasterKeys(m->CachedKeysMoved());
   ds->ApplyCachedChanges(db);
 }
 

@@ -2,6 +2,8 @@
 // transaction, change-log rows with the changes, everything pending again after a failure.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include "core/data/DDSet.h"
 #include "core/data/DDTransaction.h"
 #include "core/data/NorvaneDB.h"
@@ -387,4 +389,57 @@ TEST(DDTransactionFiltered, RowsTheFilterHidesAreWrittenToo) {
   EXPECT_EQ(SqlValue(home.companyDb(), "SELECT KTIPI FROM REZKISI WHERE REZKISIID=11").toString(), "B");
   EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM REZKISI WHERE AD='Yeni' AND KTIPI='C'"), 1);
   EXPECT_FALSE(tr.HasUncommittedChanges());
+}
+
+namespace {
+void otherProgram(const QString& db, const QString& sql) {
+  QProcess p;
+  p.start(QStringLiteral("sqlite3"), {db, sql});
+  ASSERT_TRUE(p.waitForFinished(15000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+}  // namespace
+
+// A kept new guest whose counter key another program (a stock sqlite3) took before the post:
+// the post writes it under a key past the table's largest, its kept folio rows follow it, and
+// the change-log row names the key written. The other program's row stays as it wrote it.
+TEST_F(DDTransactionFixture, AKeptRowWhoseKeyWasTakenIsWrittenPastTheLargestWithItsDetails) {
+  exec("CREATE TABLE KASA (KASAID INTEGER PRIMARY KEY, AD TEXT)");
+  exec("CREATE TABLE KASAD (KASADID INTEGER PRIMARY KEY, KASAID INTEGER, TUTAR NUMERIC)");
+  exec("INSERT INTO KASA VALUES (1,'ilk')");
+  TDDTransaction t;
+  t.SetCachedUpdates(true);
+  TDDSet kasa, satir;
+  kasa.setObjectName("tKASA");
+  kasa.eTableName = "KASA";
+  kasa.eOrder = "KASAID";
+  kasa.SeteTransaction(&t);
+  satir.setObjectName("tKASAD");
+  satir.eTableName = "KASAD";
+  satir.eOrder = "KASADID";
+  satir.eMasterDetayFilter = "KASAID = :KASAID";
+  satir.SetMasterSource(&kasa);
+  satir.SeteTransaction(&t);
+  t.Open();
+  kasa.Append();
+  const int drawn = kasa.FieldByName("KASAID")->AsInteger();
+  kasa.FieldByName("AD")->SetAsString("Yeni");
+  kasa.Post();
+  satir.Append();
+  satir.FieldByName("TUTAR")->SetAsString("-75");
+  satir.Post();
+  ASSERT_EQ(satir.FieldByName("KASAID")->AsInteger(), drawn);
+  otherProgram(home.companyDb(), QStringLiteral("INSERT INTO KASA VALUES (%1,'baska')").arg(drawn));
+
+  ASSERT_NO_THROW(t.Post());
+  const QString db = home.companyDb();
+  const int written = SqlValue(db, "SELECT KASAID FROM KASA WHERE AD='Yeni'").toInt();
+  EXPECT_GT(written, drawn);
+  EXPECT_EQ(SqlValue(db, QStringLiteral("SELECT AD FROM KASA WHERE KASAID=%1").arg(drawn)).toString(), "baska");
+  EXPECT_EQ(SqlCount(db, QStringLiteral("SELECT COUNT(*) FROM KASAD WHERE TUTAR=-75 AND KASAID=%1").arg(written)), 1);
+  EXPECT_EQ(SqlCount(db, QStringLiteral("SELECT COUNT(*) FROM KASAD WHERE KASAID=%1").arg(drawn)), 0);
+  EXPECT_EQ(SqlCount(db, QStringLiteral("SELECT COUNT(*) FROM LOG WHERE [TABLE]='KASA' AND KAYITNO='%1'").arg(drawn)), 0)
+      << "the log names the key written";
+  EXPECT_EQ(kasa.FieldByName("KASAID")->AsInteger(), written) << "the row shows its key";
+  EXPECT_EQ(satir.FieldByName("KASAID")->AsInteger(), written);
 }
