@@ -124,13 +124,10 @@ void ReportDesigner::build() {
     refreshPreview(&err);
     tabs_->setCurrentIndex(1);
   });
-  add(button(this, QStringLiteral("btnKaydet"), QStringLiteral("&Kaydet")), [this] {
-    QString err;
-    if (!save(&err)) {
-      QMessageBox box(QMessageBox::Critical, windowTitle(), err, QMessageBox::Ok, this);
-      DialogHost::instance().exec(&box);
-    }
-  });
+  add(button(this, QStringLiteral("btnKaydet"), QStringLiteral("&Kaydet")), [this] { saveClicked(false); });
+  btnFarkliKaydet_ = button(this, QStringLiteral("btnFarkliKaydet"), QString::fromUtf8("&Farklı Kaydet"));
+  add(btnFarkliKaydet_, [this] { saveClicked(true); });
+  btnFarkliKaydet_->hide();
   bar->addStretch(1);
   add(button(this, QStringLiteral("btnKapat"), QStringLiteral("Ka&pat")), [this] { reject(); });
 
@@ -375,16 +372,34 @@ bool ReportDesigner::refreshPreview(QString* error) {
   return true;
 }
 
-bool ReportDesigner::save(QString* error) {
-  if (!onSave) {
+void ReportDesigner::allowSaveAs(std::function<bool(const Report& r, QString* error)> fn) {
+  onSaveAs_ = std::move(fn);
+  btnFarkliKaydet_->setVisible(bool(onSaveAs_));
+}
+
+bool ReportDesigner::store(const std::function<bool(const Report&, QString*)>& fn, QString* error) {
+  if (!fn) {
     if (error) *error = QStringLiteral("Tasarım kaydedilemiyor");
     return false;
   }
-  if (!onSave(work_, error)) return false;
+  if (!fn(work_, error)) return false;
   *design_ = work_;
   saved_ = true;
   modified_ = false;
   return true;
+}
+
+bool ReportDesigner::save(QString* error) { return store(onSave, error); }
+
+bool ReportDesigner::saveAs(QString* error) { return store(onSaveAs_, error); }
+
+void ReportDesigner::saveClicked(bool as) {
+  QString err;
+  if (as ? saveAs(&err) : save(&err)) return;
+  // A cancelled name question of the host leaves nothing to report.
+  if (err.isEmpty()) return;
+  QMessageBox box(QMessageBox::Critical, windowTitle(), err, QMessageBox::Ok, this);
+  DialogHost::instance().exec(&box);
 }
 
 void ReportDesigner::reject() {
@@ -397,8 +412,12 @@ void ReportDesigner::reject() {
     if (r == QMessageBox::Yes) {
       QString err;
       if (!save(&err)) {
-        QMessageBox fail(QMessageBox::Critical, windowTitle(), err, QMessageBox::Ok, this);
-        DialogHost::instance().exec(&fail);
+        // Not saved: the designer stays open with the changes (a cancelled name question
+        // of the host has nothing to show).
+        if (!err.isEmpty()) {
+          QMessageBox fail(QMessageBox::Critical, windowTitle(), err, QMessageBox::Ok, this);
+          DialogHost::instance().exec(&fail);
+        }
         return;
       }
     }

@@ -19,6 +19,7 @@ class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
 class QTabWidget;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -40,8 +41,11 @@ class ReportDesigner : public QDialog {
 
   // Prepares the working design for the preview tab.
   std::function<bool(const Report& r, PreparedReport* out, QString* error)> previewer;
-  // Stores the design; false with *error keeps the designer open with the changes.
+  // Stores the design; false with *error keeps the designer open with the changes (false
+  // with an empty *error: the host's own question was cancelled, nothing to show).
   std::function<bool(const Report& r, QString* error)> onSave;
+  // Offers "Farklı Kaydet": the host stores the design under a new name it asks for.
+  void allowSaveAs(std::function<bool(const Report& r, QString* error)> fn);
 
   // The design being edited (the caller's stays untouched until a save).
   Report& working() { return work_; }
@@ -50,6 +54,7 @@ class ReportDesigner : public QDialog {
 
   // Operations of the tool bar, for the keyboard and for tests.
   bool save(QString* error);
+  bool saveAs(QString* error);
   Band* addBand(BandKind kind);
   Text* addText(Band* b, double left, double top, const QString& text);
   Object* addLine(Band* b);
@@ -63,6 +68,8 @@ class ReportDesigner : public QDialog {
 
  private:
   void build();
+  bool store(const std::function<bool(const Report&, QString*)>& fn, QString* error);
+  void saveClicked(bool as);
   void rebuildTree();
   void showProperties();
   void setModified();
@@ -71,6 +78,8 @@ class ReportDesigner : public QDialog {
 
   Report* design_;
   Report work_;
+  std::function<bool(const Report& r, QString* error)> onSaveAs_;
+  QToolButton* btnFarkliKaydet_ = nullptr;
   bool modified_ = false;
   bool saved_ = false;
   int pageIndex_ = 0;

@@ -17,6 +17,10 @@ class QComboBox;
 class QListWidget;
 class QPushButton;
 class TDDSet;
+class TFFastReport3;
+namespace rpt {
+class Report;
+}
 struct RaporSecimi;
 
 class TFRaporSec : public TFSimple {
@@ -73,6 +77,10 @@ class TFRaporSec : public TFSimple {
   void SBYazdirClick();
   void SBMailClick();
   void TasarlaExecute();
+  // The designer on c: saves into its file ("yeni": a name asked first), "Farklı Kaydet"
+  // into a new file of the list's folder.
+  void TasarimAc(TFFastReport3* c, bool yeni);
+  bool YeniDosyayaKaydet(TFFastReport3* c, const rpt::Report& r, QString* err);
   void YeniRaporExecute();
   void KopyalaExecute();
   void AdDegistirExecute();

@@ -64,10 +64,51 @@ QString TFRaporSec::AdHatasi(const QString& folder, const QString& answer, const
 
 // ---------------------------------------------------------------- design and new
 
+bool TFRaporSec::YeniDosyayaKaydet(TFFastReport3* c, const rpt::Report& r, QString* err) {
+  // A name free in the list's folder, asked until one is; cancel saves nothing.
+  QString name;
+  for (;;) {
+    if (!girdiKutusu(this, QStringLiteral("Kavro"), DilCevir(QStringLiteral("Yeni adı")), name)) {
+      if (err) err->clear();
+      return false;
+    }
+    name = name.trimmed();
+    if (name.isEmpty()) continue;
+    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".fr3");
+    const QString why = AdHatasi(klasor_, name);
+    if (why.isEmpty()) break;
+    MesajGoster(why);
+  }
+  if (!rpt::ReportXml::save(r, klasor_ + name, err)) return false;
+  // The next save of this designer run goes to the new file.
+  c->FileName = klasor_ + name;
+  return true;
+}
+
+void TFRaporSec::TasarimAc(TFFastReport3* c, bool yeni) {
+  // A new design is saved under a name asked at its first save; any design can be saved
+  // as a new file of the list's folder ("Farklı Kaydet"), the file it came from unchanged.
+  c->OnSaveReport = !yeni ? std::function<bool(const rpt::Report&, QString*)>()
+                          : [this, c](const rpt::Report& r, QString* err) {
+                              if (!c->FileName.isEmpty()) return rpt::ReportXml::save(r, c->FileName, err);
+                              return YeniDosyayaKaydet(c, r, err);
+                            };
+  c->OnSaveReportAs = [this, c](const rpt::Report& r, QString* err) { return YeniDosyayaKaydet(c, r, err); };
+  struct Birak {
+    TFFastReport3* c;
+    ~Birak() {
+      if (FFastReport3 == c) {
+        c->OnSaveReport = nullptr;
+        c->OnSaveReportAs = nullptr;
+      }
+    }
+  } birak{c};
+  c->DesignReport();
+}
+
 void TFRaporSec::TasarlaExecute() {
   if (!RaporuYukle()) return;
-  FFastReport3->OnSaveReport = nullptr;
-  FFastReport3->DesignReport();
+  TasarimAc(FFastReport3, false);
   ListeyiYenile();
 }
 
@@ -76,33 +117,7 @@ void TFRaporSec::YeniRaporExecute() {
   TFFastReport3* c = FFastReport3;
   c->FileName.clear();
   c->NewReport();
-  // The designer saves into the list's folder under a name asked at the first save.
-  c->OnSaveReport = [this, c](const rpt::Report& r, QString* err) {
-    if (c->FileName.isEmpty()) {
-      QString name;
-      for (;;) {
-        if (!girdiKutusu(this, QStringLiteral("Kavro"), DilCevir(QStringLiteral("Yeni adı")), name)) {
-          if (err) err->clear();
-          return false;
-        }
-        name = name.trimmed();
-        if (name.isEmpty()) continue;
-        if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".fr3");
-        const QString why = AdHatasi(klasor_, name);
-        if (why.isEmpty()) break;
-        MesajGoster(why);
-      }
-      c->FileName = klasor_ + name;
-    }
-    return rpt::ReportXml::save(r, c->FileName, err);
-  };
-  struct Birak {
-    TFFastReport3* c;
-    ~Birak() {
-      if (FFastReport3 == c) c->OnSaveReport = nullptr;
-    }
-  } birak{c};
-  c->DesignReport();
+  TasarimAc(c, true);
   ListeyiYenile();
 }
 

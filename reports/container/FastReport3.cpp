@@ -402,6 +402,7 @@ bool TFFastReport3::DesignReport() {
     }
     return rpt::ReportXml::save(r, FileName, err);
   };
+  if (OnSaveReportAs) dlg.allowSaveAs([this](const rpt::Report& r, QString* err) { return OnSaveReportAs(r, err); });
   DialogHost::instance().exec(&dlg);
   return dlg.saved();
 }

@@ -97,6 +97,8 @@ class TFFastReport3 : public QWidget {
   bool PreviewEditAllowed = false;
   // Host hooks: a save of the designer other than into FileName; after printing.
   std::function<bool(const rpt::Report& design, QString* error)> OnSaveReport;
+  // A save under a new name; unset: the designer offers none.
+  std::function<bool(const rpt::Report& design, QString* error)> OnSaveReportAs;
   std::function<void()> OnAfterPrint;
 
   // Link k = 1 .. 7 ("frDB" ... "frDB7").

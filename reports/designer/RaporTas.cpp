@@ -15,11 +15,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "core/config/Config.h"
 #include "core/data/AlanSutunTuru.h"
@@ -117,11 +119,11 @@ TFRaporTas::TFRaporTas(QWidget* parent) : QDialog(parent) {
   AAlanlariSec = aksiyon("AAlanlariSec", QString::fromUtf8("Alanları Seç"), &TFRaporTas::AAlanlariSecExecute);
   ATasarimiSakla = aksiyon("ATasarimiSakla", QString::fromUtf8("Tasarımı Kaydet"), &TFRaporTas::TasarimiSakla);
   ATasarimiAc = aksiyon("ATasarimiAc", QString::fromUtf8("Tasarımı Aç"), nullptr);
-  AExcelStd = aksiyon("AExcelStd", QStringLiteral("Excel Std"), &TFRaporTas::AExcelStdExecute);
-  AHTMLGonder = aksiyon("AHTMLGonder", QString::fromUtf8("HTML Gönder"), &TFRaporTas::AHTMLGonderExecute);
+  AExcelStd = aksiyon("AExcelStd", QStringLiteral("Listeyi Excel e Gonder"), &TFRaporTas::AExcelStdExecute);
+  AHTMLGonder = aksiyon("AHTMLGonder", QString::fromUtf8("Listeyi HTML Gönder"), &TFRaporTas::AHTMLGonderExecute);
   ANorvaneExcel = aksiyon("ANorvaneExcel", QStringLiteral("Norvane Excel"), &TFRaporTas::ANorvaneExcelExecute);
   AYazdir = aksiyon("AYazdir", QString::fromUtf8("Yazdır"), &TFRaporTas::AYazdirExecute);
-  AOtoGenislik = aksiyon("AOtoGenislik", QString::fromUtf8("Oto Genişlik"), nullptr);
+  AOtoGenislik = aksiyon("AOtoGenislik", QString::fromUtf8("Otomatik Kolon Genişliği"), nullptr);
   ARefreshColumns = aksiyon("ARefreshColumns", QStringLiteral("Refresh Columns"), &TFRaporTas::ARefreshColumnsExecute);
   AKapat = aksiyon("AKapat", QStringLiteral("Kapat"), &TFRaporTas::AKapatExecute);
   AKapatMenu = aksiyon("AKapatMenu", QStringLiteral("Kapat"), nullptr);
@@ -211,7 +213,31 @@ TFRaporTas::TFRaporTas(QWidget* parent) : QDialog(parent) {
   RCLABEL = new QLabel(alt);
   RCLABEL->setObjectName(QStringLiteral("RCLABEL"));
   al->addWidget(DBG, 1);
-  al->addWidget(RCLABEL);
+  // The panel buttons beside the grid: the same commands as the menu, under their short
+  // captions.
+  auto* panel = new QWidget(alt);
+  panel->setObjectName(QStringLiteral("PanelKomutlar"));
+  auto* pl = new QHBoxLayout(panel);
+  pl->setContentsMargins(0, 0, 0, 0);
+  pl->addWidget(RCLABEL);
+  pl->addStretch(1);
+  for (auto [a, name, text] :
+       {std::tuple{ASQLCalistir, "BtnSQLCalistir", QString::fromUtf8("SQL Çalıştır")},
+        std::tuple{ASablon, "BtnSablon", QStringLiteral("Rapor Sablonunu Hazirla")},
+        std::tuple{AExcelStd, "BtnExcelStd", QStringLiteral("Excel Std")},
+        std::tuple{AHTMLGonder, "BtnHTMLGonder", QString::fromUtf8("HTML Gönder")},
+        std::tuple{ANorvaneExcel, "BtnNorvaneExcel", QStringLiteral("Norvane Excel")},
+        std::tuple{AYazdir, "BtnYazdir", QString::fromUtf8("Yazdır")},
+        std::tuple{AOtoGenislik, "BtnOtoGenislik", QString::fromUtf8("Oto Genişlik")},
+        std::tuple{ARefreshColumns, "BtnRefreshColumns", QStringLiteral("Refresh Columns")}}) {
+    auto* b = new QPushButton(text, panel);
+    b->setObjectName(QString::fromLatin1(name));
+    // Enter belongs to the memo and the table combo, never to a panel button.
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    pl->addWidget(b);
+  }
+  al->addWidget(panel);
   split->addWidget(ust);
   split->addWidget(alt);
   root->addWidget(split, 1);

@@ -292,8 +292,7 @@ void TFRaporSecDB::HazirlaVeAc(const QString& AClassName, QWidget* ASender, TDDS
   }
   preview_.reset(TFFastReport5::PrepareForm(FRecordIds, FFilterDate1, FFilterDate2, FtFR, FtFR2, FtFR3));
   design_.reset(TFFastReport5::PrepareForm(FRecordIds, FFilterDate1, FFilterDate2, FtFR, FtFR2, FtFR3));
-  for (TFFastReport5* c : {preview_.get(), design_.get()})
-    c->OnSaveReport = [this](const rpt::Report& r, QString* err) { return frxDesigner1SaveReport(r, err); };
+  for (TFFastReport5* c : {preview_.get(), design_.get()}) KaydetmeyiBagla(c);
 }
 
 void TFRaporSecDB::OpenReports() {
@@ -420,11 +419,13 @@ void TFRaporSecDB::output(QAction* kind) {
     QPointer<TFRaporSecDB> chooser = this;
     auto row = std::make_shared<QString>(uuid);
     TFFastReport5* own = c.release();
-    own->OnSaveReport = [chooser, cls = FClassName, row, own](const rpt::Report& r, QString* e) {
-      if (!TasarimKaydet(cls, row.get(), r, own->parentWidget(), e)) return false;
+    auto kaydet = [chooser, cls = FClassName, row, own](const rpt::Report& r, QString* e, bool farkli) {
+      if (!TasarimKaydet(cls, row.get(), r, own->parentWidget(), e, farkli)) return false;
       if (chooser) chooser->reopenAt(*row, 0);
       return true;
     };
+    own->OnSaveReport = [kaydet](const rpt::Report& r, QString* e) { return kaydet(r, e, false); };
+    own->OnSaveReportAs = [kaydet](const rpt::Report& r, QString* e) { return kaydet(r, e, true); };
     own->ShowPreparedReportWindow();
   }
 }
@@ -437,7 +438,7 @@ void TFRaporSecDB::TasarimExecute() {
   if (!q || q->IsEmpty() || RaporGuid(q->FieldByName(QStringLiteral("UUID"))->AsString()) != uuid) return;
   if (!design_) design_.reset(TFFastReport5::PrepareForm(FRecordIds, FFilterDate1, FFilterDate2, FtFR, FtFR2, FtFR3));
   TasarimiYukle(design_.get(), q.get());
-  design_->OnSaveReport = [this](const rpt::Report& r, QString* err) { return frxDesigner1SaveReport(r, err); };
+  KaydetmeyiBagla(design_.get());
   design_->PrinterName = CBPrinter->currentText();
   designUuid_ = uuid;
   design_->DesignReport();
@@ -447,7 +448,7 @@ void TFRaporSecDB::YeniRaporExecute() { yeniTasarim(QString()); }
 
 void TFRaporSecDB::yeniTasarim(const QString& name) {
   if (!design_) design_.reset(TFFastReport5::PrepareForm(FRecordIds, FFilterDate1, FFilterDate2, FtFR, FtFR2, FtFR3));
-  design_->OnSaveReport = [this](const rpt::Report& r, QString* err) { return frxDesigner1SaveReport(r, err); };
+  KaydetmeyiBagla(design_.get());
   design_->FileName.clear();
   design_->NewReport();
   design_->fr.name = name;
@@ -456,18 +457,24 @@ void TFRaporSecDB::yeniTasarim(const QString& name) {
   design_->DesignReport();
 }
 
-bool TFRaporSecDB::frxDesigner1SaveReport(const rpt::Report& r, QString* error) {
-  if (!TasarimKaydet(FClassName, &designUuid_, r, this, error)) return false;
+void TFRaporSecDB::KaydetmeyiBagla(TFFastReport5* c) {
+  c->OnSaveReport = [this](const rpt::Report& r, QString* err) { return frxDesigner1SaveReport(r, err); };
+  c->OnSaveReportAs = [this](const rpt::Report& r, QString* err) { return frxDesigner1SaveReport(r, err, true); };
+}
+
+bool TFRaporSecDB::frxDesigner1SaveReport(const rpt::Report& r, QString* error, bool farkliKaydet) {
+  if (!TasarimKaydet(FClassName, &designUuid_, r, this, error, farkliKaydet)) return false;
   reopenAt(designUuid_, 0);
   return true;
 }
 
 bool TFRaporSecDB::TasarimKaydet(const QString& cls, QString* designUuid, const rpt::Report& r, QWidget* parent,
-                                 QString* error) {
+                                 QString* error, bool farkliKaydet) {
   TNorvaneDB* db = kurulum();
   // The design this designer run belongs to: the row it was opened on or saved as.
   const QString uuid = !designUuid->isEmpty() ? *designUuid : RaporGuid(r.description);
-  bool isNew = uuid.isEmpty();
+  // A save under a new name always makes a row of its own; the design it came from stays.
+  bool isNew = uuid.isEmpty() || farkliKaydet;
   if (!isNew) {
     std::unique_ptr<TDDSet> q = SQLSorguAc(RaporSql::OpenReportsQuery(uuid, r.name, cls), db);
     if (q && !q->IsEmpty()) q->Locate(QStringLiteral("UUID"), uuid, true);

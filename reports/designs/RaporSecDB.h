@@ -94,12 +94,15 @@ class TFRaporSecDB : public QDialog {
   void HazirlaVeAc(const QString& AClassName, QWidget* ASender, TDDSet* tFR, TDDSet* tFR2, TDDSet* tFR3);
   void OpenReports();
   // Save from the designer; false keeps the designer open (cancel of the name included).
-  bool frxDesigner1SaveReport(const rpt::Report& r, QString* error);
+  bool frxDesigner1SaveReport(const rpt::Report& r, QString* error, bool farkliKaydet = false);
   // The save itself, needing no chooser (a preview that outlived its chooser saves through
-  // it too): into the row *uuid of class cls, or, when there is none, into a new row under
-  // a name asked for (*uuid then names it). False on cancel.
+  // it too): into the row *uuid of class cls, or, when there is none or the save is under a
+  // new name (farkliKaydet), into a new row under a name asked for (*uuid then names it, so
+  // the next save goes there). False on cancel.
   static bool TasarimKaydet(const QString& cls, QString* uuid, const rpt::Report& r, QWidget* parent,
-                            QString* error);
+                            QString* error, bool farkliKaydet = false);
+  // Both saves of a designer run on c go through frxDesigner1SaveReport.
+  void KaydetmeyiBagla(TFFastReport5* c);
   // "SELECT * FROM REPORTS R ..." on the setup connection, at the row of uuid when there.
   std::unique_ptr<TDDSet> OpenReportsQuery(const QString& uuid, const QString& name, const QString& cls);
   static bool ReportNameExists(const QString& name, const QString& cls);

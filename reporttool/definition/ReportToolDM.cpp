@@ -1,11 +1,13 @@
 #include "reporttool/definition/ReportToolDM.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPointer>
 #include <QStringEncoder>
 
 #include "core/msg/Messages.h"
+#include "core/util/Utils.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Exports.h"
 #include "platform/report/PreparedReport.h"
@@ -17,6 +19,7 @@
 #include "reporttool/viewer/NrvGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reports/container/DDSetDataSource.h"
+#include "reports/container/FileReports.h"
 
 TfReportToolDM::TfReportToolDM(QObject* owner)
     : QObject(owner), frx(std::make_unique<rpt::Report>()), frx2(std::make_unique<rpt::Report>()) {
@@ -63,8 +66,21 @@ bool TfReportToolDM::ACreateFRDesingExecute(TNrvReportDesigner* ADesigner, int A
 }
 
 bool TfReportToolDM::frxDesigner1SaveReport(const rpt::Report& r, bool saveAs, QString* error) {
-  Q_UNUSED(error)
-  if (saveAs || !FDesigner) return true;
+  if (saveAs) {
+    // A copy of the design as a file of its own; the definition keeps its stored design.
+    QString name = FDesigner ? FDesigner->ReportCaption().trimmed() : QString();
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name = QStringLiteral("Rapor");
+    QString file = FR3TasarimYolu(name + QStringLiteral(".fr3"));
+    KaydetDosyasiSor(QStringLiteral("Rapor Tasarımı (*.fr3)|*.fr3"), QString::fromUtf8("Farklı Kaydet"), file);
+    if (file.isEmpty()) {
+      if (error) error->clear();
+      return false;
+    }
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".fr3");
+    return rpt::ReportXml::save(r, file, error);
+  }
+  if (!FDesigner) return true;
   FDesigner->FastReportDesign = rpt::ReportXml::write(r);
   FDesigner->SetDesigned(true);
   return true;
@@ -82,6 +98,7 @@ void TfReportToolDM::Design() {
     *frx = r;
     return frxDesigner1SaveReport(r, false, err);
   };
+  d.allowSaveAs([this](const rpt::Report& r, QString* err) { return frxDesigner1SaveReport(r, true, err); });
   DialogHost::instance().exec(&d);
 }
 

@@ -36,7 +36,9 @@ class TfReportToolDM : public QObject {
   // column, after saying so.
   bool ACreateFRDesingExecute(TNrvReportDesigner* ADesigner, int AFRReportType, bool AForDesign);
   void SetReportDesign(TNrvReportDesigner* ADesigner) { FDesigner = ADesigner; }
-  // The designer's save: replaces the definition's design and marks it changed.
+  // The designer's save: replaces the definition's design and marks it changed; with
+  // saveAs, writes the design to a file the user chooses and leaves the definition as it is
+  // (false on cancel, *error empty).
   bool frxDesigner1SaveReport(const rpt::Report& r, bool saveAs, QString* error);
   // "ReportFilterText" and "FirmaUnvanı" are empty texts; true when answered.
   bool frxGetValue(const QString& name, QVariant* value) const;

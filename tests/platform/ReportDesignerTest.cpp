@@ -132,3 +132,43 @@ TEST(ReportDesigner, ClosingUnsavedWorkAsks) {
   }
   EXPECT_TRUE(design.page(0)->bands().empty());
 }
+
+TEST(ReportDesigner, SaveUnderANewNameOnlyWhereTheHostOffersIt) {
+  Report design;
+  design.makeEmpty();
+  Host host;
+  ScriptedDialogHost dialogs;
+  ReportDesigner plain(&design);
+  host.attach(plain);
+  EXPECT_TRUE(plain.findChild<QToolButton*>(QStringLiteral("btnFarkliKaydet"))->isHidden());
+  QString err;
+  EXPECT_FALSE(plain.saveAs(&err));
+
+  ReportDesigner d(&design);
+  host.attach(d);
+  std::vector<Report> savedAs;
+  bool cancel = true;
+  d.allowSaveAs([&](const Report& r, QString* e) {
+    if (cancel) {
+      e->clear();  // the host's name question was cancelled
+      return false;
+    }
+    savedAs.push_back(r);
+    return true;
+  });
+  auto* b = d.findChild<QToolButton*>(QStringLiteral("btnFarkliKaydet"));
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->isHidden());
+  d.addBand(BandKind::ReportTitle);
+  // Cancelled: no error box, the work stays unsaved.
+  b->click();
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_TRUE(d.modified());
+  EXPECT_TRUE(design.page(0)->bands().empty());
+  cancel = false;
+  b->click();
+  ASSERT_EQ(savedAs.size(), 1u);
+  EXPECT_TRUE(host.saved.empty());
+  EXPECT_FALSE(d.modified());
+  EXPECT_FALSE(design.page(0)->bands().empty());
+}

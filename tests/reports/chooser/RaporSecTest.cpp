@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
@@ -31,6 +32,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportXml.h"
 #include "reports/chooser/RaporSec.h"
 #include "reports/RaporlarKur.h"
@@ -285,6 +287,41 @@ TEST_F(RaporSecTest, CopyDeleteAndRenameNeverReplaceAFile) {
     c->AdDegistir->trigger();
     EXPECT_EQ(oku(dir + "C.fr3"), "bee");
     EXPECT_EQ(c->RFLB->currentItem()->text(), "C.fr3");
+  });
+}
+
+TEST_F(RaporSecTest, TheDesignerSavesAsANewFileOfTheFolderAndKeepsTheOneItCameFrom) {
+  KullaniciSeviyesi = 5;
+  const QByteArray before = oku(dir + "Kart.fr3");
+  ASSERT_TRUE(liste({0}));
+  yazdir([&](TFRaporSec* c) {
+    sec(c, "Kart.fr3");
+    // The designer: a title added, then "Farklı Kaydet" (a taken name refused with its
+    // reason), then "Kaydet", which now goes to the new file.
+    host.answer([&](QDialog* d) {
+      auto* dlg = qobject_cast<rpt::ReportDesigner*>(d);
+      EXPECT_TRUE(dlg) << d->metaObject()->className();
+      if (!dlg) return int(QDialog::Rejected);
+      rpt::Band* b = dlg->working().page(0)->bands().front().get();
+      b->addText(QStringLiteral("YeniBaslik"), 0, 0, 100, 18, QStringLiteral("Yatay"));
+      auto* as = dlg->findChild<QToolButton*>(QStringLiteral("btnFarkliKaydet"));
+      EXPECT_TRUE(as && !as->isHidden());
+      if (!as) return int(QDialog::Rejected);
+      as->click();
+      b->addText(QStringLiteral("IkinciBaslik"), 0, 20, 100, 18, QStringLiteral("Ikinci"));
+      dlg->findChild<QToolButton*>(QStringLiteral("btnKaydet"))->click();
+      return int(QDialog::Accepted);
+    });
+    host.answer(girdi("Kart.fr3"));
+    host.answer(int(QMessageBox::Ok));
+    host.answer(girdi("Kart Yatay"));
+    c->Tasarla->trigger();
+    EXPECT_TRUE(host.texts().contains("Bu adda bir dosya zaten var: Kart.fr3")) << host.texts().join(" | ").toStdString();
+    EXPECT_EQ(oku(dir + "Kart.fr3"), before);
+    const QByteArray saved = oku(dir + "Kart Yatay.fr3");
+    EXPECT_TRUE(saved.contains("YeniBaslik"));
+    EXPECT_TRUE(saved.contains("IkinciBaslik"));
+    EXPECT_TRUE(dosyalar(c).contains("Kart Yatay.fr3"));
   });
 }
 

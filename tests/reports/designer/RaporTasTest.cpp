@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -155,6 +156,55 @@ TEST_F(RaporTas, F3AppendsTheGoldenTemplate) {
   key(t->MM, Qt::Key_F3);
   EXPECT_EQ(last(), QString::fromUtf8("Önceki Tasarım Silinmemiş ; Emin misiniz ?  "));
   EXPECT_EQ(t->Satirlar(), want);
+}
+
+TEST_F(RaporTas, ThePanelButtonsRunTheCommandsAndTheMenuCarriesTheLongCaptions) {
+  auto t = ac();
+  host.clear();
+  sql(t.get(), "SELECT ADI, ADET FROM TT");
+  auto* run = t->findChild<QPushButton*>(QStringLiteral("BtnSQLCalistir"));
+  auto* sablon = t->findChild<QPushButton*>(QStringLiteral("BtnSablon"));
+  ASSERT_TRUE(run && sablon);
+  EXPECT_EQ(run->text(), QString::fromUtf8("SQL Çalıştır"));
+  EXPECT_EQ(sablon->text(), QStringLiteral("Rapor Sablonunu Hazirla"));
+  // Before a run the template is refused, as from F3.
+  QTest::mouseClick(sablon, Qt::LeftButton);
+  EXPECT_EQ(last(), QString::fromUtf8("Önce SQL i Yazıp, Çalıştırmalısınız."));
+  QTest::mouseClick(run, Qt::LeftButton);
+  EXPECT_EQ(t->RCLABEL->text(), QStringLiteral(" Listelenen  : 1"));
+  QTest::mouseClick(sablon, Qt::LeftButton);
+  ASSERT_FALSE(t->Satirlar().isEmpty());
+  EXPECT_TRUE(t->Satirlar().last().startsWith(QStringLiteral("{ [ADI"))) << t->Satirlar().last().toStdString();
+  // Every grid command has its panel button under the short caption.
+  const struct {
+    const char* button;
+    const char* caption;
+    QAction* TFRaporTas::*action;
+  } grid[] = {{"BtnExcelStd", "Excel Std", &TFRaporTas::AExcelStd},
+              {"BtnHTMLGonder", "HTML Gönder", &TFRaporTas::AHTMLGonder},
+              {"BtnNorvaneExcel", "Norvane Excel", &TFRaporTas::ANorvaneExcel},
+              {"BtnYazdir", "Yazdır", &TFRaporTas::AYazdir},
+              {"BtnOtoGenislik", "Oto Genişlik", &TFRaporTas::AOtoGenislik},
+              {"BtnRefreshColumns", "Refresh Columns", &TFRaporTas::ARefreshColumns}};
+  for (const auto& g : grid) {
+    auto* b = t->findChild<QPushButton*>(QString::fromLatin1(g.button));
+    ASSERT_TRUE(b) << g.button;
+    EXPECT_EQ(b->text(), QString::fromUtf8(g.caption));
+    EXPECT_FALSE(b->autoDefault()) << g.button;
+    // The button triggers its command (the command itself, with its file dialogs and
+    // printer, is tested elsewhere: its handler is taken off here).
+    QAction* a = t.get()->*g.action;
+    QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+    bool fired = false;
+    const QMetaObject::Connection c = QObject::connect(a, &QAction::triggered, [&] { fired = true; });
+    b->click();
+    QObject::disconnect(c);
+    EXPECT_TRUE(fired) << g.button;
+  }
+  QStringList menu;
+  for (QAction* a : t->Sistem->actions()) menu << a->text();
+  for (const char* c : {"Listeyi Excel e Gonder", "Listeyi HTML Gönder", "Otomatik Kolon Genişliği", "Refresh Columns"})
+    EXPECT_TRUE(menu.contains(QString::fromUtf8(c))) << c;
 }
 
 TEST_F(RaporTas, F4WritesTheTrialFileUnderTheUserCodeAndOpensTheRunner) {

@@ -250,6 +250,69 @@ TEST_F(RaporSecDBTest, PrintActionOpensTheChooserWhereNewDesignsAreSavedByName) 
   EXPECT_TRUE(text.contains(QString::fromUtf8("Ad: Işık Çınar"))) << text.toStdString();
 }
 
+// The designer of a stored design, its toolbar button pressed after the design was
+// changed; what it saved (and whether the button was offered) comes back.
+ScriptedDialogHost::Answer tasarlaButon(const char* button, const QString& title, bool* offered) {
+  return [button, title, offered](QDialog* d) {
+    auto* dlg = qobject_cast<rpt::ReportDesigner*>(d);
+    EXPECT_TRUE(dlg) << d->metaObject()->className();
+    if (!dlg) return int(QDialog::Rejected);
+    const QString keepName = dlg->working().name;
+    dlg->working() = listeTasarimi(title);
+    dlg->working().name = keepName;
+    auto* b = dlg->findChild<QToolButton*>(QString::fromLatin1(button));
+    *offered = b && !b->isHidden();
+    if (b) b->click();
+    return int(QDialog::Accepted);
+  };
+}
+
+TEST_F(RaporSecDBTest, SavingUnderANewNameMakesANewRowAndKeepsTheDesignItCameFrom) {
+  const QString first = tasarimEkle("TFRaporListe", "Kart Listesi", listeTasarimi("Eski"));
+  TFRaporSecDB* c = yazdir();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(c->TReports->Locate("UUID", first));
+  const QString xmlBefore = SqlValue(setup(), "SELECT XML FROM REPORTS").toString();
+
+  // "Farklı Kaydet" asks the name, starting from the design's own; cancelling it saves
+  // nothing and shows no error box.
+  bool offered = false;
+  host.clear();
+  host.answer(tasarlaButon("btnFarkliKaydet", "Yeni", &offered));
+  host.answer([](QDialog* d) {
+    auto* in = qobject_cast<QInputDialog*>(d);
+    EXPECT_TRUE(in && in->textValue() == QStringLiteral("Kart Listesi"));
+    return int(QDialog::Rejected);
+  });
+  c->Tasarim->trigger();
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(raporSayisi(), 1);
+  EXPECT_EQ(host.shown().size(), 2u) << host.texts().join(" | ").toStdString();
+
+  // A taken name is refused as for a new design; a free one makes a row of its own.
+  host.clear();
+  host.answer(tasarlaButon("btnFarkliKaydet", "Yatay", &offered));
+  host.answer(isim("Kart Listesi"));
+  host.answer(int(QMessageBox::Ok));
+  host.answer(isim("Kart Listesi Yatay"));
+  c->Tasarim->trigger();
+  EXPECT_TRUE(host.texts().contains("\"Kart Listesi\" ismide rapor zaten var. Lütfen farklı bir isim verin."))
+      << host.texts().join(" | ").toStdString();
+  ASSERT_EQ(raporSayisi(), 2);
+  EXPECT_EQ(SqlValue(setup(), QStringLiteral("SELECT XML FROM REPORTS WHERE UUID='%1'").arg(first)).toString(), xmlBefore);
+  const QString second =
+      SqlValue(setup(), "SELECT UUID FROM REPORTS WHERE REPORTNAME='Kart Listesi Yatay' AND FORMCLASS='TFRaporListe' "
+                        "AND MODULID=0")
+          .toString();
+  ASSERT_FALSE(second.isEmpty());
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(SqlValue(setup(), QStringLiteral("SELECT XML FROM REPORTS WHERE UUID='%1'").arg(second))
+                  .toString()
+                  .contains("Yatay"));
+  // The chooser stands on the new design.
+  EXPECT_EQ(c->AktifUuid(), second);
+}
+
 TEST_F(RaporSecDBTest, ScreenAndMailOutputAndTheKeyboard) {
   tasarimEkle("TFRaporListe", "Liste");
   TFRaporSecDB* c = yazdir();

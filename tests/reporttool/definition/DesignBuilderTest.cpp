@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "core/data/DDSet.h"
 #include "platform/report/Band.h"
@@ -10,10 +11,12 @@
 #include "platform/report/Page.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportXml.h"
 #include "reporttool/viewer/NrvGridView.h"
 #include "reporttool/definition/ReportToolDM.h"
 #include "tests/reporttool/ReportToolFixture.h"
+#include "tests/support/DosyaSec.h"
 
 namespace {
 
@@ -210,6 +213,39 @@ TEST_F(DesignBuilder, ForDesignStoresTheDesignAndTheDesignerSaves) {
   QString err;
   ASSERT_TRUE(rpt::ReportXml::read(def->FastReportDesign, &back, &err)) << err.toStdString();
   EXPECT_EQ(back.description, "değişti");
+}
+
+TEST_F(DesignBuilder, TheDesignerSavesACopyAsAFileAndLeavesTheStoredDesign) {
+  col("KODU", 100, "Kod");
+  dm.DBG = &view;
+  ASSERT_TRUE(dm.ACreateFRDesingExecute(def.get(), 0, false));
+  def->FastReportDesign = rpt::ReportXml::write(*dm.frx);
+  const QByteArray stored = def->FastReportDesign;
+  dm.SetReportDesign(def.get());
+  def->SetDesigned(false);
+  QTemporaryDir out;
+  const QString file = out.filePath("Kopya.fr3");
+  host.answer([&](QDialog* d) {
+    auto* des = qobject_cast<rpt::ReportDesigner*>(d);
+    EXPECT_TRUE(des) << d->metaObject()->className();
+    if (!des) return int(QDialog::Rejected);
+    des->working().description = "kopya";
+    auto* as = des->findChild<QToolButton*>("btnFarkliKaydet");
+    EXPECT_TRUE(as && !as->isHidden());
+    if (as) as->click();  // cancelled in the file dialog: nothing written, no error box
+    if (as) as->click();  // then the file chosen
+    return int(QDialog::Accepted);
+  });
+  host.answer(QDialog::Rejected);
+  DosyaSec(host, file);
+  dm.Design();
+  EXPECT_EQ(host.shown().size(), 3u) << host.texts().join(" | ").toStdString();
+  rpt::Report back;
+  QString err;
+  ASSERT_TRUE(rpt::ReportXml::load(file, &back, &err)) << err.toStdString();
+  EXPECT_EQ(back.description, "kopya");
+  EXPECT_EQ(def->FastReportDesign, stored);
+  EXPECT_FALSE(def->isDesigned());
 }
 
 }  // namespace
