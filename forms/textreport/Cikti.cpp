@@ -1,5 +1,7 @@
 #include "forms/textreport/Cikti.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -280,7 +282,10 @@ void TFCikti::PrintLinesToPrinter(const QStringList& lines) {
   p.setFont(f);
   QString why;
   if (!p.begin(ps.printer, windowTitle(), ps.landscape, &why)) HataGoster(why);
-  int L = satir();
+  int L = std::max(0, satir());
+  // Counted, not computed from the line number: pages after the first hold three lines less,
+  // so a division by the shortened count skips or repeats numbers on short pages.
+  int sayfa = 0;
   QString h1, h2;
   bool baslik = false;
   const int n = int(lines.size());
@@ -290,7 +295,7 @@ void TFCikti::PrintLinesToPrinter(const QStringList& lines) {
       p.writeLine(QString());
       p.setBold(true);
       p.writeLine(QStringLiteral(" ___________"));
-      p.writeLine(QStringLiteral(" Sayfa : ") + QString::number((i - 1) / L + 1) + QStringLiteral(" \f"));
+      p.writeLine(QStringLiteral(" Sayfa : ") + QString::number(++sayfa) + QStringLiteral(" \f"));
       if (i != n - 1) {
         for (int k = 0; k < 3; ++k) p.writeLine(QString());
         p.writeLine(h1);
@@ -298,7 +303,8 @@ void TFCikti::PrintLinesToPrinter(const QStringList& lines) {
       }
       p.setBold(false);
       p.setPointSize(boy());
-      L = satir() - 3;
+      // A page holds at least one row of the report beside its repeated heading.
+      L = std::max(1, satir() - 3);
     }
     if (baslik && tumuAyni(s, QLatin1Char('='))) p.setBold(true);
     p.writeLine(s);
@@ -315,7 +321,7 @@ void TFCikti::PrintLinesToPrinter(const QStringList& lines) {
     if (b < L - 3)
       for (int k = 0; k < L - b - 2; ++k) p.writeLine(QString());
     p.writeLine(QStringLiteral(" ___________"));
-    p.writeLine(QStringLiteral(" Sayfa : ") + QString::number((n - 1) / L + 1));
+    p.writeLine(QStringLiteral(" Sayfa : ") + QString::number(sayfa + 1));
   }
   if (!p.end(&why)) HataGoster(why);
 }

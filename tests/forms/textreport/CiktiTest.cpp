@@ -148,6 +148,29 @@ TEST_F(Viewer, HundredLinesWithHeaderPrintTwoPagesWithFooters) {
   EXPECT_NEAR((s->y - b->y) / pitch, 14.0, 0.2);
 }
 
+// However few lines "Satir" gives a page, the pages are numbered 1, 2, 3 ... in order, each
+// has one footer and holds rows, and no row is lost or printed twice.
+TEST_F(Viewer, FewLinesPerPageNumberThePagesInOrder) {
+  const int n = 24;
+  for (int lines : {1, 2, 3, 4, 6, 7}) {
+    SCOPED_TRACE(lines);
+    const qsizetype before = pdf.files().size();
+    open(report(n, true));
+    v.ESS->setText(QString::number(lines));
+    QTest::keyClick(&v, Qt::Key_F4);
+    ASSERT_EQ(pdf.files().size(), before + 1) << host.texts().join(" | ").toStdString();
+    const QStringList pages = pdftest::pages(pdftest::text(pdf.files().last()));
+    ASSERT_GE(pages.size(), 2);
+    for (int k = 0; k < pages.size(); ++k) {
+      EXPECT_TRUE(pages[k].contains(QRegularExpression(QStringLiteral("Sayfa : %1\\s*$").arg(k + 1))))
+          << k << "\n" << pages[k].toStdString();
+      EXPECT_EQ(pages[k].count(QStringLiteral("Sayfa :")), 1) << pages[k].toStdString();
+    }
+    const QString all = pages.join('\n');
+    for (int r = 3; r < n; ++r) EXPECT_EQ(all.count(QStringLiteral("Satir %1 ").arg(r, 3, 10, QLatin1Char('0'))), 1) << r;
+  }
+}
+
 TEST_F(Viewer, ReportWithoutDashLineLosesNoLineAndHasNoFooter) {
   const QStringList lines = report(300, false);
   open(lines);
