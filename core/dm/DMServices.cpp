@@ -337,17 +337,17 @@ void FormBoyutlariniKaydet(QWidget* form) {
   // A maximised or minimised form keeps the size it returns to.
   const QRect g = state == 0 ? QRect(form->pos(), form->size()) : form->normalGeometry();
   const QString lit = SQLTirnak(key);
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT FORMADI FROM FORMLAR WHERE FORMADI=") + lit);
-  const bool exists = q.next();
-  q.finish();
   const QVariantList values = {state, g.width(), g.height(), g.x(), g.y()};
-  if (exists) {
-    db.Exec(QStringLiteral("UPDATE FORMLAR SET WSTATE=?,WIDTH=?,HEIGHT=?,FLEFT=?,FTOP=? WHERE FORMADI=") + lit, values);
-  } else {
-    db.Exec(QStringLiteral("INSERT INTO FORMLAR (FORMADI,WSTATE,WIDTH,HEIGHT,FLEFT,FTOP) VALUES (") + lit +
-                QStringLiteral(",?,?,?,?,?)"),
-            values);
-  }
+  const QString update =
+      QStringLiteral("UPDATE FORMLAR SET WSTATE=?,WIDTH=?,HEIGHT=?,FLEFT=?,FTOP=? WHERE FORMADI=") + lit;
+  if (db.Run(update, values) > 0) return;
+  // A first row, unless another desk closing the same form made it meanwhile: then that
+  // row takes these sizes (the key is unique; a plain insert failed on it).
+  const int inserted = db.Run(QStringLiteral("INSERT INTO FORMLAR (FORMADI,WSTATE,WIDTH,HEIGHT,FLEFT,FTOP) SELECT ") +
+                                  lit + QStringLiteral(",?,?,?,?,? WHERE NOT EXISTS (SELECT 1 FROM FORMLAR WHERE FORMADI=") +
+                                  lit + QLatin1Char(')'),
+                              values);
+  if (inserted == 0) db.Run(update, values);
 }
 
 bool FormBoyutlariniYukle(QWidget* form) {

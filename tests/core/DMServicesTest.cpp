@@ -263,6 +263,26 @@ TEST_F(DataModuleServices, FormSizeStoredUnderFormNameAndReadBack) {
   EXPECT_EQ(unknown.size(), QSize(123, 77));
 }
 
+// Two desks close the same form for the first time: the other desk's row is made between
+// this desk's look and its own write. No duplicate-key failure, one row, this desk's sizes.
+TEST_F(DataModuleServices, FormSizeOfASecondDeskOnTheSameFirstRow) {
+  makeFormlar(db());
+  QWidget form;
+  form.setObjectName(QStringLiteral("FKartListe"));
+  form.setGeometry(30, 40, 520, 410);
+  bool other = false;
+  sdm->DB->WillExecute = [&](TNorvaneDB&, const QString& sql) {
+    if (other || !sql.startsWith(QLatin1String("INSERT INTO FORMLAR"))) return;
+    other = true;
+    SqlExec(db(), "INSERT INTO FORMLAR (FORMADI,WSTATE,WIDTH,HEIGHT,FLEFT,FTOP) VALUES ('FKARTLISTE',0,300,200,1,1)");
+  };
+  EXPECT_NO_THROW(FormBoyutlariniKaydet(&form));
+  sdm->DB->WillExecute = nullptr;
+  EXPECT_TRUE(other);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM FORMLAR"), 1);
+  EXPECT_EQ(SqlValue(db(), "SELECT WIDTH||','||HEIGHT FROM FORMLAR WHERE FORMADI='FKARTLISTE'").toString(), "520,410");
+}
+
 TEST_F(DataModuleServices, MaximisedStateRestoresMaximisedAndHugeSizeIsLimited) {
   makeFormlar(db());
   SqlExec(db(), "INSERT INTO FORMLAR (FORMADI,WSTATE,WIDTH,HEIGHT) VALUES ('FMAX',2,500,400),"
