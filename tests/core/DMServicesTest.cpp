@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStringEncoder>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -223,6 +224,24 @@ TEST_F(DataModuleServices, FormNameListHoldsEachCaptionOnce) {
   EXPECT_FALSE(FormAdiListesineEkle(QStringLiteral("KASA RAPORU")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
+}
+
+// A list written on Windows (code page 1254, CR LF) gets the new caption in its own code
+// page; the captions there stay readable to the programs that wrote them.
+TEST_F(DataModuleServices, FormNameListMadeOnWindowsKeepsItsCodePage) {
+  const QString file = home.file("Users.Cfg");
+  QStringEncoder cp("windows-1254");
+  ASSERT_TRUE(cp.isValid());
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cp.encode(QStringLiteral("Kart Tanımı\r\nGünlük Şube Raporu\r\n")));
+  }
+  EXPECT_FALSE(FormAdiListesineEkle(QStringLiteral("GÜNLÜK ŞUBE RAPORU")));
+  EXPECT_TRUE(FormAdiListesineEkle(QStringLiteral("Müşteri Listesi")));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray(cp.encode(QStringLiteral("Kart Tanımı\r\nGünlük Şube Raporu\r\nMüşteri Listesi\r\n"))));
 }
 
 // ---------------------------------------------------------------- form sizes
