@@ -30,6 +30,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/DeskLocale.h"
 #include "platform/os/TextFile.h"
+#include "platform/sql/SqliteExtensions.h"
 
 QString AnaFormAdi = QStringLiteral("FGisemoKart");
 
@@ -292,8 +293,9 @@ bool FormAdiListesineEkle(const QString& caption) {
     if (QFileInfo::exists(path) || !writeLines(path, {})) return false;
     was = TextFile::Content();
   }
+  // Captions compare as the tables compare them: Turkish letters, case ignored.
   for (const QString& l : lines)
-    if (l.compare(caption, Qt::CaseInsensitive) == 0) return false;
+    if (SqliteExtensions::turkishCompare(l, caption) == 0) return false;
   lines << caption;
   // A list another program wrote keeps its code page and line ends.
   TextFile::Content out = was;

@@ -237,7 +237,9 @@ TEST_F(DataModuleServices, FormNameListMadeOnWindowsKeepsItsCodePage) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(cp.encode(QStringLiteral("Kart Tanımı\r\nGünlük Şube Raporu\r\n")));
   }
+  // Listed already in another case, Turkish letters and all.
   EXPECT_FALSE(FormAdiListesineEkle(QStringLiteral("GÜNLÜK ŞUBE RAPORU")));
+  EXPECT_FALSE(FormAdiListesineEkle(QStringLiteral("KART TANIMI")));
   EXPECT_TRUE(FormAdiListesineEkle(QStringLiteral("Müşteri Listesi")));
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
