@@ -7,10 +7,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStringDecoder>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +29,8 @@
 #include "platform/os/Host.h"
 #include "platform/os/Paths.h"
 #include "platform/os/DeskLocale.h"
+#include "platform/os/TextFile.h"
+#include "platform/sql/SqliteExtensions.h"
 
 QString AnaFormAdi = QStringLiteral("FGisemoKart");
 
@@ -266,50 +266,41 @@ void ErisimleriIzle(const QString& status) {
 
 namespace {
 
-QStringList readLines(const QString& path, bool* ok) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (ok) *ok = false;
-    return {};
-  }
-  const QByteArray raw = f.readAll();
-  if (ok) *ok = true;
-  // Older lists were written in the Windows code page; UTF-8 is ours.
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(raw);
-  if (utf8.hasError()) {
-    QStringDecoder cp("windows-1254");
-    if (cp.isValid()) text = cp.decode(raw);
-  }
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QStringList lines = text.split(QLatin1Char('\n'));
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return lines;
+// The file's lines as the one reader of files other programs wrote reads them (UTF-8, else
+// the Windows code page); false when it is missing or cannot be read.
+bool readLines(const QString& path, QStringList& lines, TextFile::Content* content = nullptr) {
+  TextFile::Content c;
+  if (TextFile::read(path, c) != TextFile::Read::Ok) return false;
+  lines = TextFile::lines(c.text);
+  if (content) *content = c;
+  return true;
 }
 
+// A new list: UTF-8 with Windows line ends, as the lists have always been written.
 bool writeLines(const QString& path, const QStringList& lines) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  for (const QString& l : lines) {
-    f.write(l.toUtf8());
-    f.write("\r\n");
-  }
-  return f.commit();
+  TextFile::Content c;
+  c.text = lines.isEmpty() ? QString() : TextFile::join(lines, QStringLiteral("\r\n"));
+  return TextFile::write(path, c);
 }
 
 }  // namespace
 
 bool FormAdiListesineEkle(const QString& caption) {
   const QString path = Paths::local(QStringLiteral("Users.Cfg"));
-  bool ok = false;
-  QStringList lines = readLines(path, &ok);
-  if (!ok) {
-    if (!writeLines(path, {})) return false;
+  QStringList lines;
+  TextFile::Content was;
+  if (!readLines(path, lines, &was)) {
+    if (QFileInfo::exists(path) || !writeLines(path, {})) return false;
+    was = TextFile::Content();
   }
+  // Captions compare as the tables compare them: Turkish letters, case ignored.
   for (const QString& l : lines)
-    if (l.compare(caption, Qt::CaseInsensitive) == 0) return false;
+    if (SqliteExtensions::turkishCompare(l, caption) == 0) return false;
   lines << caption;
-  return writeLines(path, lines);
+  // A list another program wrote keeps its code page and line ends.
+  TextFile::Content out = was;
+  out.text = TextFile::join(lines, was.text.isEmpty() ? QStringLiteral("\r\n") : TextFile::lineEnd(was.text));
+  return TextFile::write(path, out);
 }
 
 void FormAdiKaydet(const QString& caption) {
@@ -337,17 +328,17 @@ void FormBoyutlariniKaydet(QWidget* form) {
   // A maximised or minimised form keeps the size it returns to.
   const QRect g = state == 0 ? QRect(form->pos(), form->size()) : form->normalGeometry();
   const QString lit = SQLTirnak(key);
-  QSqlQuery q = db.Exec(QStringLiteral("SELECT FORMADI FROM FORMLAR WHERE FORMADI=") + lit);
-  const bool exists = q.next();
-  q.finish();
   const QVariantList values = {state, g.width(), g.height(), g.x(), g.y()};
-  if (exists) {
-    db.Exec(QStringLiteral("UPDATE FORMLAR SET WSTATE=?,WIDTH=?,HEIGHT=?,FLEFT=?,FTOP=? WHERE FORMADI=") + lit, values);
-  } else {
-    db.Exec(QStringLiteral("INSERT INTO FORMLAR (FORMADI,WSTATE,WIDTH,HEIGHT,FLEFT,FTOP) VALUES (") + lit +
-                QStringLiteral(",?,?,?,?,?)"),
-            values);
-  }
+  const QString update =
+      QStringLiteral("UPDATE FORMLAR SET WSTATE=?,WIDTH=?,HEIGHT=?,FLEFT=?,FTOP=? WHERE FORMADI=") + lit;
+  if (db.Run(update, values) > 0) return;
+  // A first row, unless another desk closing the same form made it meanwhile: then that
+  // row takes these sizes (the key is unique; a plain insert failed on it).
+  const int inserted = db.Run(QStringLiteral("INSERT INTO FORMLAR (FORMADI,WSTATE,WIDTH,HEIGHT,FLEFT,FTOP) SELECT ") +
+                                  lit + QStringLiteral(",?,?,?,?,? WHERE NOT EXISTS (SELECT 1 FROM FORMLAR WHERE FORMADI=") +
+                                  lit + QLatin1Char(')'),
+                              values);
+  if (inserted == 0) db.Run(update, values);
 }
 
 bool FormBoyutlariniYukle(QWidget* form) {
@@ -468,9 +459,8 @@ void ComboListesiYukle(QComboBox* combo, const QString& file) {
     const QString shipped = Paths::local(ProgramKlasoru(QString()) + name);
     if (QFileInfo(shipped).isFile()) DosyaKopyala(shipped, path);
   }
-  bool ok = false;
-  const QStringList lines = readLines(path, &ok);
-  if (ok) {
+  QStringList lines;
+  if (readLines(path, lines)) {
     const QString text = combo->currentText();
     combo->clear();
     combo->addItems(lines);

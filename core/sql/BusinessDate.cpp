@@ -63,11 +63,14 @@ QDate readBusinessDate(TNorvaneDB& db) {
   if (FSDM->q6->Active() && FSDM->q6->RecordCount() > 0) return dateOf(FSDM->q6->FieldByName(QStringLiteral("TARIH")));
 
   // No business date yet: today, stored once even when several desks start together.
+  // Only the desk whose insert stored it writes the audit row; a desk that came second
+  // reads the other's date and logs nothing (a batch whose count is unknown logs).
   const QDate today = QDate::currentDate();
-  db.Exec(PTarihBosIseEkleSQL(dialect, today));
+  const int inserted = db.Run(PTarihBosIseEkleSQL(dialect, today));
   const QDate d = SQLLookupTarih(select).date();
-  LogYaz(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
-         SQLTarih(today, dialect) + QStringLiteral(" DEVEVE"));
+  if (inserted != 0)
+    LogYaz(QStringLiteral("PTARIH"), QStringLiteral("0"), QStringLiteral("SETPROGDATE"),
+           SQLTarih(today, dialect) + QStringLiteral(" DEVEVE"));
   return d;
 }
 

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStringEncoder>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -225,6 +226,26 @@ TEST_F(DataModuleServices, FormNameListHoldsEachCaptionOnce) {
   EXPECT_EQ(f.readAll(), before);
 }
 
+// A list written on Windows (code page 1254, CR LF) gets the new caption in its own code
+// page; the captions there stay readable to the programs that wrote them.
+TEST_F(DataModuleServices, FormNameListMadeOnWindowsKeepsItsCodePage) {
+  const QString file = home.file("Users.Cfg");
+  QStringEncoder cp("windows-1254");
+  ASSERT_TRUE(cp.isValid());
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cp.encode(QStringLiteral("Kart Tanımı\r\nGünlük Şube Raporu\r\n")));
+  }
+  // Listed already in another case, Turkish letters and all.
+  EXPECT_FALSE(FormAdiListesineEkle(QStringLiteral("GÜNLÜK ŞUBE RAPORU")));
+  EXPECT_FALSE(FormAdiListesineEkle(QStringLiteral("KART TANIMI")));
+  EXPECT_TRUE(FormAdiListesineEkle(QStringLiteral("Müşteri Listesi")));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray(cp.encode(QStringLiteral("Kart Tanımı\r\nGünlük Şube Raporu\r\nMüşteri Listesi\r\n"))));
+}
+
 // ---------------------------------------------------------------- form sizes
 
 void makeFormlar(const QString& db) {
@@ -261,6 +282,26 @@ TEST_F(DataModuleServices, FormSizeStoredUnderFormNameAndReadBack) {
   unknown.resize(123, 77);
   EXPECT_FALSE(FormBoyutlariniYukle(&unknown));
   EXPECT_EQ(unknown.size(), QSize(123, 77));
+}
+
+// Two desks close the same form for the first time: the other desk's row is made between
+// this desk's look and its own write. No duplicate-key failure, one row, this desk's sizes.
+TEST_F(DataModuleServices, FormSizeOfASecondDeskOnTheSameFirstRow) {
+  makeFormlar(db());
+  QWidget form;
+  form.setObjectName(QStringLiteral("FKartListe"));
+  form.setGeometry(30, 40, 520, 410);
+  bool other = false;
+  sdm->DB->WillExecute = [&](TNorvaneDB&, const QString& sql) {
+    if (other || !sql.startsWith(QLatin1String("INSERT INTO FORMLAR"))) return;
+    other = true;
+    SqlExec(db(), "INSERT INTO FORMLAR (FORMADI,WSTATE,WIDTH,HEIGHT,FLEFT,FTOP) VALUES ('FKARTLISTE',0,300,200,1,1)");
+  };
+  EXPECT_NO_THROW(FormBoyutlariniKaydet(&form));
+  sdm->DB->WillExecute = nullptr;
+  EXPECT_TRUE(other);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM FORMLAR"), 1);
+  EXPECT_EQ(SqlValue(db(), "SELECT WIDTH||','||HEIGHT FROM FORMLAR WHERE FORMADI='FKARTLISTE'").toString(), "520,410");
 }
 
 TEST_F(DataModuleServices, MaximisedStateRestoresMaximisedAndHugeSizeIsLimited) {

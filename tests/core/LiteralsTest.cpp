@@ -196,6 +196,23 @@ TEST_F(BusinessDate, EmptyTableGetsTodayOnceWithOneAuditRow) {
   EXPECT_EQ(SQLPTarih(), lit);
 }
 
+// Another desk stores its date between this desk's empty read and its own insert: this
+// desk takes that date and writes no audit row for a date it did not set.
+TEST_F(BusinessDate, SecondDeskOnAnEmptyTableLogsNothing) {
+  ASSERT_EQ(rows(), 0);
+  bool other = false;
+  sdm->DB->WillExecute = [&](TNorvaneDB&, const QString& sql) {
+    if (other || !sql.startsWith(QLatin1String("INSERT INTO PTARIH"))) return;
+    other = true;
+    SqlExec(home.companyDb(), "INSERT INTO PTARIH (TARIH) VALUES ('2021-03-04 00:00:00')");
+  };
+  EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 4));
+  sdm->DB->WillExecute = nullptr;
+  EXPECT_TRUE(other);
+  EXPECT_EQ(rows(), 1);
+  EXPECT_TRUE(log().isEmpty());
+}
+
 TEST_F(BusinessDate, FilledTableGivesItsDateWithoutTime) {
   SqlExec(home.companyDb(), "INSERT INTO PTARIH (TARIH) VALUES ('2021-03-04 00:00:00')");
   EXPECT_EQ(ProgramTarihi(), QDate(2021, 3, 4));
