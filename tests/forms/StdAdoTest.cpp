@@ -463,6 +463,29 @@ TEST_F(StdAdo, TabsFromKeysQuoteTheirValuesAndANumericValueGoesUnquoted) {
   }
 }
 
+TEST_F(StdAdo, OnlyTheWordHepsiClearsTheTabConditionAsInTheNewerForm) {
+  const QString sec = "Ilk Formdaki Tab Ayarlari";
+  tanim({{sec, "Tab de kullanilacak Alan", "SEHIR"}, {sec, "1", "ALLIANZ"}, {sec, "2", "HEPSIBURADA"}, {sec, "3", "ANKARA"},
+         {sec, "4", QString::fromUtf8("Hepsi")}, {sec, "5", "all: every row"}});
+  auto* f = goster();
+  ASSERT_EQ(f->TabG->count(), 6);
+  struct Case {
+    int tab;
+    const char* filter;
+    QStringList rows;
+  } const cases[] = {{3, "SEHIR='ANKARA'", {"K1", "K4"}},
+                     {1, "SEHIR='ALLIANZ'", {}},
+                     {2, "SEHIR='HEPSIBURADA'", {}},
+                     {4, "", {"K1", "K2", "K3", "K4", "K5", "K6"}},
+                     {3, "SEHIR='ANKARA'", {"K1", "K4"}},
+                     {5, "", {"K1", "K2", "K3", "K4", "K5", "K6"}}};
+  for (const Case& c : cases) {
+    f->TabG->setCurrentIndex(c.tab);
+    EXPECT_EQ(f->TabFilitresi, c.filter) << c.tab;
+    EXPECT_EQ(kodlar(f), c.rows) << c.tab;
+  }
+}
+
 TEST_F(StdAdo, TabsFromAQueryRunOnlyForASingleSelect) {
   const QString sec = "Ilk Formdaki Tab Ayarlari";
   struct Case {
