@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -738,7 +739,10 @@ TEST_F(StdAdo, AddingSavesThroughTheChecksOnTheRecordPage) {
   ASSERT_EQ(f->Sayfa(), 1);
   host.clear();
   Guarded([&] { f->BtnKaydetClick(); });
-  EXPECT_TRUE(host.texts().join("|").contains("Zorunludur"));
+  // The field by its name, the request on a line of its own.
+  EXPECT_TRUE(host.texts().join("|").contains(QRegularExpression(
+      QString::fromUtf8("KODU Alanı Doldurulması Zorunludur[\\r\\n]+Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"))))
+      << host.texts().join("|").toStdString();
   EXPECT_EQ(f->tDBG->state(), TDDSet::dsInsert);
   f->edKODU->setFocus();
   QTest::keyClicks(f->edKODU, "K9");
