@@ -155,6 +155,8 @@ class TFStdDev : public QWidget, public IStdForm {
   QString YaziciAltBaslik, YaziciUstBaslik;
   // Whether the list grid accepts editing and inserting (LGIRIS), the detail grid (DGIRIS).
   bool ListeGirisi = false, DetayGirisi = false;
+  // The text of the list grid's new-row line.
+  static QString ListeYeniSatirMetni();
 
   // ---- definition row ----
   void ReadFormValues();

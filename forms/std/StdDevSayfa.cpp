@@ -270,9 +270,9 @@ bool TFStdDev::FormKeyDown(QKeyEvent* e) {
   }
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   if (mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  // A grid's new-row line takes Enter as its click.
+  if (fw && (fw == cxStdGrid->newItemRow() || (cxStdDGrid && fw == cxStdDGrid->newItemRow()))) return false;
   if (icinde(fw, cxStdGrid->view())) return listeEnter(e);
-  // The detail grid's new-row line takes Enter as its click.
-  if (cxStdDGrid && fw && fw == cxStdDGrid->newItemRow()) return false;
   if (cxStdDGrid && icinde(fw, cxStdDGrid->view())) {
     if (Sayfa() == 2 && !cxStdDGrid->view()->isEditing() && FSDM && FSDM->GridEnterIleYenile &&
         cxStdDGrid->selectedCount() > 0 && cxStdGrid->currentRow() >= 0) {

@@ -411,7 +411,12 @@ void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
     cxStdGrid->setEditable(!SecModu && (YetkiYenile || YetkiEkle));
     dsDBGAutoEdit = YetkiYenile;
   }
+  TDDSet* g = tGrid ? tGrid : tDBG;
+  cxStdGrid->setNewItemRowText(!SecModu && YetkiEkle && g->eAllowedUpdateKinds.testFlag(ukInsert) ? ListeYeniSatirMetni()
+                                                                                                    : QString());
 }
+
+QString TFStdDev::ListeYeniSatirMetni() { return QString::fromUtf8("Yeni bir kayıt eklemek için buraya basınız"); }
 
 void TFStdDev::AYetkilerExecute() {
   if (!SistemSifresiSor()) return;
