@@ -157,6 +157,8 @@ class TFStdDev : public QWidget, public IStdForm {
   bool ListeGirisi = false, DetayGirisi = false;
   // The text of the list grid's new-row line.
   static QString ListeYeniSatirMetni();
+  // Closing a non-modal form from its list hides it ([Sistem] "Formlar Kapata Bastıgında Hafizada Kalsın").
+  static bool HafizadaKalsin();
 
   // ---- definition row ----
   void ReadFormValues();

@@ -33,12 +33,12 @@
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
 
-namespace {
-bool hafizadaKalsin() {
+bool TFStdDev::HafizadaKalsin() {
   return ConfigOku(QStringLiteral("Sistem"), QString::fromUtf8("Formlar Kapata Bastıgında Hafizada Kalsın"),
                    QStringLiteral("1")) == QLatin1String("1");
 }
 
+namespace {
 bool icinde(const QWidget* w, const QWidget* container) {
   return w && container && (w == container || container->isAncestorOf(w));
 }
@@ -113,7 +113,7 @@ void TFStdDev::ADgeriExecute() {
     cxStdGrid->setFocus();
     return;
   }
-  if (Modal || !isWindow() || !hafizadaKalsin()) {
+  if (Modal || !isWindow() || !HafizadaKalsin()) {
     formuKapat(1);
     return;
   }

@@ -518,8 +518,7 @@ void TFStdDev::KapatExecute() {
     formuKapat(2);
     return;
   }
-  if (ConfigOku(QStringLiteral("Sistem"), QString::fromUtf8("Formlar Kapata Bastıgında Hafizada Kalsın"), QStringLiteral("1")) ==
-      QLatin1String("1"))
+  if (HafizadaKalsin())
     hide();
   else
     close();
