@@ -412,8 +412,8 @@ void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
     dsDBGAutoEdit = YetkiYenile;
   }
   TDDSet* g = tGrid ? tGrid : tDBG;
-  cxStdGrid->setNewItemRowText(!SecModu && YetkiEkle && g->eAllowedUpdateKinds.testFlag(ukInsert) ? ListeYeniSatirMetni()
-                                                                                                    : QString());
+  const bool eklenir = !SecModu && YetkiEkle && g->LockType != ltReadOnly && g->eAllowedUpdateKinds.testFlag(ukInsert);
+  cxStdGrid->setNewItemRowText(eklenir ? ListeYeniSatirMetni() : QString());
 }
 
 QString TFStdDev::ListeYeniSatirMetni() { return QString::fromUtf8("Yeni bir kayıt eklemek için buraya basınız"); }

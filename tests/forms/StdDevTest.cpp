@@ -464,6 +464,10 @@ TEST_F(StdDev, AListThatTakesInputOffersItsNewRowLine) {
   f->tGrid->FieldByName("KODU")->SetValue("K9");
   tus(f, Qt::Key_K, Qt::AltModifier);
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K9'"), 1);
+  // A read-only list offers no line that could only say so.
+  f->tGrid->LockType = ltReadOnly;
+  f->Yetkilendirme(QStringLiteral("KASA"), f->windowTitle(), nullptr);
+  EXPECT_FALSE(line->isVisible());
   // A list edited on its record page takes no input in the list itself: no line.
   auto* k = ac<TFKartListe>();
   ASSERT_TRUE(k);
