@@ -960,6 +960,29 @@ TEST_F(StdAdoDetay, TheDetailPageShowsItsCaptionAndBalanceAndItsButtonsFollowThe
   EXPECT_FALSE(f->tHAR->Active());
 }
 
+TEST_F(StdAdoDetay, ADoubleClickOnADetailRowChangesIt) {
+  tanim({{QString::fromUtf8("Başlık"), QString::fromUtf8("Detay Başlığı"), "Hareketler"},
+         {"Genel", "Detay Listeden Bilgi Girilemesin", "1"}},
+        "FUrunDet");
+  auto* f = goster(new TFUrunDetayAdo);
+  f->tDBG->First();
+  Guarded([&] { f->BtnDetayClick(); });
+  ASSERT_EQ(f->Sayfa(), 2);
+  ASSERT_FALSE(f->cxDBD->editable());
+  GridView* v = f->cxDBD->view();
+  const QRect r = v->visualRect(v->model()->index(1, f->cxDBD->columnIndex("BORC")));
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  EXPECT_EQ(f->tHAR->state(), TDDSet::dsEdit);
+  EXPECT_EQ(f->tHAR->FieldByName("HAREKETID")->AsInteger(), 2);
+  f->tHAR->Cancel();
+  // Without the change right it stays as it is.
+  f->YetkiYenile = false;
+  host.clear();
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  EXPECT_EQ(f->tHAR->state(), TDDSet::dsBrowse);
+  EXPECT_TRUE(host.texts().join("|").contains("Yetkiniz Yok")) << host.texts().join("|").toStdString();
+}
+
 TEST_F(StdAdoDetay, ADetailRowThatFailsLeavesNothingStoredAndBothOnTheForm) {
   auto* f = goster(new TFUrunDetayAdo);
   Guarded([&] { f->NewRecClick(); });
