@@ -30,7 +30,8 @@ SekmeDegeri SekmeMetniCoz(const QString& tabText) {
   s.deger = c.trimmed();
   static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
   const QString up = tr.toUpper(s.deger);
-  s.hepsi = up.startsWith(QLatin1String("HEPS")) || up.startsWith(QLatin1String("ALL"));
+  // The whole word, so that a value such as "ALLIANZ" or "HEPSIBURADA" is still a tab of its own.
+  s.hepsi = up == QLatin1String("HEPSI") || up == QString::fromUtf8("HEPSİ") || up == QLatin1String("ALL");
   return s;
 }
 

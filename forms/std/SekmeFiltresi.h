@@ -11,7 +11,7 @@ bool AlanAdiGecerli(const QString& name);
 struct SekmeDegeri {
   QString deger;         // the value: the text after the first blank, up to ": " / ":: "
   bool sayisal = false;  // the tab text held "::" (the value is meant as a number)
-  bool hepsi = false;    // the value begins with "HEPS" or "ALL": no tab condition
+  bool hepsi = false;    // the value is the word "HEPSI" ("HEPSİ") or "ALL": no tab condition
 };
 SekmeDegeri SekmeMetniCoz(const QString& tabText);
 

@@ -231,6 +231,9 @@ void TFStdDev::bilesenleriKur() {
   cxStdGrid->view()->setToolTip(QStringLiteral("Filtrelemek için burayi kullaniniz"));
   cxStdGrid->setEmptyText(QStringLiteral("<Listelenecek Kayit Yok>"));
   cxStdGrid->setEditable(false);
+  // The new-row line shows while the list accepts input (and the add right allows it).
+  cxStdGrid->setNewItemRowText(ListeYeniSatirMetni());
+  connect(cxStdGrid, &DataGrid::newItemRequested, this, [this] { Guarded([&] { AEkleExecute(); }); });
   cxStdGrid->setGroupFootersVisible(true);
   cxStdGrid->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
   g->addWidget(cxStdGrid, 1);

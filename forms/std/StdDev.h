@@ -155,6 +155,10 @@ class TFStdDev : public QWidget, public IStdForm {
   QString YaziciAltBaslik, YaziciUstBaslik;
   // Whether the list grid accepts editing and inserting (LGIRIS), the detail grid (DGIRIS).
   bool ListeGirisi = false, DetayGirisi = false;
+  // The text of the list grid's new-row line.
+  static QString ListeYeniSatirMetni();
+  // Closing a non-modal form from its list hides it ([Sistem] "Formlar Kapata Bastıgında Hafizada Kalsın").
+  static bool HafizadaKalsin();
 
   // ---- definition row ----
   void ReadFormValues();

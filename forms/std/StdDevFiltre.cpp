@@ -195,9 +195,7 @@ void TFStdDev::TabGChange(int index) {
   if (index < 0) return;
   const SekmeDegeri sekme = SekmeMetniCoz(TabG->tabText(index));
   const QString& C = sekme.deger;
-  static const QLocale tr(QLocale::Turkish, QLocale::Turkey);
-  const QString word = tr.toUpper(C);
-  if (word == QLatin1String("HEPSI") || word == QString::fromUtf8("HEPSİ") || word == QLatin1String("ALL")) {
+  if (sekme.hepsi) {
     TabFilitresi.clear();
   } else if (!AlanAdiGecerli(FilitrelemeAlani)) {
     throw EError(QStringLiteral("Geçersiz sekme alanı: ") + FilitrelemeAlani);

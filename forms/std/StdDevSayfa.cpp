@@ -33,12 +33,12 @@
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
 
-namespace {
-bool hafizadaKalsin() {
+bool TFStdDev::HafizadaKalsin() {
   return ConfigOku(QStringLiteral("Sistem"), QString::fromUtf8("Formlar Kapata Bastıgında Hafizada Kalsın"),
                    QStringLiteral("1")) == QLatin1String("1");
 }
 
+namespace {
 bool icinde(const QWidget* w, const QWidget* container) {
   return w && container && (w == container || container->isAncestorOf(w));
 }
@@ -113,7 +113,7 @@ void TFStdDev::ADgeriExecute() {
     cxStdGrid->setFocus();
     return;
   }
-  if (Modal || !isWindow() || !hafizadaKalsin()) {
+  if (Modal || !isWindow() || !HafizadaKalsin()) {
     formuKapat(1);
     return;
   }
@@ -270,9 +270,9 @@ bool TFStdDev::FormKeyDown(QKeyEvent* e) {
   }
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   if (mods & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  // A grid's new-row line takes Enter as its click.
+  if (fw && (fw == cxStdGrid->newItemRow() || (cxStdDGrid && fw == cxStdDGrid->newItemRow()))) return false;
   if (icinde(fw, cxStdGrid->view())) return listeEnter(e);
-  // The detail grid's new-row line takes Enter as its click.
-  if (cxStdDGrid && fw && fw == cxStdDGrid->newItemRow()) return false;
   if (cxStdDGrid && icinde(fw, cxStdDGrid->view())) {
     if (Sayfa() == 2 && !cxStdDGrid->view()->isEditing() && FSDM && FSDM->GridEnterIleYenile &&
         cxStdDGrid->selectedCount() > 0 && cxStdGrid->currentRow() >= 0) {

@@ -411,7 +411,12 @@ void TFStdDev::Yetkilendirme(const QString& UG, const QString& FC, QMenuBar* SMe
     cxStdGrid->setEditable(!SecModu && (YetkiYenile || YetkiEkle));
     dsDBGAutoEdit = YetkiYenile;
   }
+  TDDSet* g = tGrid ? tGrid : tDBG;
+  const bool eklenir = !SecModu && YetkiEkle && g->LockType != ltReadOnly && g->eAllowedUpdateKinds.testFlag(ukInsert);
+  cxStdGrid->setNewItemRowText(eklenir ? ListeYeniSatirMetni() : QString());
 }
+
+QString TFStdDev::ListeYeniSatirMetni() { return QString::fromUtf8("Yeni bir kayıt eklemek için buraya basınız"); }
 
 void TFStdDev::AYetkilerExecute() {
   if (!SistemSifresiSor()) return;
@@ -513,8 +518,7 @@ void TFStdDev::KapatExecute() {
     formuKapat(2);
     return;
   }
-  if (ConfigOku(QStringLiteral("Sistem"), QString::fromUtf8("Formlar Kapata Bastıgında Hafizada Kalsın"), QStringLiteral("1")) ==
-      QLatin1String("1"))
+  if (HafizadaKalsin())
     hide();
   else
     close();

@@ -417,6 +417,13 @@ void TFStdAdo::kayitBaglantilariKur() {
       if (!icinde(old, cxRDBD) && icinde(now, cxRDBD)) RDBDEnter();
     });
   });
+  // A double click on a detail row that is not edited in its cell changes the row ("&Yenile").
+  connect(cxDBD, &DataGrid::rowActivated, this, [this](int row) {
+    Guarded([&] {
+      cxDBD->setCurrentRow(row);
+      BitBtn3Click();
+    });
+  });
   connect(cxDBG, &DataGrid::rowActivated, this, [this](int row) {
     Guarded([&] {
       dsDBG->setCurrentRow(row);

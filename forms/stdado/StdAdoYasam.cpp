@@ -233,9 +233,10 @@ void TFStdAdo::ZorunluAlanKontrol() {
   ds->UpdateRecord();
   for (const QString& name : ZorunluAlanlar) {
     TField* f = ds->FindField(name.trimmed());
+    // This form names the field as its definition file does, the request on a line of its own.
     if (f && (f->IsNull() || f->AsString().trimmed().isEmpty()))
-      HataGosterFmt(QString::fromUtf8("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
-                    {f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel});
+      HataGosterFmt(QString::fromUtf8("%s Alanı Doldurulması Zorunludur\rLütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
+                    {f->FieldName()});
   }
 }
 

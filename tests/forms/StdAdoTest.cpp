@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -463,6 +464,29 @@ TEST_F(StdAdo, TabsFromKeysQuoteTheirValuesAndANumericValueGoesUnquoted) {
   }
 }
 
+TEST_F(StdAdo, OnlyTheWordHepsiClearsTheTabConditionAsInTheNewerForm) {
+  const QString sec = "Ilk Formdaki Tab Ayarlari";
+  tanim({{sec, "Tab de kullanilacak Alan", "SEHIR"}, {sec, "1", "ALLIANZ"}, {sec, "2", "HEPSIBURADA"}, {sec, "3", "ANKARA"},
+         {sec, "4", QString::fromUtf8("Hepsi")}, {sec, "5", "all: every row"}});
+  auto* f = goster();
+  ASSERT_EQ(f->TabG->count(), 6);
+  struct Case {
+    int tab;
+    const char* filter;
+    QStringList rows;
+  } const cases[] = {{3, "SEHIR='ANKARA'", {"K1", "K4"}},
+                     {1, "SEHIR='ALLIANZ'", {}},
+                     {2, "SEHIR='HEPSIBURADA'", {}},
+                     {4, "", {"K1", "K2", "K3", "K4", "K5", "K6"}},
+                     {3, "SEHIR='ANKARA'", {"K1", "K4"}},
+                     {5, "", {"K1", "K2", "K3", "K4", "K5", "K6"}}};
+  for (const Case& c : cases) {
+    f->TabG->setCurrentIndex(c.tab);
+    EXPECT_EQ(f->TabFilitresi, c.filter) << c.tab;
+    EXPECT_EQ(kodlar(f), c.rows) << c.tab;
+  }
+}
+
 TEST_F(StdAdo, TabsFromAQueryRunOnlyForASingleSelect) {
   const QString sec = "Ilk Formdaki Tab Ayarlari";
   struct Case {
@@ -715,7 +739,10 @@ TEST_F(StdAdo, AddingSavesThroughTheChecksOnTheRecordPage) {
   ASSERT_EQ(f->Sayfa(), 1);
   host.clear();
   Guarded([&] { f->BtnKaydetClick(); });
-  EXPECT_TRUE(host.texts().join("|").contains("Zorunludur"));
+  // The field by its name, the request on a line of its own.
+  EXPECT_TRUE(host.texts().join("|").contains(QRegularExpression(
+      QString::fromUtf8("KODU Alanı Doldurulması Zorunludur[\\r\\n]+Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"))))
+      << host.texts().join("|").toStdString();
   EXPECT_EQ(f->tDBG->state(), TDDSet::dsInsert);
   f->edKODU->setFocus();
   QTest::keyClicks(f->edKODU, "K9");
@@ -931,6 +958,29 @@ TEST_F(StdAdoDetay, TheDetailPageShowsItsCaptionAndBalanceAndItsButtonsFollowThe
   Guarded([&] { f->BitBtn1Click(); });
   EXPECT_EQ(f->Sayfa(), 0);
   EXPECT_FALSE(f->tHAR->Active());
+}
+
+TEST_F(StdAdoDetay, ADoubleClickOnADetailRowChangesIt) {
+  tanim({{QString::fromUtf8("Başlık"), QString::fromUtf8("Detay Başlığı"), "Hareketler"},
+         {"Genel", "Detay Listeden Bilgi Girilemesin", "1"}},
+        "FUrunDet");
+  auto* f = goster(new TFUrunDetayAdo);
+  f->tDBG->First();
+  Guarded([&] { f->BtnDetayClick(); });
+  ASSERT_EQ(f->Sayfa(), 2);
+  ASSERT_FALSE(f->cxDBD->editable());
+  GridView* v = f->cxDBD->view();
+  const QRect r = v->visualRect(v->model()->index(1, f->cxDBD->columnIndex("BORC")));
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  EXPECT_EQ(f->tHAR->state(), TDDSet::dsEdit);
+  EXPECT_EQ(f->tHAR->FieldByName("HAREKETID")->AsInteger(), 2);
+  f->tHAR->Cancel();
+  // Without the change right it stays as it is.
+  f->YetkiYenile = false;
+  host.clear();
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  EXPECT_EQ(f->tHAR->state(), TDDSet::dsBrowse);
+  EXPECT_TRUE(host.texts().join("|").contains("Yetkiniz Yok")) << host.texts().join("|").toStdString();
 }
 
 TEST_F(StdAdoDetay, ADetailRowThatFailsLeavesNothingStoredAndBothOnTheForm) {

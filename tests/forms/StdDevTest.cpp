@@ -450,6 +450,38 @@ TEST_F(StdDev, APlainListLosesItsRecordPageAndIsEditedInPlace) {
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K9'"), 1);
 }
 
+TEST_F(StdDev, AListThatTakesInputOffersItsNewRowLine) {
+  auto* f = ac<TFDuzListe>();
+  ASSERT_TRUE(f);
+  auto* line = qobject_cast<QPushButton*>(f->cxStdGrid->newItemRow());
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->text(), QString::fromUtf8("Yeni bir kayıt eklemek için buraya basınız"));
+  line->setFocus();
+  QTest::keyClick(line, Qt::Key_Return);
+  ASSERT_EQ(f->tGrid->state(), TDDSet::dsInsert);
+  EXPECT_TRUE(f->cxStdGrid->isAncestorOf(QApplication::focusWidget()));
+  f->tGrid->FieldByName("KODU")->SetValue("K9");
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KODU='K9'"), 1);
+  // A read-only list offers no line that could only say so.
+  f->tGrid->LockType = ltReadOnly;
+  f->Yetkilendirme(QStringLiteral("KASA"), f->windowTitle(), nullptr);
+  EXPECT_FALSE(line->isVisible());
+  // A list edited on its record page takes no input in the list itself: no line.
+  auto* k = ac<TFKartListe>();
+  ASSERT_TRUE(k);
+  EXPECT_FALSE(k->cxStdGrid->newItemRow()->isVisible());
+}
+
+TEST_F(StdDev, WithoutTheAddRightTheListOffersNoNewRowLine) {
+  grant(QString::fromUtf8("Düz Liste"), "LISTE,YENILE");
+  auto* f = ac<TFDuzListe>();
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->cxStdGrid->editable());
+  EXPECT_FALSE(f->cxStdGrid->newItemRow()->isVisible());
+}
+
 TEST_F(StdDev, AKeyClashOffersTheCounterRepairAndTheRowCanBeSavedAgain) {
   auto* f = ac<TFKartListe>();
   ASSERT_TRUE(f);
