@@ -9,6 +9,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/sql/SqlLiterals.h"
+#include "platform/grid/GridFormat.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
@@ -99,8 +100,7 @@ QString TfrmFilter::rowCondition(int row, QString* error) {
       return between(*a, *b);
     }
     case Kind::Bool: {
-      const QString t = v1.trimmed().toLower();
-      const bool on = t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("evet");
+      const bool on = GridFormat::toBool(QVariant(v1));
       return F + (on ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
     }
     case Kind::None:

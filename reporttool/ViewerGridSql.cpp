@@ -2,6 +2,7 @@
 
 #include "core/sql/SqlLiterals.h"
 #include "forms/std/FilterCriteriaToSQL.h"
+#include "platform/grid/GridFormat.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
@@ -37,8 +38,7 @@ class Translator {
     const QVariant v1 = c.values.value(0), v2 = c.values.value(1);
 
     if (info.type == ftBoolean) {
-      const QString t = textOf(v1).trimmed().toLower();
-      const bool on = t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("evet");
+      const bool on = GridFormat::toBool(v1);
       const bool neg = c.op == FilterOperator::NotEqual;
       return (on != neg) ? QStringLiteral(" (") + F + QStringLiteral(" <> 0 )") : QStringLiteral(" (") + F + QStringLiteral(" = '0')");
     }

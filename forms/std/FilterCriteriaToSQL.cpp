@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include "core/sql/SqlLiterals.h"
+#include "platform/grid/GridFormat.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
@@ -34,13 +35,6 @@ QString sayiDegeri(const QVariant& v) {
   const std::optional<QString> n = SQLSayiMetni(v);
   if (!n) throw EError(QStringLiteral("Geçersiz sayı: ") + v.toString());
   return *n;
-}
-
-bool mantiksalDeger(const QVariant& v) {
-  if (v.typeId() == QMetaType::Bool) return v.toBool();
-  const QString s = v.toString().trimmed().toUpper();
-  return s == QLatin1String("1") || s == QLatin1String("TRUE") || s == QString::fromUtf8("EVET") ||
-         s == QLatin1String("E") || s == QLatin1String("T");
 }
 
 }  // namespace
@@ -137,7 +131,7 @@ QString FilterCriteriaToSQL::kosul(const FilterCriteria& c) const {
     case FiltreAlani::Tur::Mantiksal: {
       if (c.op != FilterOperator::Equal && c.op != FilterOperator::NotEqual)
         throw EError(QStringLiteral("Bu alan için geçersiz filtre: ") + f);
-      const bool on = mantiksalDeger(c.values.value(0)) == (c.op == FilterOperator::Equal);
+      const bool on = GridFormat::toBool(c.values.value(0)) == (c.op == FilterOperator::Equal);
       return QStringLiteral(" (") + f + (on ? QStringLiteral(" <> 0)") : QStringLiteral(" = 0)"));
     }
     case FiltreAlani::Tur::Metin: break;

@@ -122,7 +122,7 @@ TEST(StdFilterSql, RefusesWhatWouldNotBeData) {
 }
 
 // Typed values in the criteria read the table of typed texts as every other place does.
-TEST(StdFilterSql, TypedDatesAndNumbersReadAsEverywhere) {
+TEST(StdFilterSql, TypedDatesNumbersAndChecksReadAsEverywhere) {
   Clock::set(YazilanMetinler::kBugun);
   static auto d = SqlDialect::create(SqlEngine::SqlServer);
   for (const YazilanMetinler::Tarih& c : YazilanMetinler::kTarihler) {
@@ -148,6 +148,11 @@ TEST(StdFilterSql, TypedDatesAndNumbersReadAsEverywhere) {
       EXPECT_EQ(sqlServer(tree), QStringLiteral(" (TUTAR = ") + QString::fromLatin1(c.sql) + ")");
     else
       EXPECT_THROW(sqlServer(tree), EError);
+  }
+  for (const YazilanMetinler::Mantiksal& c : YazilanMetinler::kMantiksallar) {
+    SCOPED_TRACE(c.yazilan);
+    EXPECT_EQ(sqlServer(andOf({cond("AKTIF", Op::Equal, {QString::fromUtf8(c.yazilan)})})),
+              c.deger ? " (AKTIF <> 0)" : " (AKTIF = 0)");
   }
   Clock::set({});
 }

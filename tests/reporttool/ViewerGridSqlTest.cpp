@@ -58,7 +58,7 @@ TEST(ViewerGridSql, SqlServerTexts) {
 
 // Typed values in the viewer's grid filter read the table of typed texts as every other
 // place does.
-TEST(ViewerGridSql, TypedDatesAndNumbersReadAsEverywhere) {
+TEST(ViewerGridSql, TypedDatesNumbersAndChecksReadAsEverywhere) {
   Clock::set(YazilanMetinler::kBugun);
   const auto ss = SqlDialect::create(SqlEngine::SqlServer);
   const auto sql = [&](const char* field, const char* typed) {
@@ -86,6 +86,13 @@ TEST(ViewerGridSql, TypedDatesAndNumbersReadAsEverywhere) {
       EXPECT_EQ(sql("TUTAR", c.yazilan), QStringLiteral(" (TUTAR > ") + QString::fromLatin1(c.sql) + ")");
     else
       EXPECT_THROW(sql("TUTAR", c.yazilan), EError);
+  }
+  for (const YazilanMetinler::Mantiksal& c : YazilanMetinler::kMantiksallar) {
+    SCOPED_TRACE(c.yazilan);
+    EXPECT_EQ(ApplyGridFilterToSql(FC::makeGroup(FilterJoin::And, {FC::condition("AKTIF", FilterOperator::Equal,
+                                                                                 {QString::fromUtf8(c.yazilan)})}),
+                                   fieldOf, *ss),
+              c.deger ? " (AKTIF <> 0 )" : " (AKTIF = '0')");
   }
   Clock::set({});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// One table of texts a person types for a date, a date-time or a number, run through every
+// One table of texts a person types for a date, a date-time, a number or a check value, run through every
 // place that reads them (grid editors and filter rows, the older form's column filters, the
 // list's criteria, the change log's write-back, the report runner's criteria, the report
 // tool's filter frame and viewer grid): each place must give the same answer. The clock is
@@ -55,6 +55,17 @@ inline const Sayi kSayilar[] = {
     {"1000", "1000"},        {" 25 ", "25"},          {"+3,25", "3.25"},      {"12.500", "12500"},
     {"1.00.0", nullptr},     {"1,2,3", nullptr},      {"abc", nullptr},       {"1 OR 1=1", nullptr},
     {"12,", nullptr},
+};
+
+struct Mantiksal {
+  const char* yazilan;
+  bool deger;
+};
+
+// A check value typed or chosen: yes in either language, a mark or a non-zero number.
+inline const Mantiksal kMantiksallar[] = {
+    {"1", true},      {"Evet", true},  {"E", true}, {"True", true}, {"X", true}, {"-1", true},
+    {"0", false},     {"Hayır", false}, {"H", false}, {"False", false}, {"hayir", false},
 };
 
 }  // namespace YazilanMetinler
