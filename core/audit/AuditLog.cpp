@@ -19,6 +19,7 @@
 #include "platform/sql/SqlDialect.h"
 #include "platform/sql/SqliteExtensions.h"
 #include "platform/os/DeskLocale.h"
+#include "platform/value/NumberValue.h"
 
 namespace {
 
@@ -68,22 +69,6 @@ std::optional<QString> normalDecimal(const QString& text) {
   if (!frac.isEmpty()) out += QLatin1Char('.') + frac;
   if (m.captured(1) == QLatin1String("-") && out != QLatin1String("0")) out.prepend(QLatin1Char('-'));
   return out;
-}
-
-bool isNumberType(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong: return true;
-    default: return false;
-  }
 }
 
 QString numberText(const QVariant& v) {
@@ -212,9 +197,9 @@ bool LogDegerDegisti(const QVariant& a, const QVariant& b, bool numericField) {
     const auto x = Para::fromVariant(a), y = Para::fromVariant(b);
     if (x && y) return *x != *y;
   }
-  if (numericField || isNumberType(a) || isNumberType(b)) {
-    const auto x = normalDecimal(isNumberType(a) ? numberText(a) : a.toString());
-    const auto y = normalDecimal(isNumberType(b) ? numberText(b) : b.toString());
+  if (numericField || IsNumberValue(a) || IsNumberValue(b)) {
+    const auto x = normalDecimal(IsNumberValue(a) ? numberText(a) : a.toString());
+    const auto y = normalDecimal(IsNumberValue(b) ? numberText(b) : b.toString());
     if (x && y) return *x != *y;
   }
   if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray) return a.toByteArray() != b.toByteArray();
@@ -224,7 +209,7 @@ bool LogDegerDegisti(const QVariant& a, const QVariant& b, bool numericField) {
 QString LogDegerMetni(const QVariant& v) {
   if (v.isNull() || !v.isValid()) return {};
   if (Para::isPara(v)) return v.value<Para>().toSql();
-  if (isNumberType(v)) return numberText(v);
+  if (IsNumberValue(v)) return numberText(v);
   if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
   return v.toString();

@@ -6,22 +6,13 @@
 
 #include "platform/sql/SqliteExtensions.h"
 #include "platform/ui/Errors.h"
+#include "platform/value/NumberValue.h"
 
 namespace {
 
 QString fold(const QString& s) { return SqliteExtensions::turkishFold(s); }
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
-
-bool isNumberMeta(const QVariant& v) {
-  switch (v.metaType().id()) {
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -291,7 +282,7 @@ bool eval(const Node* n, const std::function<QVariant(int)>& value, const std::f
     c = cmp3(int(TField::ToBoolean(v)), int(TField::ToBoolean(n->literal)));
     return applyOp(n->op, c);
   }
-  if (isNumberMeta(n->literal) || (IsNumericFieldType(ft) && isNumberMeta(v))) {
+  if (IsNumberValue(n->literal) || (IsNumericFieldType(ft) && IsNumberValue(v))) {
     QString a, b;
     if (TField::CanonicalDecimal(v, &a) && TField::CanonicalDecimal(n->literal, &b)) {
       if (a == b) return applyOp(n->op, 0);

@@ -12,6 +12,7 @@
 #include "core/data/StoredDate.h"
 #include "core/util/Para.h"
 #include "platform/ui/Errors.h"
+#include "platform/value/NumberValue.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ static_assert(sizeof(kTypeNames) / sizeof(kTypeNames[0]) == ftSingle + 1);
 
 // Delphi's day zero: a date-time given as a number counts days from it.
 const QDate kDayZero(1899, 12, 30);
-
-bool isIntegerMeta(int id) {
-  switch (id) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
-      return true;
-    default:
-      return false;
-  }
-}
 
 bool isFloatMeta(int id) { return id == QMetaType::Double || id == QMetaType::Float; }
 
@@ -383,7 +373,7 @@ qint64 TField::ToLargeInt(const QVariant& v) {
   if (VariantIsNull(v)) return 0;
   if (Para::isPara(v)) return v.value<Para>().toUnits();
   const int id = v.metaType().id();
-  if (isIntegerMeta(id)) return v.toLongLong();
+  if (IsIntegerType(id)) return v.toLongLong();
   if (id == QMetaType::Bool) return v.toBool() ? 1 : 0;
   if (isFloatMeta(id)) return roundToInt64(v.toDouble());
   if (id == QMetaType::QString || id == QMetaType::QByteArray) {
@@ -403,7 +393,7 @@ double TField::ToFloat(const QVariant& v) {
   if (VariantIsNull(v)) return 0;
   if (Para::isPara(v)) return v.value<Para>().toDouble();
   const int id = v.metaType().id();
-  if (isIntegerMeta(id) || isFloatMeta(id)) return v.toDouble();
+  if (IsIntegerType(id) || isFloatMeta(id)) return v.toDouble();
   if (id == QMetaType::Bool) return v.toBool() ? 1 : 0;
   if (id == QMetaType::QDateTime || id == QMetaType::QDate) {
     const QDateTime dt = ToDateTime(v);
@@ -419,7 +409,7 @@ bool TField::ToBoolean(const QVariant& v) {
   if (Para::isPara(v)) return !v.value<Para>().isZero();
   const int id = v.metaType().id();
   if (id == QMetaType::Bool) return v.toBool();
-  if (isIntegerMeta(id)) return v.toLongLong() != 0;
+  if (IsIntegerType(id)) return v.toLongLong() != 0;
   if (isFloatMeta(id)) return v.toDouble() != 0;
   const QString s = v.toString().trimmed().toUpper();
   if (s == QLatin1String("TRUE") || s == QLatin1String("T") || s == QLatin1String("Y") ||
@@ -438,7 +428,7 @@ QDateTime TField::ToDateTime(const QVariant& v) {
     case QMetaType::QString: case QMetaType::QByteArray: return parseDateTime(v.toString());
     default: break;
   }
-  if (isIntegerMeta(v.metaType().id()) || isFloatMeta(v.metaType().id())) return fromDayNumber(v.toDouble());
+  if (IsIntegerType(v.metaType().id()) || isFloatMeta(v.metaType().id())) return fromDayNumber(v.toDouble());
   return {};
 }
 
@@ -481,7 +471,7 @@ QVariant TField::Coerce(TFieldType t, const QVariant& vIn, bool strict) {
     }
   }
   if (IsIntegerFieldType(t)) {
-    if (isIntegerMeta(id)) return QVariant(v.toLongLong());
+    if (IsIntegerType(id)) return QVariant(v.toLongLong());
     if (id == QMetaType::Bool) return QVariant(qlonglong(v.toBool() ? 1 : 0));
     if (isFloatMeta(id)) return QVariant(qlonglong(roundToInt64(v.toDouble())));
     if (isText) {
@@ -496,7 +486,7 @@ QVariant TField::Coerce(TFieldType t, const QVariant& vIn, bool strict) {
     return v;
   }
   if (IsFloatFieldType(t)) {
-    if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(v.toDouble());
+    if (IsIntegerType(id) || isFloatMeta(id)) return QVariant(v.toDouble());
     if (id == QMetaType::Bool) return QVariant(v.toBool() ? 1.0 : 0.0);
     if (isText) {
       const QString s = v.toString();
@@ -516,7 +506,7 @@ QVariant TField::Coerce(TFieldType t, const QVariant& vIn, bool strict) {
   }
   if (t == ftBoolean) {
     if (id == QMetaType::Bool) return v;
-    if (isIntegerMeta(id) || isFloatMeta(id)) return QVariant(v.toDouble() != 0);
+    if (IsIntegerType(id) || isFloatMeta(id)) return QVariant(v.toDouble() != 0);
     const QString s = v.toString().trimmed().toUpper();
     if (s.isEmpty()) return {};
     static const QStringList no = {QStringLiteral("0"), QStringLiteral("FALSE"), QStringLiteral("F"),

@@ -12,18 +12,12 @@
 #include <type_traits>
 
 #include "core/dm/ModulRaporListesi.h"
+#include "core/textreport/ListeKolonlari.h"
 
 class QAbstractItemView;
 class QWidget;
 class TDDSet;
 
-// A column of a grid for TSRSablonuYarat: field, caption, pixel width, numeric.
-struct TSRKolon {
-  QString FieldName;
-  QString Caption;
-  int Width = 0;
-  bool Numeric = false;
-};
 
 // What the file report chooser of a standard list is handed when it prints.
 struct RaporSecimi {

@@ -7,6 +7,7 @@
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
+#include "platform/value/NumberValue.h"
 
 namespace {
 
@@ -16,27 +17,6 @@ const QString kAkisDurdu = QStringLiteral("Program Akışı Durduruldu");
   throw EError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
 }
 
-bool isInteger(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isReal(const QVariant& v) {
-  return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || isInteger(v);
-}
 
 QString withThousands(const QString& digits) {
   QString out;
@@ -77,7 +57,7 @@ QString MetinFormatla(const QString& format, const QVariantList& args) {
     if (i < n && format.at(i) == u'*') {
       ++i;
       const QVariant& v = nextArg();
-      if (!isInteger(v)) badFormat(format);
+      if (!IsIntegerValue(v)) badFormat(format);
       return v.toInt();
     }
     const qsizetype start = i;
@@ -125,7 +105,7 @@ QString MetinFormatla(const QString& format, const QVariantList& args) {
     switch (type.unicode()) {
       case 'd':
       case 'u': {
-        if (!isInteger(v)) badFormat(format);
+        if (!IsIntegerValue(v)) badFormat(format);
         const qlonglong x = v.toLongLong();
         QString digits = type == u'u' ? QString::number(qulonglong(x)) : QString::number(x < 0 ? -x : x);
         if (prec > 0) digits = digits.rightJustified(prec, u'0');
@@ -133,7 +113,7 @@ QString MetinFormatla(const QString& format, const QVariantList& args) {
         break;
       }
       case 'x': {
-        if (!isInteger(v)) badFormat(format);
+        if (!IsIntegerValue(v)) badFormat(format);
         piece = QString::number(qulonglong(v.toLongLong()), 16).toUpper();
         if (prec > 0) piece = piece.rightJustified(prec, u'0');
         break;
@@ -141,7 +121,7 @@ QString MetinFormatla(const QString& format, const QVariantList& args) {
       case 'f':
       case 'n':
       case 'm': {
-        if (!isReal(v)) badFormat(format);
+        if (!IsNumberValue(v)) badFormat(format);
         const double x = v.toDouble();
         piece = QString::number(x, 'f', prec < 0 ? 2 : prec);
         if (type != u'f') {
@@ -155,12 +135,12 @@ QString MetinFormatla(const QString& format, const QVariantList& args) {
         break;
       }
       case 'e': {
-        if (!isReal(v)) badFormat(format);
+        if (!IsNumberValue(v)) badFormat(format);
         piece = scientific(v.toDouble(), prec < 0 ? 15 : prec);
         break;
       }
       case 'g': {
-        if (!isReal(v)) badFormat(format);
+        if (!IsNumberValue(v)) badFormat(format);
         const double x = v.toDouble();
         piece = QString::number(x, 'g', prec <= 0 ? 15 : prec);
         break;

@@ -4,6 +4,9 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
 #include "core/util/Para.h"
+#include "platform/text/Typed.h"
+
+#include <QRegularExpression>
 #include "platform/sql/SqlServerDialect.h"
 #include "platform/sql/SqliteDialect.h"
 
@@ -51,3 +54,26 @@ QString SQLSayi(double v) { return LiteralDialect().numberLiteral(v); }
 QString SQLSayi(qint64 v) { return QString::number(v); }
 QString SQLSayi(int v) { return QString::number(v); }
 QString SQLSayi(const Para& v) { return v.toSql(); }
+
+std::optional<QString> SQLSayiMetni(const QVariant& typed) {
+  if (!typed.isValid() || typed.isNull()) return std::nullopt;
+  if (Para::isPara(typed)) return typed.value<Para>().toSql();
+  switch (typed.typeId()) {
+    case QMetaType::Double: case QMetaType::Float: {
+      const double d = typed.toDouble();
+      if (!qIsFinite(d)) return std::nullopt;
+      return SQLSayi(d);
+    }
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+      return typed.toString();
+    case QMetaType::QString: break;
+    default: return std::nullopt;
+  }
+  const QString text = typed.toString();
+  if (std::optional<QString> n = Typed::number(text)) return n;
+  static const QRegularExpression sqlForm(QStringLiteral("^[+-]?\\d+\\.\\d+$"));
+  const QString t = text.trimmed();
+  if (!sqlForm.match(t).hasMatch()) return std::nullopt;
+  return t.startsWith(QLatin1Char('+')) ? t.mid(1) : t;
+}

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
+#include <optional>
 
 class Para;
 class SqlDialect;
@@ -33,3 +35,8 @@ QString SQLSayi(qint64 v);
 QString SQLSayi(int v);
 // Money as written in SQL on every engine: "1234.56" (exact; no float on the way).
 QString SQLSayi(const Para& v);
+// A number a person typed, as an SQL number: the Turkish form first ("1.000" is 1000,
+// "1.000,50" 1000.50, "12,5" 12.5), else the SQL form with a point ("12.55", "-0.5"); digits
+// only and exact. A number value (integer, double, Para) gives its own literal. nullopt for
+// a text that is no number ("abc", "1 OR 1=1", "12,3,4").
+std::optional<QString> SQLSayiMetni(const QVariant& typed);

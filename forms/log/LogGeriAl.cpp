@@ -15,6 +15,7 @@
 #include "core/sql/SqlRoutines.h"
 #include "core/util/Para.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -24,31 +25,6 @@ const QString kSifirGun = QStringLiteral("30.12.1899");
 
 [[noreturn]] void uymuyor(const QString& field, const QString& value) {
   throw EError(QString::fromUtf8("%1 alanının değeri geri yazılamıyor: \"%2\"").arg(field, value));
-}
-
-QDateTime tarihSaat(const QString& text) {
-  for (const char* fmt : {"dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy H:mm:ss", "d.M.yyyy HH:mm:ss",
-                          "d.M.yyyy H:mm:ss", "d.M.yyyy HH:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss"}) {
-    const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(fmt));
-    if (dt.isValid()) return dt;
-  }
-  return {};
-}
-
-QDate tarih(const QString& text) {
-  for (const char* fmt : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
-    const QDate d = QDate::fromString(text, QString::fromLatin1(fmt));
-    if (d.isValid()) return d;
-  }
-  return {};
-}
-
-QTime saat(const QString& text) {
-  for (const char* fmt : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm", "HH:mm:ss.zzz"}) {
-    const QTime t = QTime::fromString(text, QString::fromLatin1(fmt));
-    if (t.isValid()) return t;
-  }
-  return {};
 }
 
 // The value of a logged text for a column of the type, in the form the engine binds.
@@ -81,17 +57,16 @@ QVariant deger(SqlEngine engine, const TField& f, const QString& text) {
     v = v.trimmed();
     const int colon = v.indexOf(QLatin1Char(':'));
     if (sifirGun || colon == 1 || colon == 2) {
-      const QTime tm = saat(v);
+      const QTime tm = Typed::time(v);
       if (!tm.isValid()) uymuyor(name, text);
       return tm.toString(QStringLiteral("HH:mm:ss"));
     }
     if (t == ftDate) {
-      QDate d = tarih(v);
-      if (!d.isValid()) d = tarihSaat(v).date();
+      const QDate d = Typed::dateTime(v).date();
       if (!d.isValid()) uymuyor(name, text);
       return TRowWriter::BindValue(engine, QDateTime(d, QTime(0, 0)));
     }
-    QDateTime dt = v.contains(QLatin1Char(' ')) ? tarihSaat(v) : QDateTime(tarih(v), QTime(0, 0));
+    const QDateTime dt = Typed::dateTime(v);
     if (!dt.isValid()) uymuyor(name, text);
     return TRowWriter::BindValue(engine, dt);
   }

@@ -6,7 +6,9 @@
 #include <QTime>
 
 #include "core/sql/SqlLiterals.h"
+#include "platform/grid/GridFormat.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -24,36 +26,20 @@ void adKontrol(const QString& name, bool dotted = false) {
 QDate tarihDegeri(const QVariant& v) {
   if (v.typeId() == QMetaType::QDate) return v.toDate();
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-  QDate d = QDate::fromString(v.toString(), QStringLiteral("dd.MM.yyyy"));
-  if (!d.isValid()) d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+  const QDate d = Typed::dateTime(v.toString()).date();
   if (!d.isValid()) throw EError(QStringLiteral("Geçersiz tarih: ") + v.toString());
   return d;
 }
 
 QString sayiDegeri(const QVariant& v) {
-  bool ok = false;
-  double x = 0;
-  if (v.typeId() == QMetaType::QString) {
-    QString s = v.toString().trimmed();
-    if (s.contains(QLatin1Char(','))) s = s.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    x = s.toDouble(&ok);
-  } else {
-    x = v.toDouble(&ok);
-  }
-  if (!ok) throw EError(QStringLiteral("Geçersiz sayı: ") + v.toString());
-  return SQLSayi(x);
-}
-
-bool mantiksalDeger(const QVariant& v) {
-  if (v.typeId() == QMetaType::Bool) return v.toBool();
-  const QString s = v.toString().trimmed().toUpper();
-  return s == QLatin1String("1") || s == QLatin1String("TRUE") || s == QString::fromUtf8("EVET") ||
-         s == QLatin1String("E") || s == QLatin1String("T");
+  const std::optional<QString> n = SQLSayiMetni(v);
+  if (!n) throw EError(QStringLiteral("Geçersiz sayı: ") + v.toString());
+  return *n;
 }
 
 }  // namespace
 
-QString FilterOperatorSQL(FilterOperator op) {
+QString FilterOperatorText(FilterOperator op) {
   switch (op) {
     case FilterOperator::Equal: return QStringLiteral("=");
     case FilterOperator::NotEqual: return QStringLiteral("<>");
@@ -61,41 +47,64 @@ QString FilterOperatorSQL(FilterOperator op) {
     case FilterOperator::LessEqual: return QStringLiteral("<=");
     case FilterOperator::Greater: return QStringLiteral(">");
     case FilterOperator::GreaterEqual: return QStringLiteral(">=");
+    case FilterOperator::Like: case FilterOperator::BeginsWith: case FilterOperator::Contains: return QStringLiteral("LIKE");
+    case FilterOperator::NotLike: return QStringLiteral("NOT LIKE");
+    case FilterOperator::Between: return QStringLiteral("BETWEEN");
+    case FilterOperator::NotBetween: return QStringLiteral("NOT BETWEEN");
+    case FilterOperator::In: return QStringLiteral("IN");
+    case FilterOperator::NotIn: return QStringLiteral("NOT IN");
+    case FilterOperator::IsNull: case FilterOperator::IsNotNull: return {};
+  }
+  return {};
+}
+
+QString FilterOperatorSQL(FilterOperator op) {
+  switch (op) {
+    case FilterOperator::Equal: case FilterOperator::NotEqual: case FilterOperator::Less:
+    case FilterOperator::LessEqual: case FilterOperator::Greater: case FilterOperator::GreaterEqual:
+      return FilterOperatorText(op);
     default: return {};
   }
 }
 
-bool EndsWithWildcard(const QString& v) { return !v.isEmpty() && v.endsWith(kWildcard); }
+bool EndsWithWildcard(const QString& v, QChar wildcard) { return !v.isEmpty() && v.endsWith(wildcard); }
 
-QString FilterValueWithWildcard(const QString& v) {
-  if (v.isEmpty() || EndsWithWildcard(v)) return v;
-  return v + kWildcard;
+QString FilterValueWithWildcard(const QString& v, QChar wildcard) {
+  if (v.isEmpty() || EndsWithWildcard(v, wildcard)) return v;
+  return v + wildcard;
+}
+
+namespace {
+
+QString grupSQL(const FilterCriteria& g, const std::function<QString(const FilterCriteria&)>& kosul,
+                const QString& onEk) {
+  QStringList parts;
+  for (const FilterCriteria& child : g.children) {
+    QString s = child.group ? grupSQL(child, kosul, onEk) : kosul(child);
+    if (s.trimmed().isEmpty()) continue;
+    if (child.group) s = onEk + (child.negated ? QStringLiteral("NOT (") : QStringLiteral("(")) + s + QLatin1Char(')');
+    parts << s;
+  }
+  return parts.join(g.join == FilterJoin::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND "));
+}
+
+}  // namespace
+
+QString FiltreAgaciSQL(const FilterCriteria& root, const std::function<QString(const FilterCriteria&)>& kosul,
+                       const QString& altGrupOnEki) {
+  const FilterCriteria tree = root.pruned();
+  if (tree.isEmpty()) return {};
+  if (!tree.group) return kosul(tree);
+  const QString s = grupSQL(tree, kosul, altGrupOnEki);
+  if (s.trimmed().isEmpty()) return {};
+  return tree.negated ? QStringLiteral("NOT (") + s + QLatin1Char(')') : s;
 }
 
 FilterCriteriaToSQL::FilterCriteriaToSQL(const SqlDialect& dialect, AlanBul alanBul, QString table)
     : d_(dialect), alanBul_(std::move(alanBul)), table_(std::move(table)) {}
 
 QString FilterCriteriaToSQL::Metin(const FilterCriteria& root) const {
-  const FilterCriteria tree = root.pruned();
-  if (tree.isEmpty()) return {};
-  if (!tree.group) return kosul(tree);
-  return grup(tree, true);
-}
-
-QString FilterCriteriaToSQL::grup(const FilterCriteria& g, bool root) const {
-  QStringList parts;
-  for (const FilterCriteria& child : g.children) {
-    QString s = child.group ? grup(child, false) : kosul(child);
-    if (s.trimmed().isEmpty()) continue;
-    // A nested group keeps its own joins inside its parentheses.
-    if (child.group && !child.negated) s = QLatin1Char('(') + s + QLatin1Char(')');
-    parts << s;
-  }
-  if (parts.isEmpty()) return {};
-  QString s = parts.join(g.join == FilterJoin::Or ? QStringLiteral(" OR ") : QStringLiteral(" AND "));
-  if (g.negated) s = QStringLiteral("NOT") + QStringLiteral(" (") + s + QLatin1Char(')');
-  Q_UNUSED(root)
-  return s;
+  return FiltreAgaciSQL(root, [this](const FilterCriteria& c) { return kosul(c); });
 }
 
 QString FilterCriteriaToSQL::metinLiteral(const QString& s) const { return d_.nationalTextLiteral(s); }
@@ -122,7 +131,7 @@ QString FilterCriteriaToSQL::kosul(const FilterCriteria& c) const {
     case FiltreAlani::Tur::Mantiksal: {
       if (c.op != FilterOperator::Equal && c.op != FilterOperator::NotEqual)
         throw EError(QStringLiteral("Bu alan için geçersiz filtre: ") + f);
-      const bool on = mantiksalDeger(c.values.value(0)) == (c.op == FilterOperator::Equal);
+      const bool on = GridFormat::toBool(c.values.value(0)) == (c.op == FilterOperator::Equal);
       return QStringLiteral(" (") + f + (on ? QStringLiteral(" <> 0)") : QStringLiteral(" = 0)"));
     }
     case FiltreAlani::Tur::Metin: break;
@@ -233,7 +242,7 @@ QString FilterCriteriaToSQL::saatKosulu(const QString& f, const FilterCriteria& 
   const QVariant v = c.values.value(0);
   QTime t = v.typeId() == QMetaType::QTime       ? v.toTime()
             : v.typeId() == QMetaType::QDateTime ? v.toDateTime().time()
-                                                 : QTime::fromString(v.toString().left(5), QStringLiteral("HH:mm"));
+                                                 : Typed::time(v.toString());
   if (!t.isValid()) throw EError(QStringLiteral("Geçersiz saat: ") + v.toString());
   const QString hhmm = t.toString(QStringLiteral("HH:mm"));
   if (hhmm == QLatin1String("00:00")) return {};  // midnight stands for "any time"

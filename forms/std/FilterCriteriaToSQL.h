@@ -37,7 +37,6 @@ class FilterCriteriaToSQL {
   QString Metin(const FilterCriteria& root) const;
 
  private:
-  QString grup(const FilterCriteria& g, bool root) const;
   QString kosul(const FilterCriteria& c) const;
   QString metinKosulu(const QString& f, const FilterCriteria& c, const QString& onEk) const;
   QString sayiKosulu(const QString& f, const FilterCriteria& c) const;
@@ -53,6 +52,16 @@ class FilterCriteriaToSQL {
 
 // The SQL operator of a comparison ("=", "<>", "<", "<=", ">", ">="); empty for others.
 QString FilterOperatorSQL(FilterOperator op);
-// V followed by the percent wildcard unless it is empty or already ends with it.
-QString FilterValueWithWildcard(const QString& v);
-bool EndsWithWildcard(const QString& v);
+// The operator's own filter text: the comparisons, "LIKE", "NOT LIKE", "BETWEEN",
+// "NOT BETWEEN", "IN", "NOT IN"; empty for the null tests.
+QString FilterOperatorText(FilterOperator op);
+// V followed by the wildcard unless it is empty or already ends with it.
+QString FilterValueWithWildcard(const QString& v, QChar wildcard = QLatin1Char('%'));
+bool EndsWithWildcard(const QString& v, QChar wildcard = QLatin1Char('%'));
+
+// The walk of a criteria tree shared by every translator: the conditions of a list joined
+// by its AND / OR, an item that gives no condition left out with its join, a nested list
+// in parentheses (its own NOT before them), a negated root as NOT ( ... ). `kosul` gives
+// one criterion's condition; `altGrupOnEki` stands before a nested list's parenthesis.
+QString FiltreAgaciSQL(const FilterCriteria& root, const std::function<QString(const FilterCriteria&)>& kosul,
+                       const QString& altGrupOnEki = {});

@@ -28,6 +28,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/os/Clock.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -202,7 +203,7 @@ void TFStdDev::TabGChange(int index) {
   } else if (FilitrelemeAlani.toUpper() != QLatin1String("TARIH")) {
     TabFilitresi = FilitrelemeAlani + QLatin1Char('=') + SekmeDegerLiterali(sekme);
   } else {
-    const QDate d = QDate::fromString(C, QStringLiteral("dd.MM.yyyy"));
+    const QDate d = Typed::date(C);
     if (!d.isValid()) throw EError(QStringLiteral("Geçersiz tarih: ") + C);
     TabFilitresi = gunAraligi(QStringLiteral("TARIH"), d, dialectOf(tGrid));
   }

@@ -13,6 +13,7 @@
 #include "core/data/Field.h"
 #include "core/dm/DMServices.h"
 #include "core/dm/LaterServices.h"
+#include "core/textreport/ListeKolonlari.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
 #include "core/msg/KuruluDegil.h"
@@ -96,23 +97,13 @@ QStringList TFStdAdo::ListeSablonu(DataGrid* grid, TDDSet* ds) const {
                 tr ? QStringLiteral("Yetki.: [PYETKILI]") : QStringLiteral("User  : [PYETKILI]"));
   out << QLatin1Char(' ') + CTSG;
   out << QString();
-  QString titles, dashes, tokens;
+  QList<TSRKolon> kolonlar;
   for (const GridColumn& c : grid->columns()) {
     if (!c.visible) continue;
     TField* f = ds ? ds->FindField(c.fieldName) : nullptr;
-    const QString name = (f && sayisalTur(f->FieldType()) ? (tr ? QStringLiteral(">") : QStringLiteral("|")) : QString()) +
-                         c.fieldName;
-    int w = c.width / 8;
-    if (w < name.size() + 2) w = name.size() + 2;
-    const QString up = c.fieldName.toUpper();
-    if ((up == QLatin1String("TARIH") || up == QString::fromUtf8("TARİH")) && w < 10) w = 10;
-    titles += QLatin1Char(' ') + sag(c.displayCaption(), w);
-    dashes += QLatin1Char(' ') + QString(w, QLatin1Char('-'));
-    const QString token = QLatin1Char('[') + name.leftJustified(w - 2, QLatin1Char(' ')) + QLatin1Char(']');
-    if (tokens.size() + token.size() + 1 > 1000) break;
-    tokens += (tokens.isEmpty() ? QString() : QStringLiteral(" ")) + token;
+    kolonlar << TSRKolon{c.fieldName, c.displayCaption(), c.width, f && sayisalTur(f->FieldType())};
   }
-  out << titles << dashes << QLatin1Char('{') + tokens + QLatin1Char('}');
+  out << ListeKolonSatirlari(kolonlar, tr);
   return out;
 }
 

@@ -26,12 +26,12 @@
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
-#include "core/util/Para.h"
 #include "forms/std/SekmeFiltresi.h"
 #include "forms/stdado/StdAdo.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/os/Clock.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/text/Typed.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 
@@ -45,29 +45,6 @@ struct BeklemeKoru {
 const SqlDialect& dialectOf(TDDSet* ds) {
   if (ds && ds->Connection()) return ds->Connection()->dialect();
   return LiteralDialect();
-}
-
-QDate tarihOku(const QString& text) {
-  const QString t = text.trimmed();
-  for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "dd/MM/yyyy", "d/M/yyyy", "dd.MM.yy", "yyyy-MM-dd"}) {
-    QDate d = QDate::fromString(t, QString::fromLatin1(f));
-    if (d.isValid()) {
-      if (QLatin1String(f) == QLatin1String("dd.MM.yy") && d.year() < 1950) d = d.addYears(100);
-      return d;
-    }
-  }
-  return {};
-}
-
-// A short text ("15.03", "5.3") is a day of this year.
-QDateTime kisaTarihSaatOku(const QString& text) {
-  const QString t = text.trimmed();
-  for (const char* f : {"d.M", "dd.MM"}) {
-    const QDate d = QDate::fromString(t + QStringLiteral(".") + QString::number(Clock::today().year()),
-                                      QString::fromLatin1(f) + QStringLiteral(".yyyy"));
-    if (d.isValid()) return QDateTime(d, QTime(0, 0));
-  }
-  return {};
 }
 
 void isaretle(QLineEdit* e, bool okunamadi) {
@@ -140,25 +117,22 @@ QString TFStdAdo::KolonKosulu(const QString& field, QString t, const SqlDialect&
   const TFieldType type = f->FieldType();
   if (IsIntegerFieldType(type) || type == ftBoolean || type == ftWord) {
     if (op.isEmpty()) op = QStringLiteral(" = ");
-    bool ok = false;
-    const qint64 n = t.trimmed().toLongLong(&ok);
-    if (!ok) return bad();
-    kosul = col + op + QString::number(n);
+    const std::optional<QString> n = SQLSayiMetni(t);
+    if (!n || n->contains(QLatin1Char('.'))) return bad();
+    kosul = col + op + *n;
   } else if (IsFloatFieldType(type) || IsBcdFieldType(type)) {
     if (op.isEmpty()) op = QStringLiteral(" = ");
-    // A decimal as typed ("12,5", "1.000,50") or with a point ("12.5"), written exactly.
-    std::optional<Para> v = Para::parseTyped(t.trimmed(), Para::kDecimals);
-    if (!v) v = Para::parse(t.trimmed());
+    const std::optional<QString> v = SQLSayiMetni(t);
     if (!v) return bad();
-    kosul = col + op + SQLSayi(*v);
+    kosul = col + op + *v;
   } else if (IsDateTimeFieldType(type)) {
     if (op.isEmpty()) op = QStringLiteral(" = ");
     if (t.size() < 6) {
-      const QDateTime dt = kisaTarihSaatOku(t);
+      const QDateTime dt = Typed::dateTime(t);
       if (!dt.isValid()) return bad();
       kosul = col + op + SQLTarihSaat(dt, dialect);
     } else {
-      const QDate d = tarihOku(t);
+      const QDate d = Typed::date(t);
       if (!d.isValid()) return bad();
       if (TarihFiltresiAktif && TarihFiltreAlanSaatIceriyor && c.toUpper() == TarihFilitrelemeAlani.toUpper())
         kosul = QStringLiteral("CAST(CONVERT(NVARCHAR(10),[") + c + QStringLiteral("],126) AS DATETIME) ") + op +
@@ -329,7 +303,7 @@ void TFStdAdo::TabGChange(int index) {
   } else if (FilitrelemeAlani.toUpper() != QLatin1String("TARIH")) {
     TabFilitresi = FilitrelemeAlani + QLatin1Char('=') + SekmeDegerLiterali(s);
   } else {
-    const QDate d = tarihOku(s.deger);
+    const QDate d = Typed::date(s.deger);
     if (!d.isValid()) HataGoster(QString::fromUtf8("Sekmenin tarihi okunamadı: ") + s.deger);
     TabFilitresi = FilitrelemeAlani + QLatin1Char('=') + SQLTarih(d, dialectOf(ListeVeriSeti()));
   }
@@ -344,7 +318,7 @@ void TFStdAdo::cbTarihFiltreVarClick() {
   if (!E || !P) return;
   if (cbTarihFiltreVar->isChecked()) {
     P->show();
-    const QDate d = E->text().isEmpty() ? QDate() : tarihOku(E->text());
+    const QDate d = E->text().isEmpty() ? QDate() : Typed::date(E->text());
     if (d.isValid()) {
       P->setDate(d);
     } else {
@@ -404,7 +378,7 @@ void TFStdAdo::Bul() {
   QVariant value = text;
   if (IsDateTimeFieldType(f->FieldType())) {
     if (text.size() != 5 && text.size() != 10) return;
-    const QDate d = text.size() == 5 ? kisaTarihSaatOku(text).date() : tarihOku(text);
+    const QDate d = Typed::date(text);
     if (!d.isValid()) HataGoster(DilCevir(QString::fromUtf8("Tarihi Lütfen Tam Giriniz !")));
     value = d.toString(QStringLiteral("yyyy-MM-dd"));
   }
@@ -472,7 +446,7 @@ bool TFStdAdo::filtreTusu(QKeyEvent* e) {
   const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
   auto* edit = qobject_cast<QLineEdit*>(fw);
   if (edit && edit->property("Tag").toInt() == 99 && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
-    const QDate d = tarihOku(edit->text());
+    const QDate d = Typed::date(edit->text());
     const QDate next = d.isValid() ? d.addDays(e->key() == Qt::Key_Up ? -1 : 1) : Clock::today();
     edit->setText(next.toString(QStringLiteral("dd.MM.yyyy")));
     return true;

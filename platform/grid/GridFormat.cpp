@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "platform/os/Clock.h"
+#include "platform/text/Typed.h"
 
 namespace GridFormat {
 namespace {
@@ -91,28 +91,6 @@ QString incrementDigits(QString digits) {
 const QRegularExpression& decimalRe() {
   static const QRegularExpression re(QStringLiteral("^([+-]?)(\\d*)(?:[.,](\\d*))?$"));
   return re;
-}
-
-QDate parseDate(const QString& t) {
-  static const char* const formats[] = {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "d.M.yy", "dd/MM/yyyy",
-                                        "d/M/yyyy", "yyyy-MM-dd", "ddMMyyyy", "ddMMyy"};
-  for (const char* f : formats) {
-    QDate d = QDate::fromString(t, QString::fromLatin1(f));
-    if (d.isValid()) {
-      if (QString::fromLatin1(f).count(QLatin1Char('y')) == 2) d = d.addYears(100 * ((Clock::today().year() / 100) - 19));
-      return d;
-    }
-  }
-  return {};
-}
-
-QTime parseTime(const QString& t) {
-  static const char* const formats[] = {"HH:mm", "H:mm", "HH:mm:ss", "H:mm:ss", "HHmm", "HH.mm"};
-  for (const char* f : formats) {
-    QTime tm = QTime::fromString(t, QString::fromLatin1(f));
-    if (tm.isValid()) return tm;
-  }
-  return {};
 }
 
 }  // namespace
@@ -259,7 +237,7 @@ QDateTime toDateTime(const QVariant& v) {
         const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
         if (dt.isValid()) return QDateTime(dt.date(), dt.time(), Qt::UTC);
       }
-      const QTime tm = parseTime(t);
+      const QTime tm = Typed::time(t);
       if (tm.isValid()) return QDateTime(QDate(1899, 12, 30), tm, Qt::UTC);
       const QDateTime dt = QDateTime::fromString(t, Qt::ISODate);
       return dt.isValid() ? QDateTime(dt.date(), dt.time(), Qt::UTC) : QDateTime();
@@ -400,52 +378,40 @@ QVariant parseInput(const QString& text, GridColumnKind kind, bool* ok, bool exa
   switch (kind) {
     case GridColumnKind::Number:
     case GridColumnKind::Money: {
-      QString s = t;
-      s.remove(QLatin1Char(' '));
-      // Typed the Turkish way: '.' only groups thousands by three, ',' is the decimal comma
-      // (money with at most the currency's two decimals): "1.000" is a thousand, "12.34" no
-      // number at all.
-      static const QRegularExpression number(
-          QStringLiteral("^[+-]?(\\d+|\\d{1,3}(\\.\\d{3})+)?(,\\d+)?$"));
-      static const QRegularExpression money(
-          QStringLiteral("^[+-]?(\\d+|\\d{1,3}(\\.\\d{3})+)?(,\\d{1,2})?$"));
-      if (!(kind == GridColumnKind::Money ? money : number).match(s).hasMatch() ||
-          !s.contains(QRegularExpression(QStringLiteral("\\d")))) {
+      // Typed the Turkish way ("1.000" a thousand, "12.34" no number); money with at most
+      // the currency's two decimals.
+      const std::optional<QString> n = Typed::number(t);
+      const qsizetype point = n ? n->indexOf(QLatin1Char('.')) : -1;
+      if (!n || (kind == GridColumnKind::Money && point >= 0 && n->size() - point - 1 > 2)) {
         good = false;
         break;
       }
-      s.remove(QLatin1Char('.'));
-      s.replace(QLatin1Char(','), QLatin1Char('.'));
-      if (s.startsWith(QLatin1Char('+'))) s.remove(0, 1);
       if (kind == GridColumnKind::Money && exactMoney) {
-        out = decimalText(QVariant(s));
-      } else if (!s.contains(QLatin1Char('.'))) {
-        out = s.toLongLong(&good);
-        if (!good) out = s.toDouble(&good);
+        out = *n;
+      } else if (point < 0) {
+        out = n->toLongLong(&good);
+        if (!good) out = n->toDouble(&good);
       } else {
-        out = s.toDouble(&good);
+        out = n->toDouble(&good);
       }
       break;
     }
     case GridColumnKind::Date: {
-      const QDate d = parseDate(t);
+      const QDate d = Typed::date(t);
       good = d.isValid();
       out = d;
       break;
     }
     case GridColumnKind::Time: {
-      const QTime tm = parseTime(t);
+      const QTime tm = Typed::time(t);
       good = tm.isValid();
       out = tm;
       break;
     }
     case GridColumnKind::DateTime: {
-      const int blank = int(t.indexOf(QLatin1Char(' ')));
-      const QDate d = parseDate(blank < 0 ? t : t.left(blank));
-      QTime tm(0, 0);
-      if (blank >= 0) tm = parseTime(t.mid(blank + 1).trimmed());
-      good = d.isValid() && tm.isValid();
-      out = QDateTime(d, tm);
+      const QDateTime dt = Typed::dateTime(t);
+      good = dt.isValid();
+      out = dt;
       break;
     }
     case GridColumnKind::Bool:

@@ -5,6 +5,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/report/Formats.h"
+#include "platform/value/NumberValue.h"
 
 namespace rpt {
 
@@ -57,12 +58,6 @@ void requireNumber(const QVariant& v, const char* op) {
   raise(QStringLiteral("'%1' işlemi için sayı gerekir: '%2'").arg(QLatin1String(op), v.toString()));
 }
 
-bool integerLike(const QVariant& v) {
-  const int t = v.typeId();
-  return t == QMetaType::Int || t == QMetaType::LongLong || t == QMetaType::UInt || t == QMetaType::ULongLong ||
-         t == QMetaType::Short || t == QMetaType::UShort;
-}
-
 QVariant binary(OpCode op, const QVariant& a, const QVariant& b, const TextSettings& s) {
   switch (op) {
     case OpCode::Add:
@@ -90,13 +85,13 @@ QVariant binary(OpCode op, const QVariant& a, const QVariant& b, const TextSetti
       return op == OpCode::Mod ? x % y : x / y;
     }
     case OpCode::And:
-      if (integerLike(a) && integerLike(b)) return toInt(a) & toInt(b);
+      if (IsIntegerValue(a) && IsIntegerValue(b)) return toInt(a) & toInt(b);
       return toBool(a) && toBool(b);
     case OpCode::Or:
-      if (integerLike(a) && integerLike(b)) return toInt(a) | toInt(b);
+      if (IsIntegerValue(a) && IsIntegerValue(b)) return toInt(a) | toInt(b);
       return toBool(a) || toBool(b);
     case OpCode::Xor:
-      if (integerLike(a) && integerLike(b)) return toInt(a) ^ toInt(b);
+      if (IsIntegerValue(a) && IsIntegerValue(b)) return toInt(a) ^ toInt(b);
       return toBool(a) != toBool(b);
     case OpCode::Eq: return compare(a, b) == 0;
     case OpCode::Ne: return compare(a, b) != 0;

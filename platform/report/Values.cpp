@@ -1,31 +1,19 @@
 #include "platform/report/Values.h"
 
 #include "platform/report/Formats.h"
+#include "platform/value/NumberValue.h"
 
 namespace rpt {
 
 bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 bool isNumber(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      if (v.userType() == qMetaTypeId<Decimal>()) return true;
-      // Number types of the host (money) that convert to a decimal text.
-      return v.userType() >= QMetaType::User && v.canConvert<QString>() && v.canConvert<double>() &&
-             Decimal::parse(v.toString()).has_value();
-  }
+  // The report language counts True and False as the numbers 1 and 0.
+  if (IsNumberValue(v) || v.typeId() == QMetaType::Bool) return true;
+  if (v.userType() == qMetaTypeId<Decimal>()) return true;
+  // Number types of the host (money) that convert to a decimal text.
+  return v.userType() >= QMetaType::User && v.canConvert<QString>() && v.canConvert<double>() &&
+         Decimal::parse(v.toString()).has_value();
 }
 
 bool isDateTime(const QVariant& v) {

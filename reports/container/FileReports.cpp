@@ -448,19 +448,7 @@ QStringList TSRSablonSatirlari(const QList<TSRKolon>& columns, const QString& ti
   lines << QLatin1Char(' ') + block(QStringLiteral("[UNVAN2")) + right[2];
   lines << QLatin1Char(' ') + title;
   lines << QString();
-  QString caption, dashes, fieldLine;
-  for (const TSRKolon& c : columns) {
-    QString text = c.FieldName;
-    if (c.Numeric) text.prepend(turkish ? QLatin1Char('>') : QLatin1Char('|'));
-    int w = std::max(c.Width / 8, static_cast<int>(text.size()) + 2);
-    if (c.FieldName.compare(QLatin1String("TARIH"), Qt::CaseInsensitive) == 0 || c.FieldName == QStringLiteral("TARİH"))
-      w = std::max(w, 10);
-    caption += QLatin1Char(' ') + c.Caption.leftJustified(w, QLatin1Char(' '), true);
-    dashes += QLatin1Char(' ') + QString(w, QLatin1Char('-'));
-    fieldLine += QStringLiteral(" [") + text.leftJustified(w - 2, QLatin1Char(' ')) + QLatin1Char(']');
-  }
-  lines << caption << dashes;
-  lines << QLatin1Char('{') + fieldLine.mid(1).left(1000) + QLatin1Char('}');
+  lines << ListeKolonSatirlari(columns, turkish);
   return lines;
 }
 

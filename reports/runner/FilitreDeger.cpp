@@ -20,6 +20,7 @@
 #include "core/sql/SqlRoutines.h"
 #include "platform/os/Clock.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/text/Typed.h"
 #include "platform/ui/ActionGuard.h"
 #include "reports/runner/FiltreSQL.h"
 #include "reports/runner/Filitre.h"
@@ -29,14 +30,6 @@ namespace {
 QString gunAdi(const QDate& d) {
   static const char* const names[] = {"Pazar", "Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi"};
   return QString::fromUtf8(names[d.dayOfWeek() % 7]);
-}
-
-QDate tarihOku(const QString& s) {
-  for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
-    const QDate d = QDate::fromString(s.trimmed(), QLatin1String(f));
-    if (d.isValid()) return d;
-  }
-  return {};
 }
 
 }  // namespace
@@ -76,7 +69,7 @@ bool TFFilitre::degerAdimi(int row, bool last, int key) {
       label->clear();
       return false;
     }
-    QDate d = tarihOku(edit->text());
+    QDate d = Typed::date(edit->text());
     if (!d.isValid()) d = Clock::today();
     else d = d.addDays(up ? -1 : 1);
     edit->setText(d.toString(QStringLiteral("dd.MM.yyyy")));

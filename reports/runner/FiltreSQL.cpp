@@ -7,6 +7,7 @@
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/TextRoutines.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
 #include "core/sql/SqlRoutines.h"
 #include "reports/container/FastReport3.h"
@@ -21,33 +22,6 @@ bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 qsizetype ustDuzey(const QString& sql, const QString& word) {
   const QList<qsizetype> at = SQLUstDuzeyKelimeYerleri(sql, word);
   return at.isEmpty() ? -1 : at.first();
-}
-
-// A number typed the Turkish way ("1.000", "12,5") or the SQL way ("12.5"); empty when it
-// is none.
-QString sayiMetni(const QString& typed) {
-  QString s = typed.trimmed();
-  static const QRegularExpression grouped(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})+(,\\d+)?$"));
-  if (grouped.match(s).hasMatch()) {
-    s.remove(QLatin1Char('.'));
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-  } else if (s.count(QLatin1Char(',')) == 1 && !s.contains(QLatin1Char('.'))) {
-    s.replace(QLatin1Char(','), QLatin1Char('.'));
-  }
-  static const QRegularExpression plain(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
-  return plain.match(s).hasMatch() ? s : QString();
-}
-
-QDate tarihOku(const QString& typed) {
-  const QString s = typed.trimmed();
-  for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "dd/MM/yyyy", "d/M/yyyy", "dd.MM.yy"}) {
-    QDate d = QDate::fromString(s, QLatin1String(f));
-    if (d.isValid()) {
-      if (QLatin1String(f) == QLatin1String("dd.MM.yy")) d = d.addYears(100);
-      return d;
-    }
-  }
-  return {};
 }
 
 void parcaDenetle(const QString& text, const FiltreGirdisi& in) {
@@ -106,8 +80,10 @@ bool FiltreSorguMu(const QString& sql) {
   return (s >= 0 && s < 5) || (t >= 0 && t < 10);
 }
 
-FiltreSonucu FiltreSQLHazirla(const FiltreGirdisi& in) {
-  if (!in.dialect) throw EError(QStringLiteral("SQL dialect missing"));
+namespace {
+
+// Step 1: the refused tables and rights, and typed fragments that would leave their parentheses.
+void girdileriDenetle(const FiltreGirdisi& in) {
   parcaDenetle(in.sql, in);
   const std::pair<const QString*, const char*> kutular[] = {
       {&in.ekWhere, "Ek Koşullar"}, {&in.siralama, "Göre Sırala"}, {&in.grupla, "Göre Grupla"}};
@@ -120,31 +96,38 @@ FiltreSonucu FiltreSQLHazirla(const FiltreGirdisi& in) {
                                               "tırnaklar kapanmalı, yorum kullanılamaz): %2"))
                        .arg(QString::fromUtf8(kutu), typed->trimmed()));
   }
-  FiltreSonucu out;
+}
+
+// A typed value as the literal its field's mark asks for: ":N" a number, ":D" a date
+// (BUGUN as the business date), anything else a quoted text.
+QString degerLiterali(const FiltreGirdisi& in, const FiltreSatiri& r, const QString& typed, int row) {
+  const QString field = r.alan.toUpper();
   const QString layoutU = in.layout.toUpper();
-  QString sql = SQLMakrolariniAc(in.sql, in.sqlServer, in.bugun);
+  if (layoutU.contains(field + QStringLiteral(":N"))) {
+    const std::optional<QString> n = SQLSayiMetni(typed);
+    if (!n)
+      throw EError(QString::fromUtf8("%1. satır (%2): \"%3\" bir sayı değil.").arg(row + 1).arg(r.alan, typed));
+    return *n;
+  }
+  if (layoutU.contains(field + QStringLiteral(":D"))) {
+    if (typed.trimmed().compare(QLatin1String("BUGUN"), Qt::CaseInsensitive) == 0) return in.bugun;
+    const QDate d = Typed::date(typed);
+    if (!d.isValid())
+      throw EError(QString::fromUtf8("%1. satır (%2): \"%3\" bir tarih değil.").arg(row + 1).arg(r.alan, typed));
+    return in.dialect->dateLiteral(d);
+  }
+  return SQLTirnak(typed);
+}
 
-  auto literal = [&](const FiltreSatiri& r, const QString& typed, int row) -> QString {
-    const QString field = r.alan.toUpper();
-    if (layoutU.contains(field + QStringLiteral(":N"))) {
-      const QString n = sayiMetni(typed);
-      if (n.isEmpty())
-        throw EError(QString::fromUtf8("%1. satır (%2): \"%3\" bir sayı değil.").arg(row + 1).arg(r.alan, typed));
-      return n;
-    }
-    if (layoutU.contains(field + QStringLiteral(":D"))) {
-      if (typed.trimmed().compare(QLatin1String("BUGUN"), Qt::CaseInsensitive) == 0) return in.bugun;
-      const QDate d = tarihOku(typed);
-      if (!d.isValid())
-        throw EError(QString::fromUtf8("%1. satır (%2): \"%3\" bir tarih değil.").arg(row + 1).arg(r.alan, typed));
-      return in.dialect->dateLiteral(d);
-    }
-    return SQLTirnak(typed);
-  };
+struct SatirKosullari {
+  QString satirlar;    // the rows joined by their AND / OR
+  QStringList sube;    // the locked branch row, ANDed before everything else
+  QString kosullar;    // " Koşullar : ..." for the report
+};
 
-  QStringList conjuncts;
-  if (!in.ekSQL.trimmed().isEmpty()) conjuncts << QLatin1Char('(') + in.ekSQL.trimmed() + QLatin1Char(')');
-  QString rows;
+// Step 4: each row with a field and a value: BETWEEN, >= or <= on the field its alias names.
+SatirKosullari satirKosullari(const FiltreGirdisi& in) {
+  SatirKosullari out;
   for (int k = 0; k < in.satirlar.size(); ++k) {
     const FiltreSatiri& r = in.satirlar[k];
     const QString ilk = r.ilk.trimmed(), son = r.son.trimmed();
@@ -154,56 +137,80 @@ FiltreSonucu FiltreSQLHazirla(const FiltreGirdisi& in) {
     const QString field = FiltreAlanCoz(in.sql, r.alan.trimmed());
     QString cond;
     if (!ilk.isEmpty() && !son.isEmpty())
-      cond = field + QStringLiteral("  BETWEEN ") + literal(r, ilk, k) + QStringLiteral(" AND ") + literal(r, son, k);
+      cond = field + QStringLiteral("  BETWEEN ") + degerLiterali(in, r, ilk, k) + QStringLiteral(" AND ") +
+             degerLiterali(in, r, son, k);
     else if (!ilk.isEmpty())
-      cond = field + QStringLiteral("  >= ") + literal(r, ilk, k);
+      cond = field + QStringLiteral("  >= ") + degerLiterali(in, r, ilk, k);
     else
-      cond = field + QStringLiteral("  <= ") + literal(r, son, k);
+      cond = field + QStringLiteral("  <= ") + degerLiterali(in, r, son, k);
     if (r.sube) {
-      conjuncts.prepend(QLatin1Char('(') + cond + QLatin1Char(')'));
+      out.sube.prepend(QLatin1Char('(') + cond + QLatin1Char(')'));
       continue;
     }
-    if (!rows.isEmpty()) rows += r.veya ? QStringLiteral("  OR  ") : QStringLiteral("  AND  ");
-    rows += cond;
+    if (!out.satirlar.isEmpty()) out.satirlar += r.veya ? QStringLiteral("  OR  ") : QStringLiteral("  AND  ");
+    out.satirlar += cond;
   }
+  return out;
+}
+
+// Step 5: what goes after every WHERE: the branch row, the program's condition, then the
+// rows with the typed extra conditions (a leading AND / OR dropped when no row precedes it).
+QString ekKosul(const FiltreGirdisi& in, const SatirKosullari& rows) {
+  QStringList conjuncts = rows.sube;
+  if (!in.ekSQL.trimmed().isEmpty()) conjuncts << QLatin1Char('(') + in.ekSQL.trimmed() + QLatin1Char(')');
   QString typed = SQLMakrolariniAc(in.ekWhere, in.sqlServer, in.bugun).trimmed();
-  if (rows.isEmpty()) typed = basBaglacsiz(typed);
-  const QString user = (rows + (rows.isEmpty() || typed.isEmpty() ? QString() : QStringLiteral(" ")) + typed).trimmed();
+  if (rows.satirlar.isEmpty()) typed = basBaglacsiz(typed);
+  const QString sep = rows.satirlar.isEmpty() || typed.isEmpty() ? QString() : QStringLiteral(" ");
+  const QString user = (rows.satirlar + sep + typed).trimmed();
   if (!user.isEmpty()) conjuncts << QLatin1Char('(') + user + QLatin1Char(')');
-  out.ekSQL = conjuncts.join(QStringLiteral(" AND "));
+  return conjuncts.join(QStringLiteral(" AND "));
+}
 
-  sql = EkKosulEkle(sql, out.ekSQL);
+// Step 7: the group field marked "^" in the last band line, and first in the order.
+void grupla(const FiltreGirdisi& in, const QString& group, FiltreSonucu* out, QString* order) {
+  QStringList lines = in.layoutLines;
+  for (qsizetype k = lines.size() - 1; k >= 1; --k) {
+    QString& l = lines[k];
+    if (!(l.contains(QLatin1Char('{')) && l.contains(QLatin1Char('}')))) continue;
+    const qsizetype caret = l.indexOf(QLatin1Char('^'));
+    if (caret >= 0) l.remove(caret, 1);
+    const qsizetype at = l.indexOf(group, 0, Qt::CaseInsensitive);
+    if (at > 0 && l.at(at - 1) == QLatin1Char('[')) l.insert(at, QLatin1Char('^'));
+    break;
+  }
+  out->layoutLines = lines;
+  out->layoutDegisti = true;
+  if (!order->contains(group, Qt::CaseInsensitive)) *order = order->isEmpty() ? group : group + QLatin1Char(',') + *order;
+}
 
+// Step 8: the order in place of the statement's own, each name resolved through its alias.
+QString siralamaEkle(const FiltreGirdisi& in, QString sql, const QString& order) {
+  const qsizetype ob = ustDuzey(sql, QStringLiteral("ORDER"));
+  if (ob >= 0) sql.truncate(ob);
+  QStringList parts;
+  for (const QString& p : order.split(QLatin1Char(','))) {
+    const QString t = p.trimmed();
+    const qsizetype sp = t.indexOf(QLatin1Char(' '));
+    parts << (sp < 0 ? FiltreAlanCoz(in.sql, t) : FiltreAlanCoz(in.sql, t.left(sp)) + t.mid(sp));
+  }
+  return sql.trimmed() + QStringLiteral(" ORDER BY ") + parts.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+FiltreSonucu FiltreSQLHazirla(const FiltreGirdisi& in) {
+  if (!in.dialect) throw EError(QStringLiteral("SQL dialect missing"));
+  girdileriDenetle(in);
+  FiltreSonucu out;
+  const SatirKosullari rows = satirKosullari(in);
+  out.ekSQL = ekKosul(in, rows);
+  if (!out.ekSQL.isEmpty()) out.kosullar = rows.kosullar;
+  out.sql = EkKosulEkle(SQLMakrolariniAc(in.sql, in.sqlServer, in.bugun), out.ekSQL);
   QString order = SQLMakrolariniAc(in.siralama, in.sqlServer, in.bugun).trimmed();
   const QString group = SQLMakrolariniAc(in.grupla, in.sqlServer, in.bugun).trimmed();
-  if (!group.isEmpty()) {
-    QStringList lines = in.layoutLines;
-    for (qsizetype k = lines.size() - 1; k >= 1; --k) {
-      QString& l = lines[k];
-      if (!(l.contains(QLatin1Char('{')) && l.contains(QLatin1Char('}')))) continue;
-      const qsizetype caret = l.indexOf(QLatin1Char('^'));
-      if (caret >= 0) l.remove(caret, 1);
-      const qsizetype at = l.indexOf(group, 0, Qt::CaseInsensitive);
-      if (at > 0 && l.at(at - 1) == QLatin1Char('[')) l.insert(at, QLatin1Char('^'));
-      break;
-    }
-    out.layoutLines = lines;
-    out.layoutDegisti = true;
-    if (!order.contains(group, Qt::CaseInsensitive)) order = order.isEmpty() ? group : group + QLatin1Char(',') + order;
-  }
-  if (!order.isEmpty()) {
-    const qsizetype ob = ustDuzey(sql, QStringLiteral("ORDER"));
-    if (ob >= 0) sql.truncate(ob);
-    QStringList parts;
-    for (const QString& p : order.split(QLatin1Char(','))) {
-      const QString t = p.trimmed();
-      const qsizetype sp = t.indexOf(QLatin1Char(' '));
-      parts << (sp < 0 ? FiltreAlanCoz(in.sql, t) : FiltreAlanCoz(in.sql, t.left(sp)) + t.mid(sp));
-    }
-    sql = sql.trimmed() + QStringLiteral(" ORDER BY ") + parts.join(QLatin1Char(','));
-  }
-  if (FiltreSorguMu(sql) && !TekSelectMi(sql))
+  if (!group.isEmpty()) grupla(in, group, &out, &order);
+  if (!order.isEmpty()) out.sql = siralamaEkle(in, out.sql, order);
+  if (FiltreSorguMu(out.sql) && !TekSelectMi(out.sql))
     throw EError(DilCevir(QString::fromUtf8("Rapor tek bir SELECT cümlesi olmalıdır.")));
-  return out.ekSQL.isEmpty() ? FiltreSonucu{sql, {}, {}, out.layoutLines, out.layoutDegisti}
-                             : FiltreSonucu{sql, out.ekSQL, out.kosullar, out.layoutLines, out.layoutDegisti};
+  return out;
 }

@@ -19,6 +19,7 @@
 #include "reporttool/viewer/NrvGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportSqlHelper.h"
+#include "platform/text/Typed.h"
 
 namespace {
 
@@ -167,14 +168,9 @@ void TfrmFilter::SetEditorText(QWidget* e, const QString& text) {
       d->setDateTime(QDateTime(kNoDate, QTime(0, 0)));
       return;
     }
-    for (const QString& f : {d->displayFormat(), QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("dd.MM.yyyy"),
-                             QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd")}) {
-      const QDateTime dt = QDateTime::fromString(text.trimmed(), f);
-      if (dt.isValid()) {
-        d->setDateTime(dt);
-        return;
-      }
-    }
+    QDateTime dt = QDateTime::fromString(text.trimmed(), d->displayFormat());
+    if (!dt.isValid()) dt = Typed::dateTime(text);
+    if (dt.isValid()) d->setDateTime(dt);
     return;
   }
   if (auto* c = qobject_cast<QCheckBox*>(e)) {

@@ -9,12 +9,13 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/sql/SqlLiterals.h"
+#include "platform/grid/GridFormat.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
 #include "reporttool/filter/FrameFilter.h"
 #include "reporttool/viewer/NrvGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
-#include "reporttool/definition/NrvSqlNumber.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 
 namespace {
@@ -38,17 +39,10 @@ Kind kindOf(TFieldType t) {
   }
 }
 
-// The date a value editor holds, or one typed into a text editor the Turkish way.
+// The date a value editor holds, or one typed into a text editor.
 QDate dateOf(const QWidget* e, const QString& text) {
   if (auto* d = qobject_cast<const QDateTimeEdit*>(e)) return d->date();
-  for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yyyy HH:mm", "dd.MM.yyyy HH:mm:ss", "yyyy-MM-dd",
-                        "yyyy-MM-dd HH:mm:ss"}) {
-    const QDateTime dt = QDateTime::fromString(text.trimmed(), QString::fromLatin1(f));
-    if (dt.isValid()) return dt.date();
-    const QDate d = QDate::fromString(text.trimmed(), QString::fromLatin1(f));
-    if (d.isValid()) return d;
-  }
-  return {};
+  return Typed::dateTime(text).date();
 }
 
 }  // namespace
@@ -92,21 +86,21 @@ QString TfrmFilter::rowCondition(int row, QString* error) {
       return between(a, b);
     }
     case Kind::Number: {
-      QString a, b;
-      if (!NrvSqlNumber(v1, &a)) {
+      const std::optional<QString> a = SQLSayiMetni(v1);
+      if (!a) {
         *error = QStringLiteral("%1 alanı için girilen '%2' bir sayı değil.").arg(caption, v1);
         return {};
       }
-      if (v2.isEmpty()) return F + QStringLiteral(" = ") + a;
-      if (!NrvSqlNumber(v2, &b)) {
+      if (v2.isEmpty()) return F + QStringLiteral(" = ") + *a;
+      const std::optional<QString> b = SQLSayiMetni(v2);
+      if (!b) {
         *error = QStringLiteral("%1 alanı için girilen '%2' bir sayı değil.").arg(caption, v2);
         return {};
       }
-      return between(a, b);
+      return between(*a, *b);
     }
     case Kind::Bool: {
-      const QString t = v1.trimmed().toLower();
-      const bool on = t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("evet");
+      const bool on = GridFormat::toBool(QVariant(v1));
       return F + (on ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
     }
     case Kind::None:

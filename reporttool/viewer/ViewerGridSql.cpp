@@ -1,9 +1,11 @@
 #include "reporttool/viewer/ViewerGridSql.h"
 
 #include "core/sql/SqlLiterals.h"
+#include "forms/std/FilterCriteriaToSQL.h"
+#include "platform/grid/GridFormat.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
-#include "reporttool/definition/NrvSqlNumber.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 
 namespace {
@@ -14,89 +16,29 @@ bool isString(TFieldType t) {
   return t == ftString || t == ftWideString || t == ftFixedChar || t == ftFixedWideChar || t == ftMemo || t == ftWideMemo;
 }
 
-QString opText(FilterOperator op) {
-  switch (op) {
-    case FilterOperator::Equal: return QStringLiteral("=");
-    case FilterOperator::NotEqual: return QStringLiteral("<>");
-    case FilterOperator::Less: return QStringLiteral("<");
-    case FilterOperator::LessEqual: return QStringLiteral("<=");
-    case FilterOperator::Greater: return QStringLiteral(">");
-    case FilterOperator::GreaterEqual: return QStringLiteral(">=");
-    case FilterOperator::Like: case FilterOperator::BeginsWith: case FilterOperator::Contains: return QStringLiteral("LIKE");
-    case FilterOperator::NotLike: return QStringLiteral("NOT LIKE");
-    case FilterOperator::Between: return QStringLiteral("BETWEEN");
-    case FilterOperator::NotBetween: return QStringLiteral("NOT BETWEEN");
-    case FilterOperator::In: return QStringLiteral("IN");
-    case FilterOperator::NotIn: return QStringLiteral("NOT IN");
-    case FilterOperator::IsNull: case FilterOperator::IsNotNull: return {};
-  }
-  return {};
-}
-
 QString textOf(const QVariant& v) { return v.isNull() || !v.isValid() ? QString() : v.toString(); }
 
 QDate dateOf(const QVariant& v) {
   if (v.typeId() == QMetaType::QDate) return v.toDate();
   if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().date();
-  const QString t = v.toString().trimmed();
-  for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss"}) {
-    const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-    if (dt.isValid()) return dt.date();
-  }
-  return {};
+  return Typed::dateTime(v.toString()).date();
 }
 
 class Translator {
  public:
   Translator(const TNrvFilterFields& f, const SqlDialect& d, QChar w) : fields_(f), d_(d), wild_(w) {}
 
-  QString list(const FilterCriteria& g) const {
-    const QString word = g.join == FilterJoin::Or ? QStringLiteral("OR") : QStringLiteral("AND");
-    QString out;
-    for (const FilterCriteria& c : g.children) {
-      const QString part = c.group ? nested(c) : condition(c);
-      if (part.trimmed().isEmpty()) continue;
-      if (!out.isEmpty()) out += QLatin1Char(' ') + word + QLatin1Char(' ');
-      out += part;
-    }
-    return out;
-  }
-
- private:
-  // A nested group is one condition of its parent, with its own NOT.
-  QString nested(const FilterCriteria& g) const {
-    const QString inner = list(g);
-    if (inner.trimmed().isEmpty()) return {};
-    return (g.negated ? QStringLiteral(" NOT (") : QStringLiteral(" (")) + inner + QLatin1Char(')');
-  }
-
-  QString number(const QString& field, const QVariant& v) const {
-    QString out;
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-      if (NrvSqlNumber(v.toString(), &out)) return out;
-    }
-    if (!NrvSqlNumber(textOf(v), &out))
-      throw EError(QStringLiteral("%1 alanı için girilen '%2' bir sayı değil.").arg(field, textOf(v)));
-    return out;
-  }
-
-  QString prefixed(const QVariant& v) const {
-    QString t = textOf(v);
-    if (!t.isEmpty() && !t.endsWith(wild_)) t += wild_;
-    return t;
-  }
-
+  // One criterion's condition; the tree around it is walked by FiltreAgaciSQL.
   QString condition(const FilterCriteria& c) const {
     const TNrvFilterField info = fields_ ? fields_(c.field) : TNrvFilterField{};
     const QString F = SqlFieldName(c.field, d_);
     if (c.op == FilterOperator::IsNull) return QStringLiteral(" (") + F + QStringLiteral(" IS NULL)");
     if (c.op == FilterOperator::IsNotNull) return QStringLiteral(" (") + F + QStringLiteral(" IS NOT NULL)");
-    const QString OP = opText(c.op);
+    const QString OP = FilterOperatorText(c.op);
     const QVariant v1 = c.values.value(0), v2 = c.values.value(1);
 
     if (info.type == ftBoolean) {
-      const QString t = textOf(v1).trimmed().toLower();
-      const bool on = t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("evet");
+      const bool on = GridFormat::toBool(v1);
       const bool neg = c.op == FilterOperator::NotEqual;
       return (on != neg) ? QStringLiteral(" (") + F + QStringLiteral(" <> 0 )") : QStringLiteral(" (") + F + QStringLiteral(" = '0')");
     }
@@ -111,7 +53,7 @@ class Translator {
       if (info.displayFormat.toUpper() == QLatin1String("HH:MM") && !pair) {
         const QVariant tv = v1;
         QTime t = tv.typeId() == QMetaType::QTime ? tv.toTime() : tv.toDateTime().time();
-        if (!t.isValid()) t = QTime::fromString(textOf(tv).trimmed(), QStringLiteral("HH:mm"));
+        if (!t.isValid()) t = Typed::time(textOf(tv));
         const QString V = SQLTirnak(t.toString(QStringLiteral("HH:mm")));
         if (V == QLatin1String("'00:00'")) return {};
         const QString part = d_.engine() == SqlEngine::SqlServer
@@ -142,12 +84,21 @@ class Translator {
     if (c.op == FilterOperator::BeginsWith) value = value + wild_;
     else if (c.op == FilterOperator::Contains) value = wild_ + value + wild_;
     const bool stringField = isString(info.type) || info.type == ftUnknown;
-    const QString pv = stringField && c.op != FilterOperator::Like && c.op != FilterOperator::NotLike ? prefixed(value) : value;
+    const QString pv = stringField && c.op != FilterOperator::Like && c.op != FilterOperator::NotLike
+                           ? FilterValueWithWildcard(value, wild_)
+                           : value;
     QString W = OP;
-    if (pv.endsWith(wild_) && OP != QLatin1String("<>") && OP != QLatin1String("NOT LIKE")) W = QStringLiteral(" LIKE ");
+    if (EndsWithWildcard(pv, wild_) && OP != QLatin1String("<>") && OP != QLatin1String("NOT LIKE")) W = QStringLiteral(" LIKE ");
     if (!stringField && W.contains(QLatin1String("LIKE")) && c.op == FilterOperator::Equal) W = OP;
     const QString lit = W.contains(QLatin1String("LIKE")) ? SQLTirnak(pv) : SQLTirnak(value);
     return QStringLiteral(" (") + F + QLatin1Char(' ') + W + QLatin1Char(' ') + lit + QLatin1Char(')');
+  }
+
+ private:
+  QString number(const QString& field, const QVariant& v) const {
+    const std::optional<QString> out = SQLSayiMetni(v);
+    if (!out) throw EError(QStringLiteral("%1 alanı için girilen '%2' bir sayı değil.").arg(field, textOf(v)));
+    return *out;
   }
 
   const TNrvFilterFields& fields_;
@@ -170,13 +121,8 @@ QString SqlDateTimeLiteralFmt(const QDateTime& v, const QString& format) {
 
 QString ApplyGridFilterToSql(const FilterCriteria& filter, const TNrvFilterFields& fields, const SqlDialect& dialect,
                              QChar wildcard) {
-  const FilterCriteria root = filter.pruned();
-  if (root.isEmpty()) return {};
   const Translator t(fields, dialect, wildcard);
-  QString T = root.group ? t.list(root) : t.list(FilterCriteria::makeGroup(FilterJoin::And, {root}));
-  if (T.trimmed().isEmpty()) return {};
-  if (root.group && root.negated) T = QStringLiteral("NOT (") + T + QLatin1Char(')');
-  return T;
+  return FiltreAgaciSQL(filter, [&t](const FilterCriteria& c) { return t.condition(c); }, QStringLiteral(" "));
 }
 
 QString GridSortingChanged(const GridSortKeys& sort, const SqlDialect& dialect) {

@@ -54,6 +54,7 @@
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/ActionGuard.h"
 #include "tests/forms/StdDevFixture.h"
+#include "tests/support/YazilanMetinler.h"
 
 namespace {
 
@@ -360,6 +361,38 @@ TEST_F(StdAdo, ADateWithoutTimeMatchesOnlyMidnightAndTheSameFilterDoesNotReopen)
   f->Filitrele();
   EXPECT_EQ(opens, 1);
   EXPECT_EQ(kodlar(f), QStringList({"K3", "K6"}));
+}
+
+// The column filters read the table of typed texts as every other place does; a text that
+// is none adds no condition and is marked.
+TEST_F(StdAdo, ColumnFiltersReadTypedDatesAndNumbersAsEverywhere) {
+  Clock::set(YazilanMetinler::kBugun);
+  tanim({});
+  auto* f = new TFUrunAdo;
+  f->AP = 1;
+  goster(f);
+  for (const YazilanMetinler::Tarih& c : YazilanMetinler::kTarihler) {
+    const QString text = QString::fromUtf8(c.yazilan);
+    bool bad = false;
+    const QString kosul = f->KolonKosulu("TARIH", text, *mssql, &bad);
+    EXPECT_EQ(bad, !c.tarih.isValid()) << c.yazilan;
+    // A short text is a moment: the date at midnight.
+    const QString literal = text.trimmed().size() < 6 ? mssql->dateTimeLiteral(QDateTime(c.tarih, QTime(0, 0)))
+                                                      : mssql->dateLiteral(c.tarih);
+    EXPECT_EQ(kosul, c.tarih.isValid() ? "[TARIH]  = " + literal : QString()) << c.yazilan;
+  }
+  for (const YazilanMetinler::Sayi& c : YazilanMetinler::kSayilar) {
+    bool bad = false;
+    const QString kosul = f->KolonKosulu("FIYAT", QString::fromUtf8(c.yazilan), *mssql, &bad);
+    EXPECT_EQ(bad, c.sql == nullptr) << c.yazilan;
+    EXPECT_EQ(kosul, c.sql ? QStringLiteral("[FIYAT]  = ") + QString::fromLatin1(c.sql) : QString()) << c.yazilan;
+  }
+  // A whole-number column takes a typed thousand and refuses a fraction.
+  bool bad = false;
+  EXPECT_EQ(f->KolonKosulu("ADET", "1.000", *mssql, &bad), "[ADET]  = 1000");
+  EXPECT_EQ(f->KolonKosulu("ADET", "1.000,50", *mssql, &bad), "");
+  EXPECT_TRUE(bad);
+  Clock::set({});
 }
 
 TEST_F(StdAdo, TheRowLimitIsLiftedByAColumnConditionAndComesBackWhenCleared) {

@@ -22,6 +22,7 @@
 #include "core/config/Config.h"
 #include "core/data/DDSet.h"
 #include "core/data/FieldBinder.h"
+#include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/GridStilleri.h"
 #include "core/dm/LaterServices.h"
@@ -30,6 +31,7 @@
 #include "core/forms/FormOpeners.h"
 #include "core/msg/ConfirmMsgForm.h"
 #include "core/rights/Rights.h"
+#include "core/sql/SqlLiterals.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridHeader.h"
@@ -37,10 +39,12 @@
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Clock.h"
+#include "platform/sql/SqlDialect.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "tests/forms/StdDevFixture.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/YazilanMetinler.h"
 
 namespace {
 
@@ -259,6 +263,38 @@ TEST_F(StdDev, TabWordsAndStoredValues) {
   f->TabG->setCurrentIndex(4);
   EXPECT_EQ(f->TabFilitresi, "");
   EXPECT_EQ(f->tGrid->RecordCount(), 5);
+}
+
+// A date tab reads its caption from the table of typed texts as every other place does.
+TEST_F(StdDev, DateTabsReadTypedDatesAsEverywhere) {
+  Clock::set(YazilanMetinler::kBugun);
+  QStringList tabs;
+  QList<QDate> dates;
+  for (const YazilanMetinler::Tarih& c : YazilanMetinler::kTarihler) {
+    const QString t = QString::fromUtf8(c.yazilan).trimmed();
+    if (t.isEmpty() || t.contains(QLatin1Char(' '))) continue;
+    tabs << QStringLiteral("x ") + t;
+    dates << c.tarih;
+  }
+  SqlExec(db(), QStringLiteral("INSERT INTO FORMLAR (FORMADI, LBASLIK, TABALAN, TABS) VALUES ('FKARTLISTE', 'Kart Listesi', "
+                               "'TARIH', '") + tabs.join(QLatin1Char('\n')) + QStringLiteral("')"));
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->TabG->count(), tabs.size() + 1);
+  const SqlDialect& d = f->tGrid->Connection()->dialect();
+  for (int i = 0; i < tabs.size(); ++i) {
+    SCOPED_TRACE(tabs[i].toStdString());
+    host.clear();
+    f->TabFilitresi.clear();
+    f->TabG->setCurrentIndex(i + 1);
+    if (dates[i].isValid()) {
+      EXPECT_EQ(f->TabFilitresi, " (TARIH >= " + SQLTarih(dates[i], d) + " AND TARIH < " + SQLTarih(dates[i].addDays(1), d) + ")");
+    } else {
+      EXPECT_EQ(f->TabFilitresi, "");
+      EXPECT_EQ(host.texts(), QStringList({QStringLiteral("Geçersiz tarih: ") + tabs[i].mid(2)}));
+    }
+  }
+  Clock::set({});
 }
 
 TEST_F(StdDev, TabSqlWithoutRowsShowsNoTabs) {

@@ -9,9 +9,11 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "forms/std/FilterCriteriaToSQL.h"
+#include "platform/os/Clock.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/YazilanMetinler.h"
 
 namespace {
 
@@ -117,6 +119,42 @@ TEST(StdFilterSql, RefusesWhatWouldNotBeData) {
   EXPECT_THROW(sqlServer(andOf({cond("TUTAR", Op::Equal, {"12 OR 1=1"})})), EError);
   EXPECT_THROW(sqlServer(andOf({cond("YOK", Op::Equal, {"x"})})), EError);
   EXPECT_THROW(sqlServer(andOf({cond("TARIH", Op::Equal, {"dün"})})), EError);
+}
+
+// Typed values in the criteria read the table of typed texts as every other place does.
+TEST(StdFilterSql, TypedDatesNumbersAndChecksReadAsEverywhere) {
+  Clock::set(YazilanMetinler::kBugun);
+  static auto d = SqlDialect::create(SqlEngine::SqlServer);
+  for (const YazilanMetinler::Tarih& c : YazilanMetinler::kTarihler) {
+    SCOPED_TRACE(c.yazilan);
+    const FC tree = andOf({cond("TARIH", Op::Greater, {QString::fromUtf8(c.yazilan)})});
+    if (c.tarih.isValid())
+      EXPECT_EQ(sqlServer(tree), " (TARIH> " + d->dateLiteral(c.tarih) + ")");
+    else
+      EXPECT_THROW(sqlServer(tree), EError);
+  }
+  for (const YazilanMetinler::TarihSaat& c : YazilanMetinler::kTarihSaatler) {
+    SCOPED_TRACE(c.yazilan);
+    const FC tree = andOf({cond("TARIH", Op::Greater, {QString::fromUtf8(c.yazilan)})});
+    if (c.deger.isValid())
+      EXPECT_EQ(sqlServer(tree), " (TARIH> " + d->dateLiteral(c.deger.date()) + ")");
+    else
+      EXPECT_THROW(sqlServer(tree), EError);
+  }
+  for (const YazilanMetinler::Sayi& c : YazilanMetinler::kSayilar) {
+    SCOPED_TRACE(c.yazilan);
+    const FC tree = andOf({cond("TUTAR", Op::Equal, {QString::fromUtf8(c.yazilan)})});
+    if (c.sql)
+      EXPECT_EQ(sqlServer(tree), QStringLiteral(" (TUTAR = ") + QString::fromLatin1(c.sql) + ")");
+    else
+      EXPECT_THROW(sqlServer(tree), EError);
+  }
+  for (const YazilanMetinler::Mantiksal& c : YazilanMetinler::kMantiksallar) {
+    SCOPED_TRACE(c.yazilan);
+    EXPECT_EQ(sqlServer(andOf({cond("AKTIF", Op::Equal, {QString::fromUtf8(c.yazilan)})})),
+              c.deger ? " (AKTIF <> 0)" : " (AKTIF = 0)");
+  }
+  Clock::set({});
 }
 
 class StdFilterSqlite : public ::testing::Test {

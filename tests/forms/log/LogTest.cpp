@@ -28,7 +28,10 @@
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridView.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Errors.h"
 #include "tests/forms/StdDevFixture.h"
+#include "tests/support/YazilanMetinler.h"
 
 namespace {
 
@@ -317,6 +320,24 @@ TEST_F(LogListesi, OlderLogsAndZeroDateTimes) {
   EXPECT_EQ(urun("GUN"), "2021-03-05 00:00:00");
   EXPECT_EQ(urun("AKTIF"), "0");
   EXPECT_EQ(urun("IFNULL(SILINECEK,'-')"), "-");
+}
+
+// A logged date reads the table of typed texts as every other place does.
+TEST_F(LogListesi, LoggedDatesReadAsEverywhere) {
+  Clock::set(YazilanMetinler::kBugun);
+  for (const YazilanMetinler::Tarih& c : YazilanMetinler::kTarihler) {
+    SCOPED_TRACE(c.yazilan);
+    SqlExec(db(), "DELETE FROM URUN");
+    const QString icerik = QStringLiteral("ADI         : Kalem\rGUN         : ") + QString::fromUtf8(c.yazilan) + "\r";
+    if (c.tarih.isValid()) {
+      EXPECT_NO_THROW(TLogGeriAl::GeriYaz(*FSDM->DB, "URUN", icerik));
+      EXPECT_EQ(urun("GUN"), c.tarih.toString("yyyy-MM-dd") + " 00:00:00");
+    } else {
+      EXPECT_THROW(TLogGeriAl::GeriYaz(*FSDM->DB, "URUN", icerik), EError);
+      EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 0);
+    }
+  }
+  Clock::set({});
 }
 
 TEST_F(LogListesi, TheLogIsReadOnlyOnEveryPath) {

@@ -390,6 +390,25 @@ TEST_F(FileReports, DefaultTextLayoutOfAGrid) {
   EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Başka")));
 }
 
+TEST_F(FileReports, ALongBandKeepsItsSlotsWhole) {
+  // 30 columns of 40 characters: the band would be 1229 long; it takes the slots that fit
+  // in 1000 whole, and every column keeps its caption and dashes.
+  QList<TSRKolon> cols;
+  for (int i = 0; i < 30; ++i) cols << TSRKolon{QStringLiteral("ALAN%1").arg(i), QStringLiteral("Alan %1").arg(i), 320, i % 2 == 0};
+  const QStringList lines = TSRSablonSatirlari(cols, QStringLiteral("UZUN LİSTE"));
+  ASSERT_EQ(lines.size(), 9);
+  const QString band = lines[8];
+  EXPECT_TRUE(band.startsWith(QLatin1Char('{')) && band.endsWith(QStringLiteral("]}"))) << band.toStdString();
+  EXPECT_LE(band.size(), 1002);
+  EXPECT_EQ(band.count(QLatin1Char('[')), 24);
+  EXPECT_EQ(band.count(QLatin1Char(']')), 24);
+  EXPECT_TRUE(band.contains(QStringLiteral("[>ALAN22") + QString(31, QLatin1Char(' ')) + QLatin1Char(']')));
+  EXPECT_FALSE(band.contains(QStringLiteral("ALAN24")));
+  EXPECT_EQ(lines[6].size(), 30 * 41);
+  EXPECT_TRUE(lines[6].endsWith(QStringLiteral("Alan 29").leftJustified(40)));
+  EXPECT_EQ(lines[7], QString(30, QLatin1Char(' ')).replace(QLatin1String(" "), QLatin1Char(' ') + QString(40, QLatin1Char('-'))));
+}
+
 TEST_F(FileReports, TheOutputQuestionAnswersFromTheKeyboard) {
   // Enter takes the focused button (screen first), Tab walks the buttons, Escape cancels.
   struct Case {

@@ -3,11 +3,13 @@
 // protected tables, a second statement, a value of the wrong kind).
 #include <gtest/gtest.h>
 
+#include "platform/os/Clock.h"
 #include "platform/sql/SqlServerDialect.h"
 #include "platform/sql/SqliteDialect.h"
 #include "platform/ui/Errors.h"
 #include "reports/runner/FiltreSQL.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/YazilanMetinler.h"
 
 namespace {
 
@@ -218,6 +220,55 @@ TEST(FiltreSQL, Refusals) {
   EXPECT_EQ(FiltreAlanCoz("SELECT R.KODU AS KOD, R.KODUX AS KODU FROM R", "KOD"), "R.KODU");
   EXPECT_EQ(FiltreAlanCoz("SELECT R.KODU AS KOD, R.KODUX AS KODU FROM R", "KODU"), "R.KODUX");
   EXPECT_EQ(FiltreAlanCoz("SELECT ADI FROM R", "ADI"), "ADI");
+}
+
+}  // namespace
+
+namespace {
+
+struct PinnedClock {
+  PinnedClock() { Clock::set(YazilanMetinler::kBugun); }
+  ~PinnedClock() { Clock::set({}); }
+};
+
+// The criteria rows read the table of typed texts as every other place does: a date row
+// gets the date's literal or the row's refusal, a number row the number or its refusal.
+TEST(FiltreSQL, TypedDatesAndNumbersReadAsEverywhere) {
+  PinnedClock clock;
+  SqlServerDialect mssql;
+  const auto kosul = [&](const char* field, const char* typed) {
+    Case c{"", nullptr, {row(field, typed, "")}, "", "", "", "", -1};
+    return FiltreSQLHazirla(girdi(c, mssql, QStringLiteral("'2026-01-10'"), true)).ekSQL;
+  };
+  for (const YazilanMetinler::Tarih& t : YazilanMetinler::kTarihler) {
+    SCOPED_TRACE(t.yazilan);
+    if (QString::fromUtf8(t.yazilan).trimmed().isEmpty()) continue;
+    if (t.tarih.isValid()) {
+      EXPECT_EQ(kosul("TARIH", t.yazilan), "(TARIH  >= " + mssql.dateLiteral(t.tarih) + ")");
+    } else {
+      try {
+        kosul("TARIH", t.yazilan);
+        ADD_FAILURE() << "accepted";
+      } catch (const EError& e) {
+        EXPECT_TRUE(e.message().endsWith(QString::fromUtf8("bir tarih değil."))) << e.message().toStdString();
+      }
+    }
+  }
+  for (const YazilanMetinler::Sayi& n : YazilanMetinler::kSayilar) {
+    SCOPED_TRACE(n.yazilan);
+    if (n.sql) {
+      EXPECT_EQ(kosul("TUTAR", n.yazilan), QStringLiteral("(TUTAR  >= ") + QString::fromLatin1(n.sql) + ")");
+    } else {
+      try {
+        kosul("TUTAR", n.yazilan);
+        ADD_FAILURE() << "accepted";
+      } catch (const EError& e) {
+        EXPECT_TRUE(e.message().endsWith(QString::fromUtf8("bir sayı değil."))) << e.message().toStdString();
+      }
+    }
+  }
+  // In a criterion a point that cannot group thousands is the decimal point.
+  EXPECT_EQ(kosul("TUTAR", "12.55"), "(TUTAR  >= 12.55)");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "reporttool/viewer/NrvGridView.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "tests/reporttool/ReportToolFixture.h"
+#include "tests/support/YazilanMetinler.h"
 
 namespace {
 
@@ -81,6 +82,27 @@ TEST_F(FrameFilter, TaggedColumnsFillTheRowsInResultOrder) {
   EXPECT_EQ(frame.ValuePanel(3, true)->objectName(), "EDeger3s");
   EXPECT_EQ(frame.ValuePanel(1, true)->objectName(), "Edeger1s");
   EXPECT_EQ(frame.ValuePanel(0, false)->objectName(), "Edeger0");
+}
+
+// A number typed into a row reads the table of typed texts as every other place does.
+TEST_F(FrameFilter, TypedNumbersReadAsEverywhere) {
+  prepare();
+  clearRows();
+  for (const YazilanMetinler::Sayi& c : YazilanMetinler::kSayilar) {
+    SCOPED_TRACE(c.yazilan);
+    setRow(0, "Tutar", QString::fromUtf8(c.yazilan));
+    if (QString::fromUtf8(c.yazilan).isEmpty()) continue;
+    if (c.sql) {
+      EXPECT_EQ(frame.GetWhere(), QStringLiteral("  ( 1=1  and (TUTAR = ") + QString::fromLatin1(c.sql) + ") )");
+    } else {
+      try {
+        frame.GetWhere();
+        ADD_FAILURE() << "accepted";
+      } catch (const EError& e) {
+        EXPECT_TRUE(e.message().endsWith(QString::fromUtf8("bir sayı değil."))) << e.message().toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(FrameFilter, ConditionTexts) {

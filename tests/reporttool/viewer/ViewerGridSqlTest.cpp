@@ -1,9 +1,11 @@
 // The viewer's grid filter and sort as SQL: the texts SQL Server receives, and the same
 // filters run on SQLite over a real table.
 #include "core/data/DDSet.h"
+#include "platform/os/Clock.h"
 #include "platform/sql/SqlDialect.h"
 #include "reporttool/viewer/ViewerGridSql.h"
 #include "tests/reporttool/ReportToolFixture.h"
+#include "tests/support/YazilanMetinler.h"
 
 namespace {
 
@@ -52,6 +54,47 @@ TEST(ViewerGridSql, SqlServerTexts) {
             "SELECT TOP 100 PERCENT * FROM (SELECT * FROM T) T WHERE 1=1 AND  (A = '1')  ORDER BY A");
   EXPECT_EQ(QAdoBeforeOpen("SELECT * FROM T", "", "A DESC"), "SELECT TOP 100 PERCENT * FROM (SELECT * FROM T) T  ORDER BY A DESC");
   EXPECT_EQ(QAdoBeforeOpen("SELECT * FROM T", "", ""), "SELECT * FROM T ");
+}
+
+// Typed values in the viewer's grid filter read the table of typed texts as every other
+// place does.
+TEST(ViewerGridSql, TypedDatesNumbersAndChecksReadAsEverywhere) {
+  Clock::set(YazilanMetinler::kBugun);
+  const auto ss = SqlDialect::create(SqlEngine::SqlServer);
+  const auto sql = [&](const char* field, const char* typed) {
+    return ApplyGridFilterToSql(FC::makeGroup(FilterJoin::And, {FC::condition(field, FilterOperator::Greater,
+                                                                              {QString::fromUtf8(typed)})}),
+                                fieldOf, *ss);
+  };
+  for (const YazilanMetinler::Tarih& c : YazilanMetinler::kTarihler) {
+    SCOPED_TRACE(c.yazilan);
+    if (c.tarih.isValid())
+      EXPECT_EQ(sql("TARIH", c.yazilan), " (TARIH> " + SqlDateLiteral(c.tarih, *ss) + ")");
+    else
+      EXPECT_THROW(sql("TARIH", c.yazilan), EError);
+  }
+  for (const YazilanMetinler::TarihSaat& c : YazilanMetinler::kTarihSaatler) {
+    SCOPED_TRACE(c.yazilan);
+    if (c.deger.isValid())
+      EXPECT_EQ(sql("TARIH", c.yazilan), " (TARIH> " + SqlDateLiteral(c.deger.date(), *ss) + ")");
+    else
+      EXPECT_THROW(sql("TARIH", c.yazilan), EError);
+  }
+  for (const YazilanMetinler::Sayi& c : YazilanMetinler::kSayilar) {
+    SCOPED_TRACE(c.yazilan);
+    if (c.sql)
+      EXPECT_EQ(sql("TUTAR", c.yazilan), QStringLiteral(" (TUTAR > ") + QString::fromLatin1(c.sql) + ")");
+    else
+      EXPECT_THROW(sql("TUTAR", c.yazilan), EError);
+  }
+  for (const YazilanMetinler::Mantiksal& c : YazilanMetinler::kMantiksallar) {
+    SCOPED_TRACE(c.yazilan);
+    EXPECT_EQ(ApplyGridFilterToSql(FC::makeGroup(FilterJoin::And, {FC::condition("AKTIF", FilterOperator::Equal,
+                                                                                 {QString::fromUtf8(c.yazilan)})}),
+                                   fieldOf, *ss),
+              c.deger ? " (AKTIF <> 0 )" : " (AKTIF = '0')");
+  }
+  Clock::set({});
 }
 
 using ViewerGridSqlite = ReportToolFixture;
