@@ -121,14 +121,6 @@ void XmlImportIntoFullDictionary(benchmark::State& st) {
   db.Close();
   db.EnsureConnected();
   RawConnection rawDb(SetupVeritabaniDosyasi());
-  // The raw side's page cache as large as the program's connection's: the engine's default
-  // does not hold the dictionary, and every lookup scans it.
-  {
-    TSqlCursor c = db.Query(QStringLiteral("PRAGMA cache_size"));
-    if (!c.next()) throw EError(QStringLiteral("no cache size"));
-    rawDb.exec(QStringLiteral("PRAGMA cache_size = %1").arg(c.value(0).toLongLong()).toUtf8().constData());
-    c.finish();
-  }
   const TAdoXml x = dictionaryFile();
   const QString file = QDir(env.home()).filePath(QStringLiteral("sozluk.xml"));
   x.Yaz(file);
