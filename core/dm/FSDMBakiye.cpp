@@ -67,7 +67,7 @@ void tumDegerler(TDDSet* T, const QStringList& names, const std::function<void(c
     for (int k = 0; k < values.size(); ++k) values[k] = at[k] < 0 ? QVariant() : got[at[k]];
     fn(values);
   };
-  if (T->WalkColumns(asked, give)) return;
+  if (!asked.isEmpty() && T->WalkColumns(asked, give)) return;
   std::vector<TField*> f;
   for (const QString& n : asked) f.push_back(T->FieldByName(n));
   QVector<QVariant> got(asked.size());
