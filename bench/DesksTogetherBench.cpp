@@ -103,33 +103,45 @@ int DeskChildMain() {
 
 namespace {
 
-// Cards for every desk of the largest run, made once; a run's rows are taken away after it,
-// so each run loads new cards and charges every fee.
+// Cards for every desk of the largest run, made once; a run's rows are taken away after it
+// (found by their cards, whatever keys the counter gave them), so each run loads new cards
+// and charges every fee. The cards go at the end of the case.
 struct Cards {
-  qint64 lastRow = 0;
+  QString ids;  // the cards' REZKISIID, for IN (...)
   Cards() {
-    BenchEnv& env = BenchEnv::get();
+    BenchEnv::get();  // the data module and its connections
     OdaNo = QStringLiteral("GISEMO");
     GisemoAyarlariniOku();
+    QStringList list;
     for (qint64 i = 0; i < qint64(kMostDesks) * kLoadsPerDesk; ++i) {
-      if (YuklenecekKartiBul(cardNo(i))) continue;
-      SQLSorguCalistir(AnahtarliEkleSQL(
-          QStringLiteral("REZKISI"), QStringLiteral("REZKISIID"), QStringLiteral("KNO,AD,SOYAD,MKARTNO,CO,GIZLI,KTIPI,TELEFON"),
-          QLatin1Char('(') + GisemoKonaklamaSorgusu() + QStringLiteral("),'Masa','Yuk',") + SQLTirnak(cardNo(i)) +
-              QStringLiteral(",0,0,") + SQLTirnak(QString::fromUtf8("Ücretsiz")) + QStringLiteral(",''")));
+      if (!YuklenecekKartiBul(cardNo(i)))
+        SQLSorguCalistir(AnahtarliEkleSQL(
+            QStringLiteral("REZKISI"), QStringLiteral("REZKISIID"), QStringLiteral("KNO,AD,SOYAD,MKARTNO,CO,GIZLI,KTIPI,TELEFON"),
+            QLatin1Char('(') + GisemoKonaklamaSorgusu() + QStringLiteral("),'Masa','Yuk',") + SQLTirnak(cardNo(i)) +
+                QStringLiteral(",0,0,") + SQLTirnak(QString::fromUtf8("Ücretsiz")) + QStringLiteral(",''")));
+      const auto kart = YuklenecekKartiBul(cardNo(i));
+      if (!kart) throw EError(QStringLiteral("bench card not made"));
+      list << QString::number(kart->id);
     }
-    RawStatement last(env.raw().handle(), QStringLiteral("SELECT IFNULL(MAX(FOLYOISLID),0) FROM FOLYOISL"));
-    last.ReadRowsC();
-    lastRow = last.cells()[0].i;
+    ids = list.join(QLatin1Char(','));
+    clean();
   }
+  ~Cards() {
+    try {
+      clean();
+      BenchEnv::get().raw().exec(
+          QStringLiteral("DELETE FROM REZKISI WHERE REZKISIID IN (%1)").arg(ids).toUtf8().constData());
+    } catch (...) {
+    }
+  }
+  // A number asked of the cards' money rows: %1 stands for the condition on them.
   qint64 value(const QString& sql) const {
-    RawStatement s(BenchEnv::get().raw().handle(), sql.arg(lastRow));
+    RawStatement s(BenchEnv::get().raw().handle(), sql.arg(QStringLiteral("RECID IN (%1)").arg(ids)));
     s.ReadRowsC();
     return s.cells()[0].i;
   }
   void clean() const {
-    BenchEnv::get().raw().exec(
-        QStringLiteral("DELETE FROM FOLYOISL WHERE FOLYOISLID > %1").arg(lastRow).toUtf8().constData());
+    BenchEnv::get().raw().exec(QStringLiteral("DELETE FROM FOLYOISL WHERE RECID IN (%1)").arg(ids).toUtf8().constData());
   }
 };
 
@@ -174,9 +186,9 @@ double runDesks(const Cards& cards, int n) {
     for (const QByteArray& line : out[size_t(d)].split('\n'))
       if (line.startsWith("hata ")) errors << QString::fromLocal8Bit(line.mid(5));
   }
-  const qint64 rows = cards.value(QStringLiteral("SELECT COUNT(*) FROM FOLYOISL WHERE FOLYOISLID > %1"));
+  const qint64 rows = cards.value(QStringLiteral("SELECT COUNT(*) FROM FOLYOISL WHERE %1"));
   const qint64 wrong = cards.value(QStringLiteral(
-      "SELECT COUNT(*) FROM (SELECT RECID FROM FOLYOISL WHERE FOLYOISLID > %1 GROUP BY RECID HAVING COUNT(*) <> 2)"));
+      "SELECT COUNT(*) FROM (SELECT RECID FROM FOLYOISL WHERE %1 GROUP BY RECID HAVING COUNT(*) <> 2)"));
   cards.clean();
   if (!errors.isEmpty())
     throw EError(QStringLiteral("%1 desks: %2 errors reached a desk, the first: %3").arg(n).arg(errors.size()).arg(errors.first()));
