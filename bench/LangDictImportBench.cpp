@@ -1,12 +1,14 @@
 // "XML den Güncelle" of a 20,000-row dictionary file into the setup database's dictionary
 // already holding those rows: the file read and every row's key looked up and its values
-// written back, against the sqlite3 C API running the same per-row select (up to the first
-// row found) and update with prepared statements over values already in memory, committed
-// in the same chunks.
+// written back, against the sqlite3 C API running the same per-row select (the key's index
+// seeks) and update with prepared statements over values already in memory, committed in
+// the same chunks.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QVector>
+#include <map>
+#include <memory>
 
 #include "bench/support/BenchEnv.h"
 #include "bench/support/Compare.h"
@@ -68,23 +70,28 @@ qint64 rawCount(RawConnection& raw) {
 class RawImport {
  public:
   explicit RawImport(RawConnection& raw)
-      : raw_(raw),
-        select_(raw.handle(), QStringLiteral("SELECT ID FROM LANGDICT WHERE COALESCE(APPNAME,'')=? AND "
-                                             "COALESCE(TYPE,0)=? AND TR=?")),
-        update_(raw.handle(), QStringLiteral("UPDATE LANGDICT SET TYPE=?,TR=?,EN=?,DE=?,RU=?,AR=? WHERE ID=?")) {}
+      : raw_(raw), update_(raw.handle(), QStringLiteral("UPDATE LANGDICT SET TYPE=?,TR=?,EN=?,DE=?,RU=?,AR=? WHERE ID=?")) {}
   // The rows updated.
   int run(const TAdoXml& x) {
     int updated = 0;
     raw_.exec("BEGIN IMMEDIATE");
     for (int r = 0; r < x.satirlar.size(); ++r) {
       const QVector<QVariant>& s = x.satirlar[r];
-      select_.Bind(1, s[0].isValid() ? s[0] : QVariant(QStringLiteral("")));
-      select_.Bind(2, s[1]);
-      select_.Bind(3, s[2]);
-      // The first row found, as ours reads it: the scan stops there.
-      sqlite3_stmt* q = select_.get();
-      const bool found = sqlite3_step(q) == SQLITE_ROW;
-      const qint64 id = found ? sqlite3_column_int64(q, 0) : 0;
+      // The key's statement as ours runs it (an index seek per reading of the key), each
+      // text prepared once; the smallest ID found.
+      QVariantList binds;
+      const QString sql = TLangDictAktarim::AnahtarSorgusu(s[0].toString(), s[1].toInt(), s[2].toString(), binds);
+      std::unique_ptr<RawStatement>& select = selects_[sql];
+      if (!select) select = std::make_unique<RawStatement>(raw_.handle(), sql);
+      for (int i = 0; i < binds.size(); ++i) select->Bind(i + 1, binds[i]);
+      sqlite3_stmt* q = select->get();
+      bool found = false;
+      qint64 id = 0;
+      while (sqlite3_step(q) == SQLITE_ROW) {
+        const qint64 v = sqlite3_column_int64(q, 0);
+        if (!found || v < id) id = v;
+        found = true;
+      }
       sqlite3_reset(q);
       if (!found) continue;
       update_.Bind(1, s[1]);
@@ -107,7 +114,8 @@ class RawImport {
 
  private:
   RawConnection& raw_;
-  RawStatement select_, update_;
+  std::map<QString, std::unique_ptr<RawStatement>> selects_;
+  RawStatement update_;
 };
 
 // The program imports into the setup database's dictionary through DBSetup; the raw side
@@ -121,14 +129,6 @@ void XmlImportIntoFullDictionary(benchmark::State& st) {
   db.Close();
   db.EnsureConnected();
   RawConnection rawDb(SetupVeritabaniDosyasi());
-  // The raw side's page cache as large as the program's connection's: the engine's default
-  // does not hold the dictionary, and every lookup scans it.
-  {
-    TSqlCursor c = db.Query(QStringLiteral("PRAGMA cache_size"));
-    if (!c.next()) throw EError(QStringLiteral("no cache size"));
-    rawDb.exec(QStringLiteral("PRAGMA cache_size = %1").arg(c.value(0).toLongLong()).toUtf8().constData());
-    c.finish();
-  }
   const TAdoXml x = dictionaryFile();
   const QString file = QDir(env.home()).filePath(QStringLiteral("sozluk.xml"));
   x.Yaz(file);
@@ -156,7 +156,7 @@ void XmlImportIntoFullDictionary(benchmark::State& st) {
       throw EError(QStringLiteral("the dictionary holds %1 rows for the raw side, %2 for ours").arg(n).arg(ours));
   }
   RawImport raw(rawDb);
-  // One call of each side: ours takes seconds, every row's key being looked up by a scan.
+  // One call of each side.
   Bench::CompareOptions o = Bench::Batch(1, false);
   // Both sides update every row of the file, else they do not do the same work.
   Bench::Compare(

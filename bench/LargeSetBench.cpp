@@ -94,31 +94,8 @@ std::unique_ptr<TDDSet> openWindowed(const QString& order) {
   return ds;
 }
 
-// The raw connection's page cache as large as ours for the case (a count walks the whole
-// key index: with the engine's default 2 MiB it reads its pages again every time).
-class RawCacheSize {
- public:
-  RawCacheSize(sqlite3* db, int kib) : db_(db) {
-    sqlite3_stmt* st = nullptr;
-    RawCheck(db_, sqlite3_prepare_v2(db_, "PRAGMA cache_size", -1, &st, nullptr), "cache_size");
-    if (sqlite3_step(st) == SQLITE_ROW) old_ = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    set(-kib);
-  }
-  ~RawCacheSize() { set(old_); }
-
- private:
-  void set(int v) {
-    const QByteArray sql = QByteArray("PRAGMA cache_size = ") + QByteArray::number(v);
-    sqlite3_exec(db_, sql.constData(), nullptr, nullptr, nullptr);
-  }
-  sqlite3* db_;
-  int old_ = -2000;
-};
-
 void windowFirst(benchmark::State& st, const QString& order, const QString& rawOrder) {
   BenchEnv& env = BenchEnv::get();
-  const RawCacheSize cache(env.raw().handle(), 65536);
   RawStatement count(env.raw().handle(), QStringLiteral("SELECT COUNT(*) FROM FOLYOISL"));
   RawStatement page(env.raw().handle(),
                     QStringLiteral("SELECT FOLYOISLID,RECID,DEPT,TARIH,SAAT,BORC FROM FOLYOISL ORDER BY %1 LIMIT %2")

@@ -3,7 +3,8 @@
 // the printer seam into PDF files), its database work (the card check, then in one unit
 // the stay, the business date, the load row, the fee check and the fee row) beside the
 // same statements through raw sqlite3, and the receipt "GisemoDekont.fr3" on its own
-// beside a plain painter. Every load is removed again after its call (untimed), so each
+// beside a plain painter; end to end, the raw side is the database work and the plain
+// receipt together. Every load is removed again after its call (untimed), so each
 // one charges the fee and the database stays as it was.
 #include <benchmark/benchmark.h>
 
@@ -169,16 +170,33 @@ void LoadDatabaseWork(benchmark::State& st) {
   st.SetLabel("sqlite3, prepared once, values bound");
 }
 
+// The receipt of a first load drawn by a plain painter: the prepared pages of the design on
+// the two query datasets, as the handler fills them.
+std::unique_ptr<PlainPdf> plainReceipt(const LoadSetup& s) {
+  SQLCalistir(QStringLiteral("SELECT * FROM REZKISI WHERE REZKISIID=0") + QString::number(s.id));
+  SQLCalistir2(QStringLiteral("SELECT * , BORC*-1 AS TUTAR FROM QFOLYOISL WHERE RECID=0") + QString::number(s.id));
+  if (FSDM->q2->RecordCount() != 2) throw EError(QStringLiteral("the receipt's rows are not there"));
+  TFFastReport3 reference;
+  QString err;
+  if (!reference.LoadFromFile(QDir(Paths::home()).filePath(QStringLiteral("FR3/GisemoDekont.fr3")), &err)) throw EError(err);
+  reference.Link(1)->SetDataSet(FSDM->q);
+  reference.Link(2)->SetDataSet(FSDM->q2);
+  if (!reference.PrepareReport(&err)) throw EError(err);
+  return std::make_unique<PlainPdf>(*reference.prepared);
+}
+
 void LoadEndToEnd(benchmark::State& st) {
   const LoadSetup s;
   RawLoad raw(s);
   programLoad(s);
   raw.takeRows(s.lastRow);
+  const std::unique_ptr<PlainPdf> plain = plainReceipt(s);
   s.clean();
 
   ScriptedDialogHost host;  // the confirmation and the closing box: "yes" / "Tamam"
   QTemporaryDir prints(Paths::home() + QStringLiteral("/prints-XXXXXX"));
   PdfFilePrinterBackend printer(prints.path());
+  const QString rawFile = prints.filePath(QStringLiteral("raw.pdf"));
   TFGisemoKart form;
   YetkiKontrolAktif = false;  // the bench's cashier has no group to ask
   form.txtDepozit->setCurrentText(QStringLiteral("5"));
@@ -196,9 +214,13 @@ void LoadEndToEnd(benchmark::State& st) {
         if (shown.isEmpty() || shown.last() != done || printer.files().size() != ++printed)
           throw EError(QStringLiteral("load not done: ") + shown.join(QLatin1Char('|')));
       },
-      [&] { raw.run(); }, cleanedAfterEachCall(s));
+      [&] {
+        raw.run();
+        plain->write(rawFile);
+      },
+      cleanedAfterEachCall(s));
   YetkiKontrolAktif = true;
-  st.SetLabel("raw is: its database work through sqlite3");
+  st.SetLabel("its database work through sqlite3 and the receipt by a plain QPainter");
 }
 
 // The receipt of a first load (its two rows) from the two query datasets, as the handler

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "bench/support/BenchEnv.h"
+#include "bench/support/DeskChild.h"
 #include "bench/support/TableReporter.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
@@ -24,6 +25,10 @@ class NoDialogs : public DialogHost {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (DeskChildRequested()) {
+    GisemoApplication app(argc, argv);
+    return DeskChildMain();
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   GisemoApplication app(argc, argv);

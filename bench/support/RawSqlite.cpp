@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include "core/data/ConnectionString.h"
 #include "platform/sql/SqlServerToSqlite.h"
 #include "platform/sql/SqliteExtensions.h"
 #include "platform/ui/Errors.h"
@@ -24,6 +25,10 @@ RawConnection::RawConnection(const QString& file)
   const QVariant v = db.driver()->handle();
   if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) throw EError(QStringLiteral("no sqlite3 handle"));
   h_ = *static_cast<sqlite3* const*>(v.constData());
+  // The rest of what the program's connection sets (TNorvaneDB::openSqlite): its busy wait
+  // and its page cache. The synchronous level is the engine's default on both sides.
+  sqlite3_busy_timeout(h_, 5000);
+  exec(QByteArray("PRAGMA cache_size = -" + QByteArray::number(DriverSettings().cacheKiB)).constData());
 }
 
 RawConnection::~RawConnection() {

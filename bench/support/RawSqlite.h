@@ -1,7 +1,8 @@
 #pragma once
 // The "raw" side of a comparison: the sqlite3 C API on a connection of its own, set up as
-// the program's connections are (Turkish collation and functions, WAL, busy time-out), so
-// that a ratio measures the framework and not the connection setup.
+// the program's connections are (Turkish collation and functions, WAL, busy time-out, the
+// same page cache and synchronous level, the same file with its indexes), so that a ratio
+// measures the framework and not the connection setup.
 #include <sqlite3.h>
 
 #include <QString>

@@ -129,6 +129,11 @@ class TDDSet : public QObject {
   // Windows held at most; the one used longest ago goes (never the cursor's).
   int eWindowsKept = 8;
   bool Windowed() const;
+  // A list read in windows, browsed and holding nothing unwritten: fn gets the values of
+  // these data fields (as the fields give them) of every row of the list as the server has
+  // it now, in one statement, without the other columns, the windows or the cursor. False,
+  // with nothing done, for any other dataset: walk its rows then.
+  bool WalkColumns(const QStringList& fieldNames, const std::function<void(const QVector<QVariant>&)>& fn);
   // Rows the buffer holds now, and in how many windows (0 when not windowed).
   int RowsHeld() const;
   int WindowsHeld() const;

@@ -37,6 +37,36 @@ int TDDSet::RowsHeld() const {
 
 int TDDSet::WindowsHeld() const { return d->win ? d->win->WindowsHeld() : 0; }
 
+bool TDDSet::WalkColumns(const QStringList& fieldNames, const std::function<void(const QVector<QVariant>&)>& fn) {
+  Impl& i = *d;
+  // A TOP is applied in the list's order, which this statement has not.
+  if (!i.win || !i.winQuery || !i.conn || state() != dsBrowse || !eTop.trimmed().isEmpty()) return false;
+  std::vector<int> idx;
+  QStringList columns;
+  for (const QString& name : fieldNames) {
+    TField* f = FindField(name);
+    if (!f || f->FieldKind != fkData) return false;
+    idx.push_back(f->Index());
+    columns << f->FieldName();
+  }
+  const TWindowQuery::Statement s = i.winQuery->Columns(columns);
+  const Scanned sc = scanMarkers(s.sql);
+  QVariantList binds = i.markerBinds(sc.markers, nullptr);
+  binds << s.binds;
+  TSqlCursor c = i.conn->Query(sc.sql, binds, CommandTimeout);
+  QVector<QVariant> values(static_cast<int>(idx.size()));
+  while (c.next()) {
+    for (int k = 0; k < values.size(); ++k) {
+      const int f = idx[static_cast<size_t>(k)];
+      const QVariant v = c.value(k);
+      values[k] = i.converted(f) && !TField::VariantIsNull(v) ? i.fromServer(f, v) : v;
+    }
+    fn(values);
+  }
+  c.finish();
+  return true;
+}
+
 qint64 TDDSet::Impl::scalar(const TWindowQuery::Statement& s) {
   const Scanned sc = scanMarkers(s.sql);
   QVariantList binds = markerBinds(sc.markers, nullptr);

@@ -19,6 +19,12 @@ QString TWindowQuery::orderBy() const {
 
 TWindowQuery::Statement TWindowQuery::Count() const { return {QStringLiteral("SELECT COUNT(*)") + from(), {}}; }
 
+TWindowQuery::Statement TWindowQuery::Columns(const QStringList& columns) const {
+  QStringList quoted;
+  for (const QString& c : columns) quoted << d_.quoteIdentifier(c);
+  return {QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + from(), {}};
+}
+
 TWindowQuery::Statement TWindowQuery::Page(qint64 offset, int rows) const {
   return {QStringLiteral("SELECT *") + from() + orderBy() + d_.pageClause(), {offset, rows}};
 }

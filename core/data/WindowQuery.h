@@ -32,6 +32,8 @@ class TWindowQuery {
 
   // The rows of the list.
   Statement Count() const;
+  // These columns of every row of the list, in no order.
+  Statement Columns(const QStringList& columns) const;
   // rows rows from offset on.
   Statement Page(qint64 offset, int rows) const;
   // The first rows rows after the row whose order values (one per key, bind form) are

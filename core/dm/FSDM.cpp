@@ -462,10 +462,11 @@ void TFSDM::DataModuleCreate() {
     // 13: a company without the front office's date table gets to the login; the desk names
     // the missing tables there in one message.
     if (!ProgramTarihiGeceDegissin || PTarihTablosuVar(*DB)) ProgramTarihi();
-    // 14
+    // 14: a company without the currency table (the desk's demo) is asked, not made to fail
     quietly([this] {
       YerelParaKodu = ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
       AnaParaBirimi = ConfigOku(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
+      if (!TabloVar(QStringLiteral("DOVIZ"), DB)) return;
       QSqlQuery q = DB->Exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU=") + SQLTirnak(YerelParaKodu));
       if (!q.next())
         DB->Exec(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES (") + SQLTirnak(YerelParaKodu) + QLatin1Char(',') +

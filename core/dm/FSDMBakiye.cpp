@@ -1,6 +1,7 @@
 // The data module's balance routines: totals over the rows of a dataset, the balance
 // texts, and the check and deletion of detail rows.
 #include <QPointer>
+#include <QScopeGuard>
 
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
@@ -16,9 +17,13 @@
 
 namespace {
 
-Para deger(TDDSet* T, const QString& field) {
-  if (field.isEmpty()) return Para();
-  return T->FieldByName(field)->AsPara();  // NULL reads as 0
+// A field's value as an amount, NULL as 0 (what AsPara gives, with its message).
+Para tutar(const QString& field, const QVariant& v) {
+  try {
+    return TField::ToPara(v);
+  } catch (const EError& e) {
+    throw EError(QStringLiteral("Field '%1': %2").arg(field, e.message()));
+  }
 }
 
 // Walks every row of T with fn; the dataset is opened for the walk when closed (and
@@ -42,6 +47,36 @@ void tumSatirlar(TDDSet* T, const std::function<void()>& fn) {
   restore();
 }
 
+// The values of fields over every row of T (an empty name gives NULL), as tumSatirlar walks
+// them; a list read in windows gives them in one statement of those columns instead of
+// reading every window.
+void tumDegerler(TDDSet* T, const QStringList& names, const std::function<void(const QVector<QVariant>&)>& fn) {
+  const bool opened = !T->Active();
+  if (opened) T->Open();
+  const auto closeAgain = qScopeGuard([&] {
+    if (opened && T->Active()) T->Close();
+  });
+  QStringList asked;
+  QVector<int> at;
+  for (const QString& n : names) {
+    at << (n.isEmpty() ? -1 : int(asked.size()));
+    if (!n.isEmpty()) asked << n;
+  }
+  QVector<QVariant> values(names.size());
+  auto give = [&](const QVector<QVariant>& got) {
+    for (int k = 0; k < values.size(); ++k) values[k] = at[k] < 0 ? QVariant() : got[at[k]];
+    fn(values);
+  };
+  if (!asked.isEmpty() && T->WalkColumns(asked, give)) return;
+  std::vector<TField*> f;
+  for (const QString& n : asked) f.push_back(T->FieldByName(n));
+  QVector<QVariant> got(asked.size());
+  tumSatirlar(T, [&] {
+    for (int k = 0; k < got.size(); ++k) got[k] = f[static_cast<size_t>(k)]->Value();
+    give(got);
+  });
+}
+
 TNorvaneDB* baglanti(TDDSet* ds) {
   TNorvaneDB* db = ds->Connection();
   if (!db && FSDM) db = FSDM->DB;
@@ -60,16 +95,16 @@ QString satirAdi(TDDSet* D) {
 Para TFSDM::BakiyeHesapla(TDDSet* T, const QString& B, const QString& A) {
   if (!T || DeletingItems) return Para();
   Para total;
-  tumSatirlar(T, [&] { total += deger(T, B) - deger(T, A); });
+  tumDegerler(T, {B, A}, [&](const QVector<QVariant>& v) { total += tutar(B, v[0]) - tutar(A, v[1]); });
   return total;
 }
 
 Para TFSDM::BorcHesapla(TDDSet* T, const QString& Borc, const QString& Alacak) {
   if (!T || DeletingItems) return Para();
   Para total;
-  tumSatirlar(T, [&] {
-    if (T->FieldByName(QStringLiteral("DeptTur"))->AsString() != QLatin1String("A")) total += deger(T, Borc);
-    total -= deger(T, Alacak);
+  tumDegerler(T, {QStringLiteral("DeptTur"), Borc, Alacak}, [&](const QVector<QVariant>& v) {
+    if (TField::ToText(v[0]) != QLatin1String("A")) total += tutar(Borc, v[1]);
+    total -= tutar(Alacak, v[2]);
   });
   return total;
 }
@@ -82,9 +117,9 @@ QString TFSDM::BorcHesapla2(TDDSet* T, const QString& B, const QString& A) {
 QString TFSDM::BABHesapla(TDDSet* T, const QString& B, const QString& A) {
   if (!T || DeletingItems) return QString();
   Para borc, alacak;
-  tumSatirlar(T, [&] {
-    borc += deger(T, B);
-    alacak += deger(T, A);
+  tumDegerler(T, {B, A}, [&](const QVector<QVariant>& v) {
+    borc += tutar(B, v[0]);
+    alacak += tutar(A, v[1]);
   });
   return QStringLiteral("Borç :") + YerelTutarMetni(borc, 2) + QStringLiteral("  Alacak :") + YerelTutarMetni(alacak, 2) +
          QStringLiteral("  Bakiye :") + YerelTutarMetni(borc - alacak, 2);

@@ -27,6 +27,26 @@ constexpr int kSozlukParti = 500;
 
 }  // namespace
 
+QString TLangDictAktarim::AnahtarSorgusu(const QString& app, int type, const QString& tr, QVariantList& binds) {
+  // Plain equalities (or IS NULL) on the index's columns, a branch for each reading of the
+  // key: a COALESCE around a column would scan the whole table for every row.
+  const QStringList apps = app.isEmpty() ? QStringList{QStringLiteral("APPNAME=''"), QStringLiteral("APPNAME IS NULL")}
+                                         : QStringList{QStringLiteral("APPNAME=?")};
+  const QStringList types = type == 0 ? QStringList{QStringLiteral("TYPE=0"), QStringLiteral("TYPE IS NULL")}
+                                      : QStringList{QStringLiteral("TYPE=?")};
+  QStringList branches;
+  binds.clear();
+  for (const QString& a : apps)
+    for (const QString& t : types) {
+      branches << QStringLiteral("SELECT ID FROM LANGDICT WHERE ") + a + QStringLiteral(" AND ") + t +
+                      QStringLiteral(" AND TR=?");
+      if (!app.isEmpty()) binds << app;
+      if (type != 0) binds << type;
+      binds << tr;
+    }
+  return branches.join(QStringLiteral(" UNION ALL "));
+}
+
 QStringList TLangDictAktarim::Kolonlar(TNorvaneDB& db) {
   db.EnsureConnected();
   QSqlQuery q = db.Exec(QStringLiteral("SELECT * FROM LANGDICT WHERE 1=0"));
@@ -184,10 +204,10 @@ TLangDictAktarim::Sonuc TLangDictAktarim::XmlIceAl(TNorvaneDB& db, const TAdoXml
       const int type = iType >= 0 ? s[iType].toInt() : 0;
       QVariant id;
       {
-        TSqlCursor c = db.Query(QStringLiteral("SELECT ID FROM LANGDICT WHERE COALESCE(APPNAME,'')=? AND "
-                                               "COALESCE(TYPE,0)=? AND TR=?"),
-                                {app, type, tr});
-        if (c.next()) id = c.value(0);
+        QVariantList binds;
+        TSqlCursor c = db.Query(AnahtarSorgusu(app, type, tr, binds), binds);
+        while (c.next())
+          if (!id.isValid() || c.value(0).toLongLong() < id.toLongLong()) id = c.value(0);
         c.finish();
       }
       // Empty values are never written; a new row takes its key as the file has it

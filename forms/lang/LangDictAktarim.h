@@ -3,6 +3,7 @@
 // merging entries whose keys fold alike (ENGCAPITAL).
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 
 class TAdoXml;
@@ -21,6 +22,11 @@ class TLangDictAktarim {
   // folded key, every other column the greatest non-empty value of its group. One
   // transaction: a failure leaves the table as it was. The rows taken away.
   static int Birlestir(TNorvaneDB& db);
+
+  // The statement that finds the entry of a key (APPNAME, NULL and '' alike; TYPE, NULL and
+  // 0 alike; TR), its values in binds: one seek of LANGDICT_IDX per reading of the key. Of
+  // several entries the smallest ID is the one.
+  static QString AnahtarSorgusu(const QString& app, int type, const QString& tr, QVariantList& binds);
 
   struct Sonuc {
     int guncellenen = 0;

@@ -10,7 +10,9 @@
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
 #include "core/dialogs/FRakamGir.h"
+#include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
+#include "core/data/NorvaneDB.h"
 #include "core/util/Para.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
@@ -120,6 +122,61 @@ TEST_F(Balances, AWindowedListIsSummedWhole) {
   ASSERT_TRUE(list.Windowed());
   EXPECT_EQ(sdm->BakiyeHesapla(&list, "BORC", "ALACAK"), P("40"));
   EXPECT_EQ(list.RecNo(), 1);
+}
+
+// A list read in windows is summed in one statement of the summed columns, not window by
+// window (a year's rows took seconds); the sums stay exact, the rule of "DeptTur" holds, a
+// master's rows are the detail's, and the list keeps its cursor and windows.
+TEST_F(Balances, AWindowedListIsSummedInOneStatementOfItsColumns) {
+  SqlExec(db(), "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                "INSERT INTO HAREKET (BELGEID, BORC, ALACAK, DeptTur) SELECT 3, 0.07, 0.03, "
+                "CASE WHEN I % 10 = 0 THEN 'A' ELSE 'B' END FROM N");
+  SqlExec(db(), "UPDATE HAREKET SET ALACAK = NULL WHERE BELGEID = 3 AND ID % 7 = 0");
+  Para nulls;
+  for (int i = SqlCount(db(), "SELECT COUNT(*) FROM HAREKET WHERE BELGEID = 3 AND ALACAK IS NULL"); i > 0; --i)
+    nulls += P("0.03");
+  QStringList statements;
+  const auto before = sdm->DB->WillExecute;
+  sdm->DB->WillExecute = [&](TNorvaneDB& d, const QString& sql) {
+    statements << sql;
+    if (before) before(d, sql);
+  };
+  struct Case {
+    const char* name;
+    TDDSet* list;
+  };
+  TDDSet filtered, byMaster;
+  filtered.eTableName = "HAREKET";
+  filtered.eFilter = "BELGEID = 3";
+  byMaster.eTableName = "HAREKET";
+  byMaster.eMasterDetayFilter = "BELGEID = :BELGEID";
+  byMaster.SetMasterSource(&master);
+  toDocument(3);
+  for (const Case& c : {Case{"filter", &filtered}, Case{"master", &byMaster}}) {
+    SCOPED_TRACE(c.name);
+    TDDSet& list = *c.list;
+    list.eOrder = "ID";
+    list.eWindowRows = 50;
+    list.eWindowsKept = 2;
+    list.Open();
+    ASSERT_TRUE(list.Windowed());
+    list.MoveBy(120);
+    const int at = list.FieldByName("ID")->AsInteger();
+    const int held = list.RowsHeld();
+    statements.clear();
+    EXPECT_EQ(sdm->BakiyeHesapla(&list, "BORC", "ALACAK"), P("40") + nulls);
+    EXPECT_EQ(sdm->BakiyeHesapla(&list, "BORC"), P("70"));
+    // Every tenth row is of kind "A": its debit does not count.
+    EXPECT_EQ(sdm->BorcHesapla(&list, "BORC", "ALACAK"), P("63") - P("30") + nulls);
+    EXPECT_EQ(sdm->BABHesapla(&list, "BORC", "ALACAK"),
+              QString::fromUtf8("Borç :") + YerelTutarMetni(P("70"), 2) + "  Alacak :" +
+                  YerelTutarMetni(P("30") - nulls, 2) + "  Bakiye :" + YerelTutarMetni(P("40") + nulls, 2));
+    EXPECT_EQ(statements.size(), 4) << statements.join(" | ").toStdString();
+    EXPECT_EQ(list.FieldByName("ID")->AsInteger(), at);
+    EXPECT_EQ(list.RowsHeld(), held);
+    EXPECT_FALSE(list.ControlsDisabled());
+  }
+  sdm->DB->WillExecute = before;
 }
 
 TEST_F(Balances, DetailRowsCheckedAndDeletedAllOrNone) {

@@ -59,6 +59,30 @@ TEST(DataModuleStart, FreshDatabaseGetsEveryStartupKeyWithDefault) {
   EXPECT_EQ(configRows(home, "PROGNAME='NORVANE' AND KEYNAME='Kullanici Sifreleri Sifreli' AND VALUESTR='0'"), 1);
 }
 
+// The start-up asks for what a company may lack instead of letting a statement fail: the
+// demo company has no currency table; one that has it gets its local currency row once.
+TEST(DataModuleStart, NoStatementFailsOnACompanyWithOrWithoutTheCurrencyTable) {
+  for (const bool doviz : {false, true}) {
+    SCOPED_TRACE(doviz ? "DOVIZ" : "no DOVIZ");
+    TempHome home;
+    if (doviz) SqlExec(home.companyDb(), "CREATE TABLE DOVIZ (DOVIZID INTEGER PRIMARY KEY, KODU TEXT, ADI TEXT)");
+    TFSDM sdm;
+    QStringList failed;
+    for (TNorvaneDB* db : {sdm.DB, sdm.DBSetup}) {
+      auto before = db->ExecuteComplete;
+      db->ExecuteComplete = [before, &failed](TNorvaneDB& d, const QString& sql, bool ok) {
+        if (!ok) failed << sql;
+        if (before) before(d, sql, ok);
+      };
+    }
+    sdm.DataModuleCreate();
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(" | ").toStdString();
+    if (doviz) {
+      EXPECT_EQ(SqlCount(home.companyDb(), "SELECT COUNT(*) FROM DOVIZ WHERE KODU='TL' AND ADI='TURK LIRASI'"), 1);
+    }
+  }
+}
+
 TEST(DataModuleStart, AnyProgramsScrambleSwitchSurvivesAsFamilyRow) {
   TempHome home;
   SqlExec(home.companyDb(),

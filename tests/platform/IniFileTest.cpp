@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -547,6 +549,27 @@ TEST_F(IniFileTest, SettledFilesAndFoldersReadAgainShowEveryChange) {
   IniFile fourth(path);
   ASSERT_TRUE(fourth.load());
   EXPECT_EQ(fourth.readString(QStringLiteral("Genel"), QStringLiteral("Dil")), QStringLiteral("FR"));
+}
+
+// On a local disk a file written a moment ago is kept after that moment, not after two
+// seconds (a new home's settings were read again for every key of the start-up); a change
+// right after the read, in place and of the same size, still shows at the next read.
+TEST_F(IniFileTest, FreshFileOnALocalDiskIsKeptAfterAMomentAndEveryChangeStillShows) {
+  put("[Genel]\nDil=TR\n");
+  const std::optional<FileStamp> written = FileStamp::Of(path);
+  ASSERT_TRUE(written);
+  if (!written->fineTimes) GTEST_SKIP() << "the temporary folder's file system keeps coarse times";
+  QDeadlineTimer bound(1500);
+  while (!FileStamp::Of(path)->Settled() && !bound.hasExpired()) QThread::msleep(5);
+  EXPECT_TRUE(FileStamp::Of(path)->Settled());
+  for (const char* value : {"DE", "EN", "FR"}) {
+    IniFile before(path);
+    ASSERT_TRUE(before.load());
+    put(QByteArray("[Genel]\nDil=") + value + "\n");
+    IniFile after(path);
+    ASSERT_TRUE(after.load());
+    EXPECT_EQ(after.readString(QStringLiteral("Genel"), QStringLiteral("Dil")), QString::fromLatin1(value));
+  }
 }
 
 }  // namespace

@@ -639,6 +639,62 @@ TEST_F(RemoteDict, TakingFillsOnlyEmptyLocalValuesAndCreatesNothing) {
   EXPECT_EQ(count("1=1"), 3);
 }
 
+// The import finds each key through the key's index, never by a scan of the whole dictionary
+// (a file of many rows took minutes); an empty APPNAME or a TYPE of 0 in the file still meets
+// the row stored with NULL there, and nothing is doubled.
+TEST_F(LangDictEditor, ImportSeeksEveryKeyThroughItsIndexAndMeetsNullKeyParts) {
+  SqlExec(setup, "INSERT INTO LANGDICT (APPNAME,TYPE,TR) VALUES (NULL,NULL,'A'),('',NULL,'B'),(NULL,0,'C'),('',0,'D'),"
+                 "('UYG',2,'E'),(NULL,2,'F')");
+  TAdoXml x;
+  for (const char* c : {"APPNAME", "TYPE", "TR", "EN"}) {
+    TAdoXml::Kolon k;
+    k.ad = QString::fromLatin1(c);
+    k.tur = k.ad == QLatin1String("TYPE") ? QStringLiteral("i2") : QStringLiteral("string");
+    x.kolonlar << k;
+  }
+  const QVariant none;
+  x.satirlar = {{QStringLiteral(""), 0, "A", "a"}, {none, 0, "B", "b"},  {QStringLiteral(""), none, "C", "c"},
+                {none, none, "D", "d"},            {"UYG", 2, "E", "e"}, {none, 2, "F", "f"},
+                {QStringLiteral(""), 0, "YENI", "n"}};
+  TNorvaneDB& db = *FSDM->DBSetup;
+  QStringList lookups;
+  const auto before = db.WillExecute;
+  db.WillExecute = [&](TNorvaneDB& d, const QString& sql) {
+    if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && sql.contains(QLatin1String("TR=")))
+      lookups << sql;
+    if (before) before(d, sql);
+  };
+  const TLangDictAktarim::Sonuc r = TLangDictAktarim::XmlIceAl(db, x, {});
+  db.WillExecute = before;
+  EXPECT_EQ(r.guncellenen, 6);
+  EXPECT_EQ(r.eklenen, 1);
+  EXPECT_EQ(value("SELECT group_concat(TR||'='||EN, ',') FROM (SELECT TR,EN FROM LANGDICT ORDER BY TR COLLATE BINARY)"),
+            "A=a,B=b,C=c,D=d,E=e,F=f,YENI=n");
+
+  ASSERT_FALSE(lookups.isEmpty());
+  lookups.removeDuplicates();
+  QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+  {
+    c.setDatabaseName(setup);
+    ASSERT_TRUE(c.open());
+    ASSERT_TRUE(SqliteExtensions::install(c));  // the index is in the Turkish collation
+    for (const QString& sql : lookups) {
+      SCOPED_TRACE(sql.toStdString());
+      QSqlQuery q(c);
+      ASSERT_TRUE(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) << q.lastError().text().toStdString();
+      for (qsizetype i = sql.count(QLatin1Char('?')); i > 0; --i) q.addBindValue(QStringLiteral("X"));
+      ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+      QStringList plan;
+      while (q.next()) plan << q.value(3).toString();
+      EXPECT_TRUE(plan.join('|').contains(QLatin1String("LANGDICT_IDX"))) << plan.join(" | ").toStdString();
+      EXPECT_FALSE(plan.join('|').contains(QLatin1String("SCAN LANGDICT"))) << plan.join(" | ").toStdString();
+    }
+    c.close();
+  }
+  c = QSqlDatabase();
+  QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+}
+
 // ---------------------------------------------------------------- merge
 
 TEST_F(LangDictEditor, MergeJoinsKeysThatFoldAlikeKeepingEveryTranslation) {
