@@ -1,7 +1,7 @@
 #include "reports/DDSetDataSource.h"
 
 #include "core/data/Field.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/report/Values.h"
 
 TDDSetDataSource::TDDSetDataSource(TDDSet* ds, bool openWhenClosed) : ds_(ds), openWhenClosed_(openWhenClosed) {

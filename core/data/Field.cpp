@@ -10,7 +10,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/data/StoredDate.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/ui/Errors.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/os/DeskLocale.h"
 
 std::optional<rpt::Decimal> MetinSayisi(const QVariant& v) {

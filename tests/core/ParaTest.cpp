@@ -6,7 +6,7 @@
 
 #include "core/data/Field.h"
 #include "core/sql/SqlLiterals.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/ui/Errors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 
 #include <cmath>
 #include <limits>
