@@ -20,6 +20,7 @@
 #include "core/data/DDTransaction.h"
 #include "core/msg/Messages.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/ui/Errors.h"
 
 using namespace ddset;
 
@@ -1057,9 +1058,7 @@ void TDDSet::DoOnNewRecord() {
       } catch (const EAbort&) {
         throw;
       } catch (const std::exception& ex) {
-        const auto* ee = dynamic_cast<const EError*>(&ex);
-        MesajGoster(objectName() + f->FieldName() + QStringLiteral(" : ") +
-                    (ee ? ee->message() : QString::fromUtf8(ex.what())));
+        MesajGoster(objectName() + f->FieldName() + QStringLiteral(" : ") + HataMetni(ex));
       }
     }
   }
