@@ -362,7 +362,7 @@ void TFRaporTas::kolonlariYarat() {
     if (!f->Visible) continue;
     GridColumn c;
     c.fieldName = f->FieldName();
-    c.caption = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+    c.caption = f->DisplayName();
     c.kind = AlanSutunTuru(f->FieldType());
     c.width = qBound(40, (f->Size > 0 ? f->Size : 12) * 8, 240);
     cols << c;

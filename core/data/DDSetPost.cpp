@@ -415,8 +415,7 @@ void TDDSet::Post() {
   DoBeforePost();
   for (const auto& f : d->fields)
     if (f->Required && !f->ReadOnly && f->FieldKind == fkData && TField::VariantIsNull(d->editBuf[f->Index()]))
-      d->error(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel.isEmpty() ? f->FieldName()
-                                                                                              : f->DisplayLabel));
+      d->error(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
   const bool inserting = d->st == dsInsert;
   const bool written = WriteRow(inserting ? TRowWrite::Insert : TRowWrite::Update);
   Row* r = d->editRow;

@@ -453,7 +453,7 @@ QVariant TField::CoerceTyped(const QVariant& v) const {
                        : IsDateTimeFieldType(t)                     ? "bir tarih giriniz (örneğin 05.03.2026)"
                                                                     : "alanın alabileceği bir değer giriniz";
     throw EError(QString::fromUtf8("'%1' değeri \"%2\" alanına yazılamaz: %3.")
-                     .arg(ToText(v), DisplayLabel.isEmpty() ? FieldName() : DisplayLabel, QString::fromUtf8(what)));
+                     .arg(ToText(v), DisplayName(), QString::fromUtf8(what)));
   }
 }
 

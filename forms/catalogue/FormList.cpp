@@ -141,7 +141,7 @@ void sutunlar(DataGrid* grid, TDDSet* ds, const char* const (&shown)[N]) {
     TField* f = ds->Fields(i);
     GridColumn c;
     c.fieldName = f->FieldName();
-    c.caption = f->DisplayLabel.isEmpty() ? c.fieldName : f->DisplayLabel;
+    c.caption = f->DisplayName();
     c.kind = turu(f->FieldType());
     c.visible = icinde(shown, c.fieldName);
     c.width = c.visible ? qBound(60, (f->Size > 0 ? f->Size : 12) * 8, 240) : 100;

@@ -418,7 +418,7 @@ void TFStdDev::kolonlariYarat(DataGrid* grid, TDDSet* ds) {
     if (!f->Visible) continue;
     GridColumn c;
     c.fieldName = f->FieldName();
-    c.caption = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+    c.caption = f->DisplayName();
     const TFieldType t = f->FieldType();
     if (f->FieldKind == fkLookup) c.kind = GridColumnKind::Lookup;
     else if (t == ftBoolean) c.kind = GridColumnKind::Bool;

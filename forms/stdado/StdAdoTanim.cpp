@@ -164,7 +164,7 @@ void TFStdAdo::tanimiYaz(IniFile& ini) {
       if (!f->Visible) continue;
       GridColumn c;
       c.fieldName = f->FieldName();
-      c.caption = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+      c.caption = f->DisplayName();
       c.width = varsayilanGenislik(f);
       cols << c;
     }
@@ -222,7 +222,7 @@ void TFStdAdo::detayKolonlariniKur(IniFile& ini, DataGrid* grid, const QString& 
         if (!f->Visible) continue;
         GridColumn c;
         c.fieldName = f->FieldName();
-        c.caption = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+        c.caption = f->DisplayName();
         c.width = varsayilanGenislik(f);
         cols << c;
       }

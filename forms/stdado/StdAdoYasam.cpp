@@ -235,7 +235,7 @@ void TFStdAdo::ZorunluAlanKontrol() {
     TField* f = ds->FindField(name.trimmed());
     if (f && (f->IsNull() || f->AsString().trimmed().isEmpty()))
       HataGosterFmt(QString::fromUtf8("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
-                    {f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel});
+                    {f->DisplayName()});
   }
 }
 
