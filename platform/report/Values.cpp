@@ -64,8 +64,30 @@ std::optional<QVariant> numberOfText(const QString& text) {
   return ok ? std::optional<QVariant>(d) : std::nullopt;
 }
 
+namespace {
+
+// Integers beyond a Para's range stay exact as 64-bit integers.
+bool wholeType(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 QString plainNumberText(const QVariant& v) {
   if (auto d = toDecimal(v)) return d->toSql();
+  if (wholeType(v)) return v.toString();
   return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
@@ -204,6 +226,10 @@ int compare(const QVariant& a, const QVariant& b) {
   if ((isNumber(a) || an) && (isNumber(b) || bn)) {
     const auto x = toDecimal(a), y = toDecimal(b);
     if (x && y) return *x < *y ? -1 : (*y < *x ? 1 : 0);
+    if (wholeType(a) && wholeType(b) && a.typeId() != QMetaType::ULongLong && b.typeId() != QMetaType::ULongLong) {
+      const qint64 ix = a.toLongLong(), iy = b.toLongLong();
+      return ix < iy ? -1 : (iy < ix ? 1 : 0);
+    }
     const double dx = toDouble(a), dy = toDouble(b);
     return dx < dy ? -1 : (dx > dy ? 1 : 0);
   }

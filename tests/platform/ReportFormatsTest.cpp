@@ -56,6 +56,11 @@ TEST(ReportDecimal, ExactArithmeticAndRounding) {
   EXPECT_EQ(q->toSql(), QStringLiteral("2.5"));
   EXPECT_FALSE(Para::exactQuotient(Para::fromUnits(1), Para()));
   EXPECT_EQ(*Para::parse(u"12.50"), *Para::parse(u"12.5"));
+  // Whole numbers beyond an amount's range print and compare as the integers they are.
+  const QVariant id = qlonglong(12345678901234567), next = qlonglong(12345678901234568);
+  EXPECT_EQ(toText(id), QStringLiteral("12345678901234567"));
+  EXPECT_EQ(formatFloat(QStringLiteral("#,##0"), id), QStringLiteral("12.345.678.901.234.567"));
+  EXPECT_EQ(compare(id, next), -1);
 }
 
 TEST(ReportFormats, DisplayFormatsAsTheDesignsUseThem) {
