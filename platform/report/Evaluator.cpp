@@ -121,7 +121,15 @@ QVariant dateValue(const QString& name, const QVariant& v) {
   return *d;
 }
 
-QVariant roundTo(const QVariant& v, int decimals, bool truncate) {
+// A text that holds a number as that number; any other value as it is.
+QVariant asNumber(const QVariant& v) {
+  if (isText(v))
+    if (const auto n = numberOfText(v.toString())) return *n;
+  return v;
+}
+
+QVariant roundTo(const QVariant& text, int decimals, bool truncate) {
+  const QVariant v = asNumber(text);
   if (auto d = toDecimal(v)) {
     if (decimals >= Para::kDecimals) return fromDecimal(*d);
     if (!truncate) return fromDecimal(d->rounded(decimals));
@@ -134,7 +142,7 @@ QVariant roundTo(const QVariant& v, int decimals, bool truncate) {
     if (auto e = Para::exactFromDouble(r)) return fromDecimal(*e);
     return r;
   }
-  raise(QStringLiteral("'%1' sayı değil").arg(v.toString()));
+  raise(QStringLiteral("'%1' sayı değil").arg(text.toString()));
 }
 
 }  // namespace
@@ -268,19 +276,19 @@ bool callBuiltin(const QString& f, const QVariantList& a, const TextSettings& s,
       *out = roundTo(a[0], 0, true);
     } else if (is("FRAC")) {
       needArgs(f, a, 1, 1);
-      auto d = toDecimal(a[0]);
-      if (d) {
+      const QVariant v = asNumber(a[0]);
+      if (auto d = toDecimal(v)) {
         *out = fromDecimal(Para::fromRaw(d->raw() % Para::kScale));
       } else {
-        if (!isNumber(a[0])) raise(QStringLiteral("'%1' sayı değil").arg(a[0].toString()));
-        const double x = toDouble(a[0]);
+        if (!isNumber(v)) raise(QStringLiteral("'%1' sayı değil").arg(a[0].toString()));
+        const double x = toDouble(v);
         *out = x - std::trunc(x);
       }
     } else if (is("ABS")) {
       needArgs(f, a, 1, 1);
-      auto d = toDecimal(a[0]);
-      if (d) *out = fromDecimal(d->abs());
-      else if (isNumber(a[0])) *out = std::fabs(toDouble(a[0]));
+      const QVariant v = asNumber(a[0]);
+      if (auto d = toDecimal(v)) *out = fromDecimal(d->abs());
+      else if (isNumber(v)) *out = std::fabs(toDouble(v));
       else raise(QStringLiteral("'%1' sayı değil").arg(a[0].toString()));
     } else if (is("MIN") || is("MAX")) {
       needArgs(f, a, 2, 2);

@@ -94,6 +94,8 @@ QString plainNumberText(const QVariant& v) {
 double toDouble(const QVariant& v) {
   if (Para::isPara(v)) return v.value<Para>().toDouble();
   if (auto d = toDecimal(v)) return d->toDouble();
+  if (isText(v))
+    if (const auto n = numberOfText(v.toString())) return toDouble(*n);
   return v.toDouble();
 }
 

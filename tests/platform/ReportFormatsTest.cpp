@@ -151,6 +151,15 @@ TEST(ReportExpressions, PascalLikeExpressions) {
       {"1 +", "PARSE: ifade eksik (konum 4)"},
       {"'abc", "PARSE: kapanmayan metin (konum 1)"},
       {"Bilinmez(1)", "ERROR: BILINMEZ"},
+      // Exact while four decimals hold the result, a double past them; numbers in texts too.
+      {"1 / 3 * 3", "1"},
+      {"1 / 8", "0,125"},
+      {"0.00005", "0,00005"},
+      {"Round('1,23456', 2)", "1,23"},
+      {"'1.234,5' * 2", "2469"},
+      {"Frac('2,75')", "0,75"},
+      {"Abs('-1,00005')", "1,00005"},
+      {"StrToFloat('0,123456') * 2", "0,246912"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expr);
