@@ -12,7 +12,7 @@
 #include "bench/support/RawSqlite.h"
 #include "core/data/DDSet.h"
 #include "core/dm/FSDM.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/ui/Errors.h"
 
 namespace {

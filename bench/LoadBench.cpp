@@ -25,7 +25,7 @@
 #include "core/sql/BusinessDate.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "desk/GisemoAyarlari.h"
 #include "desk/GisemoKart.h"
 #include "desk/GisemoTablolari.h"

@@ -29,7 +29,7 @@ MemoryDataSource rows() {
     for (int i = 1; i <= kRowsPerGroup; ++i)
       ds.addRow({QStringLiteral("Departman %1").arg(g, 2, 10, QLatin1Char('0')), 100000 + g * 1000 + i,
                  QStringLiteral("Misafir %1-%2").arg(g).arg(i), QStringLiteral("2024-03-05 10:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')),
-                 fromDecimal(*Decimal::parse(QStringLiteral("%1.%2").arg(i).arg(g % 100, 2, 10, QLatin1Char('0'))))});
+                 fromDecimal(*Para::parse(QStringLiteral("%1.%2").arg(i).arg(g % 100, 2, 10, QLatin1Char('0'))))});
   return ds;
 }
 

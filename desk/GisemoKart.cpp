@@ -28,7 +28,7 @@
 #include "core/security/OperationPasswords.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "desk/GisemoAyarlari.h"
 #include "desk/GisemoTablolari.h"
 #include "desk/KartNo.h"

@@ -9,7 +9,7 @@
 #include "core/dm/FSDM.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "desk/GisemoAyarlari.h"
 #include "platform/ui/Errors.h"
 

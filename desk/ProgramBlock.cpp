@@ -21,8 +21,7 @@ namespace {
 
 // A failed start-up is printed on stderr, appended to the error log and shown once.
 void BaslangicHatasi(const std::exception& e) {
-  const auto* ee = dynamic_cast<const EError*>(&e);
-  Guarded([&] { BaslangicHatasiniBildir(ee ? ee->message() : QString::fromUtf8(e.what())); });
+  Guarded([&] { BaslangicHatasiniBildir(HataMetni(e)); });
 }
 
 }  // namespace

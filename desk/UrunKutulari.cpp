@@ -5,7 +5,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/ui/ActionGuard.h"
 
 TUrunKutulari::TUrunKutulari(QWidget* parent) : QScrollArea(parent) {

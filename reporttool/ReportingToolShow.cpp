@@ -19,10 +19,6 @@
 #include "reporttool/viewer/ReportingToolPreview.h"
 
 namespace {
-QString messageOf(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
 }  // namespace
 
 void ShowReport(const QString& guid, TNorvaneDB* connection, TNorvaneDB* listConnection) {
@@ -67,7 +63,7 @@ std::unique_ptr<TNrvReportDesigner> GetReportDesignerByRprName(const QString& rp
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    MesajGoster(QStringLiteral("Rapor sunucusuna ulaşılamadı: ") + messageOf(e));
+    MesajGoster(QStringLiteral("Rapor sunucusuna ulaşılamadı: ") + HataMetni(e));
     return nullptr;
   }
   if (!found) return nullptr;

@@ -11,7 +11,7 @@
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
 #include "core/msg/Messages.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "core/schema/SchemaRoutines.h"
 #include "core/schema/VersiyonluIndex.h"
 #include "core/security/GizliAyarlar.h"

@@ -87,7 +87,7 @@ void TDBLookupComboBox::ReloadList() {
   clear();
   if (m) {
     m->setColumnCount(1);
-    m->setHorizontalHeaderLabels({lf ? (lf->DisplayLabel.isEmpty() ? lf->FieldName() : lf->DisplayLabel) : QString()});
+    m->setHorizontalHeaderLabels({lf ? (lf->DisplayName()) : QString()});
   }
   if (kf && lf) {
     const int n = list_->RecordCount();

@@ -159,7 +159,7 @@ QVariant DDSetModel::headerData(int section, Qt::Orientation orientation, int ro
   const int fi = fieldIndex(section);
   if (fi < 0 || fi >= ds_->FieldCount()) return {};
   const TField* f = ds_->Fields(fi);
-  return f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+  return f->DisplayName();
 }
 
 Qt::ItemFlags DDSetModel::flags(const QModelIndex& index) const {

@@ -20,6 +20,7 @@
 #include "core/data/DDTransaction.h"
 #include "core/msg/Messages.h"
 #include "platform/sql/SqlDialect.h"
+#include "platform/ui/Errors.h"
 
 using namespace ddset;
 
@@ -414,8 +415,7 @@ void TDDSet::Post() {
   DoBeforePost();
   for (const auto& f : d->fields)
     if (f->Required && !f->ReadOnly && f->FieldKind == fkData && TField::VariantIsNull(d->editBuf[f->Index()]))
-      d->error(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel.isEmpty() ? f->FieldName()
-                                                                                              : f->DisplayLabel));
+      d->error(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
   const bool inserting = d->st == dsInsert;
   const bool written = WriteRow(inserting ? TRowWrite::Insert : TRowWrite::Update);
   Row* r = d->editRow;
@@ -1070,9 +1070,7 @@ void TDDSet::DoOnNewRecord() {
       } catch (const EAbort&) {
         throw;
       } catch (const std::exception& ex) {
-        const auto* ee = dynamic_cast<const EError*>(&ex);
-        MesajGoster(objectName() + f->FieldName() + QStringLiteral(" : ") +
-                    (ee ? ee->message() : QString::fromUtf8(ex.what())));
+        MesajGoster(objectName() + f->FieldName() + QStringLiteral(" : ") + HataMetni(ex));
       }
     }
   }

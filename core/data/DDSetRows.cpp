@@ -9,7 +9,7 @@
 
 #include "core/data/DDSetImpl.h"
 #include "core/data/NorvaneDB.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 
 using namespace ddset;
 

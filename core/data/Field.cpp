@@ -10,7 +10,7 @@
 
 #include "core/data/DDSet.h"
 #include "core/data/StoredDate.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/ui/Errors.h"
 #include "platform/value/NumberValue.h"
 
@@ -443,7 +443,7 @@ QVariant TField::CoerceTyped(const QVariant& v) const {
                        : IsDateTimeFieldType(t)                     ? "bir tarih giriniz (örneğin 05.03.2026)"
                                                                     : "alanın alabileceği bir değer giriniz";
     throw EError(QString::fromUtf8("'%1' değeri \"%2\" alanına yazılamaz: %3.")
-                     .arg(ToText(v), DisplayLabel.isEmpty() ? FieldName() : DisplayLabel, QString::fromUtf8(what)));
+                     .arg(ToText(v), DisplayName(), QString::fromUtf8(what)));
   }
 }
 

@@ -90,6 +90,8 @@ class TField {
   bool Required = false;
   bool ReadOnly = false;
   QString DisplayLabel;
+  // The caption a person sees: the label, or the field's name where it has none.
+  QString DisplayName() const { return DisplayLabel.isEmpty() ? FieldName() : DisplayLabel; }
   TFieldKind FieldKind = fkData;
   bool Visible = true;
   int Precision = 0;           // decimals: total digits (Size holds the scale)

@@ -311,7 +311,7 @@ QVariant lineEditDate(const QString& text, const TField* f) {
   bool ok = false;
   const QVariant v = GridFormat::parseInput(text.trimmed(), withTime ? GridColumnKind::DateTime : GridColumnKind::Date, &ok);
   if (!ok) {
-    const QString name = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+    const QString name = f->DisplayName();
     throw EError(QString::fromUtf8("%1: \"%2\" bir tarih değil. Tarihi gün.ay.yıl olarak yazınız (örnek: 15.03.1985).")
                      .arg(name, text));
   }

@@ -17,7 +17,7 @@
 #include "core/dm/SDMState.h"
 #include "core/dm/SunucuYoklama.h"
 #include "core/dm/VeritabaniHatasi.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/os/Host.h"
 #include "platform/os/Paths.h"
 #include "platform/sql/SqlLiteralLifter.h"

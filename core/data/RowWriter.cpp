@@ -9,7 +9,7 @@
 
 #include "core/data/NorvaneDB.h"
 #include "core/data/StoredDate.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/Errors.h"
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 
 class QComboBox;
 class QTabBar;

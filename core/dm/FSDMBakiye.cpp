@@ -11,7 +11,7 @@
 #include "core/dm/FSDM.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 

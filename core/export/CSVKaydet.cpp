@@ -11,7 +11,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/Field.h"
 #include "core/export/Gezinti.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/os/BenzersizDosya.h"
 #include "platform/os/FileOpener.h"
 #include "platform/os/SafeFile.h"

@@ -22,7 +22,7 @@
 #include "core/export/CSVKaydet.h"
 #include "core/export/Gezinti.h"
 #include "core/msg/Messages.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "core/util/Utils.h"
 #include "platform/grid/GridFormat.h"
 #include "platform/grid/GridXlsxWriter.h"

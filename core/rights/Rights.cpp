@@ -227,11 +227,6 @@ void YetkiKontrol(const QWidget* form, const QString& digit) {
   YetkiKontrol(form ? form->windowTitle() : QString(), digit);
 }
 
-QString HataMetni(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
-
 void YetkiOkunamadi(const QString& code, const QString& form, const QString& error, bool show) {
   QString text = QStringLiteral("Kullanıcı yetkileri okunamadı; işleme yetki verilmedi. (Kod: ") + code +
                  QStringLiteral(", Form: ") + form + QLatin1Char(')');

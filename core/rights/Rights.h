@@ -64,5 +64,3 @@ void YetkiKontrol(const QWidget* form, const QString& digit);
 // A rights question that could not be answered: written to the error log and, with show,
 // shown in an error box (no abort), whatever the "Error Handling" switches say.
 void YetkiOkunamadi(const QString& code, const QString& form, const QString& error, bool show = true);
-// The user-visible text of an exception.
-QString HataMetni(const std::exception& e);

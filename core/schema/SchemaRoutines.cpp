@@ -29,6 +29,7 @@
 #include "platform/os/Paths.h"
 #include "platform/sql/SqlServerDialect.h"
 #include "platform/sql/SqliteDialect.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 
@@ -57,10 +58,6 @@ bool teknikHataGoster() {
                      QStringLiteral("0")) == QLatin1String("1");
 }
 
-QString messageOf(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
 
 // A schema statement: reported through the error route when shown, else only traced.
 bool run(TNorvaneDB& db, const QString& sql, bool show) {
@@ -70,7 +67,7 @@ bool run(TNorvaneDB& db, const QString& sql, bool show) {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    const QString m = messageOf(e);
+    const QString m = HataMetni(e);
     if (show) HataIsle(m + QLatin1Char(' ') + sql);
     else trace(QStringLiteral("***********************          Hata : ") + m + kCR + sql);
     return false;
@@ -237,7 +234,7 @@ bool NesneOzelligi(const QString& name, const QString& property, TNorvaneDB* dbI
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    trace(QStringLiteral("NesneOzelligi: ") + messageOf(e));
+    trace(QStringLiteral("NesneOzelligi: ") + HataMetni(e));
     return false;
   }
 }
@@ -296,7 +293,7 @@ bool TabloYarat(const TableDef& def, TNorvaneDB* dbIn) {
       } catch (const EAbort&) {
         throw;
       } catch (const std::exception& e) {
-        trace(QStringLiteral("***********************          Hata : ") + messageOf(e));
+        trace(QStringLiteral("***********************          Hata : ") + HataMetni(e));
       }
     }
     return TabloVar(def.name, &db);
@@ -403,7 +400,7 @@ void TabloKontrol(const TableDef& defIn, TNorvaneDB* dbIn) {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    const QString m = messageOf(e);
+    const QString m = HataMetni(e);
     if (!m.contains(QLatin1String("expecting:"), Qt::CaseInsensitive)) MesajGoster(m);
   }
 }

@@ -46,6 +46,7 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
+#include "platform/ui/Errors.h"
 
 namespace {
 
@@ -69,10 +70,6 @@ QString trEn(const char* tr, const char* en) {
   return DilTurkceMi() ? QString::fromUtf8(tr) : QString::fromUtf8(en);
 }
 
-QString messageOf(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
 
 // Databases the system keeps beside a company file; none of them is a company.
 bool kardesVeritabani(const QString& fileName) {
@@ -286,7 +283,7 @@ bool TFDYSec::veritabanlariniListele() {
     throw;
   } catch (const std::exception& e) {
     DBC->Close();
-    MesajGoster(ConnectionString::masked(messageOf(e)));
+    MesajGoster(ConnectionString::masked(HataMetni(e)));
     return false;
   }
   DBC->Close();

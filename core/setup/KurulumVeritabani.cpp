@@ -19,10 +19,6 @@ namespace {
 
 const QString kKurulum = QStringLiteral("DUDEREVIDO");
 
-QString messageOf(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
 
 TFSDM& sdm() {
   if (!FSDM) throw EError(QStringLiteral("Veri modülü yok"));
@@ -44,7 +40,7 @@ bool tryExec(TNorvaneDB& db, const QString& sql, QString* error) {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    if (error) *error = messageOf(e);
+    if (error) *error = HataMetni(e);
     return false;
   }
 }

@@ -34,10 +34,6 @@ TFSDM& sdm() {
   return *FSDM;
 }
 
-QString messageOf(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
 
 // The guard of the statements whose failure is shown and ends only themselves.
 template <class F>
@@ -47,7 +43,7 @@ void gosterek(F&& f) {
   } catch (const EAbort&) {
     // its box has been shown
   } catch (const std::exception& e) {
-    MesajGoster(ConnectionString::masked(messageOf(e)));
+    MesajGoster(ConnectionString::masked(HataMetni(e)));
   }
 }
 
@@ -220,7 +216,7 @@ bool SirketBaglantisiKur(const QString& sirketIdIn, const QString& userCode, int
     db.Open();
   } catch (const std::exception& e) {
     // Back to the company the run was on; the stored string is never shown with its secret.
-    const QString why = ConnectionString::masked(messageOf(e));
+    const QString why = ConnectionString::masked(HataMetni(e));
     SecilenBaglantiCumlesi = before;
     db.Close();
     db.ConnectionString = running;

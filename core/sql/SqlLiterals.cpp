@@ -5,8 +5,8 @@
 #include "core/dm/SDMState.h"
 #include "core/util/Para.h"
 #include "platform/text/Typed.h"
-
 #include <QRegularExpression>
+#include "platform/decimal/Para.h"
 #include "platform/sql/SqlServerDialect.h"
 #include "platform/sql/SqliteDialect.h"
 

@@ -26,6 +26,7 @@
 #include "core/msg/Messages.h"
 #include "core/sql/EkKosul.h"
 #include "core/sql/TextRoutines.h"
+#include "platform/ui/Errors.h"
 
 bool SQLIzlemeAktif = false;
 
@@ -68,10 +69,6 @@ TFSDM& dm() {
 
 TNorvaneDB& conn(TNorvaneDB* db) { return db ? *db : *dm().DB; }
 
-QString messageOf(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
 
 QString queryFailed(const QString& message) {
   return DilCevir(QStringLiteral("Query Calismadi"), false) + QStringLiteral(" : ") + message;
@@ -121,7 +118,7 @@ bool routed(TNorvaneDB& db, Run run, OnFailure onFailure) {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    const QString m = messageOf(e);
+    const QString m = HataMetni(e);
     if (BaglantiKoptuMu(e)) connectionLost(db, m);
     onFailure(m);
     return false;
@@ -281,7 +278,7 @@ int KomutZamanAsimi() {
 bool BaglantiKoptuMu(const std::exception& e) {
   if (auto* de = dynamic_cast<const EDatabaseError*>(&e))
     if (de->errorClass() == SqlErrorClass::LostConnection) return true;
-  return messageOf(e).contains(QStringLiteral("Bağlantı "));
+  return HataMetni(e).contains(QStringLiteral("Bağlantı "));
 }
 
 QString BaglantiVeritabaniAdi(const TNorvaneDB& db) {

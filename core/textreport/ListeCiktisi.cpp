@@ -123,10 +123,10 @@ QString TListeCiktisi::sabitAlanlariDoldur(const QString& line) {
       const auto d = MetinSayisi(value);
       value = Yaziyla(d ? d->toDouble() : 0.0);
     } else if (y.carpM || y.bolM) {
-      const rpt::Decimal n = MetinSayisi(value).value_or(rpt::Decimal());
-      const rpt::Decimal scaled = MetinIslem(n, y.carpM ? QLatin1Char('*') : QLatin1Char('/'),
-                                             rpt::Decimal::fromInt(1000000));
-      value = numeric ? MetinSayiYaz(scaled, fieldDecimals) : scaled.normalized().toString();
+      const Para n = MetinSayisi(value).value_or(Para());
+      const Para scaled = MetinIslem(n, y.carpM ? QLatin1Char('*') : QLatin1Char('/'),
+                                             Para::fromUnits(1000000));
+      value = numeric ? MetinSayiYaz(scaled, fieldDecimals) : scaled.toSql();
     } else if (numeric) {
       if (const auto d = MetinSayisi(value)) value = MetinSayiYaz(*d, fieldDecimals);
     }
@@ -180,7 +180,7 @@ QString TListeCiktisi::sabitDeger(const TYuva& y, int markLength, bool* numeric,
     if (*decimals < 0) *decimals = IsBcdFieldType(t) ? qBound(0, f->Size, 4) : 0;
     if (*money) *decimals = qMax(*decimals, 2);
     const QVariant v = f->Value();
-    if (const auto d = MetinSayisi(v)) return d->toString();
+    if (const auto d = MetinSayisi(v)) return d->toSql();
     return f->AsString();
   }
   if (IsDateTimeFieldType(t)) return f->DisplayText();

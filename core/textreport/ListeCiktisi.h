@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/textreport/LayoutSlot.h"
-#include "platform/report/Decimal.h"
+#include "platform/decimal/Para.h"
 
 class TDDSet;
 class TField;
@@ -52,7 +52,7 @@ class TListeCiktisi {
     bool gunAlani = false;         // ":D": the date without its time
   };
   struct Seviye {
-    std::vector<rpt::Decimal> v;
+    std::vector<Para> v;
   };
 
   void satirIsle(QString line);
@@ -66,8 +66,8 @@ class TListeCiktisi {
   void grupSonuYaz(bool sonunda);
   void altGrupSonuYaz(bool sonunda, const QString& kelime);
   void toplamlariSifirla();
-  QString toplamSatiri(const std::vector<rpt::Decimal>& toplam, bool grand, bool eksiSatir) const;
-  QString toplamYaz(int k, const rpt::Decimal& v) const;
+  QString toplamSatiri(const std::vector<Para>& toplam, bool grand, bool eksiSatir) const;
+  QString toplamYaz(int k, Para v) const;
   void ekle(const QString& line);  // split at "é"
   int sablonUzunlugu() const;
 

@@ -49,9 +49,9 @@ struct BantKapsami {
   }
 };
 
-QString baMarker(const rpt::Decimal& v) {
+QString baMarker(Para v) {
   if (v.isZero()) return QStringLiteral(" (-)");
-  return v.isNegative() ? QStringLiteral(" (A)") : QStringLiteral(" (B)");
+  return v < Para() ? QStringLiteral(" (A)") : QStringLiteral(" (B)");
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void TListeCiktisi::ekle(const QString& line) {
 }
 
 void TListeCiktisi::toplamlariSifirla() {
-  for (Seviye* s : {&genel_, &grup_, &alt_, &satir_}) s->v.assign(yuvalar_.size(), rpt::Decimal());
+  for (Seviye* s : {&genel_, &grup_, &alt_, &satir_}) s->v.assign(yuvalar_.size(), Para());
   sayac_ = grupSayac_ = altSayac_ = 0;
   oncekiGrup_.clear();
   oncekiAlt_.clear();
@@ -187,7 +187,7 @@ void TListeCiktisi::bantYuvalariniHazirla(const QString& tmpl) {
 
 QString TListeCiktisi::satirDegeri(int k, bool /*ilkSatir*/) {
   BantYuvasi& b = yuvalar_[size_t(k)];
-  auto total = [&](const rpt::Decimal& v) {
+  auto total = [&](Para v) {
     satir_.v[size_t(k)] = v;
     if (mizan_) {
       if (!mizanSatiri_) return;
@@ -197,17 +197,17 @@ QString TListeCiktisi::satirDegeri(int k, bool /*ilkSatir*/) {
     }
     for (Seviye* s : {&genel_, &grup_, &alt_}) s->v[size_t(k)] = MetinTopla(s->v[size_t(k)], v);
   };
-  auto scaled = [&](rpt::Decimal v) {
-    if (b.y.carpM) v = MetinIslem(v, QLatin1Char('*'), rpt::Decimal::fromInt(1000000));
-    if (b.y.bolM) v = MetinIslem(v, QLatin1Char('/'), rpt::Decimal::fromInt(1000000));
+  auto scaled = [&](Para v) {
+    if (b.y.carpM) v = MetinIslem(v, QLatin1Char('*'), Para::fromUnits(1000000));
+    if (b.y.bolM) v = MetinIslem(v, QLatin1Char('/'), Para::fromUnits(1000000));
     return v;
   };
   switch (b.tur) {
     case BantYuvasi::SiraNo: return QString::number(sayac_ + 1);
     case BantYuvasi::Formul: {
-      const rpt::Decimal a = size_t(b.f1) <= satir_.v.size() ? satir_.v[size_t(b.f1 - 1)] : rpt::Decimal();
-      const rpt::Decimal c = size_t(b.f2) <= satir_.v.size() ? satir_.v[size_t(b.f2 - 1)] : rpt::Decimal();
-      const rpt::Decimal r = scaled(MetinIslem(a, b.op, c));
+      const Para a = size_t(b.f1) <= satir_.v.size() ? satir_.v[size_t(b.f1 - 1)] : Para();
+      const Para c = size_t(b.f2) <= satir_.v.size() ? satir_.v[size_t(b.f2 - 1)] : Para();
+      const Para r = scaled(MetinIslem(a, b.op, c));
       total(r);
       return MetinSayiYaz(r, b.ondalik) + (b.ba ? baMarker(r) : QString());
     }
@@ -216,7 +216,7 @@ QString TListeCiktisi::satirDegeri(int k, bool /*ilkSatir*/) {
       for (Seviye* s : {&genel_, &grup_, &alt_})
         s->v[size_t(k)] = MetinCikar(s->v[size_t(b.f1 - 1)], s->v[size_t(b.f2 - 1)]);
       const Seviye& shown = altGrupYuva_ >= 0 ? alt_ : (grupYuva_ >= 0 ? grup_ : genel_);
-      const rpt::Decimal r = shown.v[size_t(k)];
+      const Para r = shown.v[size_t(k)];
       return MetinSayiYaz(r, b.ondalik) + (b.ba ? baMarker(r) : QString());
     }
     case BantYuvasi::Alan: break;
@@ -240,7 +240,7 @@ QString TListeCiktisi::satirDegeri(int k, bool /*ilkSatir*/) {
   if (b.alanSayi) {
     const auto d = MetinSayisi(v);
     if (!d) return {};
-    const rpt::Decimal r = scaled(*d);
+    const Para r = scaled(*d);
     total(r);
     return MetinSayiYaz(r, b.ondalik);
   }
@@ -254,7 +254,7 @@ QString TListeCiktisi::satirDegeri(int k, bool /*ilkSatir*/) {
   return TField::ToDisplayText(v);
 }
 
-QString TListeCiktisi::toplamYaz(int k, const rpt::Decimal& v) const {
+QString TListeCiktisi::toplamYaz(int k, Para v) const {
   const BantYuvasi& b = yuvalar_[size_t(k)];
   int dec = b.toplamOndalik;
   if (b.y.c1 == QLatin1Char('~')) dec = b.y.c2.isDigit() ? b.y.c2.digitValue() : 2;
@@ -263,14 +263,14 @@ QString TListeCiktisi::toplamYaz(int k, const rpt::Decimal& v) const {
   return MetinSayiYaz(v, dec) + (b.ba && b.tur != BantYuvasi::Alan ? baMarker(v) : QString());
 }
 
-QString TListeCiktisi::toplamSatiri(const std::vector<rpt::Decimal>& toplam, bool grand, bool eksiSatir) const {
+QString TListeCiktisi::toplamSatiri(const std::vector<Para>& toplam, bool grand, bool eksiSatir) const {
   QString r = T_;
   for (size_t k = 0; k < yuvalar_.size(); ++k) {
     const BantYuvasi& b = yuvalar_[k];
     const bool show = grand ? b.genelGoster : b.toplamGoster;
     QString text;
     if (show) {
-      const rpt::Decimal v = eksiSatir ? MetinCikar(toplam[k], satir_.v[k]) : toplam[k];
+      const Para v = eksiSatir ? MetinCikar(toplam[k], satir_.v[k]) : toplam[k];
       text = toplamYaz(int(k), v);
     }
     r.replace(b.y.bas, b.y.genislik, YuvayaSigdir(text, b.y.genislik, THiza::Sag));
@@ -360,7 +360,7 @@ void TListeCiktisi::bantIsle(const QString& bandLine) {
     const int fontField = d2 && koyu_ && d2->FindField(QStringLiteral("Font")) ? d2->FindField(QStringLiteral("Font"))->Index() : -1;
     const int koduField = d2 && mizan_ && d2->FindField(QStringLiteral("KODU")) ? d2->FindField(QStringLiteral("KODU"))->Index() : -1;
     while (d2 && !d2->Eof()) {
-      for (auto& v : satir_.v) v = rpt::Decimal();
+      for (auto& v : satir_.v) v = Para();
       mizanSatiri_ = koduField >= 0 && TField::ToText(d2->value(koduField)).trimmed().size() == 3;
       QString R = T_;
       for (size_t k = 0; k < yuvalar_.size(); ++k) {
@@ -389,7 +389,7 @@ void TListeCiktisi::bantIsle(const QString& bandLine) {
     }
   }
   // The footers after the last row hold every row: nothing of a next row to take away.
-  for (auto& v : satir_.v) v = rpt::Decimal();
+  for (auto& v : satir_.v) v = Para();
   if (altGrupYuva_ >= 0 && altSayac_ > 0) altGrupSonuYaz(true, QString());
   if (grupYuva_ >= 0) grupSonuYaz(true);
 
@@ -402,10 +402,10 @@ void TListeCiktisi::bantIsle(const QString& bandLine) {
   out_ << rule;
 
   if (balanceLayout(U_) && MizanBakiyeFarkli && yuvalar_.size() >= 6) {
-    const rpt::Decimal d34 = MetinCikar(genel_.v[2], genel_.v[3]);
-    const rpt::Decimal d43 = MetinCikar(genel_.v[3], genel_.v[2]);
-    genel_.v[4] = d34.isNegative() ? rpt::Decimal() : d34;
-    genel_.v[5] = d43.isNegative() ? rpt::Decimal() : d43;
+    const Para d34 = MetinCikar(genel_.v[2], genel_.v[3]);
+    const Para d43 = MetinCikar(genel_.v[3], genel_.v[2]);
+    genel_.v[4] = d34 < Para() ? Para() : d34;
+    genel_.v[5] = d43 < Para() ? Para() : d43;
   }
   ekle(toplamSatiri(genel_.v, true, false));
   for (int k = sayac_; k < M; ++k) out_ << QString();

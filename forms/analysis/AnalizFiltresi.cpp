@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/grid/GridFormat.h"
 
 namespace AnalizFiltresi {

@@ -3,7 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "forms/analysis/AnalizFiltresi.h"
 #include "forms/analysis/AnalizSatirlari.h"
 #include "platform/grid/DataGrid.h"

@@ -1,7 +1,7 @@
 #include "forms/analysis/AnalizSatirlari.h"
 
 #include "core/data/DDSet.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/grid/GridFormat.h"
 #include "platform/ui/Errors.h"
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "core/data/AlanSutunTuru.h"
 #include "core/data/DDSet.h"
 #include "core/data/DDSetModel.h"
 #include "core/data/Field.h"
@@ -127,24 +128,14 @@ bool icinde(const char* const (&names)[N], const QString& name) {
   return false;
 }
 
-GridColumnKind turu(TFieldType t) {
-  if (t == ftBoolean) return GridColumnKind::Bool;
-  if (IsIntegerFieldType(t)) return GridColumnKind::Number;
-  return GridColumnKind::Text;
-}
-
 // Every field a column; those the grid does not show stay in it hidden, 100 pixels wide.
 template <size_t N>
 void sutunlar(DataGrid* grid, TDDSet* ds, const char* const (&shown)[N]) {
   QList<GridColumn> cols;
   for (int i = 0; i < ds->FieldCount(); ++i) {
-    TField* f = ds->Fields(i);
-    GridColumn c;
-    c.fieldName = f->FieldName();
-    c.caption = f->DisplayLabel.isEmpty() ? c.fieldName : f->DisplayLabel;
-    c.kind = turu(f->FieldType());
+    GridColumn c = AlanKolonu(ds, i);
     c.visible = icinde(shown, c.fieldName);
-    c.width = c.visible ? qBound(60, (f->Size > 0 ? f->Size : 12) * 8, 240) : 100;
+    if (!c.visible) c.width = 100;
     cols << c;
   }
   grid->setColumns(cols);

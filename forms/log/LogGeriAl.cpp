@@ -13,7 +13,7 @@
 #include "core/data/NorvaneDB.h"
 #include "core/data/RowWriter.h"
 #include "core/sql/SqlRoutines.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"

@@ -7,7 +7,7 @@
 #include "core/data/NorvaneDB.h"
 #include "core/data/SqlCursor.h"
 #include "core/dm/FSDM.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "forms/std/GizliDegerModeli.h"
 #include "platform/ui/Errors.h"
 

@@ -2,7 +2,6 @@
 #include "forms/std/StdDev.h"
 
 #include "forms/std/GizliDegerModeli.h"
-#include "platform/grid/GridFormat.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabBar>
@@ -21,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/data/AlanSutunTuru.h"
 #include "core/data/DDSet.h"
 #include "core/dm/GridStilleri.h"
 #include "core/data/DDSetModel.h"
@@ -371,73 +370,12 @@ void TFStdDev::listeGridiniBagla() {
   connect(TabG, &QTabBar::currentChanged, this, [this](int i) { Guarded([&] { TabGChange(i); }); });
 }
 
-namespace {
-
-// The rows a column's kind is judged by: those read first.
-constexpr int kOrnekSatir = 50;
-
-// Dates on SQLite are stored as text ('yyyy-MM-dd HH:mm:ss'): a text column whose values
-// read so far are all such dates is a date column.
-bool isoTarihMetni(const QString& t) {
-  static const QRegularExpression re(
-      QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2}(\\.\\d{1,3})?)?)?$"));
-  return re.match(t).hasMatch();
-}
-
-GridColumnKind metinTarihTuru(TDDSet* ds, int field) {
-  if (!ds->Active()) return GridColumnKind::Text;
-  const int n = qMin(ds->RecordCount(), kOrnekSatir);
-  bool any = false;
-  for (int r = 0; r < n; ++r) {
-    const QVariant v = ds->RowValue(r, field);
-    if (TField::VariantIsNull(v)) continue;
-    if (!isoTarihMetni(v.toString().trimmed())) return GridColumnKind::Text;
-    any = true;
-  }
-  return any ? GridColumnKind::DateTime : GridColumnKind::Text;
-}
-
-// True when a value read so far carries a time of day other than midnight.
-bool saatliTarih(TDDSet* ds, int field) {
-  if (!ds->Active()) return true;
-  const int n = qMin(ds->RecordCount(), kOrnekSatir);
-  bool any = false;
-  for (int r = 0; r < n; ++r) {
-    const QVariant v = ds->RowValue(r, field);
-    if (TField::VariantIsNull(v)) continue;
-    any = true;
-    const QDateTime dt = GridFormat::toDateTime(v);
-    if (dt.isValid() && dt.time() != QTime(0, 0)) return true;
-  }
-  return !any;
-}
-
-}  // namespace
-
 void TFStdDev::kolonlariYarat(DataGrid* grid, TDDSet* ds) {
   QList<GridColumn> cols;
   for (int i = 0; i < ds->FieldCount(); ++i) {
     TField* f = ds->Fields(i);
     if (!f->Visible) continue;
-    GridColumn c;
-    c.fieldName = f->FieldName();
-    c.caption = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
-    const TFieldType t = f->FieldType();
-    if (f->FieldKind == fkLookup) c.kind = GridColumnKind::Lookup;
-    else if (t == ftBoolean) c.kind = GridColumnKind::Bool;
-    else if (t == ftCurrency || IsBcdFieldType(t)) c.kind = GridColumnKind::Money;
-    else if (IsIntegerFieldType(t) || IsFloatFieldType(t)) c.kind = GridColumnKind::Number;
-    else if (t == ftDate) c.kind = GridColumnKind::Date;
-    else if (t == ftTime) c.kind = GridColumnKind::Time;
-    else if (IsDateTimeFieldType(t)) c.kind = GridColumnKind::DateTime;
-    else if (IsStringFieldType(t) && f->FieldKind == fkData) c.kind = metinTarihTuru(ds, i);
-    // Decimals the Turkish way with two places ("1.000,50"); whole numbers as they are.
-    if (IsFloatFieldType(t) && f->FieldKind != fkLookup) c.displayFormat = QStringLiteral("#,##0.00");
-    // A date without a time of day shows the day only.
-    if (c.kind == GridColumnKind::DateTime && !saatliTarih(ds, i)) c.kind = GridColumnKind::Date;
-    c.readOnly = f->ReadOnly || f->FieldKind != fkData;
-    c.width = qBound(60, (f->Size > 0 ? f->Size : 12) * 8, 240);
-    cols << c;
+    cols << AlanKolonu(ds, i);
   }
   ColorLookupColumns(cols, ds);
   grid->setColumns(cols);

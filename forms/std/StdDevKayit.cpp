@@ -62,7 +62,7 @@ void TFStdDev::kayitKurallariniKur(TDDSet* ds) {
       TField* f = d.FindField(name.trimmed());
       if (f && (f->IsNull() || f->AsString().trimmed().isEmpty()))
         HataGosterFmt(QString::fromUtf8("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
-                      {f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel});
+                      {f->DisplayName()});
     }
     tDBGBeforePost();
     if (ownPost) ownPost(d);
@@ -102,7 +102,7 @@ void TFStdDev::ZorunluAlanKontrol() {
     TField* f = tGrid->FindField(name);
     if (f && (f->IsNull() || f->AsString().trimmed().isEmpty()))
       HataGosterFmt(QString::fromUtf8("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
-                    {f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel});
+                    {f->DisplayName()});
   }
 }
 

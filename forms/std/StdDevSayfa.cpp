@@ -404,7 +404,7 @@ bool TFStdDev::alanBosaltilabilir(TDDSet* ds, TField* f) {
   if (mecburi) {
     HataMesaji(MetinFormatla(
         QString::fromUtf8("%s Alanı Doldurulması Zorunludur. Lütfen Kaydetmeden Önce Bu Alanı Doldurunuz"),
-        {f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel}));
+        {f->DisplayName()}));
     return false;
   }
   return true;

@@ -158,7 +158,7 @@ void TFStdAdo::RFOlustur() {
       top += left <= 100 ? 10 : 35;
       left = 15;
     }
-    auto* l = new QLabel((f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel) + QLatin1Char(' '), ic);
+    auto* l = new QLabel((f->DisplayName()) + QLatin1Char(' '), ic);
     l->setObjectName(QStringLiteral("L") + f->FieldName());
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("color: #800000; font-weight: bold;"));

@@ -26,6 +26,7 @@
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
+#include "platform/decimal/Para.h"
 #include "forms/std/SekmeFiltresi.h"
 #include "forms/stdado/StdAdo.h"
 #include "platform/grid/DataGrid.h"

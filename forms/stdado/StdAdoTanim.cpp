@@ -164,7 +164,7 @@ void TFStdAdo::tanimiYaz(IniFile& ini) {
       if (!f->Visible) continue;
       GridColumn c;
       c.fieldName = f->FieldName();
-      c.caption = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+      c.caption = f->DisplayName();
       c.width = varsayilanGenislik(f);
       cols << c;
     }
@@ -222,7 +222,7 @@ void TFStdAdo::detayKolonlariniKur(IniFile& ini, DataGrid* grid, const QString& 
         if (!f->Visible) continue;
         GridColumn c;
         c.fieldName = f->FieldName();
-        c.caption = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
+        c.caption = f->DisplayName();
         c.width = varsayilanGenislik(f);
         cols << c;
       }
@@ -271,12 +271,13 @@ void TFStdAdo::kolonAyarla(AdoKolon& k, TDDSet* ds, bool liste) {
 void TFStdAdo::gridiKur(DataGrid* grid, const std::vector<AdoKolon>& cols, TDDSet* ds) {
   QList<GridColumn> out;
   for (const AdoKolon& k : cols) {
-    GridColumn c;
+    TField* f = ds ? ds->FindField(k.alan) : nullptr;
+    // The field's column as every grid shows it; caption and width from the definition.
+    GridColumn c = f ? AlanKolonu(ds, f->Index()) : GridColumn();
     c.fieldName = k.alan;
     c.caption = k.baslik;
     c.width = k.genislik;
-    TField* f = ds ? ds->FindField(k.alan) : nullptr;
-    if (f) c.kind = f->FieldKind == fkLookup ? GridColumnKind::Lookup : AlanSutunTuru(f->FieldType());
+    c.visible = true;
     // A lookup column is changed through its key field.
     c.readOnly = !f || f->ReadOnly || (f->FieldKind != fkData && !(f->FieldKind == fkLookup && LookupAnahtari(ds, *f)));
     out << c;

@@ -135,7 +135,7 @@ void TFStdAdo::AlanlarListedenSe1Click() {
   QHash<QString, QString> etiketler;
   for (int i = 0; i < ds->FieldCount(); ++i) {
     TField* f = ds->Fields(i);
-    etiketler.insert(f->FieldName().toUpper(), f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel);
+    etiketler.insert(f->FieldName().toUpper(), f->DisplayName());
     if (!keys.contains(f->FieldName(), Qt::CaseInsensitive)) kaynak->addItem(f->FieldName());
   }
   if (opened) {

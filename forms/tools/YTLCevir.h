@@ -5,7 +5,7 @@
 // amounts live on the form as exact decimals; nothing is written anywhere.
 #include <QDialog>
 
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 
 class QLabel;
 class QLineEdit;

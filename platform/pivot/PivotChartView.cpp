@@ -4,7 +4,7 @@
 
 #include "platform/charts/Charts.h"
 
-#include "platform/pivot/PivotDecimal.h"
+#include "platform/decimal/Para.h"
 #include "platform/pivot/PivotModel.h"
 #include "platform/os/DeskLocale.h"
 
@@ -72,7 +72,7 @@ void PivotChartView::collect() {
   const QList<int> columns = shownNodes(g.columnItems(), !e.columnFields().isEmpty());
   auto number = [&](int r, int c, int d) {
     const auto s = e.scaled(r, c, d);
-    return s ? double(*s) / PivotDecimal::kScale : 0.0;
+    return s ? Para::fromRaw(*s).toDouble() : 0.0;
   };
   for (int r : rows) {
     categories_ << path(e, PivotArea::Row, r);

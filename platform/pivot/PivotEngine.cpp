@@ -4,7 +4,8 @@
 #include <QTimeZone>
 #include <algorithm>
 
-#include "platform/pivot/PivotDecimal.h"
+#include "platform/decimal/Para.h"
+#include "platform/os/DeskLocale.h"
 #include "platform/pivot/PivotRowSource.h"
 #include "platform/ui/Errors.h"
 
@@ -60,7 +61,7 @@ QVariant keyValue(const PivotKey& k, PivotFieldKind kind) {
   if (k.type == PivotKey::Null) return {};
   if (k.type == PivotKey::Text) return k.s;
   switch (kind) {
-    case PivotFieldKind::Decimal: return PivotDecimal::toText(k.n);
+    case PivotFieldKind::Decimal: return Para::fromRaw(k.n).toSql();
     case PivotFieldKind::Date: return QDate::fromJulianDay(k.n);
     case PivotFieldKind::DateTime: {
       const QDateTime utc = QDateTime::fromMSecsSinceEpoch(k.n, QTimeZone::utc());
@@ -222,8 +223,10 @@ void PivotEngine::build(const PivotRowSource& src, const PivotLayout& layout) {
           const PivotKey& v = values[i];
           if (v.type == PivotKey::Null) continue;
           ++a[i].count;
-          if (Pivot::isNumeric(dataFields_[i].kind) && !PivotDecimal::add(a[i].sum, v.n)) {
-            throw EError(QStringLiteral("%1 toplamı hesaplanamadı: değer aralığın dışında.").arg(dataFields_[i].caption));
+          if (Pivot::isNumeric(dataFields_[i].kind)) {
+            const auto sum = Para::checkedSum(Para::fromRaw(a[i].sum), Para::fromRaw(v.n));
+            if (!sum) throw EError(QStringLiteral("%1 toplamı hesaplanamadı: değer aralığın dışında.").arg(dataFields_[i].caption));
+            a[i].sum = sum->raw();
           }
           if (a[i].count == 1 || compare(v, a[i].min) < 0) a[i].min = v;
           if (a[i].count == 1 || compare(v, a[i].max) > 0) a[i].max = v;
@@ -304,9 +307,12 @@ QVariant PivotEngine::value(int rowNode, int colNode, int d) const {
     case PivotAggregate::Count: return qlonglong(a->count);
     case PivotAggregate::Sum: return keyValue(PivotKey::number(a->sum), f.kind);
     case PivotAggregate::Average: {
-      const __int128 num = f.kind == PivotFieldKind::Decimal ? __int128(a->sum) : __int128(a->sum) * PivotDecimal::kScale;
-      const auto avg = PivotDecimal::divide(num, a->count);
-      return avg ? QVariant(PivotDecimal::toText(*avg)) : QVariant();
+      try {
+        const Para sum = f.kind == PivotFieldKind::Decimal ? Para::fromRaw(a->sum) : Para::fromUnits(a->sum);
+        return (sum / a->count).toSql();
+      } catch (const EError&) {
+        return {};
+      }
     }
     case PivotAggregate::Min: return keyValue(a->min, f.kind);
     case PivotAggregate::Max: return keyValue(a->max, f.kind);
@@ -318,8 +324,8 @@ std::optional<qint64> PivotEngine::scaled(int rowNode, int colNode, int d) const
   const QVariant v = value(rowNode, colNode, d);
   if (!v.isValid()) return std::nullopt;
   const PivotFieldKind k = resultKind(d);
-  if (k == PivotFieldKind::Decimal) return PivotDecimal::parse(v.toString());
-  if (k == PivotFieldKind::Integer) return PivotDecimal::fromVariant(v);
+  if (k != PivotFieldKind::Decimal && k != PivotFieldKind::Integer) return std::nullopt;
+  if (const auto p = Para::fromVariant(v)) return p->raw();
   return std::nullopt;
 }
 
@@ -328,10 +334,10 @@ QString PivotEngine::text(int rowNode, int colNode, int d) const {
   if (!v.isValid()) return {};
   const Field& f = dataFields_[d];
   switch (resultKind(d)) {
-    case PivotFieldKind::Integer: return PivotDecimal::formatInteger(v.toLongLong());
+    case PivotFieldKind::Integer: return DeskLocale().toString(v.toLongLong());
     case PivotFieldKind::Decimal: {
-      const auto raw = PivotDecimal::parse(v.toString());
-      return raw ? PivotDecimal::format(*raw, f.decimals < 0 ? 2 : f.decimals) : QString();
+      const auto p = Para::parse(v.toString());
+      return p ? p->format(f.decimals < 0 ? 2 : f.decimals) : QString();
     }
     case PivotFieldKind::Text: return v.toString();
     default: break;

@@ -5,7 +5,7 @@
 //
 // Results (value()) in Qt::EditRole form: counts and sums of integers as qint64; sums,
 // averages, minima and maxima of decimals as decimal text in the SQL form ("1234.5",
-// PivotDecimal), exact; averages of integers as decimal text too, rounded to four
+// Para), exact; averages of integers as decimal text too, rounded to four
 // decimals half away from zero; minima and maxima of other fields as the field's value
 // (QDate, QDateTime, QTime, bool, QString). A pair of groups no row falls in has no value.
 #include <QCollator>

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <QTimeZone>
 
-#include "platform/pivot/PivotDecimal.h"
+#include "platform/decimal/Para.h"
 #include "platform/pivot/PivotRowSource.h"
 #include "platform/ui/Errors.h"
 
@@ -82,7 +82,7 @@ PivotKey PivotKey::of(const PivotRowSource& src, int row, int field, PivotFieldK
       bool ok = false;
       const qint64 i = v.toLongLong(&ok);
       if (ok) return number(i);
-      if (const auto d = PivotDecimal::fromVariant(v)) return number(*d / PivotDecimal::kScale);
+      if (const auto d = Para::fromVariant(v)) return number(d->raw() / Para::kScale);
       if (v.toString().trimmed().isEmpty()) return {};
       throw EError(QStringLiteral("%1 alanındaki değer sayı değil: %2").arg(src.fieldCaption(field), v.toString()));
     }
@@ -111,7 +111,7 @@ QString PivotKey::keyText(PivotFieldKind kind, PivotDateGroup group) const {
   if (type == Null) return nullText();
   if (type == Text) return s;
   switch (kind) {
-    case PivotFieldKind::Decimal: return PivotDecimal::toText(n);
+    case PivotFieldKind::Decimal: return Para::fromRaw(n).toSql();
     case PivotFieldKind::Date:
     case PivotFieldKind::DateTime:
       if (group == PivotDateGroup::Year) return QString::number(n);
@@ -132,7 +132,7 @@ QString PivotKey::displayText(PivotFieldKind kind, PivotDateGroup group) const {
   if (type == Null) return {};
   if (type == Text) return s;
   switch (kind) {
-    case PivotFieldKind::Decimal: return PivotDecimal::format(n, -1);
+    case PivotFieldKind::Decimal: return Para::fromRaw(n).format(-1);
     case PivotFieldKind::Bool: return n ? QStringLiteral("Evet") : QStringLiteral("Hayır");
     case PivotFieldKind::Date:
     case PivotFieldKind::DateTime:

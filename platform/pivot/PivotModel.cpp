@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QSize>
 
-#include "platform/pivot/PivotDecimal.h"
+#include "platform/decimal/Para.h"
 #include "platform/pivot/PivotRowSource.h"
 
 namespace {

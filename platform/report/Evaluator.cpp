@@ -23,19 +23,19 @@ QVariant numberResult(const QVariant& a, const QVariant& b, OpCode op) {
   if (exact(a) && exact(b)) {
     const auto x = toDecimal(a), y = toDecimal(b);
     if (x && y) {
-      Decimal r;
-      bool ok = false;
+      // A result that does not fit four decimals or the range goes on as a double.
+      std::optional<Para> r;
       switch (op) {
-        case OpCode::Add: ok = Decimal::add(*x, *y, &r); break;
-        case OpCode::Sub: ok = Decimal::sub(*x, *y, &r); break;
-        case OpCode::Mul: ok = Decimal::mul(*x, *y, &r); break;
+        case OpCode::Add: r = Para::checkedSum(*x, *y); break;
+        case OpCode::Sub: r = Para::checkedDifference(*x, *y); break;
+        case OpCode::Mul: r = Para::exactProduct(*x, *y); break;
         case OpCode::Div:
           if (y->isZero()) raise(QStringLiteral("sıfıra bölme"));
-          ok = Decimal::div(*x, *y, &r);
+          r = Para::exactQuotient(*x, *y);
           break;
         default: break;
       }
-      if (ok) return fromDecimal(r);
+      if (r) return fromDecimal(*r);
     }
   }
   const double x = toDouble(a), y = toDouble(b);
@@ -54,7 +54,7 @@ bool numeric(const QVariant& v) { return isNumber(v) || isNull(v); }
 
 void requireNumber(const QVariant& v, const char* op) {
   if (numeric(v)) return;
-  if (isText(v) && Decimal::parse(v.toString())) return;
+  if (isText(v) && numberOfText(v.toString())) return;
   raise(QStringLiteral("'%1' işlemi için sayı gerekir: '%2'").arg(QLatin1String(op), v.toString()));
 }
 
@@ -116,9 +116,28 @@ QVariant dateValue(const QString& name, const QVariant& v) {
   return *d;
 }
 
-QVariant roundTo(const QVariant& v, int decimals, bool truncate) {
-  if (auto d = toDecimal(v)) return fromDecimal(truncate ? d->truncated(decimals) : d->rounded(decimals));
-  raise(QStringLiteral("'%1' sayı değil").arg(v.toString()));
+// A text that holds a number as that number; any other value as it is.
+QVariant asNumber(const QVariant& v) {
+  if (isText(v))
+    if (const auto n = numberOfText(v.toString())) return *n;
+  return v;
+}
+
+QVariant roundTo(const QVariant& text, int decimals, bool truncate) {
+  const QVariant v = asNumber(text);
+  if (auto d = toDecimal(v)) {
+    if (decimals >= Para::kDecimals) return fromDecimal(*d);
+    if (!truncate) return fromDecimal(d->rounded(decimals));
+    const qint64 step = qint64(std::pow(10, Para::kDecimals - std::max(decimals, 0)));
+    return fromDecimal(Para::fromRaw(d->raw() / step * step));
+  }
+  if (isNumber(v)) {
+    const double p = std::pow(10.0, decimals), x = toDouble(v) * p;
+    const double r = (truncate ? std::trunc(x) : std::round(x)) / p;
+    if (auto e = Para::exactFromDouble(r)) return fromDecimal(*e);
+    return r;
+  }
+  raise(QStringLiteral("'%1' sayı değil").arg(text.toString()));
 }
 
 }  // namespace
@@ -203,9 +222,9 @@ bool callBuiltin(const QString& f, const QVariantList& a, const TextSettings& s,
       *out = v;
     } else if (is("STRTOFLOAT") || is("STRTOCURR")) {
       needArgs(f, a, 1, 1);
-      auto d = Decimal::parse(arg(a, 0));
+      auto d = numberOfText(arg(a, 0));
       if (!d) raise(QStringLiteral("'%1' geçerli bir sayı değil").arg(arg(a, 0)));
-      *out = fromDecimal(*d);
+      *out = *d;
     } else if (is("STRTODATE") || is("STRTODATETIME")) {
       needArgs(f, a, 1, 1);
       *out = dateValue(f, a[0]);
@@ -252,16 +271,20 @@ bool callBuiltin(const QString& f, const QVariantList& a, const TextSettings& s,
       *out = roundTo(a[0], 0, true);
     } else if (is("FRAC")) {
       needArgs(f, a, 1, 1);
-      auto d = toDecimal(a[0]);
-      if (!d) raise(QStringLiteral("'%1' sayı değil").arg(a[0].toString()));
-      Decimal r;
-      Decimal::sub(*d, d->truncated(0), &r);
-      *out = fromDecimal(r);
+      const QVariant v = asNumber(a[0]);
+      if (auto d = toDecimal(v)) {
+        *out = fromDecimal(Para::fromRaw(d->raw() % Para::kScale));
+      } else {
+        if (!isNumber(v)) raise(QStringLiteral("'%1' sayı değil").arg(a[0].toString()));
+        const double x = toDouble(v);
+        *out = x - std::trunc(x);
+      }
     } else if (is("ABS")) {
       needArgs(f, a, 1, 1);
-      auto d = toDecimal(a[0]);
-      if (!d) raise(QStringLiteral("'%1' sayı değil").arg(a[0].toString()));
-      *out = fromDecimal(d->abs());
+      const QVariant v = asNumber(a[0]);
+      if (auto d = toDecimal(v)) *out = fromDecimal(d->abs());
+      else if (isNumber(v)) *out = std::fabs(toDouble(v));
+      else raise(QStringLiteral("'%1' sayı değil").arg(a[0].toString()));
     } else if (is("MIN") || is("MAX")) {
       needArgs(f, a, 2, 2);
       const int c = compare(a[0], a[1]);

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/report/Decimal.h"
+#include "platform/decimal/Para.h"
 
 namespace rpt {
 
@@ -361,7 +361,7 @@ class Parser {
         bool ok = false;
         const qlonglong v = t.toLongLong(&ok);
         if (ok) n->value = v;
-        else if (auto d = Decimal::parse(t)) n->value = QVariant::fromValue(*d);
+        else if (auto d = Para::parseExact(t)) n->value = d->toVariant();
         else n->value = t.toDouble();
         next();
         return n;

@@ -18,15 +18,55 @@ QString groupThousands(const QString& digits, const QString& sep) {
   return out;
 }
 
-// abs(value) rounded to `decimals`, as integer and fraction digits.
-void fixedParts(const Decimal& d, int decimals, QString* intPart, QString* frac) {
-  const QString t = d.abs().toFixed(decimals);
-  const int dot = t.indexOf(QLatin1Char('.'));
-  *intPart = dot < 0 ? t : t.left(dot);
-  *frac = dot < 0 ? QString() : t.mid(dot + 1);
+// A number as the digits it is written with: an exact decimal's own, a double's shortest.
+struct PlainNumber {
+  bool negative = false;
+  QString digits;  // the absolute value, '.' as the point
+};
+
+std::optional<PlainNumber> plainOf(const QVariant& v) {
+  if (isNull(v)) return std::nullopt;
+  QVariant n = v;
+  if (!isNumber(n)) {
+    if (!isText(n)) return std::nullopt;
+    const auto t = numberOfText(n.toString());
+    if (!t) return std::nullopt;
+    n = *t;
+  }
+  PlainNumber p;
+  p.digits = plainNumberText(n);
+  p.negative = p.digits.startsWith(QLatin1Char('-'));
+  if (p.negative) p.digits.remove(0, 1);
+  return p;
 }
 
-bool roundsToZero(const Decimal& d, int decimals) { return d.rounded(decimals).isZero(); }
+// abs(value) rounded half away from zero to `decimals`, as integer and fraction digits.
+void fixedParts(const PlainNumber& n, int decimals, QString* intPart, QString* frac) {
+  const qsizetype dot = n.digits.indexOf(QLatin1Char('.'));
+  QString ip = dot < 0 ? n.digits : n.digits.left(dot);
+  QString fp = dot < 0 ? QString() : n.digits.mid(dot + 1);
+  const bool up = fp.size() > decimals && fp[decimals] >= QLatin1Char('5');
+  fp = fp.left(decimals).leftJustified(decimals, QLatin1Char('0'));
+  if (up) {
+    QString all = ip + fp;
+    qsizetype k = all.size() - 1;
+    while (k >= 0 && all[k] == QLatin1Char('9')) all[k--] = QLatin1Char('0');
+    if (k < 0) all.prepend(QLatin1Char('1'));
+    else all[k] = QChar(all[k].unicode() + 1);
+    ip = all.left(all.size() - decimals);
+    fp = all.right(decimals);
+  }
+  *intPart = ip.isEmpty() ? QStringLiteral("0") : ip;
+  *frac = fp;
+}
+
+bool roundsToZero(const PlainNumber& n, int decimals) {
+  QString ip, fp;
+  fixedParts(n, decimals, &ip, &fp);
+  for (QChar c : ip + fp)
+    if (c != QLatin1Char('0')) return false;
+  return true;
+}
 
 // --------------------------------------------------------------- FormatFloat
 
@@ -101,7 +141,7 @@ FloatSection parseSection(const QString& s) {
   return f;
 }
 
-QString formatSection(const FloatSection& f, const Decimal& abs, const NumberSeparators& sep) {
+QString formatSection(const FloatSection& f, const PlainNumber& abs, const NumberSeparators& sep) {
   if (!f.hasPlaceholder) return f.prefix;
   QString ip, fp;
   fixedParts(abs, f.maxDec, &ip, &fp);
@@ -115,9 +155,10 @@ QString formatSection(const FloatSection& f, const Decimal& abs, const NumberSep
   return out + f.suffix;
 }
 
-QString generalNumber(const Decimal& d, const NumberSeparators& sep) {
-  QString t = d.normalized().toString();
-  return t.replace(QLatin1Char('.'), sep.decimal);
+QString generalNumber(const PlainNumber& d, const NumberSeparators& sep) {
+  QString t = d.digits;
+  t.replace(QLatin1Char('.'), sep.decimal);
+  return d.negative ? QLatin1Char('-') + t : t;
 }
 
 // --------------------------------------------------------------- FormatDateTime
@@ -130,20 +171,22 @@ const QLocale& turkish() {
 }  // namespace
 
 QString formatFloat(const QString& pattern, const QVariant& value, const NumberSeparators& sep) {
-  const std::optional<Decimal> dv = toDecimal(value);
+  const std::optional<PlainNumber> dv = plainOf(value);
   if (!dv) return isNull(value) ? QString() : value.toString();
-  const Decimal d = *dv;
+  PlainNumber d = *dv;
+  PlainNumber abs = d;
+  abs.negative = false;
   if (pattern.trimmed().isEmpty()) return generalNumber(d, sep);
   const QStringList sections = splitSections(pattern);
   const FloatSection pos = parseSection(sections[0]);
   const int decimals = pos.maxDec;
   if (sections.size() >= 3 && roundsToZero(d, decimals) && !sections[2].isEmpty())
-    return formatSection(parseSection(sections[2]), Decimal(), sep);
-  if (d.isNegative() && !roundsToZero(d, decimals)) {
-    if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(parseSection(sections[1]), d.abs(), sep);
-    return QLatin1Char('-') + formatSection(pos, d.abs(), sep);
+    return formatSection(parseSection(sections[2]), PlainNumber{false, QStringLiteral("0")}, sep);
+  if (d.negative && !roundsToZero(d, decimals)) {
+    if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(parseSection(sections[1]), abs, sep);
+    return QLatin1Char('-') + formatSection(pos, abs, sep);
   }
-  return formatSection(pos, d.abs(), sep);
+  return formatSection(pos, abs, sep);
 }
 
 QString formatText(const QString& pattern, const QVariantList& args, const NumberSeparators& sep) {
@@ -206,17 +249,17 @@ QString formatText(const QString& pattern, const QVariantList& args, const Numbe
     switch (type.unicode()) {
       case 'd':
       case 'u': {
-        const auto d = toDecimal(arg);
-        if (!d || isText(arg) || d->normalized().scale() > 0) throw bad();
-        QString digits = d->abs().integerDigits();
+        const auto d = plainOf(arg);
+        if (!d || isText(arg) || d->digits.contains(QLatin1Char('.'))) throw bad();
+        QString digits = d->digits;
         if (prec > 0) while (digits.size() < prec) digits.prepend(QLatin1Char('0'));
-        piece = (d->isNegative() ? QStringLiteral("-") : QString()) + digits;
+        piece = (d->negative ? QStringLiteral("-") : QString()) + digits;
         break;
       }
       case 'f':
       case 'n':
       case 'm': {
-        const auto d = toDecimal(arg);
+        const auto d = plainOf(arg);
         if (!d || isText(arg)) throw bad();
         const int decimals = prec < 0 ? 2 : prec;
         QString ip, fp;
@@ -224,7 +267,7 @@ QString formatText(const QString& pattern, const QVariantList& args, const Numbe
         if (type != QLatin1Char('f')) ip = groupThousands(ip, sep.thousand);
         piece = ip;
         if (decimals > 0) piece += sep.decimal + fp;
-        if (d->isNegative() && !roundsToZero(*d, decimals)) piece.prepend(QLatin1Char('-'));
+        if (d->negative && !roundsToZero(*d, decimals)) piece.prepend(QLatin1Char('-'));
         break;
       }
       case 'e': {
@@ -241,7 +284,7 @@ QString formatText(const QString& pattern, const QVariantList& args, const Numbe
         break;
       }
       case 'g': {
-        const auto d = toDecimal(arg);
+        const auto d = plainOf(arg);
         if (!d || isText(arg)) throw bad();
         piece = generalNumber(*d, sep);
         break;
@@ -389,9 +432,9 @@ QString applyDisplayFormat(const DisplayFormat& f, const QVariant& value, const 
       return toText(value, s);
     case DisplayFormat::Numeric: {
       if (isNull(value)) return {};
-      if (!isNumber(value) && !(isText(value) && Decimal::parse(value.toString()))) return toText(value, s);
-      QVariant v = value;
-      if (isText(v)) v = fromDecimal(*Decimal::parse(v.toString()));
+      const auto textNumber = isText(value) ? numberOfText(value.toString()) : std::nullopt;
+      if (!isNumber(value) && !textNumber) return toText(value, s);
+      const QVariant v = textNumber ? *textNumber : value;
       if (f.format.contains(QLatin1Char('%'))) {
         try {
           return formatText(f.format, {v}, sep);

@@ -50,13 +50,13 @@ class Run : public EvalContext {
     const Node* node = nullptr;
     const Band* target = nullptr;
     const Band* scope = nullptr;  // nullptr: page-level object
-    Decimal sum;
+    Para sum;
     double dsum = 0;
     bool inexact = false;
     qint64 count = 0;
     QVariant min, max;
     void reset() {
-      sum = Decimal();
+      sum = Para();
       dsum = 0;
       inexact = false;
       count = 0;

@@ -372,10 +372,9 @@ QVariant Run::aggregate(const Node& n) {
   if (f == QLatin1String("MAX")) return a.max;
   if (f == QLatin1String("SUM")) return a.inexact ? QVariant(a.dsum) : fromDecimal(a.sum);
   if (f == QLatin1String("AVG")) {
-    if (a.count == 0) return fromDecimal(Decimal());
+    if (a.count == 0) return fromDecimal(Para());
     if (a.inexact) return a.dsum / a.count;
-    Decimal r;
-    if (Decimal::div(a.sum, Decimal::fromInt(a.count), &r)) return fromDecimal(r);
+    if (auto r = Para::exactQuotient(a.sum, Para::fromUnits(a.count))) return fromDecimal(*r);
     return a.sum.toDouble() / a.count;
   }
   return {};
@@ -392,22 +391,22 @@ void Run::accumulate(const Band* target) {
     if (isNull(v)) continue;
     // A number that comes as text counts as the number it holds.
     if (isText(v))
-      if (auto d = Decimal::parse(v.toString())) v = fromDecimal(*d);
+      if (auto d = numberOfText(v.toString())) v = *d;
     if (!a.min.isValid() || compare(v, a.min) < 0) a.min = v;
     if (!a.max.isValid() || compare(v, a.max) > 0) a.max = v;
     if (a.node->name == QLatin1String("SUM") || a.node->name == QLatin1String("AVG")) {
+      if (!isNumber(v)) throw EvalError(QStringLiteral("'%1' toplanamaz: sayı değil").arg(v.toString()));
+      // Exact while every value and the sum are Paras; a double from then on.
       const auto d = toDecimal(v);
-      if (!d) throw EvalError(QStringLiteral("'%1' toplanamaz: sayı değil").arg(v.toString()));
       if (!a.inexact) {
-        Decimal s;
-        if (Decimal::add(a.sum, *d, &s)) {
-          a.sum = s;
+        if (const auto s = d ? Para::checkedSum(a.sum, *d) : std::nullopt) {
+          a.sum = *s;
           continue;
         }
         a.inexact = true;
         a.dsum = a.sum.toDouble();
       }
-      a.dsum += d->toDouble();
+      a.dsum += toDouble(v);
     }
   }
   printing_ = saved;
@@ -421,7 +420,7 @@ void Run::resetScoped(const Band* scope) {
 QString Run::textOf(CompiledText& ct) {
   const Text* t = ct.obj;
   auto formatted = [&](const QVariant& v, const TextPart* part) -> QString {
-    if (t->hideZeros && isNumber(v) && toDecimal(v).value_or(Decimal::fromInt(1)).isZero()) return {};
+    if (t->hideZeros && isNumber(v) && toDouble(v) == 0) return {};
     if (part && !part->formatKind.isNull()) {
       DisplayFormat f;
       f.kind = part->formatKind == QLatin1Char('n')   ? DisplayFormat::Numeric

@@ -1,5 +1,8 @@
 #include "platform/report/Values.h"
 
+#include <QLocale>
+#include <cmath>
+
 #include "platform/report/Formats.h"
 #include "platform/value/NumberValue.h"
 
@@ -10,10 +13,7 @@ bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 bool isNumber(const QVariant& v) {
   // The report language counts True and False as the numbers 1 and 0.
   if (IsNumberValue(v) || v.typeId() == QMetaType::Bool) return true;
-  if (v.userType() == qMetaTypeId<Decimal>()) return true;
-  // Number types of the host (money) that convert to a decimal text.
-  return v.userType() >= QMetaType::User && v.canConvert<QString>() && v.canConvert<double>() &&
-         Decimal::parse(v.toString()).has_value();
+  return Para::isPara(v);
 }
 
 bool isDateTime(const QVariant& v) {
@@ -23,51 +23,85 @@ bool isDateTime(const QVariant& v) {
 
 bool isText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
 
-QVariant fromDecimal(const Decimal& d) { return QVariant::fromValue(d); }
+QVariant fromDecimal(Para d) { return d.toVariant(); }
 
-std::optional<Decimal> toDecimal(const QVariant& v) {
-  if (isNull(v)) return Decimal();
-  if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
+std::optional<Para> toDecimal(const QVariant& v) {
+  if (isNull(v)) return Para();
+  if (Para::isPara(v)) return v.value<Para>();
   switch (v.typeId()) {
-    case QMetaType::Bool: return Decimal::fromInt(v.toBool() ? 1 : 0);
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::LongLong: return Decimal::fromInt(v.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong: return Decimal::fromInt(static_cast<qint64>(v.toULongLong()));
     case QMetaType::Double:
-    case QMetaType::Float: return Decimal::fromDouble(v.toDouble());
-    case QMetaType::QString: return Decimal::parse(v.toString());
-    case QMetaType::QByteArray: return Decimal::parse(QString::fromLatin1(v.toByteArray()));
-    default:
-      if (v.userType() >= QMetaType::User && v.canConvert<QString>()) return Decimal::parse(v.toString());
-      return std::nullopt;
+    case QMetaType::Float: return Para::exactFromDouble(v.toDouble());
+    case QMetaType::QString: return Para::parseExact(v.toString());
+    case QMetaType::QByteArray: return Para::parseExact(QString::fromLatin1(v.toByteArray()));
+    default: return Para::fromVariant(v);
   }
 }
 
+std::optional<QVariant> numberOfText(const QString& text) {
+  if (auto p = Para::parseExact(text)) return p->toVariant();
+  if (!Para::parse(text)) return std::nullopt;
+  // More decimals than an exact decimal keeps: the double of the same digits.
+  QString t = text.trimmed();
+  if (!t.contains(QLatin1Char('.')) || t.contains(QLatin1Char(','))) {
+    if (t.lastIndexOf(QLatin1Char('.')) < t.lastIndexOf(QLatin1Char(','))) t.remove(QLatin1Char('.'));
+    else t.remove(QLatin1Char(','));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+  }
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  return ok ? std::optional<QVariant>(d) : std::nullopt;
+}
+
+namespace {
+
+// Integers beyond a Para's range stay exact as 64-bit integers.
+bool wholeType(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QString plainNumberText(const QVariant& v) {
+  if (auto d = toDecimal(v)) return d->toSql();
+  if (wholeType(v)) return v.toString();
+  return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+}
+
 double toDouble(const QVariant& v) {
-  if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().toDouble();
+  if (Para::isPara(v)) return v.value<Para>().toDouble();
   if (auto d = toDecimal(v)) return d->toDouble();
+  if (isText(v))
+    if (const auto n = numberOfText(v.toString())) return toDouble(*n);
   return v.toDouble();
 }
 
 qint64 toInt(const QVariant& v) {
-  if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>().toInt64();
-  if (auto d = toDecimal(v)) return d->toInt64();
+  // Towards zero.
+  if (auto d = toDecimal(v)) return d->raw() / Para::kScale;
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return static_cast<qint64>(std::trunc(v.toDouble()));
   return v.toLongLong();
 }
 
 bool toBool(const QVariant& v) {
   if (isNull(v)) return false;
   if (v.typeId() == QMetaType::Bool) return v.toBool();
-  if (isNumber(v)) return toDecimal(v).value_or(Decimal()).sign() != 0;
+  if (isNumber(v)) return toDouble(v) != 0;
   const QString s = v.toString().trimmed();
   if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
   if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s.isEmpty()) return false;
-  if (auto d = Decimal::parse(s)) return d->sign() != 0;
+  if (auto d = Para::parse(s)) return !d->isZero();
   return true;
 }
 
@@ -156,9 +190,7 @@ QString toText(const QVariant& v, const TextSettings& s) {
   if (isNull(v)) return {};
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
   if (isNumber(v)) {
-    std::optional<Decimal> d = toDecimal(v);
-    if (!d) return v.toString();
-    QString t = d->normalized().toString();
+    QString t = plainNumberText(v);
     if (s.decimalSeparator != QLatin1Char('.')) t.replace(QLatin1Char('.'), s.decimalSeparator);
     return t;
   }
@@ -172,10 +204,10 @@ QString toText(const QVariant& v, const TextSettings& s) {
 }
 
 QVariant toPlainVariant(const QVariant& v) {
-  if (v.userType() != qMetaTypeId<Decimal>()) return v;
-  const Decimal d = v.value<Decimal>().normalized();
-  if (d.scale() == 0) return static_cast<qlonglong>(d.toInt64());
-  return d.toString();
+  if (!Para::isPara(v)) return v;
+  const Para d = v.value<Para>();
+  if (d.raw() % Para::kScale == 0) return static_cast<qlonglong>(d.raw() / Para::kScale);
+  return d.toSql();
 }
 
 int compare(const QVariant& a, const QVariant& b) {
@@ -183,14 +215,18 @@ int compare(const QVariant& a, const QVariant& b) {
   if (an && bn) return 0;
   if ((isNumber(a) || an) && (isNumber(b) || bn)) {
     const auto x = toDecimal(a), y = toDecimal(b);
-    if (x && y) return Decimal::compare(*x, *y);
+    if (x && y) return *x < *y ? -1 : (*y < *x ? 1 : 0);
+    if (wholeType(a) && wholeType(b) && a.typeId() != QMetaType::ULongLong && b.typeId() != QMetaType::ULongLong) {
+      const qint64 ix = a.toLongLong(), iy = b.toLongLong();
+      return ix < iy ? -1 : (iy < ix ? 1 : 0);
+    }
     const double dx = toDouble(a), dy = toDouble(b);
     return dx < dy ? -1 : (dx > dy ? 1 : 0);
   }
   if (isNumber(a) || isNumber(b)) {
     // A number against a text that holds a number compares as numbers.
     const auto x = toDecimal(a), y = toDecimal(b);
-    if (x && y) return Decimal::compare(*x, *y);
+    if (x && y) return *x < *y ? -1 : (*y < *x ? 1 : 0);
   }
   if (isDateTime(a) || isDateTime(b)) {
     const auto x = toDateTime(a), y = toDateTime(b);

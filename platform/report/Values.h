@@ -1,13 +1,14 @@
 #pragma once
-// Report values are QVariants: null, booleans, integers, exact decimals (Decimal),
-// doubles, texts, dates and times. These helpers convert and compare them the way the
-// expression language does; numbers stay exact wherever both sides are exact.
+// Report values are QVariants: null, booleans, integers, exact decimals (Para, four
+// decimals), doubles, texts, dates and times. These helpers convert and compare them the
+// way the expression language does; numbers stay exact wherever both sides are exact, and
+// a value with more than four decimals is a double, never rounded to fit.
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
-#include "platform/report/Decimal.h"
+#include "platform/decimal/Para.h"
 
 namespace rpt {
 
@@ -20,14 +21,19 @@ struct TextSettings {
 };
 
 bool isNull(const QVariant& v);
-// A boolean, an integer, a Decimal or a double (texts are not numbers here).
+// A boolean, an integer, a Para or a double (texts are not numbers here).
 bool isNumber(const QVariant& v);
 bool isDateTime(const QVariant& v);
 bool isText(const QVariant& v);
 
-QVariant fromDecimal(const Decimal& d);
-// The exact value of a number, or of a text that holds one; none otherwise. Null gives 0.
-std::optional<Decimal> toDecimal(const QVariant& v);
+QVariant fromDecimal(Para d);
+// The exact value of a number, or of a text that holds one; none otherwise (and for a
+// double or text with more than four decimals). Null gives 0.
+std::optional<Para> toDecimal(const QVariant& v);
+// The number a text holds: a Para where it is exact, else a double; none for no number.
+std::optional<QVariant> numberOfText(const QString& text);
+// A number's plain text: '.' as the point, no grouping, no exponent ("-1234.5").
+QString plainNumberText(const QVariant& v);
 double toDouble(const QVariant& v);
 qint64 toInt(const QVariant& v);
 bool toBool(const QVariant& v);
@@ -39,7 +45,7 @@ QString toText(const QVariant& v, const TextSettings& s = {});
 
 // -1, 0, 1: numbers by value, dates by time, otherwise as texts. Null equals null and the
 // empty text and 0.
-// The value in Qt's own types for hosts: a whole Decimal as an integer, another as its
+// The value in Qt's own types for hosts: a whole Para as an integer, another as its
 // decimal text ("12.50", '.' as the point); everything else unchanged.
 QVariant toPlainVariant(const QVariant& v);
 

@@ -25,11 +25,7 @@ void ShowExceptionText(const QString& text) {
 
 void ShowException(const std::exception& e) {
   if (dynamic_cast<const EAbort*>(&e)) return;
-  if (auto* ee = dynamic_cast<const EError*>(&e)) {
-    ShowExceptionText(ee->message());
-    return;
-  }
-  ShowExceptionText(QString::fromUtf8(e.what()));
+  ShowExceptionText(HataMetni(e));
 }
 
 bool Guarded(const std::function<void()>& fn) {

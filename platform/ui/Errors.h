@@ -22,5 +22,11 @@ class EError : public std::exception {
   std::string utf8_;
 };
 
+// The user-visible text of an exception: an EError's message, another exception's what().
+inline QString HataMetni(const std::exception& e) {
+  if (const auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
+  return QString::fromUtf8(e.what());
+}
+
 // Raises the silent abort.
 [[noreturn]] inline void Abort() { throw EAbort(); }

@@ -1,7 +1,7 @@
 #include "reports/container/DDSetDataSource.h"
 
 #include "core/data/Field.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/report/Values.h"
 
 TDDSetDataSource::TDDSetDataSource(TDDSet* ds, bool openWhenClosed) : ds_(ds), openWhenClosed_(openWhenClosed) {
@@ -43,10 +43,10 @@ QVariant TDDSetDataSource::value(int field) const {
   // Amounts print and add up as the decimals they are, never as binary fractions: money
   // fields as money (four decimals), other fractions without the noise of a double.
   if (t == ftCurrency || IsBcdFieldType(t)) {
-    if (const auto p = Para::fromVariant(v))
-      if (auto d = rpt::Decimal::parse(p->toSql())) return rpt::fromDecimal(*d);
+    if (const auto p = Para::fromVariant(v)) return p->toVariant();
   } else if (IsFloatFieldType(t)) {
-    if (auto d = rpt::toDecimal(v)) return rpt::fromDecimal(d->rounded(f->Size > 0 ? f->Size : 10).normalized());
+    // A fraction of more than four decimals stays the double it is.
+    if (auto d = Para::exactFromDouble(v.toDouble())) return d->toVariant();
   }
   return v;
 }

@@ -384,14 +384,7 @@ void TFRaporTas::kolonlariYarat() {
   }
   QList<GridColumn> cols;
   for (int i = 0; i < q->FieldCount(); ++i) {
-    const TField* f = q->Fields(i);
-    if (!f->Visible) continue;
-    GridColumn c;
-    c.fieldName = f->FieldName();
-    c.caption = f->DisplayLabel.isEmpty() ? f->FieldName() : f->DisplayLabel;
-    c.kind = AlanSutunTuru(f->FieldType());
-    c.width = qBound(40, (f->Size > 0 ? f->Size : 12) * 8, 240);
-    cols << c;
+    if (q->Fields(i)->Visible) cols << AlanKolonu(q, i);
   }
   DBG->setColumns(cols);
   if (CBOto->isChecked()) DBG->bestFitColumns();

@@ -207,8 +207,7 @@ void TFRaporSecDB::GuncelleExecute() {
       } catch (const EAbort&) {
         throw;
       } catch (const std::exception& e) {
-        const auto* ee = dynamic_cast<const EError*>(&e);
-        failure = ee ? ee->message() : QString::fromUtf8(e.what());
+        failure = HataMetni(e);
       }
     }
     MesajGoster(QStringLiteral("\"%1\" raporu alınamadı (%2). Alınan rapor sayısı: %3")

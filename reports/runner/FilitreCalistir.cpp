@@ -178,7 +178,7 @@ QString TFFilitre::exceleKaydet(TDDSet* q) {
     TField* f = q->Fields(k);
     GridColumn c;
     c.fieldName = f->FieldName();
-    c.caption = f->DisplayLabel.isEmpty() ? c.fieldName : f->DisplayLabel;
+    c.caption = f->DisplayName();
     c.kind = AlanSutunTuru(f->FieldType());
     cols << c;
   }

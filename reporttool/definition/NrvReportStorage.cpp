@@ -38,10 +38,6 @@ QString guidPart(const QString& guidText) {
   return NrvGuidText(id);
 }
 
-QString messageOf(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
 
 // A row read before anything of the definition changes.
 struct LoadedRow {
@@ -139,7 +135,7 @@ bool TNrvReportDesigner::LoadReport(const QString& AReportId, bool AForPreview) 
     if (FCnn && !cnnWasOpen) FCnn->Close();
     throw;
   } catch (const std::exception& e) {
-    MesajGoster(messageOf(e));
+    MesajGoster(HataMetni(e));
   }
   if (FCnn && !cnnWasOpen) FCnn->Close();
   return loaded;

@@ -20,10 +20,6 @@
 #include "reporttool/definition/ReportSqlHelper.h"
 
 namespace {
-QString messageOf(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
 }  // namespace
 
 TfrmFilter::TfrmFilter(QWidget* parent) : QWidget(parent), Q(std::make_unique<TDDSet>()) {
@@ -137,7 +133,7 @@ bool TfrmFilter::OpenQ(TDDSet* query) {
   } catch (const EAbort&) {
     throw;
   } catch (const std::exception& e) {
-    MesajGoster(messageOf(e));
+    MesajGoster(HataMetni(e));
     return false;
   }
 }

@@ -24,10 +24,6 @@ QPointer<TFReportingToolMain>& shared() {
   return w;
 }
 
-QString messageOf(const std::exception& e) {
-  if (auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
 
 // A plain box: the tree's error is shown as its text, without the error form's extras.
 void plainMessage(const QString& text) {
@@ -63,7 +59,7 @@ TFReportingToolMain* TFReportingToolMain::ShowReports(TNorvaneDB* DB, int Aktif_
     w->frmTree1->PrepareReports(DB, w->frmDesign1, FUserG, w->DBList, DatabaseName, Aktif_Modul);
   } catch (const EAbort&) {
   } catch (const std::exception& e) {
-    plainMessage(messageOf(e));
+    plainMessage(HataMetni(e));
     Guarded([DB] { TNrvReportDesigner::DBBakim(DB); });
   }
   w->wireFrames(true);

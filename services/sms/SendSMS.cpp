@@ -423,11 +423,6 @@ TFSendSMS::Sonuc TFSendSMS::Gonder(const QString& number) {
   return {};
 }
 
-QString TFSendSMS::HataMetni(const std::exception& e) {
-  if (const auto* ee = dynamic_cast<const EError*>(&e)) return ee->message();
-  return QString::fromUtf8(e.what());
-}
-
 TFSendSMS::Sonuc TFSendSMS::numarayaGonder(const QString& number) {
   Sonuc s;
   try {

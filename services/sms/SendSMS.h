@@ -103,7 +103,6 @@ class TFSendSMS : public QDialog {
   Sonuc soapGonder(const QString& message, const QString& number);
   // Sends and logs the number with its outcome; a failure is logged before it goes on up.
   Sonuc numarayaGonder(const QString& number);
-  static QString HataMetni(const std::exception& e);
   // A text that came from the provider, without the password, for a box, an error or a log.
   QString temiz(const QString& peerText) const;
   QByteArray post(const QString& url, const QByteArray& method, const QByteArray& body,

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 #include "core/data/DDSet.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/data/DDTransaction.h"

@@ -16,7 +16,7 @@
 #include "core/data/DDTransaction.h"
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"

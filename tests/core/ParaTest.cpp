@@ -6,7 +6,7 @@
 
 #include "core/data/Field.h"
 #include "core/sql/SqlLiterals.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -126,6 +126,34 @@ TEST(Para, OutOfRangeRaisesInsteadOfWrapping) {
   EXPECT_THROW(P("1") / 0, EError);
   EXPECT_THROW(Para::fromDouble(std::numeric_limits<double>::quiet_NaN()), EError);
   EXPECT_THROW(Para::fromDouble(1e30), EError);
+}
+
+TEST(Para, TheExactFormsGiveNothingWhereFourDecimalsWouldRound) {
+  struct Case {
+    std::optional<Para> got;
+    std::optional<Para> want;
+    const char* what;
+  } const cases[] = {
+      {Para::parseExact(u"1.234,5678"), P("1234.5678"), "four decimals"},
+      {Para::parseExact(u"0.123400"), P("0.1234"), "a trailing zero is no lost digit"},
+      {Para::parseExact(u"0.12345"), std::nullopt, "a fifth decimal"},
+      {Para::exactFromDouble(0.1 + 0.2), P("0.3"), "the decimal the double stands for"},
+      {Para::exactFromDouble(1.0 / 3), std::nullopt, "a double of more decimals"},
+      {Para::exactFromDouble(1e-7), std::nullopt, "a small double"},
+      {Para::exactFromDouble(1e20), std::nullopt, "beyond the range"},
+      {Para::exactProduct(P("1.5"), P("0.25")), P("0.375"), "a product that fits"},
+      {Para::exactProduct(P("0.01"), P("0.001")), std::nullopt, "a product of five decimals"},
+      {Para::exactQuotient(P("10"), P("4")), P("2.5"), "a quotient that fits"},
+      {Para::exactQuotient(P("-1"), P("-8")), P("0.125"), "signs"},
+      {Para::exactQuotient(P("1"), P("3")), std::nullopt, "a quotient that would round"},
+      {Para::exactQuotient(P("1"), Para()), std::nullopt, "a zero divisor"},
+      {Para::checkedSum(Para::fromRaw(std::numeric_limits<qint64>::max()), P("0.0001")), std::nullopt, "the range"},
+      {Para::checkedDifference(P("1"), P("2.5")), P("-1.5"), "a difference"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  EXPECT_EQ(P("1") / P("3"), P("0.3333"));
+  EXPECT_EQ(P("-2") / P("3"), P("-0.6667"));
+  EXPECT_THROW(P("1") / Para(), EError);
 }
 
 }  // namespace

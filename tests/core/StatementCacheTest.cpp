@@ -9,7 +9,7 @@
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
 #include "core/data/RowWriter.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "core/dm/FSDM.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"

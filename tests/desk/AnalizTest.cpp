@@ -21,7 +21,7 @@
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "desk/GisemoAnaliz.h"
 #include "forms/analysis/AnalizListesi.h"
 #include "forms/analysis/AnalizSatirlari.h"

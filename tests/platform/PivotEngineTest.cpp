@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "platform/pivot/PivotDecimal.h"
+#include "platform/decimal/Para.h"
 #include "platform/pivot/PivotEngine.h"
 #include "platform/pivot/PivotMemorySource.h"
 #include "platform/ui/Errors.h"
@@ -58,7 +58,7 @@ void smallFixture(Fixture& f) {
 
 }  // namespace
 
-TEST(PivotDecimal, ParsesBothFormsAndRoundsHalfAwayFromZero) {
+TEST(PivotAmounts, ParsesBothFormsAndRoundsHalfAwayFromZero) {
   struct Case {
     const char* text;
     std::optional<qint64> raw;
@@ -66,19 +66,22 @@ TEST(PivotDecimal, ParsesBothFormsAndRoundsHalfAwayFromZero) {
                {"+3.5", 35000},        {" 0.00005 ", 1},      {"-0.00005", -1},      {"1.234.567", 12345670000},
                {"2.67449", 26745},     {"abc", std::nullopt}, {"", std::nullopt},    {"1,234,567", std::nullopt},
                {"1,5.2", std::nullopt}, {"12.34.5", std::nullopt}};
-  for (const Case& c : cases) EXPECT_EQ(PivotDecimal::parse(QString::fromUtf8(c.text)), c.raw) << c.text;
-  EXPECT_EQ(PivotDecimal::fromDouble(98765.43), 987654300);
-  EXPECT_EQ(PivotDecimal::fromDouble(0.1 + 0.2), 3000);
-  EXPECT_EQ(PivotDecimal::fromDouble(-2.675), -26750);
-  EXPECT_EQ(PivotDecimal::toText(-12345000), "-1234.5");
-  EXPECT_EQ(PivotDecimal::toText(3), "0.0003");
-  EXPECT_EQ(PivotDecimal::format(12345678, 2), "1.234,57");
-  EXPECT_EQ(PivotDecimal::format(-50, 2), "-0,01");
-  EXPECT_EQ(PivotDecimal::format(-49, 2), "0,00");
-  EXPECT_EQ(PivotDecimal::format(12345000, -1), "1.234,5");
-  EXPECT_EQ(PivotDecimal::divide(3, 2), 2);
-  EXPECT_EQ(PivotDecimal::divide(-3, 2), -2);
-  EXPECT_EQ(PivotDecimal::divide(1, 0), std::nullopt);
+  for (const Case& c : cases) {
+    const auto p = Para::parse(QString::fromUtf8(c.text));
+    EXPECT_EQ(p ? std::optional<qint64>(p->raw()) : std::nullopt, c.raw) << c.text;
+  }
+  EXPECT_EQ(Para::fromDouble(98765.43).raw(), 987654300);
+  EXPECT_EQ(Para::fromDouble(0.1 + 0.2).raw(), 3000);
+  EXPECT_EQ(Para::fromDouble(-2.675).raw(), -26750);
+  EXPECT_EQ(Para::fromRaw(-12345000).toSql(), "-1234.5");
+  EXPECT_EQ(Para::fromRaw(3).toSql(), "0.0003");
+  EXPECT_EQ(Para::fromRaw(12345678).format(2), "1.234,57");
+  EXPECT_EQ(Para::fromRaw(-50).format(2), "-0,01");
+  EXPECT_EQ(Para::fromRaw(-49).format(2), "0,00");
+  EXPECT_EQ(Para::fromRaw(12345000).format(-1), "1.234,5");
+  EXPECT_EQ((Para::fromRaw(3) / 2).raw(), 2);
+  EXPECT_EQ((Para::fromRaw(-3) / 2).raw(), -2);
+  EXPECT_THROW(Para::fromRaw(1) / Para(), EError);
 }
 
 TEST(PivotEngine, MoneySumsStayExactWhereDoublesDrift) {

@@ -2,8 +2,8 @@
 // design may hold and what it must print.
 #include <gtest/gtest.h>
 
+#include "platform/decimal/Para.h"
 #include "platform/os/Clock.h"
-#include "platform/report/Decimal.h"
 #include "platform/report/Evaluator.h"
 #include "platform/report/Formats.h"
 
@@ -11,7 +11,7 @@ using namespace rpt;
 
 namespace {
 
-QVariant dec(const char* s) { return fromDecimal(*Decimal::parse(QString::fromLatin1(s))); }
+QVariant dec(const char* s) { return fromDecimal(*Para::parse(QString::fromLatin1(s))); }
 
 class Ctx : public EvalContext {
  public:
@@ -45,17 +45,22 @@ QString eval(const QString& text) {
 }  // namespace
 
 TEST(ReportDecimal, ExactArithmeticAndRounding) {
-  Decimal s;
-  for (int i = 0; i < 10; ++i) Decimal::add(s, *Decimal::fromDouble(0.1), &s);
-  EXPECT_EQ(s.normalized().toString(), QStringLiteral("1"));
-  EXPECT_EQ(Decimal::parse(u"2.675")->toFixed(2), QStringLiteral("2.68"));  // a double would give 2.67
-  EXPECT_EQ(Decimal::parse(u"-2.5")->toFixed(0), QStringLiteral("-3"));
-  EXPECT_EQ(Decimal::fromDouble(12345678.90)->toString(), QStringLiteral("12345678.9"));
-  Decimal q;
-  ASSERT_TRUE(Decimal::div(Decimal::fromInt(10), Decimal::fromInt(4), &q));
-  EXPECT_EQ(q.toString(), QStringLiteral("2.5"));
-  EXPECT_FALSE(Decimal::div(Decimal::fromInt(1), Decimal(), &q));
-  EXPECT_EQ(Decimal::compare(*Decimal::parse(u"12.50"), *Decimal::parse(u"12.5")), 0);
+  Para s;
+  for (int i = 0; i < 10; ++i) s = *Para::checkedSum(s, *Para::exactFromDouble(0.1));
+  EXPECT_EQ(s.toSql(), QStringLiteral("1"));
+  EXPECT_EQ(Para::parse(u"2.675")->rounded(2).toSql(), QStringLiteral("2.68"));  // a double would give 2.67
+  EXPECT_EQ(Para::parse(u"-2.5")->rounded(0).toSql(), QStringLiteral("-3"));
+  EXPECT_EQ(Para::exactFromDouble(12345678.90)->toSql(), QStringLiteral("12345678.9"));
+  const auto q = Para::exactQuotient(Para::fromUnits(10), Para::fromUnits(4));
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->toSql(), QStringLiteral("2.5"));
+  EXPECT_FALSE(Para::exactQuotient(Para::fromUnits(1), Para()));
+  EXPECT_EQ(*Para::parse(u"12.50"), *Para::parse(u"12.5"));
+  // Whole numbers beyond an amount's range print and compare as the integers they are.
+  const QVariant id = qlonglong(12345678901234567), next = qlonglong(12345678901234568);
+  EXPECT_EQ(toText(id), QStringLiteral("12345678901234567"));
+  EXPECT_EQ(formatFloat(QStringLiteral("#,##0"), id), QStringLiteral("12.345.678.901.234.567"));
+  EXPECT_EQ(compare(id, next), -1);
 }
 
 TEST(ReportFormats, DisplayFormatsAsTheDesignsUseThem) {
@@ -146,6 +151,15 @@ TEST(ReportExpressions, PascalLikeExpressions) {
       {"1 +", "PARSE: ifade eksik (konum 4)"},
       {"'abc", "PARSE: kapanmayan metin (konum 1)"},
       {"Bilinmez(1)", "ERROR: BILINMEZ"},
+      // Exact while four decimals hold the result, a double past them; numbers in texts too.
+      {"1 / 3 * 3", "1"},
+      {"1 / 8", "0,125"},
+      {"0.00005", "0,00005"},
+      {"Round('1,23456', 2)", "1,23"},
+      {"'1.234,5' * 2", "2469"},
+      {"Frac('2,75')", "0,75"},
+      {"Abs('-1,00005')", "1,00005"},
+      {"StrToFloat('0,123456') * 2", "0,246912"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expr);

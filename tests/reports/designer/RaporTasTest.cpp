@@ -29,6 +29,7 @@
 #include "core/dm/SDMState.h"
 #include "core/security/OperationPasswords.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridRowModel.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
@@ -441,6 +442,26 @@ TEST_F(RaporTas, GridEditingTakesTheLevelAndTheSystemPassword) {
   ASSERT_TRUE(m->setData(m->index(0, 1), QStringLiteral("Bornoz")));
   t->q->Post();
   EXPECT_EQ(SqlValue(home.companyDb(), "SELECT ADI FROM STOK WHERE STOKID=1").toString(), "Bornoz");
+}
+
+TEST_F(RaporTas, TheGridShowsEachFieldAsTheListFormDoes) {
+  SqlExec(home.companyDb(), "CREATE TABLE ORANLAR (ORANID INTEGER PRIMARY KEY, ORAN FLOAT, GUN DATETIME, SAAT DATETIME)");
+  SqlExec(home.companyDb(), "INSERT INTO ORANLAR VALUES (1, 1234.5, '2024-03-05 00:00:00', '2024-03-05 10:15:00')");
+  auto t = ac();
+  sql(t.get(), "SELECT ORAN, GUN, SAAT, '2024-03-06 00:00:00' AS METIN FROM ORANLAR");
+  key(t->MM, Qt::Key_F2);
+  ASSERT_TRUE(t->q && t->q->Active());
+  auto shown = [&](const char* name) {
+    const QList<GridColumn> cols = t->DBG->columns();
+    for (int c = 0; c < cols.size(); ++c)
+      if (cols[c].fieldName == QLatin1String(name)) return t->DBG->rows()->index(0, c).data().toString();
+    return QStringLiteral("kolon yok");
+  };
+  // Decimals the Turkish way with two places; a date without a time of day as the day.
+  EXPECT_EQ(shown("ORAN"), "1.234,50");
+  EXPECT_EQ(shown("GUN"), "05.03.2024");
+  EXPECT_EQ(shown("SAAT"), "05.03.2024 10:15");
+  EXPECT_EQ(shown("METIN"), "06.03.2024");
 }
 
 TEST_F(RaporTas, F1AndF5KeepAWindowsFileByteForByte) {

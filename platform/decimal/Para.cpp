@@ -1,4 +1,4 @@
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 
 #include <cmath>
 #include <limits>
@@ -31,8 +31,8 @@ i128 divRound(i128 n, i128 d) {
 int clampDecimals(int decimals) { return decimals < 0 ? 0 : (decimals > Para::kDecimals ? Para::kDecimals : decimals); }
 
 // Digits, an optional point and digits, as a Para rounded to four decimals; false when the
-// text holds anything else.
-bool plainDecimal(QStringView whole, QStringView frac, bool negative, Para* out) {
+// text holds anything else. *lost: a digit other than 0 beyond the fourth decimal.
+bool plainDecimal(QStringView whole, QStringView frac, bool negative, Para* out, bool* lost = nullptr) {
   if (whole.isEmpty() && frac.isEmpty()) return false;
   i128 units = 0;
   for (QChar c : whole) {
@@ -47,8 +47,9 @@ bool plainDecimal(QStringView whole, QStringView frac, bool negative, Para* out)
     if (!c.isDigit() || c.unicode() > '9') return false;
     if (digits < Para::kDecimals) {
       fracRaw = fracRaw * 10 + (c.unicode() - '0');
-    } else if (digits == Para::kDecimals) {
-      roundUp = c.unicode() >= '5';
+    } else {
+      if (digits == Para::kDecimals) roundUp = c.unicode() >= '5';
+      if (lost && c.unicode() != '0') *lost = true;
     }
     ++digits;
   }
@@ -101,6 +102,25 @@ Para Para::fromDouble(double v, int decimals) {
 }
 
 std::optional<Para> Para::parse(QStringView text) {
+  bool lost = false;
+  return parseText(text, &lost);
+}
+
+std::optional<Para> Para::parseExact(QStringView text) {
+  bool lost = false;
+  const auto p = parseText(text, &lost);
+  if (lost) return std::nullopt;
+  return p;
+}
+
+std::optional<Para> Para::exactFromDouble(double v) {
+  if (!std::isfinite(v)) return std::nullopt;
+  const QString text = QString::number(v, 'g', 15);
+  if (text.contains(QLatin1Char('e'))) return v == 0 ? std::optional<Para>(Para()) : std::nullopt;
+  return parseExact(text);
+}
+
+std::optional<Para> Para::parseText(QStringView text, bool* lost) {
   QStringView s = text.trimmed();
   bool negative = false;
   if (!s.isEmpty() && (s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+'))) {
@@ -138,7 +158,7 @@ std::optional<Para> Para::parse(QStringView text) {
     whole = s.toString();
   }
   Para out;
-  if (!plainDecimal(whole, frac, negative, &out)) return std::nullopt;
+  if (!plainDecimal(whole, frac, negative, &out, lost)) return std::nullopt;
   return out;
 }
 
@@ -261,3 +281,29 @@ Para Para::operator/(qint64 n) const {
   const i128 den = n < 0 ? -i128(n) : i128(n);
   return Para(checked(divRound(num, den)));
 }
+
+Para Para::operator/(Para o) const {
+  if (o.raw_ == 0) throw EError(QStringLiteral("Sıfıra bölme"));
+  const i128 num = i128(raw_) * kScale;
+  return Para(checked(o.raw_ < 0 ? divRound(-num, -i128(o.raw_)) : divRound(num, o.raw_)));
+}
+
+namespace {
+
+std::optional<Para> inRange(i128 v) {
+  if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min()) return std::nullopt;
+  return Para::fromRaw(static_cast<qint64>(v));
+}
+
+// num / den in ten-thousandths where it is exact and in the range.
+std::optional<Para> exactRatio(i128 num, i128 den) {
+  if (den == 0 || num % den != 0) return std::nullopt;
+  return inRange(num / den);
+}
+
+}  // namespace
+
+std::optional<Para> Para::checkedSum(Para a, Para b) { return inRange(i128(a.raw_) + b.raw_); }
+std::optional<Para> Para::checkedDifference(Para a, Para b) { return inRange(i128(a.raw_) - b.raw_); }
+std::optional<Para> Para::exactProduct(Para a, Para b) { return exactRatio(i128(a.raw_) * b.raw_, kScale); }
+std::optional<Para> Para::exactQuotient(Para a, Para b) { return exactRatio(i128(a.raw_) * kScale, b.raw_); }

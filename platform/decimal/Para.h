@@ -1,5 +1,6 @@
 #pragma once
-// Money: a fixed-point amount with four decimals, as SQL Server's money keeps it, held as
+// Money and every exact decimal of the program (the pivot, the band reports and the text
+// reports): a fixed-point amount with four decimals, as SQL Server's money keeps it, held as
 // a 64-bit count of ten-thousandths. Sums, products and comparisons are exact; a double
 // is only ever an input (a value a driver returned, fromDouble) or an output (toDouble).
 //
@@ -39,6 +40,11 @@ class Para {
   // group thousands by three). Blanks around are ignored; more than four decimals are
   // rounded. Anything else (exponents, letters, "1,234,567", empty) gives nullopt.
   static std::optional<Para> parse(QStringView text);
+  // parse, but nullopt where a digit other than 0 would be lost beyond the fourth decimal.
+  static std::optional<Para> parseExact(QStringView text);
+  // The double's decimal (15 significant digits) when it has at most four decimals and lies
+  // in the range; nullopt otherwise (0.1 + 0.2 gives 0.3, 1.0 / 3 gives nullopt).
+  static std::optional<Para> exactFromDouble(double v);
   // An amount as a Turkish user types it: '.' only groups thousands by three and ',' is
   // the decimal comma with at most `decimals` digits: "1.000" = 1000, "1.000,50",
   // "-12,5". "12.34", "1,005", "1.00.0" and anything else give nullopt.
@@ -72,14 +78,24 @@ class Para {
   Para operator*(qint64 n) const;
   Para operator*(Para o) const;   // rounded to four decimals
   Para operator/(qint64 n) const;  // rounded to four decimals; n = 0 raises
+  Para operator/(Para o) const;    // rounded to four decimals; o = 0 raises
   Para& operator+=(Para o) { return *this = *this + o; }
   Para& operator-=(Para o) { return *this = *this - o; }
+
+  // The operators without raising: nullopt where they would raise (the range, a zero
+  // divisor), and for a product or quotient that would need rounding to four decimals;
+  // for callers that then go on in double or with a message of their own.
+  static std::optional<Para> checkedSum(Para a, Para b);
+  static std::optional<Para> checkedDifference(Para a, Para b);
+  static std::optional<Para> exactProduct(Para a, Para b);
+  static std::optional<Para> exactQuotient(Para a, Para b);
 
   friend constexpr bool operator==(Para a, Para b) = default;
   friend constexpr auto operator<=>(Para a, Para b) = default;
 
  private:
   constexpr explicit Para(qint64 raw) : raw_(raw) {}
+  static std::optional<Para> parseText(QStringView text, bool* lost);
   qint64 raw_ = 0;
 };
 
