@@ -311,7 +311,7 @@ QString TFSendSMS::URLPostSMS(const SmsDegerleri& params) {
 }
 
 QString TFSendSMS::XMLPOST(const QString& xml, const QString& address, const QString& logXml) {
-  const QString log = SmsXmlGunlukAdi(QDate::currentDate());
+  const QString log = SmsXmlGunlukAdi(Clock::today());
   AksiyonKaydet(log, QStringLiteral("Gönderilen :") + logXml);
   int status = 0;
   QByteArray data;
