@@ -245,7 +245,8 @@ int& CupsRawPrinterBackend::ZamanAsimiMs() {
 bool CupsRawPrinterBackend::hedefler(QStringList* names, QString* defaultName, QString* error) {
   // A job: the scheduler is asked off this thread. libcups keeps its server per thread;
   // the caller's goes along.
-  const QByteArray server = QByteArray(cupsServer()) + ':' + QByteArray::number(ippPort());
+  QByteArray server = cupsServer();
+  if (!server.startsWith('/')) server += ':' + QByteArray::number(ippPort());  // a socket has no port
   bool ok = false;
   IsiCalistir(QStringLiteral("Yazıcılar okunuyor..."), [&] {
     cupsSetServer(server.constData());
