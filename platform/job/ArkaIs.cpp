@@ -1,5 +1,6 @@
 #include "platform/job/ArkaIs.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
@@ -103,6 +104,11 @@ bool IsiCalistir(const QString& metin, const std::function<void()>& work) {
   if (IsDurumu* d = GecerliIs()) {
     work();
     return !d->durdurulduMu();
+  }
+  // Off the user-interface thread already (a thread of a library's own): no form to show.
+  if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    work();
+    return true;
   }
   ArkaIs* is = ArkaIs::Yeni([&work](IsDurumu&) { work(); });
   const std::shared_ptr<IsDurumu> d = is->Durum();

@@ -101,5 +101,6 @@ class IsGostergesi {
 
 // Runs work as a job and waits for its end while the indicator shows it. Raises again on
 // this thread whatever the work raised; false when a stop was asked (what the work did
-// not finish it has undone or reports). Called from inside a job, work runs there.
+// not finish it has undone or reports). Called from inside a job, or off the
+// user-interface thread, work runs there and then.
 bool IsiCalistir(const QString& metin, const std::function<void()>& work);

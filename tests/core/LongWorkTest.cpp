@@ -19,6 +19,7 @@
 #include "platform/net/Net.h"
 #include "platform/ui/Errors.h"
 #include "tests/support/KaynakKlasoru.h"
+#include "tests/support/OlayDongusu.h"
 
 namespace {
 
@@ -56,9 +57,14 @@ void adimAdim(std::atomic<int>* adim) {
   }
 }
 
+class LongWork : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(BekleyenCikisiTemizle()); }
+};
+
 }  // namespace
 
-TEST(LongWork, TheLoadingFormShowsProgressAndEscapeOrDurdurStopsTheWork) {
+TEST_F(LongWork, TheLoadingFormShowsProgressAndEscapeOrDurdurStopsTheWork) {
   for (const bool escape : {true, false}) {
     SCOPED_TRACE(escape ? "Escape" : "Durdur");
     std::atomic<int> adim{0};
@@ -90,7 +96,7 @@ TEST(LongWork, TheLoadingFormShowsProgressAndEscapeOrDurdurStopsTheWork) {
   EXPECT_TRUE(IsiCalistir(QStringLiteral("Kısa iş"), [] { IsIlerleme(100); }));
 }
 
-TEST(LongWork, WhatTheWorkRaisesReachesTheCallerAsAMessage) {
+TEST_F(LongWork, WhatTheWorkRaisesReachesTheCallerAsAMessage) {
   try {
     IsiCalistir(QStringLiteral("Deneme"), [] { throw EError(QStringLiteral("Bağlantı koptu")); });
     ADD_FAILURE() << "nothing raised";
@@ -122,7 +128,7 @@ TEST(LongWork, WhatTheWorkRaisesReachesTheCallerAsAMessage) {
   }
 }
 
-TEST(LongWork, ACallToATricklingPeerStopsOnDurdurAndEndsAtItsDeadline) {
+TEST_F(LongWork, ACallToATricklingPeerStopsOnDurdurAndEndsAtItsDeadline) {
   QProcess peer;
   // A thousand bytes, one every 50 ms: fifty seconds.
   peer.start(QStringLiteral("/usr/bin/python3"),

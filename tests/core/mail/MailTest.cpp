@@ -30,6 +30,7 @@
 #include "platform/ui/Errors.h"
 #include "tests/core/mail/SmtpPeer.h"
 #include "tests/support/KimlikDegerleri.h"
+#include "tests/support/OlayDongusu.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -51,29 +52,11 @@ bool anyStartsWith(const QStringList& texts, const QString& prefix) {
   return false;
 }
 
-// True when an event loop of this thread runs: once an earlier test's program end has
-// reached QCoreApplication::exit, every loop returns at once until the main loop has run.
-bool eventLoopRuns() {
-  QEventLoop probe;
-  bool ran = false;
-  QTimer::singleShot(0, &probe, [&] {
-    ran = true;
-    probe.quit();
-  });
-  probe.exec();
-  return ran;
-}
-
 class Mail : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One turn of the main loop clears an exit an earlier test left (no loop was running
-    // for it to end); the send's wait runs one.
-    if (!eventLoopRuns()) {
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-      QCoreApplication::exec();
-    }
-    ASSERT_TRUE(eventLoopRuns());
+    // The send's wait runs a loop: an exit an earlier test left is cleared first.
+    ASSERT_TRUE(BekleyenCikisiTemizle());
     sdm->DataModuleCreate();
     set("Mail Server Host", "127.0.0.1");
     set("Standart GÖnderen Email Adresi", "kasa@tesis.test");
