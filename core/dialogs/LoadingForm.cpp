@@ -117,9 +117,10 @@ void TFLoadingForm::ShowWait(const QString& text, bool count) {
   } else {
     h.FLoadingForm = new TFLoadingForm;
     h.FLoadingForm->lblMessage->setText(h.FCaption);
+    // Before the events run: one of them may close the holder (a job inside ending).
+    h.FSay = 0;
     h.FLoadingForm->show();
     loadingProcessEvents();
-    h.FSay = 0;
   }
   // The holder may have been closed while events were processed.
   if (g_loadingHolder != &h) return;
