@@ -1,5 +1,6 @@
 #include "desk/Kurulum.h"
 
+#include "core/dialogs/LoadingForm.h"
 #include "desk/Config.h"
 #include "desk/GisemoAnaliz.h"
 #include "forms/FormlarKur.h"
@@ -9,6 +10,7 @@
 
 void KutuphaneleriKur() {
   // In layer order, one line per library the desk links.
+  IsGostergesiniKur();
   FormlarKur();
   RaporlarKur();
   RaporAraciKur();

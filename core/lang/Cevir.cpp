@@ -84,8 +84,9 @@ QString TranslateOnline(const QString& source, const QString& target, const QStr
   Net::HttpIstek request;
   request.url = url;
   request.timeoutMs = ms;
-  // Blocks the operator's input like the call it stands for; its deadline ends it.
-  const Net::HttpYanit reply = Net::module().http(request);
+  // A job the loading form shows and stops; its deadline ends it.
+  const Net::HttpYanit reply = Net::http(request, QStringLiteral("Çeviri servisine bağlanılıyor..."));
+  if (reply.durduruldu) throw EError(reply.hataMetni);
   const int status = reply.status;
   const QByteArray& body = reply.body;
   if (reply.hata == 0 && status == 200) return ExtractTranslatedText(QString::fromUtf8(body));

@@ -117,9 +117,10 @@ QString SOAPIstegiGonder(const QString& url, const QString& body) {
   request.body = body.toUtf8();
   const int ms = SoapLoginZamanAsimiMs();
   request.timeoutMs = ms;
-  // The call blocks the operator's input like the call it stands for; its deadline ends
-  // it at the latest, a trickling server included.
-  const Net::HttpYanit reply = Net::module().http(request);
+  // A job: the loading form shows it and stops it; its deadline ends it at the latest, a
+  // trickling server included.
+  const Net::HttpYanit reply = Net::http(request, QStringLiteral("Web servisine bağlanılıyor..."));
+  if (reply.durduruldu) HataGoster(failure + QStringLiteral("\r\n") + reply.hataMetni);
   if (reply.zamanAsimi) HataGoster(failure + QStringLiteral("\r\n") + ZamanAsimiMetni(ms));
   if (reply.hata != 0 || reply.status != 200) HataGoster(failure);
   return QString::fromUtf8(reply.body);

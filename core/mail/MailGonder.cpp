@@ -13,7 +13,7 @@
 #include "core/security/GizliAyarlar.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/mail/SmtpMessage.h"
-#include "platform/job/ArkaPlan.h"
+#include "platform/job/ArkaIs.h"
 #include "platform/job/TekIsKilidi.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
@@ -44,9 +44,13 @@ int sayi(const QString& text, int def) {
   return ok ? v : def;
 }
 
-// Runs the blocking call on a worker thread; the UI thread goes on painting (the wait
-// form) but takes no keys or clicks until it is done.
-bool arkaPlanda(const std::function<bool()>& work) { return ArkaPlanda(work, QEventLoop::ExcludeUserInputEvents); }
+// Runs the blocking call as a job: the loading form shows it, "Durdur" and Escape stop it
+// (the client's call then ends with its reason).
+bool isOlarak(const QString& text, const std::function<bool()>& work) {
+  bool ok = false;
+  IsiCalistir(text, [&] { ok = work(); });
+  return ok;
+}
 
 // One mail at a time: timers still run while one is sent, and a second send (a batch, a
 // scheduled report) must not renew the connection under it.
@@ -127,7 +131,7 @@ bool MailAyarlariniYukle(bool hataDurdur) {
   SmtpClient& c = client();
   if (!c.configure(s)) throw EError(SmtpClient::busyText());
   QString error;
-  if (!arkaPlanda([&] { return c.connect(&error); })) throw EError(error);
+  if (!isOlarak(QStringLiteral("Sunucuya bağlanılıyor."), [&] { return c.connect(&error); })) throw EError(error);
   return true;
 }
 
@@ -196,7 +200,8 @@ bool MailGonder(const QString& recipients, const QString& subject, const QString
 
   BekleMesajiDegistir(QStringLiteral("Mesaj Gönderiliyor."));
   const QStringList rcpt = msg.recipients();
-  if (!arkaPlanda([&] { return c.send(msg.fromAddress, rcpt, data, &error); })) return basarisiz(error, hataDurdur);
+  if (!isOlarak(QStringLiteral("Mesaj Gönderiliyor."), [&] { return c.send(msg.fromAddress, rcpt, data, &error); }))
+    return basarisiz(error, hataDurdur);
   BekleMesajiDegistir(QStringLiteral("Mesaj Gönderildi."));
   return true;
 }

@@ -2,8 +2,8 @@
 // Mail sent by the program itself over SMTP ([MailServer] settings), as the report
 // choosers send their outputs. The data module's client keeps its connection between the
 // mails of a batch and makes a new one every "Mail Server Max Mail Sayısı" mails. The
-// transfer runs on a worker thread while the wait form shows its steps; the desk paints
-// on and takes no input meanwhile.
+// connect and the transfer run as jobs (the loading form with "Durdur"; Escape stops) while
+// the wait form shows the steps.
 //
 // Settings ([MailServer]; the three TLS keys default to the [Rapor Mail] key of the same
 // name): host, port ("587"), user name, password (a credential: KimlikAyariOku), sender

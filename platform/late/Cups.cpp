@@ -20,6 +20,7 @@ GISEMO_LATE_FUNCTION(kCups, cups_dest_t*, cupsGetDest,
 GISEMO_LATE_FUNCTION(kCups, int, cupsGetDests2, (http_t * http, cups_dest_t** dests), (http, dests))
 GISEMO_LATE_FUNCTION(kCups, const char*, cupsLastErrorString, (void), ())
 GISEMO_LATE_FUNCTION(kCups, const char*, cupsServer, (void), ())
+GISEMO_LATE_FUNCTION(kCups, void, cupsSetServer, (const char* server), (server))
 GISEMO_LATE_FUNCTION(kCups, http_status_t, cupsStartDocument,
                      (http_t * http, const char* name, int job, const char* doc, const char* format, int last),
                      (http, name, job, doc, format, last))

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/job/ArkaIs.h"
 #include "platform/job/SureBekcisi.h"
 
 #include "platform/net/Sirlar.h"
@@ -104,6 +105,14 @@ void SmtpClient::setCommonOptions(bool fresh, long timeoutMs) {
   curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &SmtpClient::debugCallback);
   curl_easy_setopt(h, CURLOPT_DEBUGDATA, this);
   curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+  // The job running the call shows how much went and stops it when asked.
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(
+      h, CURLOPT_XFERINFOFUNCTION, +[](void*, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow) -> int {
+        if (IsDurduruldu()) return 1;
+        if (ultotal > 0) IsIlerleme(int(ulnow * 100 / ultotal));
+        return 0;
+      });
 }
 
 bool SmtpClient::perform(bool fresh, QString* error, bool* reused) {
@@ -181,6 +190,7 @@ bool SmtpClient::send(const QString& from, const QStringList& recipients, const 
 
 QString SmtpClient::errorText(int code) const {
   QString text = QString::fromUtf8(errbuf_).trimmed();
+  if (code == CURLE_ABORTED_BY_CALLBACK) text = QStringLiteral("İşlem durduruldu.");
   if (code == CURLE_OPERATION_TIMEDOUT) {
     // Which limit ran out: the connect's, or the call's once connected.
     curl_off_t connected = 0;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/job/ArkaIs.h"
 #include "platform/late/LateLibrary.h"
 
 namespace Net {
@@ -23,6 +24,17 @@ Module& module() {
   static Module& m = moduleFrom({QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QLatin1String(kModuleFile)),
                                  QStringLiteral(GISEMO_NET_BUILD_PATH)});
   return m;
+}
+
+HttpYanit http(HttpIstek istek, const QString& metin) {
+  HttpYanit y;
+  IsiCalistir(metin.isEmpty() ? QStringLiteral("Sunucuya bağlanılıyor...") : metin, [&] {
+    IsDurumu* is = GecerliIs();
+    if (!istek.durduruldu && is) istek.durduruldu = [is] { return is->durdurulduMu(); };
+    y = module().http(istek);
+  });
+  if (y.durduruldu) y.hataMetni = QStringLiteral("İşlem durduruldu.");
+  return y;
 }
 
 QString hostName() {

@@ -10,12 +10,14 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace Net {
 
 inline constexpr char kModuleFile[] = "libgisemo_net.so";
 
-// One HTTP request, blocking without user input until it is done.
+// One HTTP request. The module runs it on a network thread of its own; the calling thread
+// only waits for the answer (Net::http below runs it as a job).
 struct HttpIstek {
   QByteArray method = "GET";  // "GET" with a body goes as such
   QUrl url;
@@ -25,6 +27,8 @@ struct HttpIstek {
   // sooner. 0: Qt's default inactivity limit only.
   int timeoutMs = 0;
   bool paylasimli = false;  // through the program's one client (its connections kept), else a new one
+  // Asked on the calling thread while it waits: true stops the request.
+  std::function<bool()> durduruldu;
 };
 
 struct HttpYanit {
@@ -32,6 +36,7 @@ struct HttpYanit {
   QByteArray body;
   int hata = 0;        // QNetworkReply's error code, 0 none
   bool zamanAsimi = false;
+  bool durduruldu = false;  // stopped by the user: no answer
   QString hataMetni;   // Qt's text; it quotes the address
 };
 
@@ -64,6 +69,12 @@ class Module {
 // raises EError naming it when it cannot be opened.
 Module& module();
 Module& moduleFrom(const QStringList& files);
+
+// Every HTTP call of the program: as a job (the loading form shows metin, "Durdur" and
+// Escape stop it) when the caller is not in one already; inside a job, the job's stop
+// stops it. A stopped call answers durduruldu with "İşlem durduruldu." as its text.
+// Raises EError naming the module when it cannot be opened.
+HttpYanit http(HttpIstek istek, const QString& metin = {});
 
 // Without the module: the host's name, its interfaces and name lookup.
 QString hostName();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sys/socket.h>
 
+#include "platform/job/ArkaIs.h"
 #include "platform/job/SureBekcisi.h"
 #include "platform/net/Net.h"
 #include "platform/ui/Errors.h"
@@ -242,6 +243,19 @@ int& CupsRawPrinterBackend::ZamanAsimiMs() {
 }
 
 bool CupsRawPrinterBackend::hedefler(QStringList* names, QString* defaultName, QString* error) {
+  // A job: the scheduler is asked off this thread. libcups keeps its server per thread;
+  // the caller's goes along.
+  QByteArray server = cupsServer();
+  if (!server.startsWith('/')) server += ':' + QByteArray::number(ippPort());  // a socket has no port
+  bool ok = false;
+  IsiCalistir(QStringLiteral("Yazıcılar okunuyor..."), [&] {
+    cupsSetServer(server.constData());
+    ok = hedeflerOku(names, defaultName, error);
+  });
+  return ok;
+}
+
+bool CupsRawPrinterBackend::hedeflerOku(QStringList* names, QString* defaultName, QString* error) {
   // On a connection of our own: the deadline can shut it without touching the process's
   // default one.
   http_t* http = cupsBaglan(error);

@@ -46,9 +46,10 @@ class CupsRawPrinterBackend : public RawPrinterBackend {
   static int& ZamanAsimiMs();
 
  private:
-  // The destinations and the default one; false with *error when the scheduler could not
-  // be asked.
+  // The destinations and the default one, asked as a job; false with *error when the
+  // scheduler could not be asked.
   static bool hedefler(QStringList* names, QString* defaultName, QString* error);
+  static bool hedeflerOku(QStringList* names, QString* defaultName, QString* error);
 };
 
 // Named printers whose jobs are files of a folder ("<n>-<printer>.prn", exactly the bytes

@@ -1,7 +1,8 @@
 #pragma once
 // Copies a file unchanged to a named raw printer (the raw text output and the data module
-// use it). The file goes in blocks with the user interface kept alive between them; a failed
-// write aborts the job so nothing partial reaches the printer.
+// use it). The file goes in blocks as a job (the loading form shows the share sent; "Durdur"
+// stops it); a failed or stopped write aborts the printer's job so nothing partial reaches
+// the printer. The events are called on the caller's thread.
 #include <QObject>
 #include <QString>
 #include <functional>

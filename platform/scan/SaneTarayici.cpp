@@ -4,12 +4,13 @@
 #include <sane/saneopts.h>
 
 #include <QCoreApplication>
-#include <QThread>
+#include <QPointer>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/job/ArkaIs.h"
 #include "platform/job/TekIsKilidi.h"
 #include "platform/ui/Errors.h"
 
@@ -154,11 +155,16 @@ bool yaz(const Aygit& a, const char* name, const QVariant& value) {
 
 // ---------------------------------------------------------------- acquisition
 
+// The acquisition as the program's job (ArkaIs): its stop is the cancel.
 class SaneIsi : public TaramaIsi {
  public:
   using TaramaIsi::TaramaIsi;
-  void Iptal() override { iptal_ = true; }
+  void Iptal() override {
+    iptal_ = true;
+    if (is_) is_->Durdur();
+  }
   std::atomic<bool> iptal_{false};
+  QPointer<ArkaIs> is_;
 };
 
 // Samples of one line to 8 bits.
@@ -222,7 +228,7 @@ QImage taramaYap(SaneIsi* job, const QString& kaynak, int dpi, const QVariantMap
       data.append(buf.constData(), len);
       if (total > 0) {
         const int pct = int(qMin<qint64>(100, data.size() * 100 / total));
-        if (pct != last) emit job->ilerleme(last = pct);
+        if (pct != last) IsIlerleme(last = pct);
       }
     }
     const int lines = int(data.size() / p.bytes_per_line);
@@ -319,31 +325,26 @@ TaramaIsi* SaneTarayici::Tara(const QString& kaynak, int dpi, const QVariantMap&
   // Taken here and handed to the job, which lets it go once the device is closed.
   if (!oturum().al()) throw EError(mesgulMetni());
   auto* job = new SaneIsi;
-  QThread* t = QThread::create([job, kaynak, dpi, ayarlar] {
-    QImage img;
-    QString failure;
-    bool failed = true;
-    try {
-      img = taramaYap(job, kaynak, dpi, ayarlar);
-      failed = false;
-    } catch (const EError& e) {
-      failure = e.message();
-    } catch (const std::exception& e) {
-      failure = QString::fromUtf8(e.what());
-    } catch (...) {
-      failure = QString::fromUtf8("Tarama beklenmeyen bir hatayla bitti.");
-    }
-    oturum().birak();
-    if (failed)
-      emit job->hata(failure);
-    else if (img.isNull() || job->iptal_)
-      emit job->iptalEdildi();
-    else
-      emit job->bitti(img);
+  auto img = std::make_shared<QImage>();
+  ArkaIs* is = ArkaIs::Yeni([job, img, kaynak, dpi, ayarlar](IsDurumu&) {
+    struct Birak {
+      ~Birak() { oturum().birak(); }
+    } birak;
+    *img = taramaYap(job, kaynak, dpi, ayarlar);
+    if (img->isNull()) job->iptal_ = true;
   });
-  QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
-  QObject::connect(t, &QThread::finished, job, &QObject::deleteLater);
+  job->is_ = is;
+  QObject::connect(is, &ArkaIs::ilerleme, job, [job](int yuzde) { emit job->ilerleme(yuzde); });
+  QObject::connect(is, &ArkaIs::hata, job, [job](const QString& text) {
+    emit job->hata(text.isEmpty() ? QString::fromUtf8("Tarama beklenmeyen bir hatayla bitti.") : text);
+  });
+  QObject::connect(is, &ArkaIs::durduruldu, job, [job] { emit job->iptalEdildi(); });
+  QObject::connect(is, &ArkaIs::bitti, job, [job, img] {
+    if (img->isNull() || job->iptal_) emit job->iptalEdildi();
+    else emit job->bitti(*img);
+  });
+  QObject::connect(is, &ArkaIs::sonlandi, job, &QObject::deleteLater);
   // Started from the event loop, so the caller connects to the job first.
-  QMetaObject::invokeMethod(t, [t] { t->start(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(is, [is] { is->Basla(); }, Qt::QueuedConnection);
   return job;
 }

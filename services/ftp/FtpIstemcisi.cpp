@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/job/ArkaIs.h"
 #include "platform/job/SureBekcisi.h"
 
 #include "platform/net/Sirlar.h"
@@ -178,7 +179,9 @@ void FtpIstemcisi::reset() {
       +[](void* self, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) -> int {
         auto* c = static_cast<FtpIstemcisi*>(self);
         c->aktarilan = static_cast<qint64>(dlnow + ulnow);
-        if (c->iptal) return 1;
+        if (c->iptal || IsDurduruldu()) return 1;
+        const qint64 boyut = c->bilinenBoyut_ > 0 ? c->bilinenBoyut_ : static_cast<qint64>(dltotal);
+        if (boyut > 0) IsIlerleme(int(qMin<qint64>(100, c->aktarilan * 100 / boyut)));
         // The stall limits above restart with every byte; this one does not.
         if (c->sureDoldu(c->bilinenBoyut_ > 0 ? c->bilinenBoyut_ : static_cast<qint64>(dltotal))) {
           c->timedOut_ = true;

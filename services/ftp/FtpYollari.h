@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/os/Clock.h"
+
 // The entries of a ";"-separated list, each whole and all of them; empty ones dropped.
 QStringList FtpListesiniAyir(const QString& list);
 
@@ -27,7 +29,7 @@ QString FtpUzakTaban(int modulKodu, const QString& programKodu);
 QString FtpUzakTaban();
 
 // "_dd_mm_yyyy__hh_mm_ss" of the moment, the suffix of kept copies.
-QString FtpYedekEki(const QDateTime& t = QDateTime::currentDateTime());
+QString FtpYedekEki(const QDateTime& t = Clock::now());
 
 // A name a server listed that may become a local file or folder: no "/", "\", no "." or
 // "..", not absolute, no control character.

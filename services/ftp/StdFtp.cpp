@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -21,7 +20,7 @@
 #include "core/msg/Messages.h"
 #include "core/security/GizliAyarlar.h"
 #include "core/sql/TextRoutines.h"
-#include "platform/job/ArkaPlan.h"
+#include "platform/job/ArkaIs.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
@@ -190,8 +189,15 @@ bool TFStdFtp::arkaPlanda(const std::function<bool()>& work, QString* error) {
       f->durumuYenile();
     }
   } son{this};
-  // The window goes on painting and answers its close button meanwhile.
-  return ArkaPlanda(work);
+  // A job: the loading form shows it, "Durdur" or Escape there stops the whole run, as
+  // stopping from the window's close button does.
+  bool ok = false;
+  const bool ended = IsiCalistir(DilCevir(QStringLiteral("FTP aktarımı sürüyor...")), [&] {
+    GecerliIs()->durdurunca([this] { ftp_->iptal = true; });
+    ok = work();
+  });
+  if (!ended) stopAsked_ = true;
+  return ok && ended;
 }
 
 bool TFStdFtp::ftpConnect(const QString& host, const QString& user, const QString& password) {

@@ -191,9 +191,9 @@ void TFSendSMS::gunluge(const QString& text) const {
 
 QByteArray TFSendSMS::post(const QString& url, const QByteArray& method, const QByteArray& body,
                            const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutMs, int* status) {
-  HttpIstek i;
+  Net::HttpIstek i;
   i.method = method;
-  i.url = url;
+  i.url = QUrl(url.trimmed());
   i.body = body;
   i.headers = headers;
   i.timeoutMs = timeoutMs;
@@ -311,7 +311,7 @@ QString TFSendSMS::URLPostSMS(const SmsDegerleri& params) {
 }
 
 QString TFSendSMS::XMLPOST(const QString& xml, const QString& address, const QString& logXml) {
-  const QString log = SmsXmlGunlukAdi(QDate::currentDate());
+  const QString log = SmsXmlGunlukAdi(Clock::today());
   AksiyonKaydet(log, QStringLiteral("Gönderilen :") + logXml);
   int status = 0;
   QByteArray data;

@@ -7,8 +7,8 @@
 // the originators. Every number goes into the bulk log with its outcome, and the log ends
 // with a summary, also when a transport error stops the send.
 //
-// Requests block the way the program's other network calls do (a local loop that takes no
-// user input) and each has a time-out. The password is sent only where the provider reads
+// Requests run as jobs the way the program's other network calls do (Net::http: the
+// loading form, "Durdur" and Escape stop one) and each has a time-out. The password is sent only where the provider reads
 // it; the logs write "*****" in its place, and no box or error text holds it.
 #include <QDialog>
 #include <QPointer>

@@ -48,32 +48,27 @@ QByteArray SoapIstemcisi::Zarf(const QString& ns, const QString& operation, cons
 
 QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
                       int* status, bool post, bool paylasimli) {
-  HttpIstek i;
+  Net::HttpIstek i;
   i.method = post ? QByteArray("POST") : QByteArray("GET");
-  i.url = url;
+  i.url = QUrl(url.trimmed());
   i.body = body;
   i.headers = headers;
   i.paylasimli = paylasimli;
   return HttpIstegi(i, status);
 }
 
-QByteArray HttpIstegi(const HttpIstek& istek, int* status) {
-  const QString& url = istek.url;
-  const QUrl u(url.trimmed());
+QByteArray HttpIstegi(Net::HttpIstek r, int* status) {
+  const QUrl& u = r.url;
+  const QString url = u.toString();
   if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty())
     throw ESoapHatasi(QStringLiteral("Geçersiz web servis adresi: ") + adresMetni(url));
-  Net::HttpIstek r;
-  r.method = istek.method;
-  r.url = u;
-  r.body = istek.body;
-  r.headers = istek.headers;
   // The deadline of the whole call: a silent or trickling peer ends it.
-  r.timeoutMs = istek.timeoutMs > 0 ? istek.timeoutMs : SoapIstemcisi::ZamanAsimiMs();
-  r.paylasimli = istek.paylasimli;
-  const Net::HttpYanit reply = Net::module().http(r);
+  if (r.timeoutMs <= 0) r.timeoutMs = SoapIstemcisi::ZamanAsimiMs();
+  const Net::HttpYanit reply = Net::http(r, QStringLiteral("Web servisine bağlanılıyor..."));
   if (status) *status = reply.status;
   // An HTTP status is the caller's to read; no status at all is a transport failure.
   if (reply.status == 0) {
+    if (reply.durduruldu) throw ESoapHatasi(reply.hataMetni);
     const QString why = reply.zamanAsimi ? ZamanAsimiMetni(r.timeoutMs) : reply.hataMetni;
     throw ESoapHatasi(QStringLiteral("Web servisine ulaşılamadı (%1): %2").arg(adresMetni(url), why));
   }

@@ -1,15 +1,17 @@
 #pragma once
 // One document/literal SOAP 1.1 caller for the ASMX services the program talks to: the
 // envelope written with QXmlStreamWriter (every value escaped as XML text), SOAPAction =
-// namespace + operation, the reply read with QXmlStreamReader. The call blocks the way the
-// program's other network calls do: a local loop that takes no user input, ended by the
-// deadline of the whole call. A fault, an HTTP status other than 200, a transport error and a
+// namespace + operation, the reply read with QXmlStreamReader. The call runs as a job the
+// way the program's other network calls do (Net::http: the loading form, "Durdur"), ended
+// by the deadline of the whole call. A fault, an HTTP status other than 200, a transport error and a
 // reply that is no SOAP raise ESoapHatasi.
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+#include "platform/net/Net.h"
 
 class QXmlStreamReader;
 
@@ -51,19 +53,12 @@ class SoapIstemcisi {
   bool paylasimli_ = false;
 };
 
-// GET or POST through the network module, blocking without user input; the reply body,
+// GET or POST through Net::http (a job); the reply body,
 // *status the HTTP status. Raises ESoapHatasi on a transport error (the text names url
 // without its query).
 QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
                       int* status, bool post = true, bool paylasimli = false);
 
-// One request of any method, a body included ("GET" with a body goes as such).
-struct HttpIstek {
-  QByteArray method = "POST";
-  QString url;
-  QByteArray body;
-  QList<QPair<QByteArray, QByteArray>> headers;
-  int timeoutMs = 0;  // the deadline of the whole call; 0: SoapIstemcisi::ZamanAsimiMs()
-  bool paylasimli = false;  // through the program's one client
-};
-QByteArray HttpIstegi(const HttpIstek& istek, int* status);
+// One request of any method (the network's own request: "GET" with a body goes as such);
+// its timeoutMs 0 takes SoapIstemcisi::ZamanAsimiMs(). Raises as the one above.
+QByteArray HttpIstegi(Net::HttpIstek istek, int* status);

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "platform/job/ArkaIs.h"
 #include "platform/print/PrinterBackend.h"
 #include "platform/print/RawPrinter.h"
 #include "platform/print/TranPrn.h"
@@ -203,6 +204,89 @@ TEST_F(TranPrnTest, SecondPrintWhileOneRunsIsRefused) {
   EXPECT_TRUE(prn.Print());
 }
 
+// A printer that takes the first block and then holds every write until the job is
+// stopped (10 s at most), on the file backend's queues.
+class DuranYazici : public RawPrinterBackend {
+ public:
+  explicit DuranYazici(FileRawPrinterBackend& files) : files_(files) { install(this); }
+  ~DuranYazici() override { install(&files_); }
+  QStringList printers() const override { return files_.printers(); }
+  QString defaultPrinter() const override { return files_.defaultPrinter(); }
+  std::unique_ptr<RawPrintJob> open(const QString& printer, const QString& jobName, QString* error) override {
+    class Is : public RawPrintJob {
+     public:
+      explicit Is(std::unique_ptr<RawPrintJob> j) : j_(std::move(j)) {}
+      bool start(QString* e) override { return j_->start(e); }
+      bool write(const QByteArray& b, QString* e) override {
+        if (++n_ > 1) {
+          QElapsedTimer t;
+          t.start();
+          while (!IsDurduruldu() && t.elapsed() < 10000) QThread::msleep(2);
+        }
+        return j_->write(b, e);
+      }
+      bool finish(QString* e) override { return j_->finish(e); }
+      void abort() override { j_->abort(); }
+
+     private:
+      std::unique_ptr<RawPrintJob> j_;
+      int n_ = 0;
+    };
+    std::unique_ptr<RawPrintJob> j = files_.open(printer, jobName, error);
+    return j ? std::make_unique<Is>(std::move(j)) : nullptr;
+  }
+
+ private:
+  FileRawPrinterBackend& files_;
+};
+
+// The indicator of the test: what it was shown, and a stop once the job reports progress.
+class DurduranGosterge : public IsGostergesi {
+ public:
+  DurduranGosterge() : previous_(IsGostergesi::instance()) { install(this); }
+  ~DurduranGosterge() override { install(previous_); }
+  void goster(ArkaIs* is, const QString& metin) override {
+    metinler << metin;
+    QObject::connect(is, &ArkaIs::ilerleme, is, [this, is](int yuzde) {
+      yuzdeler << yuzde;
+      if (yuzde > 0) is->Durdur();
+    });
+  }
+  void kapat() override { ++kapanan; }
+  QStringList metinler;
+  QList<int> yuzdeler;
+  int kapanan = 0;
+
+ private:
+  IsGostergesi* previous_;
+};
+
+// A print stopped midway puts nothing on the printer: the job is dropped, the failure is
+// told as a write failure naming the stop, and the after-print event does not run.
+TEST_F(TranPrnTest, StoppedMidwayPutsNothingOnThePrinter) {
+  DuranYazici yavas(backend);
+  DurduranGosterge gosterge;
+  prn.FileName = writeTemp(dir, QStringLiteral("big.prn"), bigBytes());
+  prn.PrinterName = QStringLiteral("Oki");
+  prn.DocumentName = QStringLiteral("Fiş");
+  bool after = false;
+  prn.OnAfterPrint = [&](TTranPrn*) { after = true; };
+  QElapsedTimer took;
+  took.start();
+  EXPECT_FALSE(prn.Print());
+  EXPECT_LT(took.elapsed(), 8000);
+  EXPECT_EQ(gosterge.metinler, QStringList{QStringLiteral("Yazıcıya gönderiliyor: Fiş")});
+  EXPECT_EQ(gosterge.kapanan, 1);
+  ASSERT_FALSE(gosterge.yuzdeler.isEmpty());
+  EXPECT_GT(gosterge.yuzdeler.first(), 0);
+  EXPECT_LT(gosterge.yuzdeler.first(), 100);
+  EXPECT_EQ(prn.LastError(), QStringLiteral("Error:WritePrinter!"));
+  EXPECT_EQ(prn.LastReason(), QStringLiteral("İşlem durduruldu."));
+  EXPECT_TRUE(backend.files().isEmpty());
+  EXPECT_EQ(backend.aborted(), 1);
+  EXPECT_FALSE(after);
+}
+
 TEST(SocketRawPrinter, DeliversTheBytesToTheListener) {
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
@@ -231,7 +315,14 @@ TEST(SocketRawPrinter, DeliversTheBytesToTheListener) {
   // Only loopback peers, and only the printers it was given.
   QString why;
   EXPECT_EQ(backend.open(QStringLiteral("192.0.2.1:9100"), {}, &why), nullptr);
-  EXPECT_EQ(backend.open(QStringLiteral("127.0.0.1:1"), {}, &why), nullptr);
+  // A loopback port that was just let go: nobody listens there, whatever else runs.
+  quint16 freed = 0;
+  {
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    freed = gone.serverPort();
+  }
+  EXPECT_EQ(backend.open(QStringLiteral("127.0.0.1:%1").arg(freed), {}, &why), nullptr);
 }
 
 // ---------------------------------------------------------------- a scheduler that trickles

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTest>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "core/config/Config.h"
+#include "core/dialogs/LoadingForm.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/msg/ConfirmMsgForm.h"
@@ -406,6 +408,41 @@ TEST_F(FtpTest, ClosingDuringATransferAsksThenCancelsIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   EXPECT_EQ(TFStdFtp::Acik(), nullptr);
+}
+
+// Escape on the loading form stops the run: the file that came stays, the one under way
+// leaves no half file and the earlier copy as it was, and nothing after it is fetched.
+TEST_F(FtpTest, EscapeOnTheLoadingFormStopsTheRunAndKeepsWhatCame) {
+  FtpSunucusu slow(false, true);
+  ASSERT_NE(slow.port(), 0);
+  slow.put("GISEMOFR3/A.fr3", "aaa");
+  slow.put("GISEMOFR3/Buyuk.fr3", QByteArray(4 * 1024 * 1024, 'x'));
+  slow.put("GISEMOFR3/C.fr3", "ccc");
+  yaz(home_("FR3/Buyuk.fr3"), "earlier");
+  ayarla(slow.host(), QString::fromLatin1(kPassword));
+  bool stopped = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TFStdFtp* w = TFStdFtp::Acik();
+    TFLoadingForm* f = TFLoadingForm::Current();
+    if (stopped || !w || !f || !f->Is() || w->Istemci().aktarilan == 0) return;
+    if (!QFileInfo::exists(home_("FR3/A.fr3"))) return;
+    stopped = true;
+    QTest::keyClick(f, Qt::Key_Escape);
+  });
+  poll.start();
+  QElapsedTimer took;
+  took.start();
+  EXPECT_FALSE(Later().FtpDosyaIndir("FR3\\A.fr3;FR3\\Buyuk.fr3;FR3\\C.fr3;"));
+  poll.stop();
+  ASSERT_TRUE(stopped);
+  EXPECT_LT(took.elapsed(), 30000);
+  EXPECT_EQ(dosya(home_("FR3/A.fr3")), "aaa");
+  EXPECT_EQ(dosya(home_("FR3/Buyuk.fr3")), "earlier");
+  EXPECT_FALSE(QFile::exists(home_("FR3/C.fr3")));
+  EXPECT_TRUE(QDir(home_("FR3")).entryList({"temp_*", "Buyuk.fr3_*"}).isEmpty());
+  EXPECT_EQ(TFLoadingForm::Current(), nullptr);
 }
 
 TEST_F(FtpTest, WithoutItsPasswordARoutineRaises) {

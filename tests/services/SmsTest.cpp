@@ -8,6 +8,7 @@
 #include <QXmlStreamReader>
 
 #include "core/security/GizliAyarlar.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/Errors.h"
 #include "services/sms/SendSMS.h"
 #include "services/sms/SmsGovdeleri.h"
@@ -92,6 +93,12 @@ TEST_F(SmsTest, FormPostSendsEveryParameterUnchangedAndEndsASilentPeer) {
 }
 
 TEST_F(SmsTest, XmlTemplateCarriesTheMessageAsTypedAndLogsNoPassword) {
+  // The day's log is named by the program's clock: a run across midnight reads the file
+  // that was written.
+  Clock::set(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+  struct SaatGeri {
+    ~SaatGeri() { Clock::set(QDateTime()); }
+  } saatGeri;
   ConfigYaz("CRMSMS", "XML Post SMS Aktif", "1");
   ConfigYaz("CRMSMS", "URL Post SMS Adresi", fake.url("/xml"));
   const QString text = QStringLiteral("<b>&[TELNO]");
@@ -110,7 +117,7 @@ TEST_F(SmsTest, XmlTemplateCarriesTheMessageAsTypedAndLogsNoPassword) {
   EXPECT_EQ(XmlOgesi(body, "alicilar"), "5321234567");
   EXPECT_EQ(XmlOgesi(body, "sifre"), "p");
   EXPECT_EQ(XmlOgesi(body, "kullanici"), "pelin");
-  const QString log = gunluk(SmsXmlGunlukAdi(QDate::currentDate()));
+  const QString log = gunluk(SmsXmlGunlukAdi(QDate(2026, 3, 5)));
   EXPECT_TRUE(log.contains(QStringLiteral("<sifre>*****</sifre>"))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("<kullanici>pelin</kullanici>"))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("<metin>&lt;b&gt;&amp;[TELNO]</metin>"))) << log.toStdString();

@@ -1,14 +1,17 @@
 // The Qt Network side of platform/net/Net.h; links Qt only.
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "platform/net/Net.h"
@@ -46,44 +49,111 @@ class Soket : public Net::Soket {
   QTcpSocket s_;
 };
 
-class Module : public Net::Module {
+// The thread every HTTP request runs on, with its own event loop: a caller (a job's
+// worker, or any thread) only waits for its answer, and no thread's loop is spun for it.
+// It holds the one client kept for the program's life (its connections and cookies).
+class AgHatti {
  public:
-  Net::HttpYanit http(const Net::HttpIstek& istek) override {
-    QNetworkAccessManager own;
-    QNetworkAccessManager& client = istek.paylasimli ? shared() : own;
-    QNetworkRequest request(istek.url);
-    for (const auto& h : istek.headers) request.setRawHeader(h.first, h.second);
-    if (istek.timeoutMs > 0) request.setTransferTimeout(istek.timeoutMs);
-    std::unique_ptr<QNetworkReply> reply(
-        istek.method == "POST"                          ? client.post(request, istek.body)
-        : istek.method == "GET" && istek.body.isEmpty() ? client.get(request)
-                                                        : client.sendCustomRequest(request, istek.method, istek.body));
-    // The transfer time-out is restarted by every byte; a peer that trickles would hold
-    // the call for good. The deadline ends the whole call.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    bool expired = false;
-    if (istek.timeoutMs > 0) {
-      QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
-        expired = true;
-        reply->abort();
-      });
-      deadline.start(istek.timeoutMs);
-    }
-    while (!reply->isFinished())
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    deadline.stop();
+  static AgHatti& instance() {
+    static AgHatti* h = [] {
+      auto* a = new AgHatti;
+      // Ended with the application, before the statics go.
+      qAddPostRoutine([] { instance().bitir(); });
+      return a;
+    }();
+    return *h;
+  }
+  QObject* baglam() const { return ctx_; }
+  QNetworkAccessManager& paylasilan() {
+    if (!shared_) shared_ = new QNetworkAccessManager(ctx_);
+    return *shared_;
+  }
+
+ private:
+  AgHatti() {
+    t_.setObjectName(QStringLiteral("gisemo-net"));
+    t_.start();
+    ctx_ = new QObject;
+    ctx_->moveToThread(&t_);
+  }
+  void bitir() {
+    if (!t_.isRunning()) return;
+    QObject* ctx = ctx_;
+    QMetaObject::invokeMethod(ctx, [ctx] { delete ctx; }, Qt::BlockingQueuedConnection);
+    t_.quit();
+    t_.wait();
+  }
+  QThread t_;
+  QObject* ctx_ = nullptr;
+  QNetworkAccessManager* shared_ = nullptr;  // lives on t_
+};
+
+// One request's answer, filled on the network thread.
+struct Bekleyen {
+  std::promise<Net::HttpYanit> soz;
+  std::atomic<bool> durdur{false};
+};
+
+// On the network thread: sends the request and fills b when it has ended.
+void gonder(const Net::HttpIstek& istek, const std::shared_ptr<Bekleyen>& b) {
+  AgHatti& hat = AgHatti::instance();
+  QNetworkAccessManager* own = istek.paylasimli ? nullptr : new QNetworkAccessManager(hat.baglam());
+  QNetworkAccessManager& client = own ? *own : hat.paylasilan();
+  QNetworkRequest request(istek.url);
+  for (const auto& h : istek.headers) request.setRawHeader(h.first, h.second);
+  if (istek.timeoutMs > 0) request.setTransferTimeout(istek.timeoutMs);
+  QNetworkReply* reply = istek.method == "POST"                          ? client.post(request, istek.body)
+                         : istek.method == "GET" && istek.body.isEmpty() ? client.get(request)
+                                                                         : client.sendCustomRequest(request, istek.method, istek.body);
+  // The transfer time-out is restarted by every byte; a peer that trickles would hold
+  // the call for good. The deadline ends the whole call.
+  auto* deadline = new QTimer(reply);
+  deadline->setSingleShot(true);
+  auto expired = std::make_shared<bool>(false);
+  if (istek.timeoutMs > 0) {
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, expired] {
+      *expired = true;
+      reply->abort();
+    });
+    deadline->start(istek.timeoutMs);
+  }
+  // A stop asked by the caller.
+  auto* watch = new QTimer(reply);
+  watch->setInterval(20);
+  QObject::connect(watch, &QTimer::timeout, reply, [reply, b] {
+    if (b->durdur.load()) reply->abort();
+  });
+  watch->start();
+  if (reply->isFinished()) QMetaObject::invokeMethod(reply, "finished", Qt::QueuedConnection);
+  QObject::connect(reply, &QNetworkReply::finished, reply, [reply, b, expired, own] {
     Net::HttpYanit y;
     y.hata = int(reply->error());
-    y.zamanAsimi = expired || reply->error() == QNetworkReply::OperationCanceledError ||
-                   reply->error() == QNetworkReply::TimeoutError;
+    y.durduruldu = b->durdur.load() && !*expired;
+    y.zamanAsimi = !y.durduruldu && (*expired || reply->error() == QNetworkReply::OperationCanceledError ||
+                                     reply->error() == QNetworkReply::TimeoutError);
     y.hataMetni = reply->errorString();
-    // A reply cut off by a time-out is no answer, whatever its status line said.
-    if (!y.zamanAsimi) {
+    // A reply cut off by a time-out or a stop is no answer, whatever its status line said.
+    if (!y.zamanAsimi && !y.durduruldu) {
       y.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
       y.body = reply->readAll();
     }
-    return y;
+    // The reply goes with its own client; the shared one stays.
+    if (own) own->deleteLater();
+    else reply->deleteLater();
+    b->soz.set_value(std::move(y));
+  }, Qt::SingleShotConnection);
+}
+
+class Module : public Net::Module {
+ public:
+  Net::HttpYanit http(const Net::HttpIstek& istek) override {
+    auto b = std::make_shared<Bekleyen>();
+    std::future<Net::HttpYanit> yanit = b->soz.get_future();
+    QMetaObject::invokeMethod(AgHatti::instance().baglam(), [istek, b] { gonder(istek, b); }, Qt::QueuedConnection);
+    // The caller's thread only waits: it looks at its stop question now and then.
+    while (yanit.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+      if (istek.durduruldu && !b->durdur.load() && istek.durduruldu()) b->durdur.store(true);
+    return yanit.get();
   }
   Net::Soket* yeniSoket() override { return new Soket; }
   int erisilebilirlik() override {
@@ -95,13 +165,6 @@ class Module : public Net::Module {
     return -1;
   }
 
- private:
-  // The one client kept for the application's life (its connections reused).
-  static QNetworkAccessManager& shared() {
-    static QPointer<QNetworkAccessManager> ag;
-    if (!ag) ag = new QNetworkAccessManager(QCoreApplication::instance());
-    return *ag;
-  }
 };
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
@@ -16,6 +18,7 @@
 #include <QUrl>
 
 #include "core/config/Config.h"
+#include "core/dialogs/LoadingForm.h"
 #include "core/dm/FSDM.h"
 #include "core/mail/FMailForm.h"
 #include "core/mail/MailGonder.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/Errors.h"
 #include "tests/core/mail/SmtpPeer.h"
 #include "tests/support/KimlikDegerleri.h"
+#include "tests/support/OlayDongusu.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -48,29 +52,11 @@ bool anyStartsWith(const QStringList& texts, const QString& prefix) {
   return false;
 }
 
-// True when an event loop of this thread runs: once an earlier test's program end has
-// reached QCoreApplication::exit, every loop returns at once until the main loop has run.
-bool eventLoopRuns() {
-  QEventLoop probe;
-  bool ran = false;
-  QTimer::singleShot(0, &probe, [&] {
-    ran = true;
-    probe.quit();
-  });
-  probe.exec();
-  return ran;
-}
-
 class Mail : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One turn of the main loop clears an exit an earlier test left (no loop was running
-    // for it to end); the send's wait runs one.
-    if (!eventLoopRuns()) {
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-      QCoreApplication::exec();
-    }
-    ASSERT_TRUE(eventLoopRuns());
+    // The send's wait runs a loop: an exit an earlier test left is cleared first.
+    ASSERT_TRUE(BekleyenCikisiTemizle());
     sdm->DataModuleCreate();
     set("Mail Server Host", "127.0.0.1");
     set("Standart GÖnderen Email Adresi", "kasa@tesis.test");
@@ -474,6 +460,36 @@ TEST_F(Mail, FailuresAsTheUserSeesThem) {
   host.clear();
   EXPECT_THROW(send("a@otel.test", 1, true), EAbort);
   EXPECT_EQ(host.texts(), QStringList({"Mail Ayarlarınızı Yapınız"}));
+}
+
+// "Durdur" on the loading form ends a send to a server that never answers at once, long
+// before its deadline, and the user is told it was stopped.
+TEST_F(Mail, DurdurOnTheLoadingFormStopsASendToASilentServer) {
+  login("", "");
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  set("Mail Server Port", QString::number(silent.serverPort()));
+  set("Mail Server Bağlantı Zaman Aşımı (sn)", "60");
+  set("Mail Server İşlem Zaman Aşımı (sn)", "60");
+  bool pressed = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    TFLoadingForm* f = TFLoadingForm::Current();
+    if (pressed || !f || !f->Is() || !silent.hasPendingConnections()) return;
+    pressed = true;
+    QTest::mouseClick(f->btnDurdur, Qt::LeftButton);
+  });
+  poll.start();
+  host.clear();
+  QElapsedTimer took;
+  took.start();
+  EXPECT_FALSE(send("a@otel.test", 1, false));
+  ASSERT_TRUE(pressed);
+  EXPECT_LT(took.elapsed(), 20000);
+  ASSERT_FALSE(host.texts().isEmpty());
+  EXPECT_EQ(host.texts().last(), failed() + QStringLiteral("İşlem durduruldu.")) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(TFLoadingForm::Current(), nullptr);
 }
 
 // A second mail while one is on its way (a timer, a scheduled report) is refused with a
