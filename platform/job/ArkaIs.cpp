@@ -36,12 +36,10 @@ void IsDurumu::durdurunca(std::function<void()> kes) {
 QString ArkaIs::HataMetniOf(const std::exception_ptr& e) {
   try {
     std::rethrow_exception(e);
-  } catch (const EError& x) {
-    return x.message();
   } catch (const EAbort&) {
     return {};
   } catch (const std::exception& x) {
-    return QString::fromUtf8(x.what());
+    return HataMetni(x);
   } catch (...) {
     return QString::fromUtf8("İş beklenmeyen bir hatayla bitti.");
   }
