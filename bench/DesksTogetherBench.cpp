@@ -26,7 +26,7 @@
 #include "core/rights/Rights.h"
 #include "core/sql/SqlLiterals.h"
 #include "core/sql/SqlRoutines.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "desk/GisemoAyarlari.h"
 #include "desk/GisemoTablolari.h"
 #include "desk/ParaYukleme.h"

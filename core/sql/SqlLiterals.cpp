@@ -3,7 +3,7 @@
 #include "core/data/NorvaneDB.h"
 #include "core/dm/FSDM.h"
 #include "core/dm/SDMState.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/text/Typed.h"
 #include <QRegularExpression>
 #include "platform/decimal/Para.h"

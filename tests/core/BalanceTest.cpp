@@ -13,7 +13,7 @@
 #include "core/dm/DMServices.h"
 #include "core/dm/FSDM.h"
 #include "core/data/NorvaneDB.h"
-#include "core/util/Para.h"
+#include "platform/decimal/Para.h"
 #include "platform/decimal/Para.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
