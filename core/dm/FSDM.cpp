@@ -41,6 +41,7 @@
 #include "core/setup/OnBuroTablolari.h"
 #include "core/util/Utils.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/TimingTrace.h"
 #include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
@@ -296,7 +297,7 @@ void TFSDM::TransLogBaslat(const QString& id, const QDateTime& baslangic) {
 }
 
 void TFSDM::DBWillExecute(TNorvaneDB& db, const QString& sql) {
-  if (Later().TimingTraceSQL) Later().TimingTraceSQL(sql);
+  TimingTraceSQL(sql);
   if (!StartedTramsLog || &db == DBSetup) return;
   if (g_ertelenen.aktif) {
     g_ertelenen.sqls << sql;
@@ -307,7 +308,7 @@ void TFSDM::DBWillExecute(TNorvaneDB& db, const QString& sql) {
 }
 
 void TFSDM::DBExecuteComplete(TNorvaneDB&, const QString& sql, bool) {
-  if (Later().TimingTraceSQL) Later().TimingTraceSQL(sql);
+  TimingTraceSQL(sql);
 }
 
 void TFSDM::DBCommitTransComplete(TNorvaneDB& db, const QString& error) {

@@ -289,15 +289,6 @@ class TFStdDev : public QWidget, public IStdForm {
   // A caption made safe as a file name: no path separators, no "..", nothing a file
   // system refuses.
   static QString GuvenliDosyaAdi(const QString& name);
-  // Routines of the output engines that come with later parts of the system; empty
-  // until they are installed, and the form then says the output is not available.
-  struct CiktiServisleri {
-    std::function<void(TDDSet* ds, const QString& title)> ListeExceleAktar;
-    std::function<void(TDDSet* ds, const QString& title)> ExceleAktar;
-    // Text-report output of a layout in "Tsr\" with a master and a detail dataset.
-    std::function<void(const QString& layout, TDDSet* master, TDDSet* detail)> ListeCiktisiAl;
-  };
-  static CiktiServisleri& Cikti();
 
  private:
   void ciktiAksiyonlariKur();

@@ -25,6 +25,7 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/TimingTrace.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/lang/LangDict.h"
@@ -572,5 +573,5 @@ void TFStdDev::ARaporlamaExecute() {
 }
 
 void TFStdDev::tDBGAfterOpen() {
-  if (Later().TimingTrace) Later().TimingTrace(QStringLiteral("Grid After Open"), 0);
+  TimingTrace(QStringLiteral("Grid After Open"), 0);
 }

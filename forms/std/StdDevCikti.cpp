@@ -24,8 +24,10 @@
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/export/ExcelAktarim.h"
 #include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
+#include "core/textreport/TextReport.h"
 #include "core/security/OperationPasswords.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
@@ -83,11 +85,6 @@ QString benzersizAyir(const QString& folder, const QString& base, const QString&
 }
 
 }  // namespace
-
-TFStdDev::CiktiServisleri& TFStdDev::Cikti() {
-  static CiktiServisleri s;
-  return s;
-}
 
 // ---------------------------------------------------------------- actions
 
@@ -226,12 +223,10 @@ void TFStdDev::listeyeAktar(TDDSet* ds, bool tumAlanlar) {
   if (!ds) return;
   const QString title = mnuFormCaption->text();
   if (tumAlanlar) {
-    if (!Cikti().ExceleAktar) return KuruluDegil(QString::fromUtf8("Excel aktarımı"));
-    Cikti().ExceleAktar(ds, title);
+    ExceleAktar(ds, title);
     return;
   }
-  if (!Cikti().ListeExceleAktar) return KuruluDegil(QString::fromUtf8("Norvane Excel aktarımı"));
-  Cikti().ListeExceleAktar(ds, title);
+  ListeExceleAktar(ds, title);
 }
 
 void TFStdDev::ANrvExcelExecute() {
@@ -396,11 +391,10 @@ void TFStdDev::ReportClick() {
   if (!tGrid || !tGrid->Active() || tGrid->IsEmpty()) HataGoster(QString::fromUtf8("Yazdırılacak Kayıt Yok ! "));
   const QString caption = mnuFormCaption->text();
   if (!EvetHayirSor(caption + QLatin1Char(' ') + DilCevir(QString::fromUtf8("Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
   tGrid->DisableControls();
   Sonunda ac{[this] { tGrid->EnableControls(); }};
   RaporBasligi = caption;
-  Cikti().ListeCiktisiAl(objectName().left(8) + QStringLiteral(".Lst"), tGrid, tGrid);
+  ListeCiktisiAl(objectName().left(8) + QStringLiteral(".Lst"), tGrid, tGrid);
 }
 
 // ---------------------------------------------------------------- column layouts

@@ -4,6 +4,8 @@
 // the record page, and column layouts kept per user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -104,12 +106,10 @@ class StdDevCikti : public StdDevFixture {
     StdDevFixture::SetUp();
     FormKaydet<TFCiktiListe>();
     kept_ = Later();
-    keptCikti_ = TFStdDev::Cikti();
   }
   void TearDown() override {
     StdDevFixture::TearDown();
     Later() = kept_;
-    TFStdDev::Cikti() = keptCikti_;
   }
   void satirlar(int n) {
     SqlExec(db(), QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < %1) "
@@ -121,7 +121,6 @@ class StdDevCikti : public StdDevFixture {
 
   RecordingFileOpener opener;
   LaterServices kept_;
-  TFStdDev::CiktiServisleri keptCikti_;
 };
 
 // ---------------------------------------------------------------- exports
@@ -298,23 +297,22 @@ TEST_F(StdDevCikti, NorvaneExcelLeavesHiddenColumnsOutAndGivesVisibilityBack) {
   ASSERT_TRUE(f);
   f->tGrid->FieldByName("TARIH")->Visible = false;  // hidden by design
   f->cxStdGrid->setColumnVisible("TUTAR", false);
-  QStringList seen;
-  QString title;
-  TFStdDev::Cikti().ListeExceleAktar = [&](TDDSet* ds, const QString& t) {
-    for (int i = 0; i < ds->FieldCount(); ++i)
-      if (ds->Fields(i)->Visible) seen << ds->Fields(i)->FieldName();
-    title = t;
-    throw EError("Excel yok");
-  };
+  // A failing export (a file stands where the export folder belongs) is told, and the
+  // visibility comes back.
+  QDir(home.file("EXPORT")).removeRecursively();
+  {
+    QFile blocker(home.file("EXPORT"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  host.clear();
   f->ANrvExcel->trigger();
-  EXPECT_EQ(seen, QStringList({"KARTID", "KODU", "ADI"}));
-  EXPECT_EQ(title, f->mnuFormCaption->text());
-  EXPECT_TRUE(host.texts().contains("Excel yok")) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(host.texts().join(" | ").contains(QString::fromUtf8("Dosya oluşturulamadı"))) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(opener.opened().isEmpty());
   EXPECT_TRUE(f->tGrid->FieldByName("TUTAR")->Visible);
   EXPECT_FALSE(f->tGrid->FieldByName("TARIH")->Visible);
-  // The installed export: a workbook of the visible columns, opened for the user; the
-  // detail page's exports likewise.
-  TFStdDev::Cikti() = keptCikti_;
+  // A workbook of the visible columns, opened for the user; the detail page's exports
+  // likewise.
+  ASSERT_TRUE(QFile::remove(home.file("EXPORT")));
   host.clear();
   f->ANrvExcel->trigger();
   ASSERT_EQ(opener.opened().size(), 1) << host.texts().join(" | ").toStdString();
@@ -511,11 +509,22 @@ TEST_F(StdDevCikti, TextReportOutputAsksTheKindThenConfirms) {
   satirlar(2);
   auto* f = ac();
   ASSERT_TRUE(f);
+  // The list's layout, filled from the list (header and rows), is what the viewer shows.
+  QDir().mkpath(home.file("TSR"));
+  QFile lst(home.file("TSR/FCIKTILI.Lst"));
+  ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
+  lst.write("[KODU]\n\n\n{[KODU]}\n");
+  lst.close();
+  PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  ListeCiktiTuru = 0;
   QStringList runs;
-  TFStdDev::Cikti().ListeCiktisiAl = [&](const QString& layout, TDDSet* m, TDDSet* d) {
+  Later().MetinRaporuGoster = [&](const QString& layout, const QStringList& lines) {
     runs << layout;
-    EXPECT_EQ(m, f->tGrid);
-    EXPECT_EQ(d, f->tGrid);
+    auto trimmed = [&](const char* v) {
+      return int(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.trimmed() == QLatin1String(v); }));
+    };
+    EXPECT_EQ(trimmed("K1"), 2) << lines.join('|').toStdString();  // the header line and the first row
+    EXPECT_EQ(trimmed("K2"), 1) << lines.join('|').toStdString();
     EXPECT_TRUE(f->tGrid->ControlsDisabled());
   };
   // Without the output-kind chooser nothing runs and the user is told.
@@ -567,7 +576,6 @@ TEST_F(StdDevCikti, TextReportShowsTheListLayoutFilledInTheViewer) {
   PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
   EkranCiktisiKilitli = true;
   ListeCiktiTuru = 0;
-  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* m, TDDSet* d) { ListeCiktisiAl(layout, m, d); };
   SahteLCTuruKaydet();
   host.clear();
   host.answer(1);
@@ -608,7 +616,6 @@ TEST_F(StdDevCikti, ReportClickRunsTheKindChosenInTheRealChooser) {
   lst.close();
   PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
   EkranCiktisiKilitli = true;
-  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* m, TDDSet* d) { ListeCiktisiAl(layout, m, d); };
   FormKaydet<TFLCTuru>();
   auto chooser = [](std::vector<Qt::Key> ks) {
     return [ks](QDialog* d) {
@@ -652,16 +659,14 @@ TEST_F(StdDevCikti, AnEmptyDetailIsNotSent) {
   satirlar(2);
   auto* f = ac();
   ASSERT_TRUE(f);
-  int sent = 0;
-  TFStdDev::Cikti().ExceleAktar = [&](TDDSet*, const QString&) { ++sent; };
   f->tDetay = f->TDBD;  // a detail that has no rows
   host.clear();
   Guarded([&] { f->BtnDExcelClick(); });
-  EXPECT_EQ(sent, 0);
+  EXPECT_TRUE(opener.opened().isEmpty());
   EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Gönderilecek Kayıt Yok ! ")}));
   f->tDetay = f->tDBG;
   Guarded([&] { f->BtnDExcelClick(); });
-  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(opener.opened().size(), 1) << host.texts().join(" | ").toStdString();
 }
 
 }  // namespace

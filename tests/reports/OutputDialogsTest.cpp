@@ -20,7 +20,7 @@
 #include "reports/LCTuru.h"
 #include "reports/RPFSec.h"
 #include "reports/RSor.h"
-#include "reports/TimingTrace.h"
+#include "core/dm/TimingTrace.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/reports/UploadKoduYaz.h"
 
@@ -206,10 +206,8 @@ TEST_F(OutputDialogs, FtpButtonsCallTheirHooksOnlyPastThePasswordOrTheCode) {
 
 TEST_F(OutputDialogs, TimingTraceIsOffAndFloatingPointStaysMasked) {
   EXPECT_FALSE(TimingTraceAcik);
-  EXPECT_TRUE(Later().TimingTrace);
-  EXPECT_TRUE(Later().TimingTraceSQL);
-  Later().TimingTrace("Grid After Open", 0);
-  Later().TimingTraceSQL("SELECT 1");
+  TimingTrace("Grid After Open", 0);
+  TimingTraceSQL("SELECT 1");
   EXPECT_TRUE(LaterEksikleri({"reports"}).isEmpty()) << LaterEksikleri({"reports"}).join("; ").toStdString();
   EXPECT_EQ(fegetexcept(), 0);
 }
