@@ -232,8 +232,6 @@ TFRaporTas::TFRaporTas(QWidget* parent) : QDialog(parent) {
 
 TFRaporTas::~TFRaporTas() {
   if (model_) DBG->setModel(nullptr);
-  delete model_;
-  delete q;
 }
 
 void TFRaporTas::FormShow() {
@@ -342,10 +340,8 @@ void TFRaporTas::AListeDegisiklikExecute() {
 
 void TFRaporTas::yeniSorgu() {
   if (model_) DBG->setModel(nullptr);
-  delete model_;
-  model_ = nullptr;
-  delete q;
-  q = new TDDSet(this);
+  model_.reset();
+  q = std::make_unique<TDDSet>();
   q->setObjectName(QStringLiteral("q"));
   q->eAllowedUpdateKinds = DBG->editable() ? (ukModify | ukInsert) : TUpdateKinds();
 }
@@ -353,8 +349,8 @@ void TFRaporTas::yeniSorgu() {
 void TFRaporTas::kolonlariYarat() {
   if (!q) return;
   if (!model_) {
-    model_ = new DDSetModel(q);
-    DBG->setModel(model_);
+    model_ = std::make_unique<DDSetModel>(q.get());
+    DBG->setModel(model_.get());
   }
   QList<GridColumn> cols;
   for (int i = 0; i < q->FieldCount(); ++i) {
@@ -378,7 +374,7 @@ void TFRaporTas::gridDisaAktar(int format, const QString& ext) {
   const QString path = ProgramKlasoru(QString()) + TFStdDev::GuvenliDosyaAdi(windowTitle().trimmed()) + QLatin1Char('.') + ext;
   GridExportOptions options;
   options.title = windowTitle().trimmed();
-  std::unique_ptr<GridRowSource> rows = DDSetRowSource::create(q, [this] {
+  std::unique_ptr<GridRowSource> rows = DDSetRowSource::create(q.get(), [this] {
     QStringList f;
     for (const GridColumn& c : DBG->visibleColumns()) f << c.fieldName;
     return f;
@@ -415,7 +411,7 @@ void TFRaporTas::ANorvaneExcelExecute() {
     kept.emplace_back(f, f->Visible);
     if (DBG->columnIndex(f->FieldName()) >= 0 && !DBG->isColumnVisible(f->FieldName())) f->Visible = false;
   }
-  ListeExceleAktar(q, windowTitle());
+  ListeExceleAktar(q.get(), windowTitle());
 }
 
 void TFRaporTas::AYazdirExecute() {
@@ -452,7 +448,7 @@ void TFRaporTas::AXMLKaydetExecute() {
     c.kind = AlanSutunTuru(q->Fields(k)->FieldType());
     cols << c;
   }
-  auto rows = DDSetRowSource::create(q, [&] {
+  auto rows = DDSetRowSource::create(q.get(), [&] {
     QStringList f;
     for (const GridColumn& c : cols) f << c.fieldName;
     return f;

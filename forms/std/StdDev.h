@@ -417,7 +417,7 @@ class TFStdDev : public QWidget, public IStdForm {
   qint64 sayfaKaydi_ = 0;
 
   TDDSet* FtRec = nullptr;
-  DDSetGridOwner* gridOwner_ = nullptr;
+  std::unique_ptr<DDSetGridOwner> gridOwner_;  // the list grid's, for the form's life
   bool formCreated_ = false;
   bool kayitKurallari_ = false;
 };

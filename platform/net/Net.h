@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 
 namespace Net {
 
@@ -55,7 +56,7 @@ class Module {
  public:
   virtual ~Module() = default;
   virtual HttpYanit http(const HttpIstek& istek) = 0;
-  virtual Soket* yeniSoket() = 0;
+  virtual std::unique_ptr<Soket> yeniSoket() = 0;
   // What the system's network information says: 1 reachable, 0 disconnected, -1 unknown.
   virtual int erisilebilirlik() = 0;
 };

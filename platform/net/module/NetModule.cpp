@@ -85,7 +85,7 @@ class Module : public Net::Module {
     }
     return y;
   }
-  Net::Soket* yeniSoket() override { return new Soket; }
+  std::unique_ptr<Net::Soket> yeniSoket() override { return std::make_unique<Soket>(); }
   int erisilebilirlik() override {
     if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend()) {
       const auto r = QNetworkInformation::instance()->reachability();
