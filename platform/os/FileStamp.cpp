@@ -3,10 +3,12 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <sys/stat.h>
 
 namespace {
 constexpr time_t kSettledSeconds = 2;
+std::atomic<int> g_ahead{0};
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 }  // namespace
@@ -25,5 +27,7 @@ bool FileStamp::operator==(const FileStamp& o) const {
 bool FileStamp::Settled() const {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  return now.tv_sec - std::max(modified.tv_sec, changed.tv_sec) > kSettledSeconds;
+  return now.tv_sec + g_ahead.load() - std::max(modified.tv_sec, changed.tv_sec) > kSettledSeconds;
 }
+
+void FileStamp::PretendElapsed(int seconds) { g_ahead = seconds; }

@@ -23,4 +23,7 @@ struct FileStamp {
   bool operator!=(const FileStamp& o) const { return !(*this == o); }
   // Unchanged for more than two seconds.
   bool Settled() const;
+  // For tests: the clock Settled reads runs this many seconds ahead (0: the real one), so a
+  // file just written counts as settled without waiting for it.
+  static void PretendElapsed(int seconds);
 };

@@ -122,22 +122,26 @@ TEST_F(OutputDialogs, PrintFormChooserPreparesOrCancelsAndAddsPastThePassword) {
   {
     QFile sh(script);
     ASSERT_TRUE(sh.open(QIODevice::WriteOnly));
-    sh.write(QString("printf %s \"$1\" > '%1'\n").arg(mark).toUtf8());
+    sh.write(QString("printf '%s\\n' \"$1\" >> '%1'\n").arg(mark).toUtf8());
   }
   PCConfigYaz("Sistem", "Metin Editoru Komutu", "/bin/sh " + script);
   std::unique_ptr<TFRPFSec> f(make());
-  f->LDosya->setText(home.file("RPF/YENI.Rpf"));
+  // The refused click names one file and the accepted one another: an editor started by
+  // the refused click would have been started first, so its line would stand before the
+  // accepted one's once that is written.
+  f->LDosya->setText(home.file("RPF/REDDEDILEN.Rpf"));
   EXPECT_FALSE(f->LDosya->isVisibleTo(f.get()));
   host.answer(typeSecret("yanlis"));
   f->btnYeni->click();
-  QTest::qWait(200);
-  EXPECT_FALSE(QFileInfo::exists(mark));
+  f->LDosya->setText(home.file("RPF/YENI.Rpf"));
   host.answer(typeSecret("Sys!9"));
   f->btnYeni->click();
-  for (int k = 0; k < 200 && QFileInfo(mark).size() == 0; ++k) QTest::qWait(25);
-  QFile m(mark);
-  ASSERT_TRUE(m.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(m.readAll()), home.file("RPF/YENI.Rpf"));
+  const auto lines = [&] {
+    QFile m(mark);
+    return m.open(QIODevice::ReadOnly) ? QString::fromUtf8(m.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !lines().isEmpty(); }, 10000));
+  EXPECT_EQ(lines(), QStringList({home.file("RPF/YENI.Rpf")}));
   EXPECT_EQ(f->btnYeni->toolTip(), "Yeni Rapor Ekle");
 }
 

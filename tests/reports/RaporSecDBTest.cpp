@@ -31,6 +31,7 @@
 #include "core/security/OperationPasswords.h"
 #include "core/security/UploadErisimKodu.h"
 #include "tests/reports/UploadKoduYaz.h"
+#include "tests/support/KilitBekleyen.h"
 #include "core/util/Utils.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -575,8 +576,10 @@ TEST_F(RaporSecDBTest, TwoDesksSavingOneNameAtOnceKeepOneRow) {
   RaporTablosuHazirla();
   TFRaporSecDB* c = yazdir();
   ASSERT_TRUE(c);
-  // The other desk: its own connection, holding the write while our save starts.
+  // The other desk: its own connection, holding the write until our save waits for it.
   QSemaphore inserted, started;
+  KilitBekleyen ours(FSDM->DBSetup->database());
+  ASSERT_TRUE(ours.kuruldu());
   const QString file = setup();
   std::thread other([&] {
     const QString name = QStringLiteral("other-desk");
@@ -592,7 +595,7 @@ TEST_F(RaporSecDBTest, TwoDesksSavingOneNameAtOnceKeepOneRow) {
                             "'TFRaporListe', 'Ortak')").arg(YeniRaporGuid()));
       inserted.release();
       started.tryAcquire(1, 5000);
-      QThread::msleep(300);
+      ours.beklemeyiBekle(10000);
       q.exec(QStringLiteral("COMMIT"));
       odb.close();
     }
@@ -609,6 +612,7 @@ TEST_F(RaporSecDBTest, TwoDesksSavingOneNameAtOnceKeepOneRow) {
   host.answer(int(QDialog::Rejected));
   c->YeniRapor->trigger();
   other.join();
+  EXPECT_TRUE(ours.bekledi()) << "our save did not wait for the other desk";
   EXPECT_FALSE(saved);
   EXPECT_EQ(raporSayisi("REPORTNAME='Ortak'"), 1);
   EXPECT_TRUE(host.texts().contains("\"Ortak\" ismide rapor zaten var. Lütfen farklı bir isim verin."))

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextBlock>
@@ -29,6 +30,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridView.h"
 #include "tests/forms/StdDevFixture.h"
+#include "tests/support/KilitBekleyen.h"
 
 namespace {
 
@@ -340,8 +342,11 @@ TEST_F(LogListesi, TheLogIsReadOnlyOnEveryPath) {
 
 TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
   SqlExec(db(), "DELETE FROM URUN");
-  // Another desk (a thread with its own connection) holds the write lock for a while.
-  std::atomic<bool> locked{false};
+  // Another desk (a thread with its own connection) holds the write lock, and lets it go
+  // only once the restore is waiting for it: the restore can only succeed by waiting.
+  KilitBekleyen restore(FSDM->DB->database());
+  ASSERT_TRUE(restore.kuruldu());
+  std::atomic<bool> locked{false}, releasing{false};
   const QString file = db();
   std::thread other([&] {
     {
@@ -352,7 +357,8 @@ TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
         q.exec(QStringLiteral("BEGIN IMMEDIATE"));
         q.exec(QString::fromUtf8("INSERT INTO URUN (ADI) VALUES ('Diğer')"));
         locked = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        restore.beklemeyiBekle(10000);
+        releasing = true;
         q.exec(QStringLiteral("COMMIT"));
       }
       locked = true;
@@ -360,9 +366,13 @@ TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("digermasa"));
   });
-  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const QDeadlineTimer bound(10000);
+  while (!locked && !bound.hasExpired()) std::this_thread::yield();
+  ASSERT_TRUE(locked);
   TLogGeriAl::Sonuc rest;
   EXPECT_NO_THROW(rest = TLogGeriAl::GeriYaz(*FSDM->DB, "URUN", "ADI         : Kalem\r"));
+  EXPECT_TRUE(restore.bekledi()) << "the restore did not wait for the other desk";
+  EXPECT_TRUE(releasing);
   other.join();
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 2);
   EXPECT_TRUE(rest.yazilmayan.contains("FIYAT"));
