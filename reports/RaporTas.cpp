@@ -37,7 +37,7 @@
 #include "core/security/OperationPasswords.h"
 #include "core/util/Utils.h"
 #include "forms/std/DDSetRowSource.h"
-#include "forms/std/StdDev.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExporter.h"
 #include "platform/grid/GridPrintWriter.h"
@@ -371,7 +371,7 @@ void TFRaporTas::ARefreshColumnsExecute() { kolonlariYarat(); }
 
 void TFRaporTas::gridDisaAktar(int format, const QString& ext) {
   if (!q || !q->Active()) return;
-  const QString path = ProgramKlasoru(QString()) + TFStdDev::GuvenliDosyaAdi(windowTitle().trimmed()) + QLatin1Char('.') + ext;
+  const QString path = ProgramKlasoru(QString()) + BenzersizDosya::Temizle(windowTitle().trimmed(), QStringLiteral("Rapor")) + QLatin1Char('.') + ext;
   GridExportOptions options;
   options.title = windowTitle().trimmed();
   std::unique_ptr<GridRowSource> rows = DDSetRowSource::create(q.get(), [this] {

@@ -286,9 +286,6 @@ class TFStdDev : public QWidget, public IStdForm {
   // The name (without folder) of a spreadsheet export: the caption with "/" and "\" as
   // "_", cut to 25, then "_" year "_" month "_" day and the random number 0 to 99.
   static QString ExcelDosyaAdi(const QString& caption, const QDate& day, int random, bool xls);
-  // A caption made safe as a file name: no path separators, no "..", nothing a file
-  // system refuses.
-  static QString GuvenliDosyaAdi(const QString& name);
 
  private:
   void ciktiAksiyonlariKur();

@@ -43,6 +43,7 @@
 #include "forms/std/RaporTasarimAc.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/grid/GridRowModel.h"
 #include "platform/grid/GridRowSource.h"
 #include "platform/grid/GridView.h"
@@ -59,12 +60,8 @@ struct BekleKapatKoru {
   ~BekleKapatKoru() { BekleKapat(); }
 };
 
-// A folder name made of record data: no separators, no way up.
-QString klasorAdi(QString s) {
-  s.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-  s.replace(QStringLiteral(".."), QStringLiteral("_"));
-  return s.trimmed();
-}
+// A folder name made of record data: no separators, no way up ("" when nothing is left).
+QString klasorAdi(const QString& s) { return BenzersizDosya::Temizle(s, QString()); }
 
 TNorvaneDB* baglantiOf(TDDSet* ds) {
   TNorvaneDB* db = ds ? ds->Connection() : nullptr;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QToolBar>
@@ -32,6 +31,7 @@
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
 #include "forms/analysis/AnalizDosyaAdi.h"
+#include "platform/os/BenzersizDosya.h"
 #include "forms/std/DDSetRowSource.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -49,6 +49,9 @@
 #include "platform/ui/Errors.h"
 
 namespace {
+
+// The file name of a caption that leaves nothing once made safe (as the analysis forms).
+const QString kBosAd = QStringLiteral("Analiz");
 
 // Runs a step when the scope ends, however it ends.
 template <class F>
@@ -125,19 +128,11 @@ void TFStdDev::ciktiAksiyonlariKur() {
 
 // ---------------------------------------------------------------- file names
 
-QString TFStdDev::GuvenliDosyaAdi(const QString& name) {
-  QString s = name;
-  s.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-  static const QRegularExpression dots(QStringLiteral("\\.{2,}"));
-  s.replace(dots, QStringLiteral("_"));
-  return AnalizDosyaAdi::Temizle(s);
-}
-
 QString TFStdDev::ExcelDosyaAdi(const QString& caption, const QDate& day, int random, bool xls) {
   QString n = caption;
   n.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
   n = n.left(25);
-  return GuvenliDosyaAdi(QStringLiteral("%1_%2_%3_%4%5").arg(n).arg(day.year()).arg(day.month()).arg(day.day()).arg(random)) +
+  return BenzersizDosya::Temizle(QStringLiteral("%1_%2_%3_%4%5").arg(n).arg(day.year()).arg(day.month()).arg(day.day()).arg(random), kBosAd) +
          (xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx"));
 }
 
@@ -206,17 +201,17 @@ void TFStdDev::AExceleGonderExecute() {
 
 void TFStdDev::ATextGonderExecute() {
   if (!AktifGrid()) return;
-  disaAktar(int(GridExportFormat::TextTab), benzersizAyir(disaAktarimKlasoru(), GuvenliDosyaAdi(windowTitle()), QStringLiteral("txt")));
+  disaAktar(int(GridExportFormat::TextTab), benzersizAyir(disaAktarimKlasoru(), BenzersizDosya::Temizle(windowTitle(), kBosAd), QStringLiteral("txt")));
 }
 
 void TFStdDev::AHTMLGonderExecute() {
   if (!AktifGrid()) return;
-  disaAktar(int(GridExportFormat::Html), benzersizAyir(disaAktarimKlasoru(), GuvenliDosyaAdi(windowTitle()), QStringLiteral("html")));
+  disaAktar(int(GridExportFormat::Html), benzersizAyir(disaAktarimKlasoru(), BenzersizDosya::Temizle(windowTitle(), kBosAd), QStringLiteral("html")));
 }
 
 void TFStdDev::AXMLGonderExecute() {
   if (!AktifGrid()) return;
-  disaAktar(int(GridExportFormat::Xml), benzersizAyir(disaAktarimKlasoru(), GuvenliDosyaAdi(windowTitle()), QStringLiteral("xml")));
+  disaAktar(int(GridExportFormat::Xml), benzersizAyir(disaAktarimKlasoru(), BenzersizDosya::Temizle(windowTitle(), kBosAd), QStringLiteral("xml")));
 }
 
 void TFStdDev::listeyeAktar(TDDSet* ds, bool tumAlanlar) {

@@ -35,6 +35,7 @@
 #include "forms/std/DDSetRowSource.h"
 #include "forms/std/StdDev.h"
 #include "reports/LCTuru.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridPrintWriter.h"
@@ -235,7 +236,7 @@ TEST_F(StdDevCikti, ExportNamesAreSafeAndNeverReused) {
   EXPECT_EQ(TFStdDev::ExcelDosyaAdi(QStringLiteral("Bir çok uzun başlıklı kart listesi"), QDate(2021, 12, 25), 42, false),
             QString::fromUtf8("Bir çok uzun başlıklı kar_2021_12_2542.xlsx"));
   for (const char* bad : {"../../etc/passwd", "..\\..\\x", "a..b", "..", "/", "C:\\Windows\\x"}) {
-    const QString s = TFStdDev::GuvenliDosyaAdi(QString::fromUtf8(bad));
+    const QString s = BenzersizDosya::Temizle(QString::fromUtf8(bad), QStringLiteral("Analiz"));
     EXPECT_FALSE(s.contains('/') || s.contains('\\') || s.contains("..") || s.isEmpty()) << bad << " -> " << s.toStdString();
   }
 

@@ -22,6 +22,7 @@
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrivateCups.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -39,15 +40,6 @@ QByteArray smallDesign(const QString& detailText = QStringLiteral("[frDB2.\"NOTE
   s->addText(QStringLiteral("Yetkili"), 0, 0, 300, 18, QStringLiteral("-"));
   s->addText(QStringLiteral("Kosullar"), 300, 0, 300, 18, QString());
   return rpt::ReportXml::write(r);
-}
-
-ScriptedDialogHost::Answer typePassword(const QString& text) {
-  return [text](QDialog* d) {
-    auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-    EXPECT_TRUE(e);
-    if (e) e->setText(text);
-    return int(QDialog::Accepted);
-  };
 }
 
 int shownIndexOf(const ScriptedDialogHost& h, const char* cls) {
@@ -90,7 +82,7 @@ TEST_F(FileReports, MissingDesignOpensTheDesignerOnlyPastThePassword) {
   // With a design password, a wrong one refuses and says the design is missing.
   SifreAyariYaz(QStringLiteral("FR Rapor Tasarım"), QStringLiteral("tasarim"));
   host.clear();
-  host.answer(typePassword(QStringLiteral("yanlis")));
+  host.answer(SifreCevabi(QStringLiteral("yanlis")));
   Guarded([&] { FR3RaporAlDetay(QStringLiteral("Yok.fr3"), {sdm->q, sdm->q2}); });
   EXPECT_EQ(shownIndexOf(host, "rpt::ReportDesigner"), -1);
   EXPECT_TRUE(host.texts().join(QLatin1Char('|')).contains(QStringLiteral("Rapor tasarımı bulunamadı: ") + path))

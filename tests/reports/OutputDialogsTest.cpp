@@ -23,6 +23,7 @@
 #include "core/dm/TimingTrace.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/reports/UploadKoduYaz.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -42,17 +43,6 @@ ScriptedDialogHost::Answer keys(std::vector<Qt::Key> ks, std::function<void(QDia
   };
 }
 
-ScriptedDialogHost::Answer typeSecret(const QString& text, bool* masked = nullptr) {
-  return [text, masked](QDialog* d) {
-    d->show();
-    auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-    if (!e) return int(QDialog::Rejected);
-    if (masked) *masked = e->echoMode() == QLineEdit::Password;
-    QTest::keyClicks(e, text);
-    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BtnPost")), Qt::LeftButton);
-    return d->result();
-  };
-}
 
 }  // namespace
 
@@ -131,10 +121,10 @@ TEST_F(OutputDialogs, PrintFormChooserPreparesOrCancelsAndAddsPastThePassword) {
   // accepted one's once that is written.
   f->LDosya->setText(home.file("RPF/REDDEDILEN.Rpf"));
   EXPECT_FALSE(f->LDosya->isVisibleTo(f.get()));
-  host.answer(typeSecret("yanlis"));
+  host.answer(SifreCevabi("yanlis"));
   f->btnYeni->click();
   f->LDosya->setText(home.file("RPF/YENI.Rpf"));
-  host.answer(typeSecret("Sys!9"));
+  host.answer(SifreCevabi("Sys!9"));
   f->btnYeni->click();
   const auto lines = [&] {
     QFile m(mark);
@@ -186,11 +176,11 @@ TEST_F(OutputDialogs, FtpButtonsCallTheirHooksOnlyPastThePasswordOrTheCode) {
     EXPECT_TRUE(r);
     d->show();
     EXPECT_EQ(r->btnFtp->toolTip(), "FTP den Güncelle");
-    host.answer(typeSecret("yanlis"));
+    host.answer(SifreCevabi("yanlis"));
     r->btnFtp->click();
-    host.answer(typeSecret("Sys!9"));
+    host.answer(SifreCevabi("Sys!9"));
     r->btnFtp->click();
-    host.answer(typeSecret("1111"));
+    host.answer(SifreCevabi("1111"));
     QTest::keyClick(d, Qt::Key_U);
     host.answer(UploadKoduYaz("4321", &asked));
     QTest::keyClick(d, Qt::Key_U);

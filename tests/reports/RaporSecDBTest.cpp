@@ -49,6 +49,7 @@
 #include "reports/RaporTablosu.h"
 #include "tests/forms/StdDevFixture.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -103,19 +104,6 @@ ScriptedDialogHost::Answer tasarlaKaydet(bool* saved = nullptr) {
     QString err;
     const bool ok = dlg->save(&err);
     if (saved) *saved = ok;
-    return int(QDialog::Accepted);
-  };
-}
-
-ScriptedDialogHost::Answer sifre(const QString& text) {
-  return [text](QDialog* d) {
-    auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-    EXPECT_TRUE(e) << d->metaObject()->className();
-    if (e) {
-      EXPECT_EQ(e->echoMode(), QLineEdit::Password);
-      e->setText(text);
-    }
-    if (auto* s = qobject_cast<TFSifreGir*>(d)) s->BtnPostClick();
     return int(QDialog::Accepted);
   };
 }
@@ -484,7 +472,7 @@ TEST_F(RaporSecDBTest, UploadAndDownloadThroughTheServiceHooks) {
   c->AUpload->trigger();
   EXPECT_EQ(setCalls, 0);
   UploadErisimKoduYaz("4711");
-  host.answer(sifre("1234"));
+  host.answer(SifreCevabi("1234"));
   c->AUpload->trigger();
   EXPECT_EQ(setCalls, 0);
   host.clear();
@@ -551,7 +539,7 @@ TEST_F(RaporSecDBTest, UploadAndDownloadThroughTheServiceHooks) {
   c = yazdir();
   ASSERT_TRUE(c);
   host.clear();
-  host.answer(sifre("1"));
+  host.answer(SifreCevabi("1"));
   c->Guncelle->trigger();
   EXPECT_EQ(gets, 0);
   EXPECT_TRUE(host.texts().contains("Dizin Indirme Yetkiniz Sistemde Bulunamadı.")) << host.texts().join(" | ").toStdString();

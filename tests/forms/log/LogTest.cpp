@@ -31,6 +31,7 @@
 #include "platform/grid/GridView.h"
 #include "tests/forms/StdDevFixture.h"
 #include "tests/support/KilitBekleyen.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -70,20 +71,6 @@ class LogListesi : public StdDevFixture {
     ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 0);
     ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM LOG WHERE ISLEM='SIL' AND [TABLE]='URUN'"), 1);
   }
-  void sifreYaz(const QString& text) {
-    host.answer([text](QDialog* d) {
-      auto* f = qobject_cast<TFSifreGir*>(d);
-      EXPECT_NE(f, nullptr);
-      if (!f) return int(QDialog::Rejected);
-      d->show();
-      d->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-      f->ESifre->setFocus();
-      QTest::keyClicks(f->ESifre, text);
-      QTest::keyClick(f->ESifre, Qt::Key_Return);
-      return d->result();
-    });
-  }
   // The log, from the menu (the deleted product's list has no row to ask for its history).
   TFLog* gecmis() {
     QPointer<TFLog> ref;
@@ -95,7 +82,7 @@ class LogListesi : public StdDevFixture {
     return ref;
   }
   void geriAl(TFLog* f, const QString& password = QStringLiteral("Sys!9")) {
-    sifreYaz(password);
+    SifreYaz(host, password);
     host.clear();
     f->SpeedButton1->setFocus();
     QTest::keyClick(f->SpeedButton1, Qt::Key_Space);
@@ -482,7 +469,7 @@ TEST_F(LogListesi, ADeletedRecordIsRestoredFromItsListsHistoryByTheKeyboard) {
   EXPECT_TRUE(f->SpeedButton1->isVisible());
   EXPECT_EQ(f->edTABLOADI->text(), "URUN");
   EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
-  sifreYaz(QStringLiteral("Sys!9"));
+  SifreYaz(host, QStringLiteral("Sys!9"));
   f->SpeedButton1->setFocus();
   QTest::keyClick(f->SpeedButton1, Qt::Key_Space);
   ASSERT_FALSE(host.texts().isEmpty());
