@@ -119,6 +119,15 @@ class StdDevCikti : public StdDevFixture {
                       .arg(n));
   }
   TFCiktiListe* ac() { return StdDevFixture::ac<TFCiktiListe>(); }
+  // The list form's text layout "Tsr/FCIKTILI.Lst", printed whole (not only the rows shown).
+  void listeYerlesimi(const char* text) {
+    QDir().mkpath(home.file("TSR"));
+    QFile lst(home.file("TSR/FCIKTILI.Lst"));
+    ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
+    lst.write(text);
+    lst.close();
+    PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  }
 
   RecordingFileOpener opener;
   LaterServices kept_;
@@ -511,12 +520,7 @@ TEST_F(StdDevCikti, TextReportOutputAsksTheKindThenConfirms) {
   auto* f = ac();
   ASSERT_TRUE(f);
   // The list's layout, filled from the list (header and rows), is what the viewer shows.
-  QDir().mkpath(home.file("TSR"));
-  QFile lst(home.file("TSR/FCIKTILI.Lst"));
-  ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
-  lst.write("[KODU]\n\n\n{[KODU]}\n");
-  lst.close();
-  PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  ASSERT_NO_FATAL_FAILURE(listeYerlesimi("[KODU]\n\n\n{[KODU]}\n"));
   ListeCiktiTuru = 0;
   QStringList runs;
   Later().MetinRaporuGoster = [&](const QString& layout, const QStringList& lines) {
@@ -569,12 +573,7 @@ TEST_F(StdDevCikti, TextReportShowsTheListLayoutFilledInTheViewer) {
   satirlar(2);
   auto* f = ac();
   ASSERT_TRUE(f);
-  QDir().mkpath(home.file("TSR"));
-  QFile lst(home.file("TSR/FCIKTILI.Lst"));
-  ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
-  lst.write("KODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n");
-  lst.close();
-  PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  ASSERT_NO_FATAL_FAILURE(listeYerlesimi("KODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n"));
   EkranCiktisiKilitli = true;
   ListeCiktiTuru = 0;
   SahteLCTuruKaydet();
@@ -610,12 +609,7 @@ TEST_F(StdDevCikti, ReportClickRunsTheKindChosenInTheRealChooser) {
   satirlar(2);
   auto* f = ac();
   ASSERT_TRUE(f);
-  QDir().mkpath(home.file("TSR"));
-  QFile lst(home.file("TSR/FCIKTILI.Lst"));
-  ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
-  lst.write("KART LISTESI\n\nKODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n");
-  lst.close();
-  PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  ASSERT_NO_FATAL_FAILURE(listeYerlesimi("KART LISTESI\n\nKODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n"));
   EkranCiktisiKilitli = true;
   FormKaydet<TFLCTuru>();
   auto chooser = [](std::vector<Qt::Key> ks) {
