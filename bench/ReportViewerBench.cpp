@@ -42,7 +42,7 @@ void OpenWholeReport(benchmark::State& st) {
   Bench::Compare(
       st,
       [&] {
-        QPointer<TFReportingToolPreview> v = TFReportingToolPreview::ShowReport(def.get(), nullptr, true, tnrvRTGrid);
+        QPointer<TFReportingToolPreview> v = TFReportingToolPreview::ShowReport(def.get(), nullptr, tnrvRTGrid);
         expectRows(v->QAdo()->RecordCount(), kReportRows);
         delete v;
       },
@@ -78,7 +78,7 @@ void FirstKeyWindow(benchmark::State& st) {
 void GridFilterReopen(benchmark::State& st) {
   BenchEnv& env = BenchEnv::get();
   auto def = definition();
-  QPointer<TFReportingToolPreview> v = TFReportingToolPreview::ShowReport(def.get(), nullptr, true, tnrvRTGrid);
+  QPointer<TFReportingToolPreview> v = TFReportingToolPreview::ShowReport(def.get(), nullptr, tnrvRTGrid);
   RawStatement raw(env.raw().handle(), QStringLiteral("SELECT * FROM (") + kReportSql +
                                            QStringLiteral(") T WHERE RECID > 5000"));
   int turn = 0;

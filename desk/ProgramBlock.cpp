@@ -76,5 +76,5 @@ int ProgramBlock::Run() {
   kart->show();
   // The main form's first show ended the program.
   if (ProgramEnd::requested()) return ProgramEnd::exitCode();
-  return QApplication::exec();
+  return ProgramEnd::runMessageLoop();
 }

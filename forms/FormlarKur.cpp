@@ -1,7 +1,6 @@
 #include "forms/FormlarKur.h"
 
 #include "core/dm/LaterServices.h"
-#include "core/export/ExcelAktarim.h"
 #include "core/forms/FormOpeners.h"
 #include "core/rights/Rights.h"
 #include "forms/belge/Belge.h"
@@ -16,7 +15,6 @@
 #include "forms/print/DosCikti.h"
 #include "forms/print/PrnSetup.h"
 #include "forms/rights/YetkiTDev.h"
-#include "core/textreport/TextReport.h"
 #include "forms/solar/SemsiTarihSecici.h"
 #include "forms/textreport/Cikti.h"
 #include "forms/std/StdDev.h"
@@ -72,11 +70,5 @@ void FormlarKur() {
     return TFDosCikti::Eslestir(printer, chosen) || TFDosCikti::Sec(printer, chosen);
   };
   FormKaydet<TFPrnSetup>();
-  // The spreadsheet exports of the lists and their detail pages.
-  TFStdDev::Cikti().ListeExceleAktar = [](TDDSet* ds, const QString& title) { ListeExceleAktar(ds, title); };
-  TFStdDev::Cikti().ExceleAktar = [](TDDSet* ds, const QString& title) { ExceleAktar(ds, title); };
-  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* master, TDDSet* detail) {
-    ListeCiktisiAl(layout, master, detail);
-  };
   LaterKuruldu(QStringLiteral("forms"));
 }

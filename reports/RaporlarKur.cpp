@@ -6,7 +6,7 @@
 #include "reports/container/FileReports.h"
 #include "reports/dialogs/LCTuru.h"
 #include "reports/dialogs/RPFSec.h"
-#include "reports/dialogs/TimingTrace.h"
+#include "core/dm/TimingTrace.h"
 #include "reports/runner/Filitre.h"
 #include "reports/chart/Grafik.h"
 #include "reports/chooser/RaporSec.h"
@@ -26,15 +26,12 @@ void RaporlarKur() {
   l.RaporFtpGuncelle = [](const QString& f, const QString& d, const QString& v) { return RaporFtpGuncelle(f, d, v); };
   l.MenuRaporuCalistir = [](const QString& f, const QString& v) { MenuRaporuCalistir(f, v); };
   l.MenuRaporuAc = [](const QString& f) { MenuRaporuAc(f); };
-  l.TSRSablonuYarat = [](const QList<TSRKolon>& c, const QString& f, const QString& t) { TSRSablonuYarat(c, f, t); };
   // The text report runner: the engine reads the open runner's extra conditions.
   l.FiltreEkSQL = [] { return FFilitre ? FFilitre->EkSQL : QString(); };
   l.EkranIICiktisi = [](const QString& layout, TDDSet* d1) { EkranIICiktisi(layout, d1); };
   l.FRExport = [](const QString& fr, const QString& fl, const QString& type, TDDSet* a, TDDSet* b, TDDSet* c) {
     return FRExport(fr, fl, type, a, b, c);
   };
-  l.TimingTrace = [](const QString& label, int kind) { TimingTrace(label, kind); };
-  l.TimingTraceSQL = [](const QString& sql) { TimingTraceSQL(sql); };
   // The output dialogs the lower libraries open by class name.
   FormKaydet<TFLCTuru>();
   FormKaydet<TFRPFSec>();

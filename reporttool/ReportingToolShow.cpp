@@ -42,8 +42,8 @@ void ShowReport(const QString& guid, TNorvaneDB* connection, TNorvaneDB* listCon
     return;
   }
   if (TFReportingToolFilter::ShowFilterForm(f, true)) {
-    TNrvReportDesigner* d = def.release();
-    TFReportingToolPreview::ShowReport(d, f, false, d->SelectedReportType);
+    const TNrvReportTypes kind = def->SelectedReportType;
+    TFReportingToolPreview::ShowReport(std::move(def), f, kind);
   }
 }
 

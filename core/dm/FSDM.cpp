@@ -42,6 +42,7 @@
 #include "core/setup/OnBuroTablolari.h"
 #include "core/util/Utils.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/TimingTrace.h"
 #include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
 #include "core/rights/Rights.h"
@@ -107,7 +108,7 @@ TFSDM::TFSDM(QObject* parent) : QObject(parent) {
   DB->CommitTransComplete = [this](TNorvaneDB& db, const QString& e) { DBCommitTransComplete(db, e); };
   DB->RollbackTransComplete = [this](TNorvaneDB& db, const QString& e) { DBRollbackTransComplete(db, e); };
   DB->WillExecute = [this](TNorvaneDB& db, const QString& sql) { DBWillExecute(db, sql); };
-  DB->ExecuteComplete = [this](TNorvaneDB& db, const QString& sql, bool ok) { DBExecuteComplete(db, sql, ok); };
+  // DB->ExecuteComplete only traces: it is bound when the trace is first on (DBWillExecute).
   // DBExcel shares DB's handler, which reconfigures DB: never while DB is in use.
   DBExcel->BeforeConnect = [this](TNorvaneDB&) {
     if (!DB->Connected()) DBBeforeConnect(*DB);
@@ -297,7 +298,13 @@ void TFSDM::TransLogBaslat(const QString& id, const QDateTime& baslangic) {
 }
 
 void TFSDM::DBWillExecute(TNorvaneDB& db, const QString& sql) {
-  if (Later().TimingTraceSQL) Later().TimingTraceSQL(sql);
+  if (TimingTraceAcik) {
+    TimingTraceSQL(sql);
+    // The completion is traced as well; bound only now, an idle statement calls nothing
+    // for it.
+    if (!db.ExecuteComplete)
+      db.ExecuteComplete = [this](TNorvaneDB& d, const QString& s, bool ok) { DBExecuteComplete(d, s, ok); };
+  }
   if (!StartedTramsLog || &db == DBSetup) return;
   // The log keeps the statement, never a secret it writes (a password digest, a credential).
   const QString kayit = SQLSirlariMaskele(sql);
@@ -310,7 +317,7 @@ void TFSDM::DBWillExecute(TNorvaneDB& db, const QString& sql) {
 }
 
 void TFSDM::DBExecuteComplete(TNorvaneDB&, const QString& sql, bool) {
-  if (Later().TimingTraceSQL) Later().TimingTraceSQL(sql);
+  TimingTraceSQL(sql);
 }
 
 void TFSDM::DBCommitTransComplete(TNorvaneDB& db, const QString& error) {

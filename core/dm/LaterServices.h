@@ -18,7 +18,6 @@ class QAbstractItemView;
 class QWidget;
 class TDDSet;
 
-
 // What the file report chooser of a standard list is handed when it prints.
 struct RaporSecimi {
   QWidget* form = nullptr;
@@ -73,7 +72,6 @@ struct LaterServices {
   std::function<bool(const QString& files, const QString& folder, const QString& version)> RaporFtpGuncelle;
   std::function<void(const QString& file, const QString& version)> MenuRaporuCalistir;
   std::function<void(const QString& file)> MenuRaporuAc;
-  std::function<void(const QList<TSRKolon>& columns, const QString& file, const QString& title)> TSRSablonuYarat;
   // FTP download of report files (services): paths under the home joined by ";", the
   // folder of an entry without one (may be left out); asks its own password and
   // confirmation; true when every file arrived (or the user said no).
@@ -93,10 +91,6 @@ struct LaterServices {
   std::function<void(const QString& formClass, QWidget* form, TDDSet* ds1, TDDSet* ds2, TDDSet* ds3)> RaporSecDBGoster;
   std::function<void(const RaporSecimi& secim)> RaporSecGoster;
   std::function<void()> RaporSecBirak;
-  // Timing trace of the output dialogs: every statement of DB (does nothing while off).
-  std::function<void(const QString& sql)> TimingTraceSQL;
-  // The same trace: a label of the standard forms (kind 0).
-  std::function<void(const QString& label, int kind)> TimingTrace;
 
   // Text reports (core/textreport): the viewer shown modally with the finished lines; the
   // raw printer's chooser (a name or part of one: a printer it names is taken without

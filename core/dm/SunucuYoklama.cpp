@@ -37,7 +37,7 @@ int BeklemeSuresi(int timeoutSec) {
 bool TdsYanitVeriyor(const QString& host, int port, int timeoutSec, QString* why) {
   const int ms = BeklemeSuresi(timeoutSec) * 1000;
   QDeadlineTimer deadline(ms);
-  const std::unique_ptr<Net::Soket> s(Net::module().yeniSoket());
+  const std::unique_ptr<Net::Soket> s = Net::module().yeniSoket();
   if (!s->baglan(host, quint16(port), int(deadline.remainingTime()))) {
     // A refusal or an unknown host is the driver's to report; silence is ours.
     if (!s->zamanAsimi()) return true;

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "platform/os/BenzersizDosya.h"
 #include "platform/os/Clock.h"
 #include "platform/os/FileOpener.h"
+#include "platform/os/SafeFile.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -317,9 +317,10 @@ void ExcelYazici::yaz(TDDSet* ds, const Secenekler& s) {
   book_ = nullptr;
   kontrol(err);
   // The whole file takes the reserved name at once.
-  if (std::rename(QFile::encodeName(tmp_).constData(), QFile::encodeName(path_).constData()) != 0)
-    throw EError(QString::fromUtf8("Excel dosyası yazılamadı: ") + QDir::toNativeSeparators(path_));
+  QString why;
+  const bool ok = SafeFile::commit(tmp_, path_, &why, SafeFile::Durability::Unsynced);
   tmp_.clear();
+  if (!ok) throw EError(QString::fromUtf8("Excel dosyası yazılamadı: ") + QDir::toNativeSeparators(path_) + QStringLiteral(" (") + why + QLatin1Char(')'));
 }
 
 // Writes the workbook into the export folder under the sheet's name; the reserved name is

@@ -22,7 +22,7 @@
 #include "core/sql/TextRoutines.h"
 #include "forms/belge/StdBelge.h"
 #include "forms/belge/TaramaAyarlari.h"
-#include "forms/std/StdDev.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/scan/Tarayici.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
@@ -212,7 +212,7 @@ void TFStdBelgeTara::btnkaydetClick() {
   const QString ad = EFormAdi->text().trimmed();
   if (ad.isEmpty()) throw EError(DilCevir(QString::fromUtf8("Önce Form Adını Giriniz !")));
   // The name is a file name in the record's folder, never a way out of it.
-  if (TFStdDev::GuvenliDosyaAdi(ad) != ad)
+  if (BenzersizDosya::Temizle(ad, QStringLiteral("Belge")) != ad)
     throw EError(DilCevir(QString::fromUtf8("Dosya adı yalnızca bir ad olabilir (\"/\", \"\\\", \"..\" kullanılamaz): ")) + ad);
   if (resim_.isNull()) throw EError(DilCevir(QString::fromUtf8("Kaydedilecek taranmış belge yok.")));
   if (!owner_ || owner_->HedefDizin.isEmpty()) throw EError(DilCevir(QString::fromUtf8("Belge klasörü belli değil.")));

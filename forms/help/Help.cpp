@@ -17,6 +17,7 @@
 #include "core/forms/FormML.h"
 #include "core/msg/Messages.h"
 #include "core/util/Utils.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/os/TextFile.h"
 #include "platform/text/Rtf.h"
 #include "platform/ui/ActionGuard.h"
@@ -25,11 +26,7 @@ namespace {
 QPointer<TFHelp> tekYardim;
 
 // A form name is a file name here: no folders in it.
-QString dosyaAdi(QString s) {
-  s.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-  if (s == QLatin1String("..") || s == QLatin1String(".")) s = QStringLiteral("_");
-  return s;
-}
+QString dosyaAdi(const QString& s) { return BenzersizDosya::Temizle(s, QStringLiteral("_")); }
 }  // namespace
 
 TFHelp::TFHelp(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -6,6 +6,7 @@
 
 #include "core/msg/Messages.h"
 #include "core/util/PersianDate.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/ActionGuard.h"
 
 TSemsiTarihSecici::TSemsiTarihSecici(QWidget* parent) : QLineEdit(parent) {
@@ -81,7 +82,7 @@ void TSemsiTarihSecici::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Up:
     case Qt::Key_Down: {
       if (!commit()) return;
-      const QDate base = date_.isValid() ? date_ : QDate::currentDate();
+      const QDate base = date_.isValid() ? date_ : Clock::today();
       setDate(base.addDays(e->key() == Qt::Key_Up ? 1 : -1));
       return;
     }

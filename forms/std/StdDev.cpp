@@ -78,8 +78,10 @@ TFStdDev::TFStdDev(QWidget* parent) : QWidget(parent) {
 
 TFStdDev::~TFStdDev() {
   // The grids hold the models of the datasets; let them go first.
-  if (cxStdGrid) cxStdGrid->setModel(nullptr);
-  delete gridOwner_;
+  if (cxStdGrid) {
+    cxStdGrid->setModel(nullptr);
+    cxStdGrid->setOwner(nullptr);
+  }
 }
 
 TDDSet* TFStdDev::ListeVeriSeti() const { return tGrid ? tGrid : tDBG; }
@@ -343,8 +345,8 @@ void TFStdDev::tarihCubuguKur() {
 }
 
 void TFStdDev::listeGridiniBagla() {
-  gridOwner_ = new DDSetGridOwner(tDBG);
-  cxStdGrid->setOwner(gridOwner_);
+  gridOwner_ = std::make_unique<DDSetGridOwner>(tDBG);
+  cxStdGrid->setOwner(gridOwner_.get());
   cxStdGrid->setModel(dsDBG);
   connect(cxStdGrid, &DataGrid::filterChanged, this,
           [this](const FilterCriteria& c) { Guarded([&] { DBGFilterChanged(c); }); });

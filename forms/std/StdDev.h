@@ -290,18 +290,6 @@ class TFStdDev : public QWidget, public IStdForm {
   // The name (without folder) of a spreadsheet export: the caption with "/" and "\" as
   // "_", cut to 25, then "_" year "_" month "_" day and the random number 0 to 99.
   static QString ExcelDosyaAdi(const QString& caption, const QDate& day, int random, bool xls);
-  // A caption made safe as a file name: no path separators, no "..", nothing a file
-  // system refuses.
-  static QString GuvenliDosyaAdi(const QString& name);
-  // Routines of the output engines that come with later parts of the system; empty
-  // until they are installed, and the form then says the output is not available.
-  struct CiktiServisleri {
-    std::function<void(TDDSet* ds, const QString& title)> ListeExceleAktar;
-    std::function<void(TDDSet* ds, const QString& title)> ExceleAktar;
-    // Text-report output of a layout in "Tsr\" with a master and a detail dataset.
-    std::function<void(const QString& layout, TDDSet* master, TDDSet* detail)> ListeCiktisiAl;
-  };
-  static CiktiServisleri& Cikti();
 
  private:
   void ciktiAksiyonlariKur();
@@ -430,7 +418,7 @@ class TFStdDev : public QWidget, public IStdForm {
   qint64 sayfaKaydi_ = 0;
 
   TDDSet* FtRec = nullptr;
-  DDSetGridOwner* gridOwner_ = nullptr;
+  std::unique_ptr<DDSetGridOwner> gridOwner_;  // the list grid's, for the form's life
   bool formCreated_ = false;
   bool kayitKurallari_ = false;
 };

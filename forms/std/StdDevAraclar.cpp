@@ -25,6 +25,7 @@
 #include "core/dm/FSDM.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/dm/TimingTrace.h"
 #include "core/forms/FormML.h"
 #include "core/forms/FormOpeners.h"
 #include "core/lang/LangDict.h"
@@ -42,6 +43,7 @@
 #include "forms/std/RaporTasarimAc.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/grid/GridRowModel.h"
 #include "platform/grid/GridRowSource.h"
 #include "platform/grid/GridView.h"
@@ -58,12 +60,8 @@ struct BekleKapatKoru {
   ~BekleKapatKoru() { BekleKapat(); }
 };
 
-// A folder name made of record data: no separators, no way up.
-QString klasorAdi(QString s) {
-  s.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-  s.replace(QStringLiteral(".."), QStringLiteral("_"));
-  return s.trimmed();
-}
+// A folder name made of record data: no separators, no way up ("" when nothing is left).
+QString klasorAdi(const QString& s) { return BenzersizDosya::Temizle(s, QString()); }
 
 TNorvaneDB* baglantiOf(TDDSet* ds) {
   TNorvaneDB* db = ds ? ds->Connection() : nullptr;
@@ -572,5 +570,5 @@ void TFStdDev::ARaporlamaExecute() {
 }
 
 void TFStdDev::tDBGAfterOpen() {
-  if (Later().TimingTrace) Later().TimingTrace(QStringLiteral("Grid After Open"), 0);
+  TimingTrace(QStringLiteral("Grid After Open"), 0);
 }

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QToolBar>
@@ -24,12 +23,15 @@
 #include "core/dialogs/FBekle.h"
 #include "core/dm/LaterServices.h"
 #include "core/dm/SDMState.h"
+#include "core/export/ExcelAktarim.h"
 #include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
+#include "core/textreport/TextReport.h"
 #include "core/security/OperationPasswords.h"
 #include "core/sql/TextRoutines.h"
 #include "core/util/Utils.h"
 #include "forms/analysis/AnalizDosyaAdi.h"
+#include "platform/os/BenzersizDosya.h"
 #include "forms/std/DDSetRowSource.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -47,6 +49,9 @@
 #include "platform/ui/Errors.h"
 
 namespace {
+
+// The file name of a caption that leaves nothing once made safe (as the analysis forms).
+const QString kBosAd = QStringLiteral("Analiz");
 
 // Runs a step when the scope ends, however it ends.
 template <class F>
@@ -83,11 +88,6 @@ QString benzersizAyir(const QString& folder, const QString& base, const QString&
 }
 
 }  // namespace
-
-TFStdDev::CiktiServisleri& TFStdDev::Cikti() {
-  static CiktiServisleri s;
-  return s;
-}
 
 // ---------------------------------------------------------------- actions
 
@@ -128,19 +128,11 @@ void TFStdDev::ciktiAksiyonlariKur() {
 
 // ---------------------------------------------------------------- file names
 
-QString TFStdDev::GuvenliDosyaAdi(const QString& name) {
-  QString s = name;
-  s.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-  static const QRegularExpression dots(QStringLiteral("\\.{2,}"));
-  s.replace(dots, QStringLiteral("_"));
-  return AnalizDosyaAdi::Temizle(s);
-}
-
 QString TFStdDev::ExcelDosyaAdi(const QString& caption, const QDate& day, int random, bool xls) {
   QString n = caption;
   n.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
   n = n.left(25);
-  return GuvenliDosyaAdi(QStringLiteral("%1_%2_%3_%4%5").arg(n).arg(day.year()).arg(day.month()).arg(day.day()).arg(random)) +
+  return BenzersizDosya::Temizle(QStringLiteral("%1_%2_%3_%4%5").arg(n).arg(day.year()).arg(day.month()).arg(day.day()).arg(random), kBosAd) +
          (xls ? QStringLiteral(".xls") : QStringLiteral(".xlsx"));
 }
 
@@ -209,29 +201,27 @@ void TFStdDev::AExceleGonderExecute() {
 
 void TFStdDev::ATextGonderExecute() {
   if (!AktifGrid()) return;
-  disaAktar(int(GridExportFormat::TextTab), benzersizAyir(disaAktarimKlasoru(), GuvenliDosyaAdi(windowTitle()), QStringLiteral("txt")));
+  disaAktar(int(GridExportFormat::TextTab), benzersizAyir(disaAktarimKlasoru(), BenzersizDosya::Temizle(windowTitle(), kBosAd), QStringLiteral("txt")));
 }
 
 void TFStdDev::AHTMLGonderExecute() {
   if (!AktifGrid()) return;
-  disaAktar(int(GridExportFormat::Html), benzersizAyir(disaAktarimKlasoru(), GuvenliDosyaAdi(windowTitle()), QStringLiteral("html")));
+  disaAktar(int(GridExportFormat::Html), benzersizAyir(disaAktarimKlasoru(), BenzersizDosya::Temizle(windowTitle(), kBosAd), QStringLiteral("html")));
 }
 
 void TFStdDev::AXMLGonderExecute() {
   if (!AktifGrid()) return;
-  disaAktar(int(GridExportFormat::Xml), benzersizAyir(disaAktarimKlasoru(), GuvenliDosyaAdi(windowTitle()), QStringLiteral("xml")));
+  disaAktar(int(GridExportFormat::Xml), benzersizAyir(disaAktarimKlasoru(), BenzersizDosya::Temizle(windowTitle(), kBosAd), QStringLiteral("xml")));
 }
 
 void TFStdDev::listeyeAktar(TDDSet* ds, bool tumAlanlar) {
   if (!ds) return;
   const QString title = mnuFormCaption->text();
   if (tumAlanlar) {
-    if (!Cikti().ExceleAktar) return KuruluDegil(QString::fromUtf8("Excel aktarımı"));
-    Cikti().ExceleAktar(ds, title);
+    ExceleAktar(ds, title);
     return;
   }
-  if (!Cikti().ListeExceleAktar) return KuruluDegil(QString::fromUtf8("Norvane Excel aktarımı"));
-  Cikti().ListeExceleAktar(ds, title);
+  ListeExceleAktar(ds, title);
 }
 
 void TFStdDev::ANrvExcelExecute() {
@@ -396,11 +386,10 @@ void TFStdDev::ReportClick() {
   if (!tGrid || !tGrid->Active() || tGrid->IsEmpty()) HataGoster(QString::fromUtf8("Yazdırılacak Kayıt Yok ! "));
   const QString caption = mnuFormCaption->text();
   if (!EvetHayirSor(caption + QLatin1Char(' ') + DilCevir(QString::fromUtf8("Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
   tGrid->DisableControls();
   Sonunda ac{[this] { tGrid->EnableControls(); }};
   RaporBasligi = caption;
-  Cikti().ListeCiktisiAl(objectName().left(8) + QStringLiteral(".Lst"), tGrid, tGrid);
+  ListeCiktisiAl(objectName().left(8) + QStringLiteral(".Lst"), tGrid, tGrid);
 }
 
 // ---------------------------------------------------------------- column layouts

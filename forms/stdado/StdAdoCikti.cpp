@@ -16,8 +16,10 @@
 #include "core/textreport/ListeKolonlari.h"
 #include "core/dm/SDMState.h"
 #include "core/forms/FormOpeners.h"
+#include "core/export/ExcelAktarim.h"
 #include "core/msg/KuruluDegil.h"
 #include "core/msg/Messages.h"
+#include "core/textreport/TextReport.h"
 #include "core/rights/Rights.h"
 #include "core/security/OperationPasswords.h"
 #include "core/sql/TextRoutines.h"
@@ -187,8 +189,7 @@ void TFStdAdo::PrintRecClick() {
     if (!Later().FR3RaporAlDetay) return KuruluDegil(QStringLiteral("FR3 Rapor"));
     Later().FR3RaporAlDetay(rapor + QStringLiteral(".FR3"), {ds, rd, dd}, false, false);
   } else {
-    if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
-    TFStdDev::Cikti().ListeCiktisiAl(rapor + QStringLiteral(".Rpf"), ds, dd ? dd : rd ? rd : ds);
+    ListeCiktisiAl(rapor + QStringLiteral(".Rpf"), ds, dd ? dd : rd ? rd : ds);
   }
 }
 
@@ -197,7 +198,6 @@ void TFStdAdo::IslemleriIleYazdir() {
   if (!ds->Active() || ds->IsEmpty()) return;
   RPFSablonuYaz(ds);
   if (!Onayla(DilCevir(QString::fromUtf8("Kayıt Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
   TDDSet* dd = gridVeriSeti(cxDBD);
   const bool ac = dd && !dd->Active();
   if (ac) dd->Open();
@@ -207,7 +207,7 @@ void TFStdAdo::IslemleriIleYazdir() {
       if (d) d->Close();
     }
   } son{ac ? dd : nullptr};
-  TFStdDev::Cikti().ListeCiktisiAl(objectName().left(8) + QStringLiteral(".Rpf"), ds, dd ? dd : ds);
+  ListeCiktisiAl(objectName().left(8) + QStringLiteral(".Rpf"), ds, dd ? dd : ds);
 }
 
 void TFStdAdo::RPFSablonuYaz(TDDSet* ds) { KayitYazSablonuYarat(ds, objectName().left(8) + QStringLiteral(".Rpf")); }
@@ -225,7 +225,6 @@ void TFStdAdo::ReportClick() {
   RaporOlustur(cxDBG);
   const QString caption = Panel1->title();
   if (!EvetHayirSor(caption + QLatin1Char(' ') + DilCevir(QString::fromUtf8("Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
   KontrollerKapali kapali{ds};
   RaporBasligi = caption;
   // Only the list's columns print; every field gets its own visibility back afterwards.
@@ -243,7 +242,7 @@ void TFStdAdo::ReportClick() {
   } geri{ds, gorunur};
   for (const AdoKolon& k : DBGKolonlar)
     if (TField* f = ds->FindField(k.alan)) f->Visible = true;
-  TFStdDev::Cikti().ListeCiktisiAl(objectName().left(8) + QStringLiteral(".Lst"), ds, ds);
+  ListeCiktisiAl(objectName().left(8) + QStringLiteral(".Lst"), ds, ds);
 }
 
 void TFStdAdo::ListektsnOtomaikDizaynEt1Click() {
@@ -264,8 +263,7 @@ void TFStdAdo::BitBtn7Click() {
   const QString name = QStringLiteral("D") + objectName().left(7) + QStringLiteral(".Rpf");
   KayitYazSablonuYarat(dd, name);
   if (!EvetHayirSor(DilCevir(QString::fromUtf8("Kayıt Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
-  TFStdDev::Cikti().ListeCiktisiAl(name, dd, dd);
+  ListeCiktisiAl(name, dd, dd);
 }
 
 void TFStdAdo::BitBtn8Click() {
@@ -273,15 +271,13 @@ void TFStdAdo::BitBtn8Click() {
   if (!dd || !dd->Active() || dd->IsEmpty()) HataGoster(DilCevir(QString::fromUtf8("Gönderilecek Kayıt Yok ! ")));
   const QString caption = Panel1->title();
   if (ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Detay Listede Excel Aktif"), QStringLiteral("1")) != QLatin1String("0")) {
-    if (!TFStdDev::Cikti().ExceleAktar) return KuruluDegil(QStringLiteral("Excel"));
-    TFStdDev::Cikti().ExceleAktar(dd, caption);
+    ExceleAktar(dd, caption);
     return;
   }
   const QString name = QStringLiteral("D") + objectName().left(7) + QStringLiteral(".Lst");
   sablonYaz(TsrYolu(name), ListeSablonu(cxDBD, dd));
   if (!EvetHayirSor(caption + QLatin1Char(' ') + DilCevir(QString::fromUtf8("Yazdırılacaktır. Emin misiniz ? ")))) return;
-  if (!TFStdDev::Cikti().ListeCiktisiAl) return KuruluDegil(QString::fromUtf8("Metin raporu çıktısı"));
-  TFStdDev::Cikti().ListeCiktisiAl(name, dd, dd);
+  ListeCiktisiAl(name, dd, dd);
 }
 
 // ---------------------------------------------------------------- layouts in the editor

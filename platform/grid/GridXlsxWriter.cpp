@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <cstdio>
 
 #include "platform/grid/GridFormat.h"
+#include "platform/os/SafeFile.h"
 
 namespace {
 constexpr int kMaxCellText = 32767;  // characters a cell holds
@@ -155,10 +155,11 @@ bool GridXlsxWriter::finish(QString* error) {
     QFile::remove(tempPath_);
     return check(err, error);
   }
-  // rename() puts the whole file in place at once, over an older one of that name.
-  if (std::rename(QFile::encodeName(tempPath_).constData(), QFile::encodeName(path_).constData()) != 0) {
-    QFile::remove(tempPath_);
-    *error = QStringLiteral("Excel dosyası yazılamadı: ") + path_;
+  // The whole file takes the place of an older one of that name at once.
+  QString why;
+  if (!SafeFile::commit(tempPath_, path_, &why, SafeFile::Durability::Unsynced)) {
+    tempPath_.clear();
+    *error = QStringLiteral("Excel dosyası yazılamadı: ") + path_ + QStringLiteral(" (") + why + QLatin1Char(')');
     return false;
   }
   tempPath_.clear();

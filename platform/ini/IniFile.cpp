@@ -4,6 +4,7 @@
 #include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 #include <optional>
 
 #include <vector>
@@ -62,7 +63,7 @@ bool quotedValue(const QString& v) {
 // As Windows reads a profile string: a value in double or single quotes without them.
 QString unquoted(const QString& v) { return quotedValue(v) ? v.mid(1, v.size() - 2) : v; }
 
-Line parseLine(const QString& raw) {
+Line parseLine(const QString& raw, bool asWritten) {
   Line l;
   l.raw = raw;
   const QString t = raw.trimmed();
@@ -71,7 +72,7 @@ Line parseLine(const QString& raw) {
   if (eq < 0) return l;
   l.isKey = true;
   l.key = raw.left(eq).trimmed();
-  l.value = unquoted(raw.mid(eq + 1).trimmed());
+  l.value = asWritten ? raw.mid(eq + 1) : unquoted(raw.mid(eq + 1).trimmed());
   return l;
 }
 
@@ -104,6 +105,7 @@ struct IniFile::Impl {
   bool bom = false;
   bool crlf = false;
   bool finalBreak = true;
+  bool asWritten = false;  // values as they stand after "="
   QString error;
   std::vector<Section> sections;  // [0] is always the headerless preamble
 
@@ -191,6 +193,7 @@ struct Parsed {
   FileStamp stamp;
   QByteArray legacy;
   bool legacyNamed = false;
+  bool asWritten = false;
   std::vector<Section> sections;
   bool bom = false, crlf = false, finalBreak = true;
   QByteArray fileEncoding;
@@ -203,7 +206,8 @@ QHash<QString, Parsed> g_parsed;
 bool IniFile::takeParsed(const FileStamp& stamp) {
   QMutexLocker lock(&g_parsedLock);
   const auto it = g_parsed.constFind(d->path);
-  if (it == g_parsed.constEnd() || it->stamp != stamp || it->legacy != d->legacy || it->legacyNamed != d->legacyNamed)
+  if (it == g_parsed.constEnd() || it->stamp != stamp || it->legacy != d->legacy || it->legacyNamed != d->legacyNamed ||
+      it->asWritten != d->asWritten)
     return false;
   d->sections = it->sections;
   d->bom = it->bom;
@@ -215,7 +219,8 @@ bool IniFile::takeParsed(const FileStamp& stamp) {
 
 void IniFile::keepParsed(const Impl& impl, const FileStamp& stamp) {
   if (!stamp.Settled()) return;
-  Parsed p{stamp, impl.legacy, impl.legacyNamed, impl.sections, impl.bom, impl.crlf, impl.finalBreak, impl.fileEncoding};
+  Parsed p{stamp, impl.legacy, impl.legacyNamed, impl.asWritten, impl.sections, impl.bom, impl.crlf, impl.finalBreak,
+           impl.fileEncoding};
   QMutexLocker lock(&g_parsedLock);
   g_parsed.insert(impl.path, std::move(p));
 }
@@ -240,7 +245,25 @@ bool IniFile::load() {
     case SafeFile::Read::Failed: d->error = why; return false;
     case SafeFile::Read::Ok: break;
   }
+  parse(std::move(bytes));
+  if (stamp) keepParsed(*d, *stamp);
+  return true;
+}
 
+void IniFile::setText(const QByteArray& bytes) {
+  d->error.clear();
+  parse(bytes);
+}
+
+QByteArray IniFile::text() const {
+  QByteArray bytes;
+  serialize(bytes);
+  return bytes;
+}
+
+void IniFile::setValues(Values values) { d->asWritten = values == Values::AsWritten; }
+
+void IniFile::parse(QByteArray bytes) {
   const bool bom = bytes.startsWith(kUtf8Bom);
   if (bom) bytes.remove(0, kUtf8Bom.size());
   const qsizetype firstLf = bytes.indexOf('\n');
@@ -284,6 +307,7 @@ bool IniFile::load() {
 
   std::vector<Section> sections;
   sections.push_back(Impl::preamble());
+  size_t cur = 0;  // the section the rows go to
   for (qsizetype i = 0; i < rows.size(); ++i) {
     const QByteArray& row = rows.at(i);
     const bool lastRow = !finalBreak && i == rows.size() - 1;
@@ -296,14 +320,14 @@ bool IniFile::load() {
       QString other;
       if (fileIsUtf8 && legacyDecoder().isValid() && decodeRow(legacyDecoder(), b, other) &&
           !other.trimmed().startsWith(u'[')) {
-        l = parseLine(other);
+        l = parseLine(other, d->asWritten);
         if (!l.isKey) l = Line{};
       }
       if (!l.isKey) l.raw = text;
       l.bytes = row;
       l.edited = false;
       l.lastRow = lastRow;
-      sections.back().lines.push_back(std::move(l));
+      sections[cur].lines.push_back(std::move(l));
       continue;
     }
     const QString t = text.trimmed();
@@ -315,14 +339,33 @@ bool IniFile::load() {
       s.headerBytes = row;
       s.headerEdited = false;
       s.headerLastRow = lastRow;
+      // A text of ours names a section once: given twice, it is one.
+      if (d->asWritten) {
+        const auto same = std::find_if(sections.begin() + 1, sections.end(),
+                                       [&](const Section& o) { return sameName(o.name, s.name); });
+        if (same != sections.end()) {
+          cur = size_t(same - sections.begin());
+          continue;
+        }
+      }
       sections.push_back(std::move(s));
+      cur = sections.size() - 1;
       continue;
     }
-    Line l = parseLine(text);
+    Line l = parseLine(text, d->asWritten);
     l.bytes = row;
     l.edited = false;
     l.lastRow = lastRow;
-    sections.back().lines.push_back(std::move(l));
+    // ... and a key given twice in it takes the later value.
+    if (d->asWritten && l.isKey)
+      if (Line* earlier = Impl::findKey(sections[cur], l.key)) {
+        earlier->value = l.value;
+        earlier->raw = earlier->key + u'=' + l.value;
+        earlier->bytes.clear();
+        earlier->edited = true;
+        continue;
+      }
+    sections[cur].lines.push_back(std::move(l));
   }
 
   d->sections = std::move(sections);
@@ -330,12 +373,26 @@ bool IniFile::load() {
   d->crlf = crlf;
   d->finalBreak = finalBreak;
   d->fileEncoding = enc;
-  if (stamp) keepParsed(*d, *stamp);
-  return true;
 }
 
 bool IniFile::save() {
   d->error.clear();
+  QByteArray bytes;
+  if (!serialize(bytes)) {
+    d->error = QStringLiteral("Metin %1 kodlamasında yazılamıyor").arg(QString::fromLatin1(d->fileEncoding));
+    return false;
+  }
+  QString why;
+  if (!SafeFile::replace(d->path, bytes, &why)) {
+    d->error = why;
+    return false;
+  }
+  return true;
+}
+
+// The text as it is written: rows read back byte for byte, edited ones in the file's
+// encoding. False when a character cannot be written in that encoding.
+bool IniFile::serialize(QByteArray& bytes) const {
   const QByteArray eol = d->crlf ? QByteArray("\r\n") : QByteArray("\n");
   QStringEncoder encoder(d->fileEncoding.constData(), QStringEncoder::Flag::Stateless);
   bool unencodable = false;
@@ -346,7 +403,7 @@ bool IniFile::save() {
     if (encoder.hasError()) unencodable = true;
     return b;
   };
-  QByteArray bytes;
+  bytes.clear();
   if (d->bom) bytes += kUtf8Bom;
   // A row read keeps its own ending; the file's last row stays without a break while it
   // is still last.
@@ -367,16 +424,7 @@ bool IniFile::save() {
     if (s.headed) put(s.headerEdited, s.headerRaw, s.headerBytes, s.headerLastRow);
     for (const Line& l : s.lines) put(l.edited, l.raw, l.bytes, l.lastRow);
   }
-  if (unencodable) {
-    d->error = QStringLiteral("Metin %1 kodlamasında yazılamıyor").arg(QString::fromLatin1(d->fileEncoding));
-    return false;
-  }
-  QString why;
-  if (!SafeFile::replace(d->path, bytes, &why)) {
-    d->error = why;
-    return false;
-  }
-  return true;
+  return !unencodable;
 }
 
 QString IniFile::readString(const QString& section, const QString& key,
@@ -394,7 +442,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
   const QString v = flattenValue(value);
 
   // A value that itself starts and ends with a quote keeps them through a read.
-  const QString stored = quotedValue(v.trimmed()) ? u'"' + v + u'"' : v;
+  const QString stored = !d->asWritten && quotedValue(v.trimmed()) ? u'"' + v + u'"' : v;
 
   Section* s = d->find(sec);
   if (!s) {
@@ -405,8 +453,9 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     s = &d->sections.back();
   }
 
+  const QString read = d->asWritten ? v : v.trimmed();
   if (Line* l = Impl::findKey(*s, k)) {
-    l->value = v.trimmed();
+    l->value = read;
     l->raw = l->key + u'=' + stored;
     l->bytes.clear();
     l->edited = true;
@@ -416,7 +465,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
   Line l;
   l.isKey = true;
   l.key = k;
-  l.value = v.trimmed();
+  l.value = read;
   l.raw = k + u'=' + stored;
 
   // After the last key, so blank lines and comments leading into the next section stay

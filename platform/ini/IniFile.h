@@ -40,6 +40,18 @@ class IniFile {
   // The encoding the file was read in and is written in.
   QString encoding() const;
 
+  // An INI text held in memory (a grid design, a pivot layout) instead of a file: setText
+  // reads bytes by the same rules as load() (encoding, sections, keys, comments) and
+  // text() gives what save() would write. The path is not used.
+  void setText(const QByteArray& bytes);
+  QByteArray text() const;
+  // How a value is read. Windows: trimmed, outer quotes removed (the profile API, for the
+  // program's INI files). AsWritten: exactly what follows "=", quotes and blanks included,
+  // and a section or key given twice is one, the later value winning (texts our own code
+  // writes and reads back, and the report designs kept as text). Set before reading.
+  enum class Values { Windows, AsWritten };
+  void setValues(Values values);
+
   QString readString(const QString& section, const QString& key, const QString& def = {}) const;
   void writeString(const QString& section, const QString& key, const QString& value);
   bool sectionExists(const QString& section) const;
@@ -53,5 +65,7 @@ class IniFile {
   struct Impl;
   bool takeParsed(const FileStamp& stamp);
   static void keepParsed(const Impl& impl, const FileStamp& stamp);
+  void parse(QByteArray bytes);
+  bool serialize(QByteArray& bytes) const;
   std::unique_ptr<Impl> d;
 };

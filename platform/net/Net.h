@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 namespace Net {
 
@@ -60,7 +61,7 @@ class Module {
  public:
   virtual ~Module() = default;
   virtual HttpYanit http(const HttpIstek& istek) = 0;
-  virtual Soket* yeniSoket() = 0;
+  virtual std::unique_ptr<Soket> yeniSoket() = 0;
   // What the system's network information says: 1 reachable, 0 disconnected, -1 unknown.
   virtual int erisilebilirlik() = 0;
 };

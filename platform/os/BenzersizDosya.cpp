@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/os/SafeFile.h"
 #include "platform/ui/Errors.h"
@@ -20,6 +21,9 @@ QString Temizle(const QString& name, const QString& fallback) {
     if (c.category() == QChar::Other_Control || refused.contains(c)) out += QLatin1Char('_');
     else out += c;
   }
+  // A run of dots is no part of a name: ".." never reaches a path as a way up.
+  static const QRegularExpression dots(QStringLiteral("\\.{2,}"));
+  out.replace(dots, QStringLiteral("_"));
   while (!out.isEmpty() && (out.front().isSpace() || out.front() == QLatin1Char('.'))) out.remove(0, 1);
   while (!out.isEmpty() && (out.back().isSpace() || out.back() == QLatin1Char('.'))) out.chop(1);
   if (out.size() > 120) out.truncate(120);

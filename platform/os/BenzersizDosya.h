@@ -5,8 +5,10 @@
 #include <QString>
 
 namespace BenzersizDosya {
-// Path separators, characters other systems refuse in names, control characters and
-// leading or trailing blanks and dots removed; empty gives the fallback.
+// A caption or a record's value made safe as one file or folder name: path separators,
+// characters other systems refuse in names, control characters and runs of dots become
+// "_", leading or trailing blanks and dots go, at most 120 characters; empty gives the
+// fallback. Every name made of data goes through here.
 QString Temizle(const QString& name, const QString& fallback);
 // folder + base + "." + extension, or with " (2)", " (3)" ... before the extension when
 // that file exists.

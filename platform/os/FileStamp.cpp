@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <linux/magic.h>
+#include <atomic>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
@@ -14,6 +15,7 @@ constexpr time_t kSettledSeconds = 2;
 // Local file systems stamp a change with the kernel's clock (a tick of a few ms, never
 // more than 10 ms): a time this much older than now cannot be given again to a later change.
 constexpr long kFineSettledNs = 100L * 1000 * 1000;
+std::atomic<int> g_ahead{0};
 
 bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
@@ -64,8 +66,10 @@ bool FileStamp::Settled() const {
   clock_gettime(CLOCK_REALTIME, &now);
   if (fineTimes) {
     // The change time: a program can set the modification time back, never this one.
-    const qint64 age = (qint64(now.tv_sec) - changed.tv_sec) * 1000000000LL + (now.tv_nsec - changed.tv_nsec);
+    const qint64 age = (qint64(now.tv_sec) + g_ahead.load() - changed.tv_sec) * 1000000000LL + (now.tv_nsec - changed.tv_nsec);
     if (age > kFineSettledNs) return true;
   }
-  return now.tv_sec - std::max(modified.tv_sec, changed.tv_sec) > kSettledSeconds;
+  return now.tv_sec + g_ahead.load() - std::max(modified.tv_sec, changed.tv_sec) > kSettledSeconds;
 }
+
+void FileStamp::PretendElapsed(int seconds) { g_ahead = seconds; }

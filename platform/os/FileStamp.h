@@ -26,4 +26,7 @@ struct FileStamp {
   // Unchanged for more than 100 ms on a file system with fine times, else for more than
   // two seconds.
   bool Settled() const;
+  // For tests: the clock Settled reads runs this many seconds ahead (0: the real one), so a
+  // file just written counts as settled without waiting for it.
+  static void PretendElapsed(int seconds);
 };

@@ -50,6 +50,15 @@ bool fail(QString* reason, int err) {
 // A device such as /dev/full cannot be synced; that is no failure of the write.
 bool synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
 
+// A rename reaches the disk with its folder.
+void syncFolderOf(const QString& path) {
+  const int dir = ::open(native(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 }  // namespace
 
 namespace SafeFile {
@@ -147,21 +156,41 @@ bool replace(const QString& pathIn, const QByteArray& bytes, QString* why) {
     ::unlink(temp.constData());
     return fail(why, err);
   }
-  // The rename itself reaches the disk with the folder.
-  const int dir = ::open(native(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  syncFolderOf(path);
   return true;
 }
 
-bool commit(const QString& temporary, const QString& path, QString* reason) {
-  if (::rename(native(temporary).constData(), native(path).constData()) == 0) return true;
-  const int err = errno;
-  ::unlink(native(temporary).constData());
-  if (reason) *reason = SafeFile::reason(err);
-  return false;
+bool commit(const QString& temporaryIn, const QString& pathIn, QString* why, Durability durability) {
+  const QByteArray temporary = native(temporaryIn);
+  // A link is followed, so the file it names is replaced and the link stays.
+  const QFileInfo info(pathIn);
+  const QByteArray path = native(info.isSymLink() ? info.symLinkTarget() : pathIn);
+  auto abandon = [&](int err) {
+    ::unlink(temporary.constData());
+    return fail(why, err);
+  };
+  struct stat st {};
+  const bool replacing = ::stat(path.constData(), &st) == 0;
+  if (replacing && S_ISDIR(st.st_mode)) return abandon(EISDIR);
+  if (replacing || durability == Durability::Synced) {
+    const int fd = ::open(temporary.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return abandon(errno);
+    // The replaced file's rights stay with its name.
+    if (replacing && ::fchmod(fd, st.st_mode & 07777) != 0) {
+      const int err = errno;
+      ::close(fd);
+      return abandon(err);
+    }
+    if (durability == Durability::Synced && !synced(fd)) {
+      const int err = errno;
+      ::close(fd);
+      return abandon(err);
+    }
+    ::close(fd);
+  }
+  if (::rename(temporary.constData(), path.constData()) != 0) return abandon(errno);
+  if (durability == Durability::Synced) syncFolderOf(QFile::decodeName(path));
+  return true;
 }
 
 bool append(const QString& path, const QByteArray& bytes, QString* why) {

@@ -20,10 +20,16 @@ Read read(const QString& path, QByteArray& out, QString* reason = nullptr);
 // Replaces the file's contents. False on failure, with the old file whole.
 bool replace(const QString& path, const QByteArray& bytes, QString* reason = nullptr);
 
-// Puts a finished temporary file beside `path` in its place in one rename: there is always
-// the old file or the new one, never neither. False on failure, with the temporary removed
-// and the old file whole.
-bool commit(const QString& temporary, const QString& path, QString* reason = nullptr);
+// Whether a committed file is on the disk before its name is: Synced for files whose loss
+// after a crash matters (settings, data), Unsynced for output a user can make again.
+enum class Durability { Synced, Unsynced };
+
+// Puts a finished temporary file beside `path` in its place in one rename(2): a reader sees
+// the old file or the new one, never neither. A replaced file's rights stay; a link is
+// followed. False on failure, with the temporary removed and the old file whole. Every
+// writer that replaces a file through a temporary of its own commits it here.
+bool commit(const QString& temporary, const QString& path, QString* reason = nullptr,
+            Durability durability = Durability::Synced);
 
 // Appends to the file (made when missing). False on failure, with the file as it was.
 bool append(const QString& path, const QByteArray& bytes, QString* reason = nullptr);

@@ -1,9 +1,9 @@
 // The layout's INI text: a [Pivot] section with the switches and the area lists, one
 // [FieldN] section per field and a [Collapsed] section with the collapsed groups.
 #include <QFile>
-#include <QMap>
 #include <QSaveFile>
 
+#include "platform/ini/IniFile.h"
 #include "platform/pivot/PivotLayout.h"
 
 namespace PivotText {
@@ -78,8 +78,6 @@ QStringList decodeList(const QString& text) {
 }  // namespace PivotText
 
 namespace {
-using Section = QMap<QString, QString>;
-
 QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 void section(QString& out, const QString& name, const QList<QPair<QString, QString>>& keys) {
@@ -88,23 +86,6 @@ void section(QString& out, const QString& name, const QList<QPair<QString, QStri
   out += QLatin1Char('\n');
 }
 
-// Sections in file order; keys compare case-insensitively through lower-case names.
-QList<QPair<QString, Section>> parse(const QString& text) {
-  QList<QPair<QString, Section>> out;
-  for (QString line : text.split(QLatin1Char('\n'))) {
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))) continue;
-    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
-      out.append({t.mid(1, t.size() - 2).trimmed().toLower(), {}});
-      continue;
-    }
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    if (eq <= 0 || out.isEmpty()) continue;
-    out.last().second.insert(line.left(eq).trimmed().toLower(), line.mid(eq + 1));
-  }
-  return out;
-}
 }  // namespace
 
 QString PivotLayout::toText() const {
@@ -144,49 +125,50 @@ QString PivotLayout::toText() const {
 }
 
 bool PivotLayout::fromText(const QString& text, QString* error) {
-  const auto sections = parse(text);
-  const Section* pivot = nullptr;
-  for (const auto& s : sections)
-    if (s.first == QLatin1String("pivot")) pivot = &s.second;
-  if (!pivot || pivot->value(QStringLiteral("version")).trimmed() != QLatin1String("1")) {
+  // The program's one INI reader; the texts are ours, so values are read as written.
+  IniFile ini{QString()};
+  ini.setValues(IniFile::Values::AsWritten);
+  ini.setText(text.toUtf8());
+  const QString pivot = QStringLiteral("Pivot");
+  if (!ini.sectionExists(pivot) || ini.readString(pivot, QStringLiteral("Version")).trimmed() != QLatin1String("1")) {
     if (error) *error = QStringLiteral("Dosya bir pivot tasarımı değil.");
     return false;
   }
   PivotLayout l;
   auto on = [&](const char* key, bool def) {
-    const QString v = pivot->value(QLatin1String(key)).trimmed();
+    const QString v = ini.readString(pivot, QLatin1String(key)).trimmed();
     return v.isEmpty() ? def : v == QLatin1String("1");
   };
-  l.rowTotals = on("rowtotals", true);
-  l.columnTotals = on("columntotals", true);
-  l.rowGrandTotals = on("rowgrandtotals", true);
-  l.columnGrandTotals = on("columngrandtotals", true);
-  for (const auto& [name, keys] : sections) {
-    if (!name.startsWith(QLatin1String("field"))) continue;
-    const QString fieldName = PivotText::unescape(keys.value(QStringLiteral("name")));
+  l.rowTotals = on("RowTotals", true);
+  l.columnTotals = on("ColumnTotals", true);
+  l.rowGrandTotals = on("RowGrandTotals", true);
+  l.columnGrandTotals = on("ColumnGrandTotals", true);
+  const QStringList sections = ini.sections();
+  for (const QString& name : sections) {
+    if (!name.startsWith(QLatin1String("field"), Qt::CaseInsensitive)) continue;
+    auto value = [&](const char* key) { return ini.readString(name, QLatin1String(key)); };
+    const QString fieldName = PivotText::unescape(value("Name"));
     if (fieldName.isEmpty() || l.field(fieldName)) continue;
-    PivotField& f = l.addField(fieldName, PivotText::unescape(keys.value(QStringLiteral("source"))));
-    f.caption = PivotText::unescape(keys.value(QStringLiteral("caption")));
-    f.aggregate = Pivot::aggregateFromName(keys.value(QStringLiteral("aggregate")).trimmed());
-    f.dateGroup = Pivot::dateGroupFromName(keys.value(QStringLiteral("dategroup")).trimmed());
+    PivotField& f = l.addField(fieldName, PivotText::unescape(value("Source")));
+    f.caption = PivotText::unescape(value("Caption"));
+    f.aggregate = Pivot::aggregateFromName(value("Aggregate").trimmed());
+    f.dateGroup = Pivot::dateGroupFromName(value("DateGroup").trimmed());
     bool ok = false;
-    const int decimals = keys.value(QStringLiteral("decimals")).trimmed().toInt(&ok);
+    const int decimals = value("Decimals").trimmed().toInt(&ok);
     f.decimals = ok && decimals >= -1 && decimals <= 4 ? decimals : -1;
-    f.filter.included = keys.value(QStringLiteral("filterincluded")).trimmed() == QLatin1String("1");
-    const QStringList values = PivotText::decodeList(keys.value(QStringLiteral("filtervalues")));
+    f.filter.included = value("FilterIncluded").trimmed() == QLatin1String("1");
+    const QStringList values = PivotText::decodeList(value("FilterValues"));
     f.filter.values = QSet<QString>(values.begin(), values.end());
   }
   for (PivotArea a : {PivotArea::Row, PivotArea::Column, PivotArea::Data, PivotArea::Filter})
-    for (const QString& name : PivotText::decodeList(pivot->value(Pivot::areaName(a).toLower())))
+    for (const QString& name : PivotText::decodeList(ini.readString(pivot, Pivot::areaName(a))))
       if (l.field(name) && l.area(name) == PivotArea::Hidden) l.list(a).append(name);
-  for (const auto& [name, keys] : sections) {
-    if (name != QLatin1String("collapsed")) continue;
-    for (auto it = keys.begin(); it != keys.end(); ++it) {
-      const PivotArea axis = it.key().startsWith(QLatin1String("column")) ? PivotArea::Column
-                             : it.key().startsWith(QLatin1String("row"))  ? PivotArea::Row
-                                                                          : PivotArea::Hidden;
-      if (axis != PivotArea::Hidden) l.setCollapsed(axis, PivotText::decodeList(it.value()), true);
-    }
+  const QString collapsed = QStringLiteral("Collapsed");
+  for (const QString& key : ini.keys(collapsed)) {
+    const PivotArea axis = key.startsWith(QLatin1String("column"), Qt::CaseInsensitive) ? PivotArea::Column
+                           : key.startsWith(QLatin1String("row"), Qt::CaseInsensitive)  ? PivotArea::Row
+                                                                                        : PivotArea::Hidden;
+    if (axis != PivotArea::Hidden) l.setCollapsed(axis, PivotText::decodeList(ini.readString(collapsed, key)), true);
   }
   *this = std::move(l);
   return true;

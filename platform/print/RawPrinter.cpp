@@ -135,7 +135,7 @@ class SocketRawJob : public RawPrintJob {
   }
   bool start(QString* error) override {
     try {
-      socket_.reset(Net::module().yeniSoket());
+      socket_ = Net::module().yeniSoket();
     } catch (const EError& e) {
       if (error) *error = e.message();
       return false;

@@ -7,6 +7,11 @@ namespace {
 bool g_requested = false;
 QString g_reason;
 int g_exitCode = 0;
+bool g_inMessageLoop = false;
+
+void leave() {
+  if (g_requested && g_inMessageLoop) QCoreApplication::exit(g_exitCode);
+}
 }  // namespace
 
 namespace ProgramEnd {
@@ -19,14 +24,18 @@ void request(const QString& reason, int exitCode) {
     g_exitCode = exitCode;
   }
   g_requested = true;
-  // When the message loop already runs, leave it as soon as the current event is done.
-  if (QCoreApplication* app = QCoreApplication::instance())
-    // Only while the request stands: a reset in between (a test's fresh start) takes it back.
-    QMetaObject::invokeMethod(
-        app, [] {
-          if (g_requested) QCoreApplication::exit(g_exitCode);
-        },
-        Qt::QueuedConnection);
+  // When the message loop already runs, leave it as soon as the current event is done;
+  // only while the request stands (a reset in between, a test's fresh start, takes it
+  // back). Outside the message loop QCoreApplication::exit would leave a mark that ends
+  // every later event loop at once.
+  if (QCoreApplication* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, leave, Qt::QueuedConnection);
+}
+
+int runMessageLoop() {
+  g_inMessageLoop = true;
+  const int code = QCoreApplication::exec();
+  g_inMessageLoop = false;
+  return code;
 }
 
 bool requested() { return g_requested; }

@@ -16,4 +16,8 @@ QString reason();
 int exitCode();
 // Clears the request (a test's fresh start).
 void reset();
+// The program's message loop (QApplication::exec). A request leaves only this loop, with
+// every loop nested in it; outside it (start-up, tests) a request is only recorded, so no
+// later event loop of the process is cut short by it.
+int runMessageLoop();
 }  // namespace ProgramEnd

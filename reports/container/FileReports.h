@@ -37,10 +37,6 @@ void DilTasarimKopyala(const QString& fileName, const QString& base);
 bool RaporFtpGuncelle(const QString& files, const QString& folder, const QString& version);
 void MenuRaporuCalistir(const QString& file, const QString& version);
 void MenuRaporuAc(const QString& file);
-// Writes the default text layout "Tsr\"file for a grid's columns when it is missing.
-void TSRSablonuYarat(const QList<TSRKolon>& columns, const QString& file, const QString& title);
-// The lines TSRSablonuYarat writes.
-QStringList TSRSablonSatirlari(const QList<TSRKolon>& columns, const QString& title);
 
 // The design file of a report name in the design folder (found ignoring case).
 QString FR3TasarimYolu(const QString& fileName);
@@ -48,6 +44,3 @@ QString FR3TasarimYolu(const QString& fileName);
 // SQL with "MFIELD" and "DFIELD" as its link to the data module's query, and link shows q.
 // Nothing when the design has no such variable.
 void DetaySorgusu(TFFastReport3* c, const QString& sqlVar, TDDSet* q, TfrxDBDataset& link);
-
-// The first line's fixed company text of default text layouts.
-inline constexpr const char* TSRFirmaMetni = "NORVANE GISEMO";

@@ -39,7 +39,7 @@
 #include "core/security/OperationPasswords.h"
 #include "core/util/Utils.h"
 #include "forms/std/DDSetRowSource.h"
-#include "forms/std/StdDev.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExporter.h"
 #include "platform/grid/GridPrintWriter.h"
@@ -258,8 +258,6 @@ TFRaporTas::TFRaporTas(QWidget* parent) : QDialog(parent) {
 
 TFRaporTas::~TFRaporTas() {
   if (model_) DBG->setModel(nullptr);
-  delete model_;
-  delete q;
 }
 
 void TFRaporTas::FormShow() {
@@ -368,10 +366,8 @@ void TFRaporTas::AListeDegisiklikExecute() {
 
 void TFRaporTas::yeniSorgu() {
   if (model_) DBG->setModel(nullptr);
-  delete model_;
-  model_ = nullptr;
-  delete q;
-  q = new TDDSet(this);
+  model_.reset();
+  q = std::make_unique<TDDSet>();
   q->setObjectName(QStringLiteral("q"));
   q->eAllowedUpdateKinds = DBG->editable() ? (ukModify | ukInsert) : TUpdateKinds();
 }
@@ -379,8 +375,8 @@ void TFRaporTas::yeniSorgu() {
 void TFRaporTas::kolonlariYarat() {
   if (!q) return;
   if (!model_) {
-    model_ = new DDSetModel(q);
-    DBG->setModel(model_);
+    model_ = std::make_unique<DDSetModel>(q.get());
+    DBG->setModel(model_.get());
   }
   QList<GridColumn> cols;
   for (int i = 0; i < q->FieldCount(); ++i) {
@@ -394,10 +390,10 @@ void TFRaporTas::ARefreshColumnsExecute() { kolonlariYarat(); }
 
 void TFRaporTas::gridDisaAktar(int format, const QString& ext) {
   if (!q || !q->Active()) return;
-  const QString path = ProgramKlasoru(QString()) + TFStdDev::GuvenliDosyaAdi(windowTitle().trimmed()) + QLatin1Char('.') + ext;
+  const QString path = ProgramKlasoru(QString()) + BenzersizDosya::Temizle(windowTitle().trimmed(), QStringLiteral("Rapor")) + QLatin1Char('.') + ext;
   GridExportOptions options;
   options.title = windowTitle().trimmed();
-  std::unique_ptr<GridRowSource> rows = DDSetRowSource::create(q, [this] {
+  std::unique_ptr<GridRowSource> rows = DDSetRowSource::create(q.get(), [this] {
     QStringList f;
     for (const GridColumn& c : DBG->visibleColumns()) f << c.fieldName;
     return f;
@@ -434,7 +430,7 @@ void TFRaporTas::ANorvaneExcelExecute() {
     kept.emplace_back(f, f->Visible);
     if (DBG->columnIndex(f->FieldName()) >= 0 && !DBG->isColumnVisible(f->FieldName())) f->Visible = false;
   }
-  ListeExceleAktar(q, windowTitle());
+  ListeExceleAktar(q.get(), windowTitle());
 }
 
 void TFRaporTas::AYazdirExecute() {
@@ -471,7 +467,7 @@ void TFRaporTas::AXMLKaydetExecute() {
     c.kind = AlanSutunTuru(q->Fields(k)->FieldType());
     cols << c;
   }
-  auto rows = DDSetRowSource::create(q, [&] {
+  auto rows = DDSetRowSource::create(q.get(), [&] {
     QStringList f;
     for (const GridColumn& c : cols) f << c.fieldName;
     return f;

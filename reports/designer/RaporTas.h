@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
 #include "platform/os/TextFile.h"
 
@@ -34,7 +35,7 @@ class TFRaporTas : public QDialog {
   QMenu* Sistem;
   QLabel* Cetvel;  // the column ruler above the memo
   QPlainTextEdit* MM;
-  TDDSet* q = nullptr;  // made anew for every run
+  std::unique_ptr<TDDSet> q;  // made anew for every run
   DataGrid* DBG;
   QComboBox* tableCB;
   QLabel* RCLABEL;
@@ -105,7 +106,7 @@ class TFRaporTas : public QDialog {
   QString tasarimKlasoru() const;
   void tabloListesiniDoldur();
 
-  DDSetModel* model_ = nullptr;
+  std::unique_ptr<DDSetModel> model_;
   TextFile::Content dosya_;
   bool dosyaOkundu_ = false;
   bool tablolarDolu_ = false;

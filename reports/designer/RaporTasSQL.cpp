@@ -21,7 +21,7 @@
 #include "core/sql/BusinessDate.h"
 #include "core/sql/SqlRoutines.h"
 #include "core/util/Utils.h"
-#include "forms/std/StdDev.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ini/IniFile.h"
 #include "platform/sql/SqlDialect.h"
@@ -198,7 +198,7 @@ void TFRaporTas::TasarimiSakla() {
   }
   if (!Onayla(title + QString::fromUtf8(" Adlı Rapor Tasarımı Saklanacak ; Emin misiniz ?"))) return;
   // The title is the file name; one with a path in it stays in "RprX/".
-  const QString path = tasarimKlasoru() + TFStdDev::GuvenliDosyaAdi(title);
+  const QString path = tasarimKlasoru() + BenzersizDosya::Temizle(title, QStringLiteral("Rapor"));
   if (QFileInfo::exists(path) &&
       !Onayla(title + QString::fromUtf8(" Eski Tasarımın Üzerine Kopyalanacak ; Emin misiniz ?")))
     return;

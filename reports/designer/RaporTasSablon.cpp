@@ -11,7 +11,7 @@
 #include "core/dm/SDMState.h"
 #include "core/msg/Messages.h"
 #include "core/util/Utils.h"
-#include "forms/std/StdDev.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/DialogHost.h"
@@ -70,7 +70,7 @@ void TFRaporTas::SablonOlustur() {
 void TFRaporTas::RaporuGoster() {
   // The user code names the trial file; without one the file is "Rapor" and the code stays empty.
   const QString code = FSDM ? FSDM->User : QString();
-  QString name = code.isEmpty() ? QStringLiteral("Rapor") : TFStdDev::GuvenliDosyaAdi(code.left(8));
+  QString name = code.isEmpty() ? QStringLiteral("Rapor") : BenzersizDosya::Temizle(code.left(8), QStringLiteral("Rapor"));
   if (name.trimmed().isEmpty()) name = QStringLiteral("Rapor");
   const QString path = RPRKlasoru() + name;
   TextFile::Content c;

@@ -29,7 +29,7 @@
 #include "core/textreport/TextReport.h"
 #include "core/util/Utils.h"
 #include "forms/analysis/AnalizDosyaAdi.h"
-#include "forms/std/StdDev.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/grid/GridExporter.h"
 #include "platform/grid/GridRowSource.h"
 #include "platform/os/FileOpener.h"
@@ -183,7 +183,7 @@ QString TFFilitre::exceleKaydet(TDDSet* q) {
     cols << c;
   }
   // The report's own name, kept inside the user's folder and never over an earlier file.
-  const QString base = TFStdDev::GuvenliDosyaAdi(QFileInfo(RaporAdi).completeBaseName());
+  const QString base = BenzersizDosya::Temizle(QFileInfo(RaporAdi).completeBaseName(), QStringLiteral("Rapor"));
   const QString path = AnalizDosyaAdi::BenzersizAyir(KullaniciKlasoru, base, QStringLiteral("xlsx"));
   GridExportOptions options;
   options.title = baslik_.trimmed();

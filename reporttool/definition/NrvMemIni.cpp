@@ -1,81 +1,43 @@
 #include "reporttool/definition/NrvMemIni.h"
 
+#include "platform/ini/IniFile.h"
+
 namespace {
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+std::unique_ptr<IniFile> bosIni() {
+  auto ini = std::make_unique<IniFile>(QString());
+  ini->setValues(IniFile::Values::AsWritten);
+  return ini;
+}
 }  // namespace
 
+TNrvMemIni::TNrvMemIni() : ini_(bosIni()) {}
+TNrvMemIni::~TNrvMemIni() = default;
+
+void TNrvMemIni::Clear() { ini_ = bosIni(); }
+
 void TNrvMemIni::SetText(const QByteArray& text) {
-  sections_.clear();
-  QByteArray bytes = text;
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  const QString all = QString::fromUtf8(bytes);
-  Section* cur = nullptr;
-  for (QString line : all.split(QLatin1Char('\n'))) {
-    line = line.trimmed();
-    if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) continue;
-    if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-      const QString name = line.mid(1, line.size() - 2).trimmed();
-      cur = nullptr;
-      for (Section& s : sections_)
-        if (same(s.name, name)) cur = &s;
-      if (!cur) {
-        sections_.append({name, {}});
-        cur = &sections_.last();
-      }
-      continue;
-    }
-    if (!cur) continue;
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    const QString key = eq < 0 ? line : line.left(eq).trimmed();
-    const QString value = eq < 0 ? QString() : line.mid(eq + 1);
-    bool replaced = false;
-    for (auto& kv : cur->keys)
-      if (same(kv.first, key)) {
-        kv.second = value;
-        replaced = true;
-      }
-    if (!replaced) cur->keys.append({key, value});
-  }
+  Clear();
+  ini_->setText(text);
 }
 
 QByteArray TNrvMemIni::Text() const {
   QString out;
-  for (const Section& s : sections_) {
-    out += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
-    for (const auto& kv : s.keys) out += kv.first + QLatin1Char('=') + kv.second + QStringLiteral("\r\n");
+  for (const QString& s : ini_->sections()) {
+    out += QLatin1Char('[') + s + QStringLiteral("]\r\n");
+    for (const QString& k : ini_->keys(s)) out += k + QLatin1Char('=') + ini_->readString(s, k) + QStringLiteral("\r\n");
     out += QStringLiteral("\r\n");
   }
   return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
 }
 
-QStringList TNrvMemIni::Sections() const {
-  QStringList l;
-  for (const Section& s : sections_) l << s.name;
-  return l;
-}
+QStringList TNrvMemIni::Sections() const { return ini_->sections(); }
 
-const TNrvMemIni::Section* TNrvMemIni::find(const QString& section) const {
-  for (const Section& s : sections_)
-    if (same(s.name, section)) return &s;
-  return nullptr;
-}
+bool TNrvMemIni::SectionExists(const QString& section) const { return ini_->sectionExists(section); }
 
-bool TNrvMemIni::SectionExists(const QString& section) const { return find(section) != nullptr; }
-
-bool TNrvMemIni::ValueExists(const QString& section, const QString& key) const {
-  const Section* s = find(section);
-  if (!s) return false;
-  for (const auto& kv : s->keys)
-    if (same(kv.first, key)) return true;
-  return false;
-}
+bool TNrvMemIni::ValueExists(const QString& section, const QString& key) const { return ini_->valueExists(section, key); }
 
 QString TNrvMemIni::ReadString(const QString& section, const QString& key, const QString& def) const {
-  const Section* s = find(section);
-  if (!s) return def;
-  for (const auto& kv : s->keys)
-    if (same(kv.first, key)) return kv.second;
-  return def;
+  return ini_->readString(section, key, def);
 }
 
 int TNrvMemIni::ReadInteger(const QString& section, const QString& key, int def) const {
@@ -89,19 +51,7 @@ bool TNrvMemIni::ReadBool(const QString& section, const QString& key, bool def) 
 }
 
 void TNrvMemIni::WriteString(const QString& section, const QString& key, const QString& value) {
-  Section* cur = nullptr;
-  for (Section& s : sections_)
-    if (same(s.name, section)) cur = &s;
-  if (!cur) {
-    sections_.append({section, {}});
-    cur = &sections_.last();
-  }
-  for (auto& kv : cur->keys)
-    if (same(kv.first, key)) {
-      kv.second = value;
-      return;
-    }
-  cur->keys.append({key, value});
+  ini_->writeString(section, key, value);
 }
 
 void TNrvMemIni::WriteInteger(const QString& section, const QString& key, int value) {

@@ -1,20 +1,25 @@
 #pragma once
-// An INI text held in memory, as the grid designs are kept: sections and keys compare
-// case-insensitively and keep their order; the text is written as UTF-8 with a byte-order
-// mark, CRLF line ends and an empty line after each section.
+// An INI text held in memory, as the grid designs are kept: read by the program's one INI
+// reader (IniFile on text: sections and keys compare case-insensitively, comments skipped,
+// a text in the code page read as such), values as written; the text is written as UTF-8
+// with a byte-order mark, CRLF line ends and an empty line after each section.
 #include <QByteArray>
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class IniFile;
 
 class TNrvMemIni {
  public:
-  // Reads a UTF-8 text (a byte-order mark is skipped); lines are trimmed, empty lines and
-  // ';' comments skipped; a key line before any section is dropped.
+  TNrvMemIni();
+  ~TNrvMemIni();
+  TNrvMemIni(const TNrvMemIni&) = delete;
+  TNrvMemIni& operator=(const TNrvMemIni&) = delete;
+
   void SetText(const QByteArray& text);
   QByteArray Text() const;
-  void Clear() { sections_.clear(); }
+  void Clear();
 
   QStringList Sections() const;
   bool SectionExists(const QString& section) const;
@@ -28,10 +33,5 @@ class TNrvMemIni {
   void WriteBool(const QString& section, const QString& key, bool value);
 
  private:
-  struct Section {
-    QString name;
-    QList<QPair<QString, QString>> keys;
-  };
-  const Section* find(const QString& section) const;
-  QList<Section> sections_;
+  std::unique_ptr<IniFile> ini_;
 };

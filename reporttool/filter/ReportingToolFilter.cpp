@@ -133,7 +133,7 @@ void TFReportingToolFilter::btnRaporlaClick() {
     def->SelectedReportType = SelectedKind();
     // The viewer is a window of this dialog, so it takes keyboard input while the dialog
     // stays modal.
-    TFReportingToolPreview::ShowReport(def, FFilter, true, def->SelectedReportType, this);
+    TFReportingToolPreview::ShowReport(def, FFilter, def->SelectedReportType, this);
   });
 }
 

@@ -520,7 +520,7 @@ void TfrmTree::APreviewExecute() {
   if (!isReport(Focused())) return;
   bringToFocused();
   if (NrvGuidText(dsg->ReportId()) != Focused()->text(TTreeGUID)) return;  // the load failed and said so
-  TFReportingToolPreview::ShowReport(dsg.get(), frmFilter1, true, pressedKind());
+  TFReportingToolPreview::ShowReport(dsg.get(), frmFilter1, pressedKind());
 }
 
 QString TfrmTree::GetSelectedReportUUID(bool OnlyReport) {

@@ -55,10 +55,14 @@ class TFReportingToolPreview : public QWidget {
   explicit TFReportingToolPreview(QWidget* parent = nullptr);
   ~TFReportingToolPreview() override;
 
-  // Opens a viewer on the definition. With AReload it works on a copy (the caller keeps
-  // ADesigner); without, it takes ADesigner over and frees it. Kinds 1 and 5 produce their
-  // output and free the viewer (nullptr then). A parent makes the viewer a window of it.
-  static TFReportingToolPreview* ShowReport(TNrvReportDesigner* ADesigner, TfrmFilter* AFilter, bool AReload,
+  // Opens a viewer on a copy of the definition: the caller keeps ADesigner, and views the
+  // user stores go back to it. Kinds 1 and 5 produce their output and free the viewer
+  // (nullptr then). A parent makes the viewer a window of it.
+  static TFReportingToolPreview* ShowReport(TNrvReportDesigner* ADesigner, TfrmFilter* AFilter, TNrvReportTypes AType,
+                                            QWidget* parent = nullptr);
+  // The same on a definition the viewer takes over: it is freed with the viewer, or at once
+  // when the viewer fails to open or its kind frees it.
+  static TFReportingToolPreview* ShowReport(std::unique_ptr<TNrvReportDesigner> ADesigner, TfrmFilter* AFilter,
                                             TNrvReportTypes AType, QWidget* parent = nullptr);
 
   TNrvReportDesigner* Designer() const { return FDesigner.get(); }
@@ -185,6 +189,9 @@ class TFReportingToolPreview : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  // The viewer on designer (its own), with org the definition stored views go back to.
+  static TFReportingToolPreview* open(std::unique_ptr<TNrvReportDesigner> designer, TNrvReportDesigner* org,
+                                      TfrmFilter* AFilter, TNrvReportTypes AType, QWidget* parent);
   void buildRibbon();
   void buildPages();
   void updateActions();
@@ -228,10 +235,10 @@ class TFReportingToolPreview : public QWidget {
   TNrvPageSetup CompPrinter;
   std::unique_ptr<TDDSet> QFields;  // the final SQL's fields in server mode (no rows)
   TNrvKeyWindowModel* Q = nullptr;
-  DDSetModel* dsAdo = nullptr;
+  std::unique_ptr<DDSetModel> dsAdo;
   std::unique_ptr<DDSetGridOwner> adoOwner;
   std::unique_ptr<TAnalizSatirlari> memRows;
-  TAnalizListesi* memList = nullptr;
+  std::unique_ptr<TAnalizListesi> memList;
   std::shared_ptr<rpt::PreparedReport> FRReport;
   QPointer<rpt::ReportPreview> frxPreview;
   int FRKind = 0;  // the design shown: 2 stored, 3 laser, 4 dot matrix

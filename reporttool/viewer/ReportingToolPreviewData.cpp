@@ -97,8 +97,23 @@ class MemoryList : public TAnalizListesi {
 bool TFReportingToolPreview::ServerMode() const { return FGridView && FGridView->IsServerMode(); }
 
 TFReportingToolPreview* TFReportingToolPreview::ShowReport(TNrvReportDesigner* ADesigner, TfrmFilter* AFilter,
-                                                           bool AReload, TNrvReportTypes AType, QWidget* parent) {
+                                                           TNrvReportTypes AType, QWidget* parent) {
   if (!ADesigner) return nullptr;
+  auto copy = std::make_unique<TNrvReportDesigner>();
+  copy->CopyFrom(*ADesigner);
+  return open(std::move(copy), ADesigner, AFilter, AType, parent);
+}
+
+TFReportingToolPreview* TFReportingToolPreview::ShowReport(std::unique_ptr<TNrvReportDesigner> ADesigner,
+                                                           TfrmFilter* AFilter, TNrvReportTypes AType, QWidget* parent) {
+  if (!ADesigner) return nullptr;
+  TNrvReportDesigner* org = ADesigner.get();
+  return open(std::move(ADesigner), org, AFilter, AType, parent);
+}
+
+TFReportingToolPreview* TFReportingToolPreview::open(std::unique_ptr<TNrvReportDesigner> designer,
+                                                     TNrvReportDesigner* org, TfrmFilter* AFilter, TNrvReportTypes AType,
+                                                     QWidget* parent) {
   fReportToolDM();
   auto* v = new TFReportingToolPreview(parent);
   QPointer<TFReportingToolPreview> guard(v);
@@ -106,13 +121,8 @@ TFReportingToolPreview* TFReportingToolPreview::ShowReport(TNrvReportDesigner* A
     v->Ribbon->setCurrentIndex(AType == tnrvRTGrid || AType == tnrvRTGridPre || AType == tnrvRTExcel || AType == tnrvRTPivot
                                    ? kTabGrid
                                    : kTabFR);
-    v->FOrgDesigner = ADesigner;
-    if (AReload) {
-      v->FDesigner = std::make_unique<TNrvReportDesigner>();
-      v->FDesigner->CopyFrom(*ADesigner);
-    } else {
-      v->FDesigner.reset(ADesigner);
-    }
+    v->FOrgDesigner = org;
+    v->FDesigner = std::move(designer);
     v->FFilter = std::make_unique<TfrmFilter>();
     if (AFilter) v->FFilter->FixedFilterCriteria = AFilter->FixedFilterCriteria;
     v->FFilter->PrepareFilter(v->FDesigner.get());
@@ -148,10 +158,7 @@ TFReportingToolPreview* TFReportingToolPreview::ShowReport(TNrvReportDesigner* A
     LoadPrinterDesign(v->CompPrinter, d);
     v->updateActions();
   } catch (...) {
-    if (guard) {
-      if (!AReload) v->FDesigner.release();  // the caller's definition stays the caller's on failure
-      delete v;
-    }
+    delete guard.data();
     throw;
   }
   switch (AType) {
@@ -183,11 +190,9 @@ void TFReportingToolPreview::unbindGridSource() {
   cxGrid1->setModel(nullptr);
   disconnect(cxGrid1, &DataGrid::filterChanged, nullptr, nullptr);
   disconnect(cxGrid1, &DataGrid::sortChanged, nullptr, nullptr);
-  delete memList;
-  memList = nullptr;
+  memList.reset();
   memRows.reset();
-  delete dsAdo;
-  dsAdo = nullptr;
+  dsAdo.reset();
   adoOwner.reset();
 }
 
@@ -331,9 +336,9 @@ void TFReportingToolPreview::bindGridSource() {
     connect(cxGrid1, &DataGrid::sortChanged, this, [this](const GridSortKeys& s) { Guarded([&] { GridSortingChanged(s); }); });
   } else if (FGridMode) {
     adoOwner = std::make_unique<AdoGridOwner>(QAdo(), lookups);
-    dsAdo = new DDSetModel(QAdo(), this);
+    dsAdo = std::make_unique<DDSetModel>(QAdo());
     cxGrid1->setOwner(adoOwner.get());
-    cxGrid1->setModel(dsAdo);
+    cxGrid1->setModel(dsAdo.get());
     connect(cxGrid1, &DataGrid::filterChanged, this, [this](const FilterCriteria& f) { Guarded([&] { ApplyGridFilterToSql(f); }); });
     connect(cxGrid1, &DataGrid::sortChanged, this, [this](const GridSortKeys& s) { Guarded([&] { GridSortingChanged(s); }); });
   } else {
@@ -346,7 +351,7 @@ void TFReportingToolPreview::bindGridSource() {
       else if (c->DisplayFormat.toUpper() == QLatin1String("HH:MM")) kinds.insert(c->FieldName, PivotFieldKind::Time);
     }
     memRows->Yukle(*QAdo(), kinds);
-    memList = new MemoryList(lookups, [this](const QString& f) { return filterField(f); }, this);
+    memList = std::make_unique<MemoryList>(lookups, [this](const QString& f) { return filterField(f); }, nullptr);
     memList->setKaynak(memRows.get());
     memList->Bagla(cxGrid1);
   }

@@ -403,6 +403,6 @@ void TFReportingToolPreview::RibbonApplicationMenuClick() {
   TNrvReportDesigner* d = FOrgDesigner ? FOrgDesigner : FDesigner.get();
   if (!d) return;
   TFReportingToolMain::DesignReport(d, QStringLiteral("DUDEREVIDO"));
-  ShowReport(d, FFilter.get(), true, d->SelectedReportType, parentWidget());
+  ShowReport(d, FFilter.get(), d->SelectedReportType, parentWidget());
   close();
 }

@@ -19,6 +19,7 @@
 #include "core/dm/ConnectionSettings.h"
 #include "core/dm/FSDM.h"
 #include "core/forms/FormOpeners.h"
+#include "platform/os/FileStamp.h"
 #include "platform/ui/DialogHost.h"
 #include "core/dm/SDMState.h"
 #include "core/msg/ConfirmMsgForm.h"
@@ -308,7 +309,9 @@ QByteArray fileBytes(const QString& f) {
 TEST_F(DatabaseIni, ASettledFileReadAgainShowsEveryChange) {
   sqlServer("KASA1");
   set(kSS, "Login Name", "AAA");
-  ::usleep(2300 * 1000);
+  // Files written so far count as settled, without waiting for it.
+  struct Zaman { ~Zaman() { FileStamp::PretendElapsed(0); } } zaman;
+  FileStamp::PretendElapsed(3);
   BaglantiAyarlariOku();
   EXPECT_EQ(LoginAdi, "AAA");
   LoginAdi = "elsewhere";
@@ -331,7 +334,7 @@ TEST_F(DatabaseIni, ASettledFileReadAgainShowsEveryChange) {
   // The installation's instance name decides which password key is read.
   set(kSS, "Server Name", "KASA1\\KAVROSQL");
   set(kSS, "Instance Pswd Encrypted", MetinKaristir("12345678"));
-  ::usleep(2300 * 1000);
+  FileStamp::PretendElapsed(3);
   BaglantiAyarlariOku();
   EXPECT_EQ(Sifre, "12345678");
   const QString instance = KurulumInstanceAdi;

@@ -20,6 +20,10 @@
 #include "platform/ui/Errors.h"
 #include "tests/support/TempHome.h"
 
+#include <QLoggingCategory>
+
+#include "core/dm/TimingTrace.h"
+
 namespace {
 
 QString fileOf(const TNorvaneDB& db) { return ConnectionString::translate(db.ConnectionString).databaseName; }
@@ -278,6 +282,34 @@ TEST_F(Connections, TransactionLogOffWritesNothing) {
   db.CommitTrans();
   EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM TRANSACTION_LOG"), 0);
   EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM TRANSACTION_SQLS"), 0);
+}
+
+// The timing trace: while it is off a statement leaves no entry; switched on, every
+// statement of the company connection is written with its kind (1) to "gisemo.timing".
+TEST_F(Connections, TimingTraceWritesOnlyWhileSwitchedOn) {
+  static QStringList entries;
+  entries.clear();
+  QLoggingCategory::setFilterRules(QStringLiteral("gisemo.timing.info=true"));
+  const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+    if (c.category && QByteArray(c.category) == "gisemo.timing") entries << m;
+  });
+  sdm->DB->Exec("SELECT 41");
+  TimingTrace(QStringLiteral("Grid After Open"), 0);
+  EXPECT_TRUE(entries.isEmpty()) << entries.join(" | ").toStdString();
+  TimingTraceAcik = true;
+  sdm->DB->Exec("SELECT 42");
+  TimingTrace(QStringLiteral("Grid After Open"), 0);
+  TimingTraceAcik = false;
+  sdm->DB->Exec("SELECT 43");
+  qInstallMessageHandler(before);
+  QLoggingCategory::setFilterRules(QString());
+  ASSERT_FALSE(entries.isEmpty());
+  EXPECT_TRUE(entries.first().startsWith(QStringLiteral("1 "))) << entries.first().toStdString();
+  EXPECT_TRUE(entries.first().endsWith(QStringLiteral("SELECT 42"))) << entries.first().toStdString();
+  EXPECT_TRUE(entries.last().startsWith(QStringLiteral("0 "))) << entries.last().toStdString();
+  EXPECT_TRUE(entries.last().endsWith(QStringLiteral("Grid After Open")));
+  EXPECT_FALSE(entries.join('|').contains(QStringLiteral("SELECT 41")));
+  EXPECT_FALSE(entries.join('|').contains(QStringLiteral("SELECT 43")));
 }
 
 // Slow-statement log of the setup connection, into its LOG table.

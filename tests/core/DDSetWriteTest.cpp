@@ -19,6 +19,7 @@
 #include "platform/decimal/Para.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
+#include "tests/support/KilitBekleyen.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -178,6 +179,7 @@ class SecondDesk : public QThread {
       db.setDatabaseName(file_);
       db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
       if (db.open()) {
+        KilitBekleyen lock(db, 20000, &waited);
         QSqlQuery q(db);
         ok = q.exec(sql_);
         if (!ok) error = q.lastError().text();
@@ -190,6 +192,7 @@ class SecondDesk : public QThread {
   }
   bool ok = false;
   QString error;
+  std::atomic<bool> waited{false};  // it had to wait for another desk's lock
 
  private:
   QString file_, sql_;
@@ -209,8 +212,10 @@ TEST_F(DDSetWrite, ASecondDeskCommittingBetweenReadAndWriteFailsNoPost) {
   // ... while another desk commits a change of its own ...
   SecondDesk other(home.companyDb(), "UPDATE KART SET SOYADI='Kaya' WHERE KARTID=2");
   other.start();
-  QThread::msleep(300);
-  // ... and then writes: the other desk waited for the writer lock instead.
+  const QDeadlineTimer bound(10000);
+  while (!other.waited && !bound.hasExpired()) QThread::yieldCurrentThread();
+  ASSERT_TRUE(other.waited) << "the other desk never had to wait";
+  // ... and then writes: the other desk waits for the writer lock instead.
   ds.Edit();
   ds.FieldByName("ADI")->SetAsString("Can");
   ds.Post();

@@ -28,6 +28,7 @@
 #include "core/sql/TextRoutines.h"
 #include "core/textreport/PrinterCodes.h"
 #include "core/textreport/TextReport.h"
+#include "core/textreport/TsrSablonu.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Paths.h"
 #include "platform/os/TextFile.h"
@@ -583,6 +584,34 @@ TEST_F(TextReport, RecordLayoutTemplateIsMadeOnce) {
   RPFSablonuYarat(h.get(), "FKARTKAYIT");
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("kendi"));
+}
+
+// ---------------------------------------------------------------- default layouts
+
+TEST_F(TextReport, DefaultTextLayoutOfAGrid) {
+  const QList<TSRKolon> cols = {{QStringLiteral("TARIH"), QStringLiteral("Tarih"), 40, false},
+                                {QStringLiteral("NOTE"), QStringLiteral("Açıklama uzun bir başlık"), 96, false},
+                                {QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 80, true}};
+  const QStringList lines = TSRSablonSatirlari(cols, QStringLiteral("KART İŞLEMLERİ LİSTESİ"));
+  ASSERT_EQ(lines.size(), 9);
+  EXPECT_EQ(lines[0], QString());
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(lines[i].size(), 105) << i;
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Tarih : [BUGUN   ]")));
+  EXPECT_EQ(lines[2].mid(1, 86), QStringLiteral("[UNVAN1").leftJustified(85) + QLatin1Char(']'));
+  EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Yetki.: [PYETKILI]")));
+  EXPECT_EQ(lines[4], QStringLiteral(" KART İŞLEMLERİ LİSTESİ"));
+  EXPECT_EQ(lines[6], QStringLiteral(" Tarih      Açıklama uzu Tutar     "));
+  EXPECT_EQ(lines[7], QStringLiteral(" ---------- ------------ ----------"));
+  EXPECT_EQ(lines[8], QStringLiteral("{[TARIH   ] [NOTE      ] [>TUTAR  ]}"));
+  // Written once into "Tsr", never over a layout that exists.
+  TSRSablonuYarat(cols, QStringLiteral("KARTLAR.TSR"), QStringLiteral("Başlık"));
+  QFile f(Paths::local(QStringLiteral("TSR/KARTLAR.TSR")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("[>TUTAR  ]")));
+  f.close();
+  TSRSablonuYarat(cols, QStringLiteral("KARTLAR.TSR"), QStringLiteral("Başka"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Başka")));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/sql/SqlLiterals.h"
 #include "desk/DemoHome.h"
 #include "tests/support/LoginScript.h"
+#include "tests/support/SifreYaz.h"
 
 void DeskFixture::SetUp() {
   home = std::make_unique<TempHome>();
@@ -104,18 +105,7 @@ void DeskFixture::No() {
   });
 }
 
-void DeskFixture::Password(const QString& text) {
-  host->answer([text](QDialog* d) {
-    showActive(d);
-    auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-    EXPECT_NE(e, nullptr) << "not a password dialog: " << DialogHost::describe(d).toStdString();
-    if (!e) return 0;
-    e->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(e, text);
-    QTest::keyClick(e, Qt::Key_Return);
-    return d->result();
-  });
-}
+void DeskFixture::Password(const QString& text) { SifreYaz(*host, text); }
 
 QString PdfText(const QString& file) {
   QProcess p;

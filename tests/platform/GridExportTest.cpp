@@ -2,6 +2,8 @@
 // python3's zipfile and XML parser, text files as bytes in their encoding.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
@@ -210,6 +212,25 @@ TEST_F(ExportFixture, CancelledExportLeavesTheOlderFileAndNoPart) {
   EXPECT_EQ(read("liste.xlsx"), "eski");
   EXPECT_FALSE(QFile::exists(path("liste.csv")));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"liste.xlsx"}));
+}
+
+// A spreadsheet written over a link replaces the file the link names, with its rights,
+// and the link stays (a user's export folder may link elsewhere).
+TEST_F(ExportFixture, SpreadsheetOverALinkReplacesTheLinkedFile) {
+  const QString real = path("paylasilan.xlsx");
+  {
+    QFile old(real);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("eski");
+    ASSERT_TRUE(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+  }
+  ASSERT_TRUE(QFile::link(real, path("liste.xlsx")));
+  ASSERT_TRUE(exportSample(GridExportFormat::Xlsx, QStringLiteral("liste.xlsx")));
+  EXPECT_TRUE(QFileInfo(path("liste.xlsx")).isSymLink());
+  EXPECT_TRUE(read("paylasilan.xlsx").startsWith("PK")) << "the linked file holds the workbook";
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 TEST_F(ExportFixture, TextFilesCarryTurkishLettersAndTheShownValues) {

@@ -501,7 +501,9 @@ TEST_F(IniFileTest, SettledFilesAndFoldersReadAgainShowEveryChange) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("[Genel]\nDil=EN\n");
   }
-  ::usleep(2300 * 1000);  // both now count as settled
+  // Files written so far count as settled, without waiting for it.
+  struct Zaman { ~Zaman() { FileStamp::PretendElapsed(0); } } zaman;
+  FileStamp::PretendElapsed(3);  // both now count as settled
   // A name looked up ignoring case in a settled folder (listed once), then a file the
   // lookup should find is added.
   const QString saved = Paths::home();
@@ -517,7 +519,7 @@ TEST_F(IniFileTest, SettledFilesAndFoldersReadAgainShowEveryChange) {
   EXPECT_EQ(Paths::local(dir.path() + QStringLiteral("/OTEL.INI")), path);
   EXPECT_EQ(Paths::local(dir.path() + QStringLiteral("/./OTEL.INI")), path);
   // The write check of a folder leaves it as it was, so its listing stays kept.
-  ::usleep(2300 * 1000);
+  FileStamp::PretendElapsed(3);
   const std::optional<FileStamp> before = FileStamp::Of(dir.path());
   EXPECT_TRUE(Paths::isWritableFolder(dir.path()));
   EXPECT_EQ(FileStamp::Of(dir.path()), before);

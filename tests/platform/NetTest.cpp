@@ -42,7 +42,7 @@ TEST(Net, HostAnswersWithoutTheModuleAgreeWithQtNetwork) {
 TEST(Net, TheModuleCarriesASocketAndAMissingOneIsNamed) {
   QTcpServer server;
   ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-  const std::unique_ptr<Net::Soket> s(Net::module().yeniSoket());
+  const std::unique_ptr<Net::Soket> s = Net::module().yeniSoket();
   ASSERT_TRUE(s->baglan(QStringLiteral("127.0.0.1"), server.serverPort(), 5000)) << s->hataMetni().toStdString();
   ASSERT_TRUE(server.waitForNewConnection(5000));
   std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
@@ -58,7 +58,7 @@ TEST(Net, TheModuleCarriesASocketAndAMissingOneIsNamed) {
   const quint16 closed = server.serverPort();
   server.close();
   peer.reset();
-  const std::unique_ptr<Net::Soket> refused(Net::module().yeniSoket());
+  const std::unique_ptr<Net::Soket> refused = Net::module().yeniSoket();
   EXPECT_FALSE(refused->baglan(QStringLiteral("127.0.0.1"), closed, 5000));
   EXPECT_FALSE(refused->zamanAsimi());
   EXPECT_FALSE(refused->hataMetni().isEmpty());

@@ -9,7 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <thread>
+
+#include <unistd.h>
 
 #include "platform/os/Paths.h"
 
@@ -143,4 +149,64 @@ TEST_F(SafeFileTest, ACommittedTemporaryReplacesTheFileOrLeavesItWhole) {
   EXPECT_TRUE(QFileInfo(folder + "/icinde").isDir());
   EXPECT_FALSE(QFile::exists(path + ".part"));
   EXPECT_EQ(bytes(path), "yeni");
+}
+
+// While one desk replaces a file again and again, another that looks at it never finds it
+// missing, and a write that fails leaves the old contents.
+TEST_F(SafeFileTest, AReaderNeverFindsAReplacedFileMissing) {
+  const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+  ASSERT_TRUE(SafeFile::replace(path, "0"));
+  std::atomic<bool> done{false};
+  std::atomic<int> missing{0}, looks{0};
+  std::thread reader([&] {
+    const QByteArray p = QFile::encodeName(path);
+    while (!done) {
+      if (::access(p.constData(), F_OK) != 0) ++missing;
+      ++looks;
+    }
+  });
+  for (int i = 0; i < 300; ++i) {
+    const QString tmp = path + QStringLiteral(".part");
+    QFile f(tmp);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(i));
+    f.close();
+    ASSERT_TRUE(SafeFile::commit(tmp, path, nullptr, i % 2 ? SafeFile::Durability::Synced : SafeFile::Durability::Unsynced));
+  }
+  // The reader has looked while the last writes ran.
+  const int seen = looks;
+  QDeadlineTimer bound(10000);
+  while (looks < seen + 100 && !bound.hasExpired()) std::this_thread::yield();
+  done = true;
+  reader.join();
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(contents(path), "299");
+
+  SafeFile::failWritesAfter(1);
+  EXPECT_FALSE(SafeFile::replace(path, "yeni ve uzun"));
+  EXPECT_EQ(contents(path), "299");
+  EXPECT_EQ(entries(), QStringList({QStringLiteral("liste.xlsx")}));
+}
+
+// A committed file takes the rights of the one it replaces, and through a link the file the
+// link names is replaced while the link stays.
+TEST_F(SafeFileTest, ACommittedFileKeepsTheRightsAndTheLinkOfTheOneItReplaces) {
+  const QString real = dir.filePath(QStringLiteral("gercek.pdf"));
+  const QString link = dir.filePath(QStringLiteral("rapor.pdf"));
+  ASSERT_TRUE(SafeFile::replace(real, "eski"));
+  ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+  ASSERT_TRUE(QFile::link(real, link));
+  const QString tmp = dir.filePath(QStringLiteral("rapor.pdf.part"));
+  {
+    QFile f(tmp);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("yeni");
+    ASSERT_TRUE(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+  }
+  QString why;
+  ASSERT_TRUE(SafeFile::commit(tmp, link, &why)) << why.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(contents(real), "yeni");
+  EXPECT_EQ(mode(real), 0640);
+  EXPECT_FALSE(QFile::exists(tmp));
 }

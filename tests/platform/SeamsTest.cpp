@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/os/Clock.h"
 #include "platform/print/PrinterBackend.h"
@@ -47,6 +50,34 @@ TEST(PrinterBackend, PdfBackendWritesFilesAndFailsOnDemand) {
     EXPECT_EQ(pdf.requestedPrinters(), QStringList({"Kasa", "Kasa"}));
   }
   EXPECT_NE(dynamic_cast<SystemPrinterBackend*>(&PrinterBackend::instance()), nullptr);
+}
+
+// A request made outside the program's message loop (a test's, a start-up's) is recorded
+// only: an event loop run afterwards still runs its events.
+TEST(ProgramEnd, ARequestOutsideTheMessageLoopCutsNoLaterLoopShort) {
+  ProgramEnd::reset();
+  ProgramEnd::request(QStringLiteral("test"));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(ProgramEnd::requested());
+  ProgramEnd::reset();
+  QEventLoop loop;
+  bool ran = false;
+  QTimer::singleShot(0, &loop, [&] {
+    ran = true;
+    loop.quit();
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);  // a bound, never reached when it works
+  loop.exec();
+  EXPECT_TRUE(ran);
+}
+
+// In the message loop a request leaves it (and any loop nested in it).
+TEST(ProgramEnd, ARequestInTheMessageLoopLeavesIt) {
+  ProgramEnd::reset();
+  QTimer::singleShot(0, [] { ProgramEnd::request(QStringLiteral("kapat"), 3); });
+  QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });  // a bound
+  EXPECT_EQ(ProgramEnd::runMessageLoop(), 3);
+  ProgramEnd::reset();
 }
 
 TEST(ProgramEnd, RequestIsKeptUntilReset) {

@@ -4,6 +4,14 @@
 
 #include "desk/Kurulum.h"
 #include "platform/ui/GisemoApplication.h"
+#include "platform/ui/ProgramEnd.h"
+
+namespace {
+// Each test starts without a program end another one asked for.
+class ProgramEndReset : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { ProgramEnd::reset(); }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
@@ -12,5 +20,6 @@ int main(int argc, char** argv) {
   GisemoApplication app(argc, argv);
   // The higher libraries fill their hooks as in the program.
   KutuphaneleriKur();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramEndReset);
   return RUN_ALL_TESTS();
 }

@@ -155,7 +155,7 @@ class Module : public Net::Module {
       if (istek.durduruldu && !b->durdur.load() && istek.durduruldu()) b->durdur.store(true);
     return yanit.get();
   }
-  Net::Soket* yeniSoket() override { return new Soket; }
+  std::unique_ptr<Net::Soket> yeniSoket() override { return std::make_unique<Soket>(); }
   int erisilebilirlik() override {
     if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend()) {
       const auto r = QNetworkInformation::instance()->reachability();

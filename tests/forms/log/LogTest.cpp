@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextBlock>
@@ -32,6 +33,8 @@
 #include "platform/ui/Errors.h"
 #include "tests/forms/StdDevFixture.h"
 #include "tests/support/YazilanMetinler.h"
+#include "tests/support/KilitBekleyen.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -71,20 +74,6 @@ class LogListesi : public StdDevFixture {
     ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 0);
     ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM LOG WHERE ISLEM='SIL' AND [TABLE]='URUN'"), 1);
   }
-  void sifreYaz(const QString& text) {
-    host.answer([text](QDialog* d) {
-      auto* f = qobject_cast<TFSifreGir*>(d);
-      EXPECT_NE(f, nullptr);
-      if (!f) return int(QDialog::Rejected);
-      d->show();
-      d->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-      f->ESifre->setFocus();
-      QTest::keyClicks(f->ESifre, text);
-      QTest::keyClick(f->ESifre, Qt::Key_Return);
-      return d->result();
-    });
-  }
   // The log, from the menu (the deleted product's list has no row to ask for its history).
   TFLog* gecmis() {
     QPointer<TFLog> ref;
@@ -96,7 +85,7 @@ class LogListesi : public StdDevFixture {
     return ref;
   }
   void geriAl(TFLog* f, const QString& password = QStringLiteral("Sys!9")) {
-    sifreYaz(password);
+    SifreYaz(host, password);
     host.clear();
     f->SpeedButton1->setFocus();
     QTest::keyClick(f->SpeedButton1, Qt::Key_Space);
@@ -361,8 +350,11 @@ TEST_F(LogListesi, TheLogIsReadOnlyOnEveryPath) {
 
 TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
   SqlExec(db(), "DELETE FROM URUN");
-  // Another desk (a thread with its own connection) holds the write lock for a while.
-  std::atomic<bool> locked{false};
+  // Another desk (a thread with its own connection) holds the write lock, and lets it go
+  // only once the restore is waiting for it: the restore can only succeed by waiting.
+  KilitBekleyen restore(FSDM->DB->database());
+  ASSERT_TRUE(restore.kuruldu());
+  std::atomic<bool> locked{false}, releasing{false};
   const QString file = db();
   std::thread other([&] {
     {
@@ -373,7 +365,8 @@ TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
         q.exec(QStringLiteral("BEGIN IMMEDIATE"));
         q.exec(QString::fromUtf8("INSERT INTO URUN (ADI) VALUES ('Diğer')"));
         locked = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        restore.beklemeyiBekle(10000);
+        releasing = true;
         q.exec(QStringLiteral("COMMIT"));
       }
       locked = true;
@@ -381,9 +374,13 @@ TEST_F(LogListesi, ARestoreWaitsForAnotherDeskWritingTheSameFile) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("digermasa"));
   });
-  while (!locked) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const QDeadlineTimer bound(10000);
+  while (!locked && !bound.hasExpired()) std::this_thread::yield();
+  ASSERT_TRUE(locked);
   TLogGeriAl::Sonuc rest;
   EXPECT_NO_THROW(rest = TLogGeriAl::GeriYaz(*FSDM->DB, "URUN", "ADI         : Kalem\r"));
+  EXPECT_TRUE(restore.bekledi()) << "the restore did not wait for the other desk";
+  EXPECT_TRUE(releasing);
   other.join();
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 2);
   EXPECT_TRUE(rest.yazilmayan.contains("FIYAT"));
@@ -493,7 +490,7 @@ TEST_F(LogListesi, ADeletedRecordIsRestoredFromItsListsHistoryByTheKeyboard) {
   EXPECT_TRUE(f->SpeedButton1->isVisible());
   EXPECT_EQ(f->edTABLOADI->text(), "URUN");
   EXPECT_EQ(f->tGrid->state(), TDDSet::dsBrowse);
-  sifreYaz(QStringLiteral("Sys!9"));
+  SifreYaz(host, QStringLiteral("Sys!9"));
   f->SpeedButton1->setFocus();
   QTest::keyClick(f->SpeedButton1, Qt::Key_Space);
   ASSERT_FALSE(host.texts().isEmpty());

@@ -179,7 +179,7 @@ TEST_F(Grafik, AResultWithoutNumbersDrawsNothingAndSaysNothing) {
     EXPECT_EQ(g->cbYFields->count(), 0);
     EXPECT_TRUE(g->GChart->chart()->series().isEmpty());
     QTest::keyClick(g, Qt::Key_G, Qt::AltModifier);  // "&Grafiği Hazırla"
-    QTest::qWait(50);
+    QCoreApplication::sendPostedEvents();
     g->tcDetayOzet->setCurrentIndex(1);  // nothing to sum by: the detail stays
     EXPECT_EQ(g->tcDetayOzet->currentIndex(), 0);
   });

@@ -39,6 +39,7 @@
 #include "tests/core/mail/SmtpPeer.h"
 #include "tests/forms/StdDevFixture.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -68,19 +69,6 @@ rpt::Report kartTasarimi() {
   m->dataSet = QStringLiteral("frDB3");
   m->addText(QStringLiteral("Memo2"), 0, 0, 400, 18, QStringLiteral("Not: [frDB3.\"NOTU\"]"));
   return r;
-}
-
-ScriptedDialogHost::Answer sifre(const QString& text) {
-  return [text](QDialog* d) {
-    auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-    EXPECT_TRUE(e) << d->metaObject()->className();
-    if (e) {
-      EXPECT_EQ(e->echoMode(), QLineEdit::Password);
-      e->setText(text);
-    }
-    if (auto* s = qobject_cast<TFSifreGir*>(d)) s->BtnPostClick();
-    return int(QDialog::Accepted);
-  };
 }
 
 ScriptedDialogHost::Answer girdi(const QString& text) {
@@ -403,7 +391,7 @@ TEST_F(RaporSecTest, UploadNeedsTheAccessCodeAndLevelFourFindsNoDesignCommands) 
     EXPECT_EQ(c->btnguncelle->toolTip(), "RPRTSR/FSECIMLISTE/ Dizinindeki dosyalar gunceller.");
     c->btnUpload->click();  // no code set: nothing asked or sent
     UploadErisimKoduYaz("4711");
-    host.answer(sifre("1234"));
+    host.answer(SifreCevabi("1234"));
     c->btnUpload->click();
     EXPECT_TRUE(uploads.isEmpty());
     host.answer(UploadKoduYaz("4711", &asked));

@@ -16,12 +16,14 @@
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportXml.h"
 #include "reports/container/FastReport3.h"
+#include "core/textreport/TsrSablonu.h"
 #include "reports/container/FileReports.h"
 #include "reports/dialogs/RSor.h"
 #include "platform/ui/ActionGuard.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrivateCups.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -39,15 +41,6 @@ QByteArray smallDesign(const QString& detailText = QStringLiteral("[frDB2.\"NOTE
   s->addText(QStringLiteral("Yetkili"), 0, 0, 300, 18, QStringLiteral("-"));
   s->addText(QStringLiteral("Kosullar"), 300, 0, 300, 18, QString());
   return rpt::ReportXml::write(r);
-}
-
-ScriptedDialogHost::Answer typePassword(const QString& text) {
-  return [text](QDialog* d) {
-    auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-    EXPECT_TRUE(e);
-    if (e) e->setText(text);
-    return int(QDialog::Accepted);
-  };
 }
 
 int shownIndexOf(const ScriptedDialogHost& h, const char* cls) {
@@ -90,7 +83,7 @@ TEST_F(FileReports, MissingDesignOpensTheDesignerOnlyPastThePassword) {
   // With a design password, a wrong one refuses and says the design is missing.
   SifreAyariYaz(QStringLiteral("FR Rapor Tasarım"), QStringLiteral("tasarim"));
   host.clear();
-  host.answer(typePassword(QStringLiteral("yanlis")));
+  host.answer(SifreCevabi(QStringLiteral("yanlis")));
   Guarded([&] { FR3RaporAlDetay(QStringLiteral("Yok.fr3"), {sdm->q, sdm->q2}); });
   EXPECT_EQ(shownIndexOf(host, "rpt::ReportDesigner"), -1);
   EXPECT_TRUE(host.texts().join(QLatin1Char('|')).contains(QStringLiteral("Rapor tasarımı bulunamadı: ") + path))
@@ -362,32 +355,6 @@ TEST_F(FileReports, MenuReportsOpenTheTextReportRunner) {
   ASSERT_EQ(host.shown().size(), 1u) << host.texts().join(" | ").toStdString();
   EXPECT_EQ(host.shown()[0].className, "TFFilitre");
   EXPECT_EQ(host.shown()[0].objectName, "FFilitre");
-}
-
-TEST_F(FileReports, DefaultTextLayoutOfAGrid) {
-  const QList<TSRKolon> cols = {{QStringLiteral("TARIH"), QStringLiteral("Tarih"), 40, false},
-                                {QStringLiteral("NOTE"), QStringLiteral("Açıklama uzun bir başlık"), 96, false},
-                                {QStringLiteral("TUTAR"), QStringLiteral("Tutar"), 80, true}};
-  const QStringList lines = TSRSablonSatirlari(cols, QStringLiteral("KART İŞLEMLERİ LİSTESİ"));
-  ASSERT_EQ(lines.size(), 9);
-  EXPECT_EQ(lines[0], QString());
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(lines[i].size(), 105) << i;
-  EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Tarih : [BUGUN   ]")));
-  EXPECT_EQ(lines[2].mid(1, 86), QStringLiteral("[UNVAN1").leftJustified(85) + QLatin1Char(']'));
-  EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Yetki.: [PYETKILI]")));
-  EXPECT_EQ(lines[4], QStringLiteral(" KART İŞLEMLERİ LİSTESİ"));
-  EXPECT_EQ(lines[6], QStringLiteral(" Tarih      Açıklama uzu Tutar     "));
-  EXPECT_EQ(lines[7], QStringLiteral(" ---------- ------------ ----------"));
-  EXPECT_EQ(lines[8], QStringLiteral("{[TARIH   ] [NOTE      ] [>TUTAR  ]}"));
-  // Written once into "Tsr", never over a layout that exists.
-  TSRSablonuYarat(cols, QStringLiteral("KARTLAR.TSR"), QStringLiteral("Başlık"));
-  QFile f(home.file(QStringLiteral("TSR/KARTLAR.TSR")));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("[>TUTAR  ]")));
-  f.close();
-  TSRSablonuYarat(cols, QStringLiteral("KARTLAR.TSR"), QStringLiteral("Başka"));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_FALSE(QString::fromUtf8(f.readAll()).contains(QStringLiteral("Başka")));
 }
 
 TEST_F(FileReports, ALongBandKeepsItsSlotsWhole) {

@@ -31,6 +31,7 @@
 #include "core/security/OperationPasswords.h"
 #include "core/security/UploadErisimKodu.h"
 #include "tests/reports/UploadKoduYaz.h"
+#include "tests/support/KilitBekleyen.h"
 #include "core/util/Utils.h"
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
@@ -48,6 +49,7 @@
 #include "reports/designs/RaporTablosu.h"
 #include "tests/forms/StdDevFixture.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -102,19 +104,6 @@ ScriptedDialogHost::Answer tasarlaKaydet(bool* saved = nullptr) {
     QString err;
     const bool ok = dlg->save(&err);
     if (saved) *saved = ok;
-    return int(QDialog::Accepted);
-  };
-}
-
-ScriptedDialogHost::Answer sifre(const QString& text) {
-  return [text](QDialog* d) {
-    auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-    EXPECT_TRUE(e) << d->metaObject()->className();
-    if (e) {
-      EXPECT_EQ(e->echoMode(), QLineEdit::Password);
-      e->setText(text);
-    }
-    if (auto* s = qobject_cast<TFSifreGir*>(d)) s->BtnPostClick();
     return int(QDialog::Accepted);
   };
 }
@@ -546,7 +535,7 @@ TEST_F(RaporSecDBTest, UploadAndDownloadThroughTheServiceHooks) {
   c->AUpload->trigger();
   EXPECT_EQ(setCalls, 0);
   UploadErisimKoduYaz("4711");
-  host.answer(sifre("1234"));
+  host.answer(SifreCevabi("1234"));
   c->AUpload->trigger();
   EXPECT_EQ(setCalls, 0);
   host.clear();
@@ -613,7 +602,7 @@ TEST_F(RaporSecDBTest, UploadAndDownloadThroughTheServiceHooks) {
   c = yazdir();
   ASSERT_TRUE(c);
   host.clear();
-  host.answer(sifre("1"));
+  host.answer(SifreCevabi("1"));
   c->Guncelle->trigger();
   EXPECT_EQ(gets, 0);
   EXPECT_TRUE(host.texts().contains("Dizin Indirme Yetkiniz Sistemde Bulunamadı.")) << host.texts().join(" | ").toStdString();
@@ -638,8 +627,10 @@ TEST_F(RaporSecDBTest, TwoDesksSavingOneNameAtOnceKeepOneRow) {
   RaporTablosuHazirla();
   TFRaporSecDB* c = yazdir();
   ASSERT_TRUE(c);
-  // The other desk: its own connection, holding the write while our save starts.
+  // The other desk: its own connection, holding the write until our save waits for it.
   QSemaphore inserted, started;
+  KilitBekleyen ours(FSDM->DBSetup->database());
+  ASSERT_TRUE(ours.kuruldu());
   const QString file = setup();
   std::thread other([&] {
     const QString name = QStringLiteral("other-desk");
@@ -655,7 +646,7 @@ TEST_F(RaporSecDBTest, TwoDesksSavingOneNameAtOnceKeepOneRow) {
                             "'TFRaporListe', 'Ortak')").arg(YeniRaporGuid()));
       inserted.release();
       started.tryAcquire(1, 5000);
-      QThread::msleep(300);
+      ours.beklemeyiBekle(10000);
       q.exec(QStringLiteral("COMMIT"));
       odb.close();
     }
@@ -672,6 +663,7 @@ TEST_F(RaporSecDBTest, TwoDesksSavingOneNameAtOnceKeepOneRow) {
   host.answer(int(QDialog::Rejected));
   c->YeniRapor->trigger();
   other.join();
+  EXPECT_TRUE(ours.bekledi()) << "our save did not wait for the other desk";
   EXPECT_FALSE(saved);
   EXPECT_EQ(raporSayisi("REPORTNAME='Ortak'"), 1);
   EXPECT_TRUE(host.texts().contains("\"Ortak\" ismide rapor zaten var. Lütfen farklı bir isim verin."))

@@ -20,9 +20,11 @@
 #include "reports/dialogs/LCTuru.h"
 #include "reports/dialogs/RPFSec.h"
 #include "reports/dialogs/RSor.h"
-#include "reports/dialogs/TimingTrace.h"
+#include "core/dm/TimingTrace.h"
+#include "core/dm/TimingTrace.h"
 #include "tests/reports/ReportsFixture.h"
 #include "tests/reports/UploadKoduYaz.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -42,17 +44,6 @@ ScriptedDialogHost::Answer keys(std::vector<Qt::Key> ks, std::function<void(QDia
   };
 }
 
-ScriptedDialogHost::Answer typeSecret(const QString& text, bool* masked = nullptr) {
-  return [text, masked](QDialog* d) {
-    d->show();
-    auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-    if (!e) return int(QDialog::Rejected);
-    if (masked) *masked = e->echoMode() == QLineEdit::Password;
-    QTest::keyClicks(e, text);
-    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BtnPost")), Qt::LeftButton);
-    return d->result();
-  };
-}
 
 }  // namespace
 
@@ -122,22 +113,26 @@ TEST_F(OutputDialogs, PrintFormChooserPreparesOrCancelsAndAddsPastThePassword) {
   {
     QFile sh(script);
     ASSERT_TRUE(sh.open(QIODevice::WriteOnly));
-    sh.write(QString("printf %s \"$1\" > '%1'\n").arg(mark).toUtf8());
+    sh.write(QString("printf '%s\\n' \"$1\" >> '%1'\n").arg(mark).toUtf8());
   }
   PCConfigYaz("Sistem", "Metin Editoru Komutu", "/bin/sh " + script);
   std::unique_ptr<TFRPFSec> f(make());
-  f->LDosya->setText(home.file("RPF/YENI.Rpf"));
+  // The refused click names one file and the accepted one another: an editor started by
+  // the refused click would have been started first, so its line would stand before the
+  // accepted one's once that is written.
+  f->LDosya->setText(home.file("RPF/REDDEDILEN.Rpf"));
   EXPECT_FALSE(f->LDosya->isVisibleTo(f.get()));
-  host.answer(typeSecret("yanlis"));
+  host.answer(SifreCevabi("yanlis"));
   f->btnYeni->click();
-  QTest::qWait(200);
-  EXPECT_FALSE(QFileInfo::exists(mark));
-  host.answer(typeSecret("Sys!9"));
+  f->LDosya->setText(home.file("RPF/YENI.Rpf"));
+  host.answer(SifreCevabi("Sys!9"));
   f->btnYeni->click();
-  for (int k = 0; k < 200 && QFileInfo(mark).size() == 0; ++k) QTest::qWait(25);
-  QFile m(mark);
-  ASSERT_TRUE(m.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(m.readAll()), home.file("RPF/YENI.Rpf"));
+  const auto lines = [&] {
+    QFile m(mark);
+    return m.open(QIODevice::ReadOnly) ? QString::fromUtf8(m.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !lines().isEmpty(); }, 10000));
+  EXPECT_EQ(lines(), QStringList({home.file("RPF/YENI.Rpf")}));
   EXPECT_EQ(f->btnYeni->toolTip(), "Yeni Rapor Ekle");
 }
 
@@ -182,11 +177,11 @@ TEST_F(OutputDialogs, FtpButtonsCallTheirHooksOnlyPastThePasswordOrTheCode) {
     EXPECT_TRUE(r);
     d->show();
     EXPECT_EQ(r->btnFtp->toolTip(), "FTP den Güncelle");
-    host.answer(typeSecret("yanlis"));
+    host.answer(SifreCevabi("yanlis"));
     r->btnFtp->click();
-    host.answer(typeSecret("Sys!9"));
+    host.answer(SifreCevabi("Sys!9"));
     r->btnFtp->click();
-    host.answer(typeSecret("1111"));
+    host.answer(SifreCevabi("1111"));
     QTest::keyClick(d, Qt::Key_U);
     host.answer(UploadKoduYaz("4321", &asked));
     QTest::keyClick(d, Qt::Key_U);
@@ -206,10 +201,8 @@ TEST_F(OutputDialogs, FtpButtonsCallTheirHooksOnlyPastThePasswordOrTheCode) {
 
 TEST_F(OutputDialogs, TimingTraceIsOffAndFloatingPointStaysMasked) {
   EXPECT_FALSE(TimingTraceAcik);
-  EXPECT_TRUE(Later().TimingTrace);
-  EXPECT_TRUE(Later().TimingTraceSQL);
-  Later().TimingTrace("Grid After Open", 0);
-  Later().TimingTraceSQL("SELECT 1");
+  TimingTrace("Grid After Open", 0);
+  TimingTraceSQL("SELECT 1");
   EXPECT_TRUE(LaterEksikleri({"reports"}).isEmpty()) << LaterEksikleri({"reports"}).join("; ").toStdString();
   EXPECT_EQ(fegetexcept(), 0);
 }

@@ -220,19 +220,6 @@ TEST_F(Filitre, TheDesignPageSavesAWindows1254FileInItsOwnEncoding) {
   const QByteArray head = "SELECT ADI FROM KART -- \xFE\xF0\xFD\r\n0\r\n \xDD\xFE\xC7\xDD RAPORU \xFD\xFC\xF6\r\n";
   const QByteArray tail = "{[ADI     ]}\r\n\xA0son \xFE";
   file("RPR/W.Rpr", head + tail);
-  auto typePassword = [&](const QString& text) {
-    host.answer([text](QDialog* d) {
-      d->show();
-      d->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-      auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-      if (!e) return int(QDialog::Rejected);
-      e->setFocus();
-      e->setText(text);
-      QTest::keyClick(e, Qt::Key_Return);
-      return d->result();
-    });
-  };
   QString saved;
   run("W.Rpr", [&](TFFilitre* f) {
     QTest::keyClick(f, Qt::Key_T, Qt::AltModifier);
@@ -248,7 +235,7 @@ TEST_F(Filitre, TheDesignPageSavesAWindows1254FileInItsOwnEncoding) {
       QTest::sendKeyEvent(QTest::Click, f->MMTasarim, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     QTest::keyClick(f->MMTasarim, Qt::Key_Return);
     host.answer(mrYes);
-    typePassword("");  // no system password set: an empty one passes
+    SifreYaz(host, "");  // no system password set: an empty one passes
     QTest::keyClick(f, Qt::Key_T, Qt::AltModifier);
     for (int n = 0; n < 50 && !host.texts().contains(QString::fromUtf8("Yaptığınız Değişiklikler Kaydedildi.")); ++n)
       QTest::qWait(20);
@@ -269,16 +256,6 @@ TEST_F(Filitre, BranchRowMenuLineUploadCodeAndStatements) {
     return true;
   };
   UploadErisimKoduYaz("4321");
-  auto typeCode = [&](const char* code) {
-    host.answer([code](QDialog* d) {
-      d->show();
-      auto* e = d->findChild<QLineEdit*>(QStringLiteral("ESifre"));
-      if (!e) return int(QDialog::Rejected);
-      e->setText(QString::fromLatin1(code));
-      QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("BtnPost")), Qt::LeftButton);
-      return d->result();
-    });
-  };
   bool locked = false;
   QString lockedValue;
   KodKutusu asked;
@@ -287,7 +264,7 @@ TEST_F(Filitre, BranchRowMenuLineUploadCodeAndStatements) {
     lockedValue = f->EDeger[0]->text();
     host.answer(mrYes);
     f->BtnMenuyeEkle->click();
-    typeCode("1111");
+    SifreYaz(host, "1111");
     f->BtnUpload->click();
     host.answer(UploadKoduYaz("4321", &asked));
     f->BtnUpload->click();

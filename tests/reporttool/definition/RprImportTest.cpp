@@ -159,7 +159,7 @@ TEST_F(RprImport, TheImportedDefinitionSavesAndOpensInTheViewerInFileOrder) {
   r->SaveReport();
   EXPECT_EQ(column(r->ReportId(), "RPRNAME").toString(), "MUSTERI_1254.RPR");
   EXPECT_EQ(column(r->ReportId(), "TITLE").toString(), "MÜŞTERİ LİSTESİ");
-  TFReportingToolPreview* v = TFReportingToolPreview::ShowReport(r.get(), nullptr, true, tnrvRTGrid);
+  TFReportingToolPreview* v = TFReportingToolPreview::ShowReport(r.get(), nullptr, tnrvRTGrid);
   ASSERT_TRUE(v);
   QPointer<TFReportingToolPreview> guard(v);
   QStringList shown;

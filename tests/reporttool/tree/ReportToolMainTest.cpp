@@ -171,7 +171,7 @@ TEST_F(ReportToolMain, TheViewersDesignRunsModallyAndReturns) {
   auto def = newReport("Kasa Özeti");
   def->SetReportSql("SELECT 1 AS A");
   def->SaveReport();
-  QPointer<TFReportingToolPreview> v = TFReportingToolPreview::ShowReport(def.get(), nullptr, true, tnrvRTGrid);
+  QPointer<TFReportingToolPreview> v = TFReportingToolPreview::ShowReport(def.get(), nullptr, tnrvRTGrid);
   ASSERT_NE(v.data(), nullptr);
   bool seen = false;
   host.answer([&](QDialog* d) {

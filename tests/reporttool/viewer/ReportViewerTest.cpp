@@ -31,6 +31,7 @@
 #include "reporttool/viewer/NrvKeyWindowModel.h"
 #include "reporttool/filter/ReportingToolFilter.h"
 #include "reporttool/viewer/ReportingToolPreview.h"
+#include "platform/ui/ActionGuard.h"
 #include "reporttool/ReportingToolShow.h"
 #include "reporttool/viewer/ReportingViews.h"
 #include "tests/reports/ReportsFixture.h"
@@ -106,7 +107,7 @@ class ReportViewer : public ReportToolFixture {
     return d;
   }
   TFReportingToolPreview* open(TNrvReportDesigner* d) {
-    TFReportingToolPreview* v = TFReportingToolPreview::ShowReport(d, nullptr, true, tnrvRTGrid);
+    TFReportingToolPreview* v = TFReportingToolPreview::ShowReport(d, nullptr, tnrvRTGrid);
     EXPECT_NE(v, nullptr);
     return v;
   }
@@ -521,7 +522,7 @@ TEST_F(ReportViewer, ExcelKindWritesTheFileAndFreesTheViewer) {
   auto d = report(false);
   RecordingFileOpener opener;
   saveAs(home.file("excel.xlsx"));
-  EXPECT_EQ(TFReportingToolPreview::ShowReport(d.get(), nullptr, true, tnrvRTExcel), nullptr);
+  EXPECT_EQ(TFReportingToolPreview::ShowReport(d.get(), nullptr, tnrvRTExcel), nullptr);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(opener.opened(), QStringList{home.file("excel.xlsx")});
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TFReportingToolPreview*>(w));
@@ -617,6 +618,28 @@ TEST_F(ReportViewer, AFailedLoadStopsWithItsOwnMessage) {
   EXPECT_EQ(host.shown().size(), 1u) << "no filter dialog";
 }
 
+// A stored report whose query fails: the error is shown, and the definition the viewer took
+// over goes with the viewer (its filter frame included) instead of staying behind.
+TEST_F(ReportViewer, AViewerThatCannotOpenFreesTheDefinitionItTookOver) {
+  auto d = report(false, "KODU");
+  d->SetReportSql("SELECT * FROM YOK_BOYLE_TABLO");
+  d->SaveReport();
+  auto frames = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) n += qobject_cast<TfrmFilter*>(w) ? 1 : 0;
+    return n;
+  };
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const int before = frames();
+  host.clear();
+  host.answer(QDialog::Accepted);  // the filter dialog
+  Guarded([&] { ShowReport(NrvGuidText(d->ReportId()), sdm->DB); });
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(host.texts().join("|").contains("YOK_BOYLE_TABLO")) << host.texts().join("|").toStdString();
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TFReportingToolPreview*>(w));
+  EXPECT_EQ(frames(), before);
+}
+
 TEST_F(ReportViewer, PreviewKindShowsTheGridPrintoutAndFreesTheViewer) {
   auto d = report(false);
   host.answer([](QDialog* dlg) {
@@ -624,7 +647,7 @@ TEST_F(ReportViewer, PreviewKindShowsTheGridPrintoutAndFreesTheViewer) {
     EXPECT_EQ(dlg->windowTitle(), "Satışlar");
     return int(QDialog::Rejected);
   });
-  EXPECT_EQ(TFReportingToolPreview::ShowReport(d.get(), nullptr, true, tnrvRTGridPre), nullptr);
+  EXPECT_EQ(TFReportingToolPreview::ShowReport(d.get(), nullptr, tnrvRTGridPre), nullptr);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(host.pending(), 0u);
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TFReportingToolPreview*>(w));

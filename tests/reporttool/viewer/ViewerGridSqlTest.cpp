@@ -103,7 +103,7 @@ TEST_F(ViewerGridSqlite, FiltersGiveTheRightRows) {
   SqlExec(home.companyDb(), "CREATE TABLE V (ADI NVARCHAR(20), AKTIF BIT, TARIH DATETIME, SAAT DATETIME, TUTAR FLOAT, ADET INT)");
   SqlExec(home.companyDb(), "INSERT INTO V VALUES ('False Bay',1,'2021-03-05 00:00:00','1899-12-30 13:45:00',12.5,1),"
                             "('Ali',0,'2021-03-06 00:00:00','1899-12-30 00:00:00',3,2),"
-                            "('Ayşe',1,'2021-03-05 00:00:00','1899-12-30 09:00:00',1234.5,3),(NULL,NULL,NULL,NULL,NULL,NULL)");
+                            "('Ayşe',1,'2021-03-05 00:00:00','1899-12-30 09:00:00',1234.5,3),(NULL,NULL,NULL,NULL,NULL,4)");
   const auto rows = [&](const FC& f) {
     const QString where = ApplyGridFilterToSql(f, fieldOf, sdm->DB->dialect());
     TDDSet q;
@@ -128,7 +128,8 @@ TEST_F(ViewerGridSqlite, FiltersGiveTheRightRows) {
   EXPECT_EQ(rows(root({FC::condition("ADI", FilterOperator::Equal, {"A"}), FC::condition("ADET", FilterOperator::Greater, {2})},
                       FilterJoin::And, true)),
             "1,2");
-  EXPECT_EQ(rows(root({FC::condition("ADI", FilterOperator::IsNull)})), "");
+  // The row without a name, and that row only.
+  EXPECT_EQ(rows(root({FC::condition("ADI", FilterOperator::IsNull)})), "4");
 }
 
 }  // namespace

@@ -45,6 +45,7 @@
 #include "tests/forms/StdDevFixture.h"
 #include "tests/support/DosyaSec.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/SifreYaz.h"
 
 namespace {
 
@@ -92,21 +93,6 @@ class StdDevAraclar : public StdDevFixture {
     StdDevFixture::grant(form, flags);
   }
   TFKartAraclar* ac() { return StdDevFixture::ac<TFKartAraclar>(); }
-  // The password dialog: the cashier types and presses Enter.
-  void sifreYaz(const QString& text) {
-    host.answer([text](QDialog* d) {
-      auto* f = qobject_cast<TFSifreGir*>(d);
-      EXPECT_NE(f, nullptr);
-      if (!f) return int(QDialog::Rejected);
-      d->show();
-      d->activateWindow();
-      EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-      f->ESifre->setFocus();
-      QTest::keyClicks(f->ESifre, text);
-      QTest::keyClick(f->ESifre, Qt::Key_Return);
-      return d->result();
-    });
-  }
   int satir(const QString& where) { return SqlCount(db(), QStringLiteral("SELECT COUNT(*) FROM ") + where); }
 };
 
@@ -127,7 +113,7 @@ TEST_F(StdDevAraclar, DeletingTheFormDesignTakesTheSystemPassword) {
 
   // A wrong password: no question, nothing deleted.
   host.clear();
-  sifreYaz(QStringLiteral("yanlis"));
+  SifreYaz(host, QStringLiteral("yanlis"));
   f->AFormSil->trigger();
   EXPECT_EQ(host.texts().size(), 2) << host.texts().join(" | ").toStdString();
   EXPECT_EQ(host.texts().value(1), kRefusal);
@@ -141,7 +127,7 @@ TEST_F(StdDevAraclar, DeletingTheFormDesignTakesTheSystemPassword) {
 
   // The right one: the form's rows go, another form's stay, the layout too on request.
   host.clear();
-  sifreYaz(QStringLiteral("Sys!9"));
+  SifreYaz(host, QStringLiteral("Sys!9"));
   host.answer(mrYes);
   host.answer(mrYes);
   f->AFormSil->trigger();
@@ -731,6 +717,17 @@ TEST_F(StdDevAraclar, ToolsOfFormsNotInTheProgramSaySoAndDocumentsStayInTheirFol
   EXPECT_TRUE(klasor.endsWith(QStringLiteral("/BELGELER/") + f->objectName() + QStringLiteral("/__x_y/"))) << klasor.toStdString();
   EXPECT_TRUE(QDir(klasor).exists());
   EXPECT_EQ(belge->property("HdfFilterFileExt").toString(), QString());
+  delete belge;
+  // The folder name follows the one rule of names made of data, as an export's file does.
+  f->tGrid->Close();
+  f->tGrid->eTableName = QStringLiteral("(SELECT 'Kasa: 1.' AS NO, * FROM KART) K");
+  f->tGrid->Open();
+  f->ABelgeler->trigger();
+  belge = FormBul("FStdBelge");
+  ASSERT_TRUE(belge) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(belge->property("HedefDizin").toString().endsWith(QStringLiteral("/BELGELER/") + f->objectName() +
+                                                                QStringLiteral("/Kasa_ 1/")))
+      << belge->property("HedefDizin").toString().toStdString();
   delete belge;
   FormKaydet<TFStdBelge>();
 

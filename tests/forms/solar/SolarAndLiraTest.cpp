@@ -19,6 +19,7 @@
 #include "core/util/PersianDate.h"
 #include "forms/solar/SemsiTarihSecici.h"
 #include "forms/tools/YTLCevir.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/DialogHost.h"
 #include "tests/support/TempHome.h"
 
@@ -118,6 +119,18 @@ TEST_F(SolarAndLira, PickerKeys) {
   QTest::keyClick(&p, Qt::Key_Escape);
   EXPECT_EQ(p.text(), "1404/12/28");
   EXPECT_EQ(p.date(), QDate(2026, 3, 19));
+}
+
+// An empty picker steps from the desk's today (the clock), not the machine's.
+TEST_F(SolarAndLira, AnEmptyPickerStepsFromTheClocksToday) {
+  Clock::set(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
+  TSemsiTarihSecici p;
+  ASSERT_TRUE(activate(&p));
+  QTest::keyClick(&p, Qt::Key_Up);
+  const QDate stepped = p.date();
+  Clock::set(QDateTime());
+  EXPECT_EQ(stepped, QDate(2026, 3, 21));
+  EXPECT_EQ(p.text(), "1405/01/01");
 }
 
 // ---------------------------------------------------------------- lira converter

@@ -1,4 +1,4 @@
-#include "reports/dialogs/TimingTrace.h"
+#include "core/dm/TimingTrace.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -9,11 +9,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcTiming, "gisemo.timing")
 }  // namespace
 
-void TimingTrace(const QString& label, int kind) {
-  if (!TimingTraceAcik) return;
+void TimingTraceYaz(const QString& label, int kind) {
   static QElapsedTimer since;
   const qint64 ms = since.isValid() ? since.restart() : (since.start(), 0);
   qCInfo(lcTiming).noquote() << kind << ms << label;
 }
-
-void TimingTraceSQL(const QString& sql) { TimingTrace(sql, 1); }

@@ -4,6 +4,8 @@
 // the record page, and column layouts kept per user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,7 @@
 #include "forms/std/DDSetRowSource.h"
 #include "forms/std/StdDev.h"
 #include "reports/dialogs/LCTuru.h"
+#include "platform/os/BenzersizDosya.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridPrintWriter.h"
@@ -104,12 +107,10 @@ class StdDevCikti : public StdDevFixture {
     StdDevFixture::SetUp();
     FormKaydet<TFCiktiListe>();
     kept_ = Later();
-    keptCikti_ = TFStdDev::Cikti();
   }
   void TearDown() override {
     StdDevFixture::TearDown();
     Later() = kept_;
-    TFStdDev::Cikti() = keptCikti_;
   }
   void satirlar(int n) {
     SqlExec(db(), QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < %1) "
@@ -118,10 +119,18 @@ class StdDevCikti : public StdDevFixture {
                       .arg(n));
   }
   TFCiktiListe* ac() { return StdDevFixture::ac<TFCiktiListe>(); }
+  // The list form's text layout "Tsr/FCIKTILI.Lst", printed whole (not only the rows shown).
+  void listeYerlesimi(const char* text) {
+    QDir().mkpath(home.file("TSR"));
+    QFile lst(home.file("TSR/FCIKTILI.Lst"));
+    ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
+    lst.write(text);
+    lst.close();
+    PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  }
 
   RecordingFileOpener opener;
   LaterServices kept_;
-  TFStdDev::CiktiServisleri keptCikti_;
 };
 
 // ---------------------------------------------------------------- exports
@@ -236,7 +245,7 @@ TEST_F(StdDevCikti, ExportNamesAreSafeAndNeverReused) {
   EXPECT_EQ(TFStdDev::ExcelDosyaAdi(QStringLiteral("Bir çok uzun başlıklı kart listesi"), QDate(2021, 12, 25), 42, false),
             QString::fromUtf8("Bir çok uzun başlıklı kar_2021_12_2542.xlsx"));
   for (const char* bad : {"../../etc/passwd", "..\\..\\x", "a..b", "..", "/", "C:\\Windows\\x"}) {
-    const QString s = TFStdDev::GuvenliDosyaAdi(QString::fromUtf8(bad));
+    const QString s = BenzersizDosya::Temizle(QString::fromUtf8(bad), QStringLiteral("Analiz"));
     EXPECT_FALSE(s.contains('/') || s.contains('\\') || s.contains("..") || s.isEmpty()) << bad << " -> " << s.toStdString();
   }
 
@@ -298,23 +307,22 @@ TEST_F(StdDevCikti, NorvaneExcelLeavesHiddenColumnsOutAndGivesVisibilityBack) {
   ASSERT_TRUE(f);
   f->tGrid->FieldByName("TARIH")->Visible = false;  // hidden by design
   f->cxStdGrid->setColumnVisible("TUTAR", false);
-  QStringList seen;
-  QString title;
-  TFStdDev::Cikti().ListeExceleAktar = [&](TDDSet* ds, const QString& t) {
-    for (int i = 0; i < ds->FieldCount(); ++i)
-      if (ds->Fields(i)->Visible) seen << ds->Fields(i)->FieldName();
-    title = t;
-    throw EError("Excel yok");
-  };
+  // A failing export (a file stands where the export folder belongs) is told, and the
+  // visibility comes back.
+  QDir(home.file("EXPORT")).removeRecursively();
+  {
+    QFile blocker(home.file("EXPORT"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+  host.clear();
   f->ANrvExcel->trigger();
-  EXPECT_EQ(seen, QStringList({"KARTID", "KODU", "ADI"}));
-  EXPECT_EQ(title, f->mnuFormCaption->text());
-  EXPECT_TRUE(host.texts().contains("Excel yok")) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(host.texts().join(" | ").contains(QString::fromUtf8("Dosya oluşturulamadı"))) << host.texts().join(" | ").toStdString();
+  EXPECT_TRUE(opener.opened().isEmpty());
   EXPECT_TRUE(f->tGrid->FieldByName("TUTAR")->Visible);
   EXPECT_FALSE(f->tGrid->FieldByName("TARIH")->Visible);
-  // The installed export: a workbook of the visible columns, opened for the user; the
-  // detail page's exports likewise.
-  TFStdDev::Cikti() = keptCikti_;
+  // A workbook of the visible columns, opened for the user; the detail page's exports
+  // likewise.
+  ASSERT_TRUE(QFile::remove(home.file("EXPORT")));
   host.clear();
   f->ANrvExcel->trigger();
   ASSERT_EQ(opener.opened().size(), 1) << host.texts().join(" | ").toStdString();
@@ -511,11 +519,17 @@ TEST_F(StdDevCikti, TextReportOutputAsksTheKindThenConfirms) {
   satirlar(2);
   auto* f = ac();
   ASSERT_TRUE(f);
+  // The list's layout, filled from the list (header and rows), is what the viewer shows.
+  ASSERT_NO_FATAL_FAILURE(listeYerlesimi("[KODU]\n\n\n{[KODU]}\n"));
+  ListeCiktiTuru = 0;
   QStringList runs;
-  TFStdDev::Cikti().ListeCiktisiAl = [&](const QString& layout, TDDSet* m, TDDSet* d) {
+  Later().MetinRaporuGoster = [&](const QString& layout, const QStringList& lines) {
     runs << layout;
-    EXPECT_EQ(m, f->tGrid);
-    EXPECT_EQ(d, f->tGrid);
+    auto trimmed = [&](const char* v) {
+      return int(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.trimmed() == QLatin1String(v); }));
+    };
+    EXPECT_EQ(trimmed("K1"), 2) << lines.join('|').toStdString();  // the header line and the first row
+    EXPECT_EQ(trimmed("K2"), 1) << lines.join('|').toStdString();
     EXPECT_TRUE(f->tGrid->ControlsDisabled());
   };
   // Without the output-kind chooser nothing runs and the user is told.
@@ -559,15 +573,9 @@ TEST_F(StdDevCikti, TextReportShowsTheListLayoutFilledInTheViewer) {
   satirlar(2);
   auto* f = ac();
   ASSERT_TRUE(f);
-  QDir().mkpath(home.file("TSR"));
-  QFile lst(home.file("TSR/FCIKTILI.Lst"));
-  ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
-  lst.write("KODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n");
-  lst.close();
-  PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  ASSERT_NO_FATAL_FAILURE(listeYerlesimi("KODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n"));
   EkranCiktisiKilitli = true;
   ListeCiktiTuru = 0;
-  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* m, TDDSet* d) { ListeCiktisiAl(layout, m, d); };
   SahteLCTuruKaydet();
   host.clear();
   host.answer(1);
@@ -601,14 +609,8 @@ TEST_F(StdDevCikti, ReportClickRunsTheKindChosenInTheRealChooser) {
   satirlar(2);
   auto* f = ac();
   ASSERT_TRUE(f);
-  QDir().mkpath(home.file("TSR"));
-  QFile lst(home.file("TSR/FCIKTILI.Lst"));
-  ASSERT_TRUE(lst.open(QIODevice::WriteOnly));
-  lst.write("KART LISTESI\n\nKODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n");
-  lst.close();
-  PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
+  ASSERT_NO_FATAL_FAILURE(listeYerlesimi("KART LISTESI\n\nKODU ADI\n---- ---\n{[KODU][ADI     ][>KARTID]}\n"));
   EkranCiktisiKilitli = true;
-  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* m, TDDSet* d) { ListeCiktisiAl(layout, m, d); };
   FormKaydet<TFLCTuru>();
   auto chooser = [](std::vector<Qt::Key> ks) {
     return [ks](QDialog* d) {
@@ -652,16 +654,14 @@ TEST_F(StdDevCikti, AnEmptyDetailIsNotSent) {
   satirlar(2);
   auto* f = ac();
   ASSERT_TRUE(f);
-  int sent = 0;
-  TFStdDev::Cikti().ExceleAktar = [&](TDDSet*, const QString&) { ++sent; };
   f->tDetay = f->TDBD;  // a detail that has no rows
   host.clear();
   Guarded([&] { f->BtnDExcelClick(); });
-  EXPECT_EQ(sent, 0);
+  EXPECT_TRUE(opener.opened().isEmpty());
   EXPECT_EQ(host.texts(), QStringList({QString::fromUtf8("Gönderilecek Kayıt Yok ! ")}));
   f->tDetay = f->tDBG;
   Guarded([&] { f->BtnDExcelClick(); });
-  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(opener.opened().size(), 1) << host.texts().join(" | ").toStdString();
 }
 
 }  // namespace

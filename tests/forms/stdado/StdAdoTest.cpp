@@ -1221,12 +1221,12 @@ class StdAdoCikti : public StdAdo {
  protected:
   void SetUp() override {
     StdAdo::SetUp();
-    kayitliCikti = TFStdDev::Cikti().ListeCiktisiAl;
-    kayitliFR3 = Later().FR3RaporAlDetay;
-    TFStdDev::Cikti().ListeCiktisiAl = [this](const QString& layout, TDDSet* m, TDDSet* d) {
+    kayitliLater = Later();
+    ListeCiktiTuru = 0;
+    // What the text viewer is handed: the layout's name and its filled lines.
+    Later().MetinRaporuGoster = [this](const QString& layout, const QStringList& lines) {
       runs << layout;
-      master = m;
-      detail = d;
+      shown = lines;
     };
     Later().FR3RaporAlDetay = [this](const QString& file, const QList<TDDSet*>& ds, bool, bool) {
       runs << file;
@@ -1234,8 +1234,7 @@ class StdAdoCikti : public StdAdo {
     };
   }
   void TearDown() override {
-    TFStdDev::Cikti().ListeCiktisiAl = kayitliCikti;
-    Later().FR3RaporAlDetay = kayitliFR3;
+    Later() = kayitliLater;
     FormKaydet(QStringLiteral("TFRPFSec"), {});
     StdAdo::TearDown();
   }
@@ -1244,11 +1243,24 @@ class StdAdoCikti : public StdAdo {
     EXPECT_TRUE(ini.load());
     return ini.readString(section, key);
   }
-  QStringList runs;
-  TDDSet *master = nullptr, *detail = nullptr;
+  // A text layout in "Tsr" whose band prints the codes of the rows it runs over.
+  void kodYerlesimi(const QString& name) {
+    const QString path = TFStdAdo::TsrYolu(name);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    TextFile::Content c;
+    c.text = "KODLAR\r\n\r\n\r\n{[KODU]}\r\n";
+    ASSERT_TRUE(TextFile::write(path, c));
+  }
+  // The codes the band printed, in order.
+  QStringList kodlar() const {
+    QStringList out;
+    for (const QString& l : shown)
+      if (l.trimmed().startsWith('K') && l.trimmed() != "KODLAR") out << l.trimmed();
+    return out;
+  }
+  QStringList runs, shown;
   QList<TDDSet*> fr3Sets;
-  std::function<void(const QString&, TDDSet*, TDDSet*)> kayitliCikti;
-  decltype(LaterServices::FR3RaporAlDetay) kayitliFR3;
+  LaterServices kayitliLater;
 };
 
 TEST_F(StdAdoCikti, OneReportKeyPrintsWithoutAskingAndTheDesignKeyChoosesThePath) {
@@ -1270,10 +1282,10 @@ TEST_F(StdAdoCikti, OneReportKeyPrintsWithoutAskingAndTheDesignKeyChoosesThePath
     ASSERT_TRUE(ini.save());
   }
   runs.clear();
+  kodYerlesimi("FUrunAdo.Rpf");
   Guarded([&] { f->PrintRecClick(); });
-  EXPECT_EQ(runs, QStringList({"FUrunAdo.Rpf"}));
-  EXPECT_EQ(master, f->tDBG);
-  EXPECT_EQ(detail, f->tDBG);
+  EXPECT_EQ(runs, QStringList({"FUrunAdo.Rpf"})) << host.texts().join("|").toStdString();
+  EXPECT_EQ(kodlar(), QStringList({"K1", "K2", "K3", "K4", "K5", "K6"})) << shown.join("|").toStdString();
   EXPECT_FALSE(f->tDBG->ControlsDisabled());
 }
 
@@ -1282,7 +1294,7 @@ TEST_F(StdAdoCikti, TheRecordPrintAndTheListOutputHoldTheListRows) {
   tanim({{"Raporlar", QString::fromUtf8("Ürün Formu"), "FUrunAdo"},
          {QString::fromUtf8("Yazdır"), QString::fromUtf8("FRF Dizaynı Kullan"), "0"}});
   auto* f = goster();
-  TFStdDev::Cikti().ListeCiktisiAl = [](const QString& layout, TDDSet* m, TDDSet* d) { ListeCiktisiAl(layout, m, d); };
+  Later().MetinRaporuGoster = kayitliLater.MetinRaporuGoster;
   EkranCiktisiKilitli = true;
   ListeCiktiTuru = 0;
   PCConfigYaz(QStringLiteral("Rapor Ciktisi"), QStringLiteral("Listelenen Kismi Yazsin"), QStringLiteral("0"));
@@ -1342,6 +1354,7 @@ TEST_F(StdAdoCikti, TwoReportKeysOpenTheChooserAndAPathIsRefused) {
   FormKaydet<TFRPFSec>();
   tanim({{"Raporlar", "Birinci", "URUNA"}, {"Raporlar", "Ikinci", "URUNB"}, {QString::fromUtf8("Yazdır"), QString::fromUtf8("FRF Dizaynı Kullan"), "0"}});
   auto* f = goster();
+  kodYerlesimi("URUNB.Rpf");
   QStringList offered;
   host.answer([&](QDialog* d) {
     auto* lb = d->findChild<QListWidget*>("LB");
@@ -1457,15 +1470,16 @@ TEST_F(StdAdoDetay, ARecordFarDownAWindowedListIsStoredWithItsLinesAndNothingEls
 }
 
 TEST_F(StdAdoDetay, TheDetailPrintWritesItsTemplateUnderTheNameItPrints) {
-  std::function<void(const QString&, TDDSet*, TDDSet*)> kept = TFStdDev::Cikti().ListeCiktisiAl;
+  const LaterServices kept = Later();
+  ListeCiktiTuru = 0;
   QStringList runs;
-  TFStdDev::Cikti().ListeCiktisiAl = [&](const QString& layout, TDDSet*, TDDSet*) { runs << layout; };
+  Later().MetinRaporuGoster = [&](const QString& layout, const QStringList&) { runs << layout; };
   auto* f = goster(new TFUrunDetayAdo);
   f->tDBG->First();
   Guarded([&] { f->BtnDetayClick(); });
   host.answer(QMessageBox::Yes);
   Guarded([&] { f->BitBtn7Click(); });
-  TFStdDev::Cikti().ListeCiktisiAl = kept;
+  Later() = kept;
   EXPECT_EQ(runs, QStringList({"DFUrunDe.Rpf"}));
   TextFile::Content c;
   ASSERT_EQ(TextFile::read(TFStdAdo::TsrYolu("DFUrunDe.Rpf"), c), TextFile::Read::Ok);
