@@ -380,7 +380,7 @@ void TFRaporTas::kolonlariYarat() {
   }
   QList<GridColumn> cols;
   for (int i = 0; i < q->FieldCount(); ++i) {
-    if (q->Fields(i)->Visible) cols << AlanKolonu(q, i);
+    if (q->Fields(i)->Visible) cols << AlanKolonu(q.get(), i);
   }
   DBG->setColumns(cols);
   if (CBOto->isChecked()) DBG->bestFitColumns();

@@ -40,6 +40,7 @@
 #include "forms/std/StdDev.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/sql/SqliteExtensions.h"
+#include "core/data/NorvaneDB.h"
 #include "tests/forms/StdDevFixture.h"
 #include "tests/support/DosyaSec.h"
 
