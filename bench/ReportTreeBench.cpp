@@ -46,7 +46,7 @@ void makeTree(TNorvaneDB& db) {
   const QString ins = QStringLiteral(
       "INSERT INTO DUDEREVIDO..RT_REPORTS (TITLE, REPORTTYPE, MASTERGUID, ORDERNO, MODULEID, GUID) VALUES (?,?,?,?,?,?)");
   for (int i = 0; i < kNodes; ++i) {
-    const QString g = NrvGuidText(QUuid::createUuid());
+    const QString g = GuidText(QUuid::createUuid());
     const bool cat = i < kCategories;
     QString master;
     if (cat && i >= 50) master = cats[size_t((i - 50) / 4)];
@@ -100,7 +100,7 @@ std::unique_ptr<TNorvaneDB> centralConnection() {
     for (int i = 0; i < kDefinitions; ++i)
       make.Run(QStringLiteral("INSERT INTO RT_REPORTS (GUID, TITLE, MODULEID, REPORTTYPE, SQL, GRIDDESIGN, ORDERNO) "
                               "VALUES (?,?,?,1,?,?,?)"),
-               {NrvGuidText(QUuid::createUuid()), QStringLiteral("Tanım %1").arg(i), kDownloadModule,
+               {GuidText(QUuid::createUuid()), QStringLiteral("Tanım %1").arg(i), kDownloadModule,
                 QStringLiteral("SELECT %1 AS A").arg(i), design, i});
     make.CommitTrans();
   }

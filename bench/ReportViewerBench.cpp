@@ -13,7 +13,7 @@
 #include "core/data/NorvaneDB.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/Errors.h"
-#include "reporttool/viewer/NrvKeyWindowModel.h"
+#include "reporttool/viewer/KeyWindowModel.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/viewer/ReportingToolPreview.h"
 
@@ -63,7 +63,7 @@ void FirstKeyWindow(benchmark::State& st) {
   Bench::Compare(
       st,
       [&] {
-        TNrvKeyWindowModel m;
+        KeyWindowModel m;
         m.Open(&env.db(), kReportSql, fields, {QStringLiteral("FOLYOISLID")});
         expectRows(m.rowCount(), kReportRows);
         benchmark::DoNotOptimize(m.index(0, 0).data());

@@ -95,5 +95,5 @@ void YeniRaporFormati(const QString& rprFullPath) {
     TFReportingToolMain::DesignReport(made.get(), QStringLiteral("DUDEREVIDO"));
     return;
   }
-  ShowReport(NrvGuidText(def->ReportId()), def->Cnn(), def->CnnList() != def->Cnn() ? def->CnnList() : nullptr);
+  ShowReport(GuidText(def->ReportId()), def->Cnn(), def->CnnList() != def->Cnn() ? def->CnnList() : nullptr);
 }

@@ -104,7 +104,7 @@ TFormML::~TFormML() {
 // come and go while events are being filtered (a message box made in a show or key
 // handler); installing each as a filter of its own would change the application's filter
 // list under the event being delivered, and that event would reach a handler twice.
-class TFormMLDispatcher : public QObject {
+class FormMLDispatcher : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -127,10 +127,10 @@ class TFormMLDispatcher : public QObject {
 };
 
 void TFormML::installDispatcher() {
-  static QPointer<TFormMLDispatcher> dispatcher;
+  static QPointer<FormMLDispatcher> dispatcher;
   QCoreApplication* app = QCoreApplication::instance();
   if (dispatcher || !app) return;
-  dispatcher = new TFormMLDispatcher(app);
+  dispatcher = new FormMLDispatcher(app);
   app->installEventFilter(dispatcher);
 }
 

@@ -84,7 +84,7 @@ class TFormML : public QObject {
  protected:
   // The form's events, handed over by the one application filter of all helpers.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  friend class TFormMLDispatcher;
+  friend class FormMLDispatcher;
 
  private:
   static void installDispatcher();

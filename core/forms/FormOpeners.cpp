@@ -489,7 +489,8 @@ int FormModalAc(const QString& formClass, QPointer<QWidget>& ref, int page, QObj
 
 namespace {
 
-// The plain read-only list ListeGoster shows until a standard list form is registered.
+// The plain read-only list ListeGoster shows where no standard list form is installed (the
+// framework alone, as its own tests run it).
 int plainList(const QString& name, const QString& title, const QString& text, const QString& filter, bool isSelect) {
   QDialog dlg;
   dlg.setObjectName(name);

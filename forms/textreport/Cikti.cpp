@@ -35,7 +35,7 @@
 #include "core/util/Utils.h"
 #include "forms/print/DosCikti.h"
 #include "forms/print/PrnSetup.h"
-#include "forms/print/YaziciAyar.h"
+#include "forms/print/YaziciAyarPenceresi.h"
 #include "platform/mail/MailClient.h"
 #include "platform/os/SafeFile.h"
 #include "platform/os/TextFile.h"
@@ -236,7 +236,7 @@ void TFCikti::RaporA1Click() {
 // ---------------------------------------------------------------- F4
 
 void TFCikti::ToolButton7Click() {
-  if (!TFYaziciAyar::Sor()) return;
+  if (!YaziciAyarPenceresi::Sor()) return;
   PrinterSetup& ps = PrinterSetup::current();
   const QStringList all = lines();
   int w = 0;

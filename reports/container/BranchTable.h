@@ -1,7 +1,6 @@
 #pragma once
 // The branch table (SUBELER) the report container binds as "Subeler" and, in the report
-// routines, as frDB6. It stands in for the data module's branch dataset until the data
-// module carries one: a dataset of the data module on the company database.
+// routines, as frDB6: a dataset owned by the data module, on the company database.
 class TDDSet;
 
 // open: opened when closed and the table exists. nullptr without a data module.

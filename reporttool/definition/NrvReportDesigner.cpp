@@ -13,12 +13,12 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "reports/container/DDSetDataSource.h"
-#include "reporttool/definition/NrvFilterWhere.h"
-#include "reporttool/definition/NrvStreams.h"
+#include "reporttool/definition/FilterWhere.h"
+#include "reporttool/definition/DesignStreams.h"
 
-QString NrvGuidText(const QUuid& id) { return id.toString(QUuid::WithBraces).toUpper(); }
+QString GuidText(const QUuid& id) { return id.toString(QUuid::WithBraces).toUpper(); }
 
-QUuid NrvParseGuid(const QString& text) {
+QUuid ParseGuid(const QString& text) {
   static const QRegularExpression re(QStringLiteral(
       "^\\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}?$"));
   const QString t = text.trimmed();
@@ -35,7 +35,7 @@ std::unique_ptr<TNrvReportDesigner> TNrvReportDesigner::CreateNewReport(int AAkt
   auto r = std::make_unique<TNrvReportDesigner>();
   r->FReportCaption = AReportTitle;
   r->FReportId = QUuid::createUuid();
-  if (!AMasterGuid.isEmpty()) r->FMasterGuid = NrvParseGuid(AMasterGuid);
+  if (!AMasterGuid.isEmpty()) r->FMasterGuid = ParseGuid(AMasterGuid);
   r->FNew = true;
   r->Aktif_Modul = AAktif_Modul;
   r->FDesigned = false;
@@ -91,7 +91,7 @@ void TNrvReportDesigner::SetReportSql(const QString& text) {
 
 TNorvaneDB* TNrvReportDesigner::GetCnnList() const { return FCnnList ? FCnnList : FCnn; }
 
-void TNrvReportDesigner::SetFrameFilter(std::unique_ptr<TNrvFilterWhere> f) { FFrameFilter = std::move(f); }
+void TNrvReportDesigner::SetFrameFilter(std::unique_ptr<FilterWhere> f) { FFrameFilter = std::move(f); }
 
 void TNrvReportDesigner::CopyFrom(const TNrvReportDesigner& s) {
   FLoading = s.FLoading;
@@ -112,7 +112,7 @@ void TNrvReportDesigner::CopyFrom(const TNrvReportDesigner& s) {
   FReportId = s.FReportId;
   FKeyFields = s.FKeyFields;
   const auto copy = [](QByteArray& to, const QByteArray& from) {
-    if (!NrvStreamEmpty(from)) to = from;
+    if (!StreamEmpty(from)) to = from;
   };
   copy(FastReportDesign, s.FastReportDesign);
   for (int i = 0; i < 5; ++i) copy(Preview[i], s.Preview[i]);

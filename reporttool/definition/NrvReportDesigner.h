@@ -21,7 +21,7 @@ class TDataSource;
 class TDDSet;
 class TDDSetDataSource;
 class TNorvaneDB;
-class TNrvFilterWhere;
+class FilterWhere;
 namespace rpt {
 class Report;
 class ReportPreview;
@@ -104,8 +104,8 @@ class TNrvReportDesigner {
   TDDSetDataSource* GetFRDataSet();
   TDDSetDataSource* FRDataSet() { return GetFRDataSet(); }
   // The filter frame of this definition (owned).
-  TNrvFilterWhere* FrameFilter() const { return FFrameFilter.get(); }
-  void SetFrameFilter(std::unique_ptr<TNrvFilterWhere> f);
+  FilterWhere* FrameFilter() const { return FFrameFilter.get(); }
+  void SetFrameFilter(std::unique_ptr<FilterWhere> f);
 
   bool isDesigned() const { return FDesigned; }
   void SetDesigned(bool v) { FDesigned = v; }
@@ -199,12 +199,12 @@ class TNrvReportDesigner {
   std::unique_ptr<TDDSet> FAdoQuery;
   std::unique_ptr<TDDSetDataSource> FFRDataSet;
   std::unique_ptr<rpt::Report> FfrxR;
-  std::unique_ptr<TNrvFilterWhere> FFrameFilter;
+  std::unique_ptr<FilterWhere> FFrameFilter;
   std::vector<std::unique_ptr<TDDSet>> FDatasets;
   std::vector<std::unique_ptr<TDataSource>> FDatasources;
 };
 
 // GUIDs as the tool stores them: braces, upper-case hexadecimal, 38 characters.
-QString NrvGuidText(const QUuid& id);
+QString GuidText(const QUuid& id);
 // A well-formed GUID text (braces optional on input); null otherwise.
-QUuid NrvParseGuid(const QString& text);
+QUuid ParseGuid(const QString& text);

@@ -29,13 +29,13 @@ std::unique_ptr<TNorvaneDB> centralConnection() {
 }  // namespace
 
 QString TNrvReportDesigner::ServerCopySql(const QString& guidText) {
-  const QUuid id = NrvParseGuid(guidText);
-  return QStringLiteral("SELECT [GUID] FROM STD_REPORTS..RT_REPORTS WHERE GUID = '%1' ").arg(NrvGuidText(id));
+  const QUuid id = ParseGuid(guidText);
+  return QStringLiteral("SELECT [GUID] FROM STD_REPORTS..RT_REPORTS WHERE GUID = '%1' ").arg(GuidText(id));
 }
 
 bool TNrvReportDesigner::isThereServerCopy() {
   auto db = centralConnection();
-  TSqlCursor c = db->Query(ServerCopySql(NrvGuidText(FReportId)));
+  TSqlCursor c = db->Query(ServerCopySql(GuidText(FReportId)));
   const bool found = c.next();
   c.finish();
   return found;

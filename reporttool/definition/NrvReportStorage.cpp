@@ -9,7 +9,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Errors.h"
 #include "reporttool/definition/NrvReportDesigner.h"
-#include "reporttool/definition/NrvStreams.h"
+#include "reporttool/definition/DesignStreams.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 
 namespace {
@@ -33,9 +33,9 @@ QString dbPart(const QString& name) {
 }
 
 QString guidPart(const QString& guidText) {
-  const QUuid id = NrvParseGuid(guidText);
-  if (id.isNull() && guidText != NrvGuidText(QUuid())) throw EError(kNoReport);
-  return NrvGuidText(id);
+  const QUuid id = ParseGuid(guidText);
+  if (id.isNull() && guidText != GuidText(QUuid())) throw EError(kNoReport);
+  return GuidText(id);
 }
 
 
@@ -70,13 +70,13 @@ bool TNrvReportDesigner::LoadReport(const QString& AReportId, bool AForPreview) 
   const bool cnnWasOpen = FCnn && FCnn->Connected();
   bool loaded = false;
   try {
-    const QUuid id = NrvParseGuid(AReportId);
+    const QUuid id = ParseGuid(AReportId);
     if (id.isNull()) throw EError(kNoReport);
     if (FCnn) FCnn->EnsureConnected();
     TNorvaneDB& list = listConnection();
     list.EnsureConnected();
     const QString sql = WithCommentHead(QStringLiteral("--- Rapor yükle toplam 1 kayıt "),
-                                        LoadSelectSql(FDBName, NrvGuidText(id), AForPreview), list);
+                                        LoadSelectSql(FDBName, GuidText(id), AForPreview), list);
     TSqlCursor c = list.Query(sql);
     if (!c.next()) throw EError(kNoReport);
     QHash<QString, int> at;
@@ -84,22 +84,22 @@ bool TNrvReportDesigner::LoadReport(const QString& AReportId, bool AForPreview) 
     for (int i = 0; i < int(cols.size()); ++i) at.insert(cols[size_t(i)].name.toUpper(), i);
     const auto v = [&](const char* name) { return c.value(at.value(QString::fromLatin1(name), -1)); };
     LoadedRow r;
-    r.id = NrvParseGuid(v("GUID").toString());
-    r.master = NrvParseGuid(v("MASTERGUID").toString());
+    r.id = ParseGuid(v("GUID").toString());
+    r.master = ParseGuid(v("MASTERGUID").toString());
     r.title = v("TITLE").toString();
     r.rprName = v("RPRNAME").toString();
     r.keyFields = v("KEYFIELDS").toString();
     r.module = v("MODULEID").toInt();
     r.sql = v("SQL").toString();
-    r.grid = NrvStreamFromValue(v("GRIDDESIGN"));
-    r.fr = NrvStreamFromValue(v("FRDESIGN"));
-    r.page = NrvStreamFromValue(v("PAGEDESIGN"));
-    r.pivot = NrvStreamFromValue(v("PIVOTDESIGN"));
+    r.grid = StreamFromValue(v("GRIDDESIGN"));
+    r.fr = StreamFromValue(v("FRDESIGN"));
+    r.page = StreamFromValue(v("PAGEDESIGN"));
+    r.pivot = StreamFromValue(v("PIVOTDESIGN"));
     r.styleName = v("STYLESNAME").toString();
     r.defaultFormat = v("DEFAULTFORMAT").toInt();
     if (AForPreview)
       for (int i = 0; i < 5; ++i) {
-        r.views[i] = NrvStreamFromValue(c.value(at.value(QStringLiteral("VIEW%1").arg(i + 1), -1)));
+        r.views[i] = StreamFromValue(c.value(at.value(QStringLiteral("VIEW%1").arg(i + 1), -1)));
         r.viewTitles[i] = c.value(at.value(QStringLiteral("VIEW%1_TITLE").arg(i + 1), -1)).toString();
       }
     c.finish();
@@ -121,7 +121,7 @@ bool TNrvReportDesigner::LoadReport(const QString& AReportId, bool AForPreview) 
     PreviewDesign = r.page;
     PivotDesign = r.pivot;
     FGridStyleName = r.styleName;
-    FDefaultReportType = NrvReportTypeFromOrdinal(r.defaultFormat);
+    FDefaultReportType = ReportTypeFromOrdinal(r.defaultFormat);
     if (AForPreview) {
       for (int i = 0; i < 5; ++i) {
         Preview[i] = r.views[i];
@@ -175,7 +175,7 @@ void TNrvReportDesigner::SaveReport() {
     throw EError(QStringLiteral("Rapor kaydedilmedi: %1.").arg(tooLong));
   TNorvaneDB& db = listConnection();
   db.EnsureConnected();
-  const QString guid = NrvGuidText(FReportId);
+  const QString guid = GuidText(FReportId);
   const QString table = dbPart(FDBName) + QStringLiteral("..RT_REPORTS");
   bool exists;
   {
@@ -190,9 +190,9 @@ void TNrvReportDesigner::SaveReport() {
                        QStringLiteral("REPORTTYPE"), QStringLiteral("RPRNAME"), QStringLiteral("GRIDDESIGN"),
                        QStringLiteral("FRDESIGN"), QStringLiteral("PAGEDESIGN"), QStringLiteral("PIVOTDESIGN"),
                        QStringLiteral("STYLESNAME"), QStringLiteral("DEFAULTFORMAT")};
-  QVariantList values = {guid, NrvGuidText(FMasterGuid), FReportCaption, FKeyFields, Aktif_Modul, ReportSqlText(), 1,
-                         FRprName, NrvStreamValue(GridDesign), NrvStreamValue(FastReportDesign),
-                         NrvStreamValue(PreviewDesign), NrvStreamValue(PivotDesign), FGridStyleName,
+  QVariantList values = {guid, GuidText(FMasterGuid), FReportCaption, FKeyFields, Aktif_Modul, ReportSqlText(), 1,
+                         FRprName, StreamValue(GridDesign), StreamValue(FastReportDesign),
+                         StreamValue(PreviewDesign), StreamValue(PivotDesign), FGridStyleName,
                          int(FDefaultReportType)};
   // On the central store the row decides: a definition not yet saved locally may be sent twice.
   const bool insert = central ? !exists : (FNew || !exists);
@@ -201,10 +201,10 @@ void TNrvReportDesigner::SaveReport() {
     // saved one since. A new row and the central copy take them all.
     const bool all = insert || central;
     for (int i = 0; i < 5; ++i) {
-      const bool same = Preview[i] == FStoredPreview[i] || (NrvStreamEmpty(Preview[i]) && NrvStreamEmpty(FStoredPreview[i]));
+      const bool same = Preview[i] == FStoredPreview[i] || (StreamEmpty(Preview[i]) && StreamEmpty(FStoredPreview[i]));
       if (!all && same) continue;
       names << QStringLiteral("VIEW%1").arg(i + 1);
-      values << NrvStreamValue(Preview[i]);
+      values << StreamValue(Preview[i]);
     }
     for (int i = 0; i < 5; ++i) {
       if (!all && PreviewCaption[i] == FStoredPreviewCaption[i]) continue;
@@ -256,7 +256,7 @@ void TNrvReportDesigner::SaveReportView(int n) {
                                 .arg(dbPart(FDBName))
                                 .arg(n)
                                 .arg(title),
-                            {NrvStreamValue(Preview[i]), PreviewCaption[i], NrvGuidText(FReportId)});
+                            {StreamValue(Preview[i]), PreviewCaption[i], GuidText(FReportId)});
     if (rows > 0) {
       FStoredPreview[i] = Preview[i];
       FStoredPreviewCaption[i] = PreviewCaption[i];

@@ -11,6 +11,6 @@ enum TNrvReportTypes {
 };
 
 // A stored ordinal outside the table reads as the grid.
-inline TNrvReportTypes NrvReportTypeFromOrdinal(int v) {
+inline TNrvReportTypes ReportTypeFromOrdinal(int v) {
   return v >= tnrvRTGrid && v <= tnrvRTPivot ? static_cast<TNrvReportTypes>(v) : tnrvRTGrid;
 }

@@ -10,7 +10,7 @@
 #include "platform/report/Band.h"
 #include "platform/report/Page.h"
 #include "platform/report/Report.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportToolDM.h"
 
@@ -42,7 +42,7 @@ const StyleDef* style(const char* name) {
 
 class Builder {
  public:
-  Builder(rpt::Report& r, TNrvReportDesigner& def, TNrvGridView& view, TNrvPageSetup& link, bool dot)
+  Builder(rpt::Report& r, TNrvReportDesigner& def, ReportGridView& view, GridPageSetup& link, bool dot)
       : r_(r), def_(def), view_(view), link_(link), dot_(dot) {}
 
   void run() {
@@ -143,7 +143,7 @@ class Builder {
   }
 
   void groupHeader(const QString& field) {
-    const TNrvGridColumn* c = view_.FindByFieldName(field);
+    const ReportGridColumn* c = view_.FindByFieldName(field);
     const double h = dot_ ? 40 : 30;
     rpt::Band* b = band(rpt::BandKind::GroupHeader, h);
     b->condition = QStringLiteral("MasterDataSet.\"%1\"").arg(field);
@@ -160,7 +160,7 @@ class Builder {
     if (!s.contains(QLatin1String("#,##0.00"))) s.replace(QStringLiteral(",0.00"), QStringLiteral("#,##0.00"));
     return s;
   }
-  void formatFor(rpt::Text* t, const TNrvGridColumn& c, bool separators) {
+  void formatFor(rpt::Text* t, const ReportGridColumn& c, bool separators) {
     if (c.IsDateEdit()) {
       t->format.kind = rpt::DisplayFormat::DateTime;
       t->format.format = c.DisplayFormat;
@@ -173,7 +173,7 @@ class Builder {
       }
     }
   }
-  static rpt::HAlign alignOf(const TNrvGridColumn& c, bool numeric) {
+  static rpt::HAlign alignOf(const ReportGridColumn& c, bool numeric) {
     if (c.HasEditor() && c.Alignment >= 0)
       return c.Alignment == 1 ? rpt::HAlign::Right : c.Alignment == 2 ? rpt::HAlign::Center : rpt::HAlign::Left;
     return numeric ? rpt::HAlign::Right : rpt::HAlign::Left;
@@ -203,7 +203,7 @@ class Builder {
     int shown = 0, visible = 0;
     for (int i = 0; i < view_.ColumnCount(); ++i) visible += view_.Columns(i)->Visible && !view_.Columns(i)->FieldName.isEmpty();
     for (int i = 0; i < view_.ColumnCount(); ++i) {
-      TNrvGridColumn* c = view_.Columns(i);
+      ReportGridColumn* c = view_.Columns(i);
       if (!c->Visible || c->FieldName.isEmpty()) continue;
       const double w = c->Width * scale_;
       const bool last = ++shown == visible;
@@ -214,8 +214,8 @@ class Builder {
       cap->frame.bottom = true;
       styled(cap, "Header");
       tags_.insert(c->FieldName, x);
-      const bool numeric = NrvColumnKind(*c, view_.DataSet()) == GridColumnKind::Money ||
-                           NrvColumnKind(*c, view_.DataSet()) == GridColumnKind::Number;
+      const bool numeric = ReportColumnKind(*c, view_.DataSet()) == GridColumnKind::Money ||
+                           ReportColumnKind(*c, view_.DataSet()) == GridColumnKind::Number;
       rpt::Text* t = memo(data, x, 0, w, 20, QStringLiteral("[MasterDataSet.\"%1\"]").arg(c->FieldName));
       if (const StyleDef* even = style("ContentEven")) {
         rpt::Highlight h;
@@ -248,10 +248,10 @@ class Builder {
     rpt::Band* b = band(rpt::BandKind::GroupFooter, 20);
     y_ += 23;
     for (int i = 0; i < view_.ColumnCount(); ++i) {
-      const TNrvGridColumn* c = view_.Columns(i);
+      const ReportGridColumn* c = view_.Columns(i);
       if (c->SummaryKind[1] <= 0 || !tags_.contains(c->FieldName)) continue;
-      const bool numeric = NrvColumnKind(*c, view_.DataSet()) == GridColumnKind::Money ||
-                           NrvColumnKind(*c, view_.DataSet()) == GridColumnKind::Number;
+      const bool numeric = ReportColumnKind(*c, view_.DataSet()) == GridColumnKind::Money ||
+                           ReportColumnKind(*c, view_.DataSet()) == GridColumnKind::Number;
       rpt::Text* s = memo(b, tags_.value(c->FieldName), 0, c->Width * scale_, 20,
                           aggregate(c->SummaryKind[1], c->FieldName, QStringLiteral("MasterData1")));
       s->hAlign = numeric ? rpt::HAlign::Right : rpt::HAlign::Left;
@@ -287,8 +287,8 @@ class Builder {
 
   rpt::Report& r_;
   TNrvReportDesigner& def_;
-  TNrvGridView& view_;
-  TNrvPageSetup& link_;
+  ReportGridView& view_;
+  GridPageSetup& link_;
   bool dot_;
   rpt::Page* page_ = nullptr;
   rpt::Band* header_ = nullptr;
@@ -299,7 +299,7 @@ class Builder {
 
 }  // namespace
 
-void TfReportToolDM::build(TNrvReportDesigner& def, TNrvGridView& view, bool dotMatrix) {
+void TfReportToolDM::build(TNrvReportDesigner& def, ReportGridView& view, bool dotMatrix) {
   // "sablon.fr3" of the Windows tool has no effect on the built design.
   frx2->clear();
   Builder(*frx, def, view, CompPrinterLink1, dotMatrix).run();

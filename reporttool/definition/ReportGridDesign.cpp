@@ -5,11 +5,11 @@
 #include "core/dm/DataSource.h"
 #include "core/msg/Messages.h"
 #include "platform/ui/Errors.h"
-#include "reporttool/viewer/NrvGridView.h"
-#include "reporttool/definition/NrvMemIni.h"
-#include "reporttool/definition/NrvPageSetup.h"
+#include "reporttool/viewer/ReportGridView.h"
+#include "reporttool/definition/MemIni.h"
+#include "reporttool/definition/GridPageSetup.h"
 #include "reporttool/definition/NrvReportDesigner.h"
-#include "reporttool/definition/NrvStreams.h"
+#include "reporttool/definition/DesignStreams.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 
 namespace {
@@ -26,8 +26,8 @@ bool knownEditor(const QString& c) {
   return false;
 }
 
-void applySection(TNrvGridView& view, TNrvReportDesigner& def, const TNrvMemIni& ini, const QString& S) {
-  TNrvGridColumn* c = view.FindByFieldName(S);
+void applySection(ReportGridView& view, TNrvReportDesigner& def, const MemIni& ini, const QString& S) {
+  ReportGridColumn* c = view.FindByFieldName(S);
   if (!c) c = view.CreateColumn();
   c->FieldName = S;
   c->Name.clear();
@@ -71,10 +71,10 @@ void applySection(TNrvGridView& view, TNrvReportDesigner& def, const TNrvMemIni&
 
 }  // namespace
 
-bool LoadGridDesign(TNrvGridView* view, TNrvReportDesigner& def) {
+bool LoadGridDesign(ReportGridView* view, TNrvReportDesigner& def) {
   if (!view || def.GridDesign.isEmpty()) return true;
   def.SummaryItems.clear();
-  TNrvMemIni ini;
+  MemIni ini;
   ini.SetText(def.GridDesign);
   QString S;
   try {
@@ -91,11 +91,11 @@ bool LoadGridDesign(TNrvGridView* view, TNrvReportDesigner& def) {
   return true;
 }
 
-void SaveGridDesign(TNrvGridView* view, TNrvReportDesigner& def) {
+void SaveGridDesign(ReportGridView* view, TNrvReportDesigner& def) {
   if (!view || view->ColumnCount() == 0) return;
-  TNrvMemIni ini;
+  MemIni ini;
   for (int i = 0; i < view->ColumnCount(); ++i) {
-    const TNrvGridColumn* c = view->Columns(i);
+    const ReportGridColumn* c = view->Columns(i);
     const QString& S = c->FieldName;
     ini.WriteInteger(S, k("Index"), i);
     ini.WriteInteger(S, k("ID"), c->ID);
@@ -125,15 +125,15 @@ void SaveGridDesign(TNrvGridView* view, TNrvReportDesigner& def) {
   def.GridDesign = ini.Text();
 }
 
-void LoadPrinterDesign(TNrvPageSetup& printer, const TNrvReportDesigner& def) {
+void LoadPrinterDesign(GridPageSetup& printer, const TNrvReportDesigner& def) {
   if (def.PreviewDesign.size() <= 10) return;
   printer.Load(def.PreviewDesign);
 }
 
-void ApplySummaryItems(TNrvGridView* view, const TNrvReportDesigner& def) {
+void ApplySummaryItems(ReportGridView* view, const TNrvReportDesigner& def) {
   if (!view) return;
   for (const TNrvGridSumItem& it : def.SummaryItems) {
-    TNrvGridColumn* c = view->FindByName(it.ColumnName);
+    ReportGridColumn* c = view->FindByName(it.ColumnName);
     if (!c || it.Kind == 0 || it.Position < 0 || it.Position > 2) continue;
     if (c->SummaryKind[it.Position] != it.Kind) {
       c->SummaryKind[it.Position] = it.Kind;
@@ -142,7 +142,7 @@ void ApplySummaryItems(TNrvGridView* view, const TNrvReportDesigner& def) {
   }
 }
 
-QString LookupSql(const TNrvGridColumn& c) {
+QString LookupSql(const ReportGridColumn& c) {
   const QString keys = c.KeyFieldNames.trimmed(), list = c.ListFieldNames.trimmed();
   const QString fields = !keys.isEmpty() && !list.isEmpty() ? c.KeyFieldNames + QLatin1Char(',') + c.ListFieldNames
                                                             : QString();
@@ -151,10 +151,10 @@ QString LookupSql(const TNrvGridColumn& c) {
          c.HeaderHint;
 }
 
-void PrepareLookupColumns(TNrvGridView* view, TNrvReportDesigner& def) {
+void PrepareLookupColumns(ReportGridView* view, TNrvReportDesigner& def) {
   if (!view) return;
   for (int i = view->ColumnCount() - 1; i >= 0; --i) {
-    const TNrvGridColumn* c = view->Columns(i);
+    const ReportGridColumn* c = view->Columns(i);
     if (c->HeaderHint.isEmpty() || !c->IsLookup()) continue;
     TDDSet* Q = nullptr;
     TDataSource* DS = nullptr;
@@ -173,7 +173,7 @@ void PrepareLookupColumns(TNrvGridView* view, TNrvReportDesigner& def) {
   }
 }
 
-QList<QPair<QVariant, QString>> LookupItems(const TNrvReportDesigner& def, const TNrvGridColumn& c) {
+QList<QPair<QVariant, QString>> LookupItems(const TNrvReportDesigner& def, const ReportGridColumn& c) {
   QList<QPair<QVariant, QString>> out;
   TDDSet* q = def.FindDataSetByName(QStringLiteral("Q_") + c.FieldName + QLatin1Char('_') + QString::number(c.ID));
   if (!q || !q->Active()) return out;

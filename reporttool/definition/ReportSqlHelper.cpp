@@ -7,35 +7,35 @@
 #include "core/sql/SqlLiterals.h"
 #include "platform/sql/SqlDialect.h"
 #include "platform/ui/Errors.h"
-#include "reporttool/definition/NrvFilterWhere.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/definition/FilterWhere.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 
-std::unique_ptr<TNrvGridView> CreateServerModeGridView() {
-  return std::make_unique<TNrvGridView>(TNrvGridView::gvServerMode);
+std::unique_ptr<ReportGridView> CreateServerModeGridView() {
+  return std::make_unique<ReportGridView>(ReportGridView::gvServerMode);
 }
 
-std::unique_ptr<TNrvGridView> CreateServerModeGridViewOn(TDDSet* source) {
-  return std::make_unique<TNrvGridView>(TNrvGridView::gvServerMode, source);
+std::unique_ptr<ReportGridView> CreateServerModeGridViewOn(TDDSet* source) {
+  return std::make_unique<ReportGridView>(ReportGridView::gvServerMode, source);
 }
 
-std::unique_ptr<TNrvGridView> CreateDBGridViewOn(TDDSet* query) {
-  return std::make_unique<TNrvGridView>(TNrvGridView::gvDataSet, query);
+std::unique_ptr<ReportGridView> CreateDBGridViewOn(TDDSet* query) {
+  return std::make_unique<ReportGridView>(ReportGridView::gvDataSet, query);
 }
 
-void FreeGridView(std::unique_ptr<TNrvGridView>& view) {
+void FreeGridView(std::unique_ptr<ReportGridView>& view) {
   if (!view) return;
   view->SetDataSet(nullptr);
   view.reset();
 }
 
-void SyncGridColumns(TNrvGridView* view) {
+void SyncGridColumns(ReportGridView* view) {
   if (!view) return;
   const QStringList fields = view->DataFields();
   TDDSet* data = view->DataSet();
   for (const QString& f : fields) {
     if (view->FindByFieldName(f)) continue;
-    TNrvGridColumn* c = view->CreateColumn();
+    ReportGridColumn* c = view->CreateColumn();
     c->FieldName = f;
     c->Name = view->UniqueName(QStringLiteral("TcxGrid"), f);
     c->Caption = f;
@@ -43,7 +43,7 @@ void SyncGridColumns(TNrvGridView* view) {
   }
   if (!view->DataActive()) return;
   for (int i = view->ColumnCount() - 1; i >= 0; --i) {
-    TNrvGridColumn* c = view->Columns(i);
+    ReportGridColumn* c = view->Columns(i);
     bool has = false;
     for (const QString& f : fields) has = has || f.compare(c->FieldName, Qt::CaseInsensitive) == 0;
     if (!has) view->RemoveColumn(c);
@@ -113,7 +113,7 @@ namespace {
 QString inner(const QString& SQL) { return EndsInLineComment(SQL) ? SQL + QStringLiteral("\r\n") : SQL; }
 }  // namespace
 
-void WrapSqlWithFilter(const QString& SQL, TNrvFilterWhere* frame, QString& result) {
+void WrapSqlWithFilter(const QString& SQL, FilterWhere* frame, QString& result) {
   const QString where = frame ? frame->GetWhere() : QString();
   if (where.isEmpty()) {
     result = SQL;
@@ -133,7 +133,7 @@ QString SqlFieldName(const QString& field, const SqlDialect& dialect) {
   return IsPlainIdentifier(field) ? field : dialect.quoteIdentifier(field);
 }
 
-void GetGridOrderBy(const TNrvGridView* view, QString& order, const SqlDialect* dialect) {
+void GetGridOrderBy(const ReportGridView* view, QString& order, const SqlDialect* dialect) {
   order.clear();
   if (!view) return;
   const SqlDialect& d = dialect ? *dialect
@@ -173,10 +173,10 @@ void PrettifyFieldLabels(TDDSet* source) {
   }
 }
 
-void PrettifyColumnCaptions(TNrvGridView* view) {
+void PrettifyColumnCaptions(ReportGridView* view) {
   if (!view) return;
   for (int i = 0; i < view->ColumnCount(); ++i) {
-    TNrvGridColumn* c = view->Columns(i);
+    ReportGridColumn* c = view->Columns(i);
     if (c->Caption == c->FieldName) c->Caption = PrettifyName(c->FieldName);
   }
 }

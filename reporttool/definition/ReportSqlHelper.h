@@ -14,35 +14,35 @@
 class SqlDialect;
 class TDDSet;
 class TNorvaneDB;
-class TNrvFilterWhere;
-class TNrvGridColumn;
-class TNrvGridView;
-class TNrvPageSetup;
+class FilterWhere;
+class ReportGridColumn;
+class ReportGridView;
+class GridPageSetup;
 class TNrvReportDesigner;
 
-std::unique_ptr<TNrvGridView> CreateServerModeGridView();
-std::unique_ptr<TNrvGridView> CreateServerModeGridViewOn(TDDSet* source);
-std::unique_ptr<TNrvGridView> CreateDBGridViewOn(TDDSet* query);
-void FreeGridView(std::unique_ptr<TNrvGridView>& view);
+std::unique_ptr<ReportGridView> CreateServerModeGridView();
+std::unique_ptr<ReportGridView> CreateServerModeGridViewOn(TDDSet* source);
+std::unique_ptr<ReportGridView> CreateDBGridViewOn(TDDSet* query);
+void FreeGridView(std::unique_ptr<ReportGridView>& view);
 
 // Columns for fields no column shows, then (once the data is open) away with columns
 // whose field the data lacks.
-void SyncGridColumns(TNrvGridView* view);
+void SyncGridColumns(ReportGridView* view);
 // Applies the definition's GRIDDESIGN to the view; false after an error, which is shown
 // naming the section (sections applied before it stay applied).
-bool LoadGridDesign(TNrvGridView* view, TNrvReportDesigner& def);
+bool LoadGridDesign(ReportGridView* view, TNrvReportDesigner& def);
 // Writes the view's columns into the definition's GRIDDESIGN.
-void SaveGridDesign(TNrvGridView* view, TNrvReportDesigner& def);
+void SaveGridDesign(ReportGridView* view, TNrvReportDesigner& def);
 // The page setup stored in PREVIEWDESIGN; a stream that cannot be read leaves it as it was.
-void LoadPrinterDesign(TNrvPageSetup& printer, const TNrvReportDesigner& def);
-void ApplySummaryItems(TNrvGridView* view, const TNrvReportDesigner& def);
+void LoadPrinterDesign(GridPageSetup& printer, const TNrvReportDesigner& def);
+void ApplySummaryItems(ReportGridView* view, const TNrvReportDesigner& def);
 // Opens the lookup list of every lookup column with a source; a failing SQL is shown and
 // leaves that list closed.
-void PrepareLookupColumns(TNrvGridView* view, TNrvReportDesigner& def);
+void PrepareLookupColumns(ReportGridView* view, TNrvReportDesigner& def);
 // The SQL a lookup column's list runs.
-QString LookupSql(const TNrvGridColumn& c);
+QString LookupSql(const ReportGridColumn& c);
 // The choices of a lookup column (its list's key field and list fields), for the grid.
-QList<QPair<QVariant, QString>> LookupItems(const TNrvReportDesigner& def, const TNrvGridColumn& c);
+QList<QPair<QVariant, QString>> LookupItems(const TNrvReportDesigner& def, const ReportGridColumn& c);
 
 // Field names of the SQL's result (nothing fetched).
 QStringList GetFieldList(const QString& SQL, TNorvaneDB* connection);
@@ -52,16 +52,16 @@ bool TryExecSql(const QString& SQL, TNorvaneDB* connection);
 // A new GUID; g is left as it was when none can be made.
 void NewGuid(QUuid& g);
 
-void WrapSqlWithFilter(const QString& SQL, TNrvFilterWhere* frame, QString& result);
+void WrapSqlWithFilter(const QString& SQL, FilterWhere* frame, QString& result);
 // The ORDER BY list of the view's sort: "A DESC ,B". A field name that is not a plain
 // identifier is quoted through the dialect (the view's connection's when none is given).
-void GetGridOrderBy(const TNrvGridView* view, QString& order, const SqlDialect* dialect = nullptr);
+void GetGridOrderBy(const ReportGridView* view, QString& order, const SqlDialect* dialect = nullptr);
 void WrapSqlWithOrderBy(const QString& SQL, const QString& order, QString& result);
 
 // MUSTERI_ADI -> "Musteri Adi"; letters outside A-Z keep their case.
 QString PrettifyName(const QString& text);
 void PrettifyFieldLabels(TDDSet* source);
-void PrettifyColumnCaptions(TNrvGridView* view);
+void PrettifyColumnCaptions(ReportGridView* view);
 
 // A statement behind a comment head ("--- Field listesini getir toplam 1 kayıt"): SQL Server
 // ends the comment at the carriage return the tool writes; SQLite only at a line feed.

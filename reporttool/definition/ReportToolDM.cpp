@@ -16,7 +16,7 @@
 #include "platform/report/ReportXml.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reports/container/DDSetDataSource.h"
 #include "reports/container/FileReports.h"

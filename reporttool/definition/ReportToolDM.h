@@ -6,9 +6,9 @@
 #include <QVariant>
 #include <memory>
 
-#include "reporttool/definition/NrvPageSetup.h"
+#include "reporttool/definition/GridPageSetup.h"
 
-class TNrvGridView;
+class ReportGridView;
 class TNrvReportDesigner;
 namespace rpt {
 class PreparedReport;
@@ -26,10 +26,10 @@ class TfReportToolDM : public QObject {
   std::unique_ptr<rpt::Report> frx2;
   // The page setups of the grid (A4 landscape, margins 8000, header/footer 6350), pivot and
   // spreadsheet printouts.
-  TNrvPageSetup CompPrinterLink1, CompPrinterLink2, CompPrinterLink3;
+  GridPageSetup CompPrinterLink1, CompPrinterLink2, CompPrinterLink3;
   int FFRReportType = 0;  // 0 laser, 1 dot matrix
   TNrvReportDesigner* FDesigner = nullptr;
-  TNrvGridView* DBG = nullptr;  // the view the design is built from (the caller's)
+  ReportGridView* DBG = nullptr;  // the view the design is built from (the caller's)
 
   // Builds the print design into frx from DBG; with AForDesign stores it into the
   // definition and opens the designer on it. False (nothing built) when DBG shows no
@@ -51,7 +51,7 @@ class TfReportToolDM : public QObject {
   static QByteArray DotMatrixText(const rpt::PreparedReport& r, const QString& codePage = QStringLiteral("IBM857"));
 
  private:
-  void build(TNrvReportDesigner& def, TNrvGridView& view, bool dotMatrix);
+  void build(TNrvReportDesigner& def, ReportGridView& view, bool dotMatrix);
 };
 
 // The one instance (its owner the application).

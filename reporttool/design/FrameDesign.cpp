@@ -27,9 +27,9 @@
 #include "platform/grid/GridRowModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ui/ActionGuard.h"
-#include "reporttool/definition/NrvGridColumn.h"
-#include "reporttool/viewer/NrvGridView.h"
-#include "reporttool/viewer/NrvKeyWindowModel.h"
+#include "reporttool/definition/ReportGridColumn.h"
+#include "reporttool/viewer/ReportGridView.h"
+#include "reporttool/viewer/KeyWindowModel.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 
 // ---- the property editor ----------------------------------------------------------------
@@ -39,7 +39,7 @@ constexpr int kValuesRole = Qt::UserRole + 1;
 constexpr int kEditRole = Qt::UserRole + 2;
 }  // namespace
 
-TNrvInspector::TNrvInspector(QWidget* parent) : QTreeWidget(parent) {
+PropertyInspector::PropertyInspector(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(2);
   setHeaderHidden(true);
   setRootIsDecorated(true);
@@ -48,7 +48,7 @@ TNrvInspector::TNrvInspector(QWidget* parent) : QTreeWidget(parent) {
   header()->setStretchLastSection(true);
 }
 
-QTreeWidgetItem* TNrvInspector::AddCategory(const QString& caption) {
+QTreeWidgetItem* PropertyInspector::AddCategory(const QString& caption) {
   auto* item = new QTreeWidgetItem(this, QStringList{caption});
   item->setFirstColumnSpanned(true);
   QFont f = item->font(0);
@@ -58,7 +58,7 @@ QTreeWidgetItem* TNrvInspector::AddCategory(const QString& caption) {
   return item;
 }
 
-QTreeWidgetItem* TNrvInspector::AddRow(const QString& caption, const QString& value, TEditKind edit,
+QTreeWidgetItem* PropertyInspector::AddRow(const QString& caption, const QString& value, TEditKind edit,
                                        const QStringList& items, QTreeWidgetItem* category, QTreeWidgetItem* after,
                                        const QStringList& values) {
   QTreeWidgetItem* item;
@@ -151,26 +151,26 @@ QTreeWidgetItem* TNrvInspector::AddRow(const QString& caption, const QString& va
   return item;
 }
 
-QTreeWidgetItem* TNrvInspector::Row(const QString& caption) const {
-  for (QTreeWidgetItemIterator it(const_cast<TNrvInspector*>(this)); *it; ++it)
+QTreeWidgetItem* PropertyInspector::Row(const QString& caption) const {
+  for (QTreeWidgetItemIterator it(const_cast<PropertyInspector*>(this)); *it; ++it)
     if ((*it)->text(0) == caption && (*it)->data(0, kEditRole).isValid()) return *it;
   return nullptr;
 }
 
-QStringList TNrvInspector::Captions() const {
+QStringList PropertyInspector::Captions() const {
   QStringList out;
-  for (QTreeWidgetItemIterator it(const_cast<TNrvInspector*>(this)); *it; ++it)
+  for (QTreeWidgetItemIterator it(const_cast<PropertyInspector*>(this)); *it; ++it)
     if ((*it)->data(0, kEditRole).isValid()) out << (*it)->text(0);
   return out;
 }
 
-void TNrvInspector::RemoveRow(const QString& caption) {
+void PropertyInspector::RemoveRow(const QString& caption) {
   while (QTreeWidgetItem* item = Row(caption)) delete item;
 }
 
-void TNrvInspector::ClearRows() { clear(); }
+void PropertyInspector::ClearRows() { clear(); }
 
-QWidget* TNrvInspector::Editor(const QString& caption) const {
+QWidget* PropertyInspector::Editor(const QString& caption) const {
   QTreeWidgetItem* item = Row(caption);
   return item ? itemWidget(item, 1) : nullptr;
 }
@@ -183,14 +183,14 @@ QLineEdit* lineOf(QWidget* w) {
 }
 }  // namespace
 
-QString TNrvInspector::Value(const QString& caption) const {
+QString PropertyInspector::Value(const QString& caption) const {
   QWidget* w = Editor(caption);
   if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
   if (QLineEdit* e = lineOf(w)) return e->text();
   return {};
 }
 
-bool TNrvInspector::SetValue(const QString& caption, const QString& text) {
+bool PropertyInspector::SetValue(const QString& caption, const QString& text) {
   QTreeWidgetItem* item = Row(caption);
   if (!item) return false;
   QWidget* w = itemWidget(item, 1);
@@ -211,7 +211,7 @@ bool TNrvInspector::SetValue(const QString& caption, const QString& text) {
   return true;
 }
 
-void TNrvInspector::post(QTreeWidgetItem* item) {
+void PropertyInspector::post(QTreeWidgetItem* item) {
   const QString caption = item->text(0);
   QWidget* w = itemWidget(item, 1);
   QString text;
@@ -443,7 +443,7 @@ void TfrmDesign::buildComponents() {
   keyLabel->setBuddy(cbKeyFields);
   sl->addWidget(cbKeyFields);
   connect(cbKeyFields, &QComboBox::currentTextChanged, this, [this] { keyFieldsChanged(); });
-  cxVerticalGrid1 = new TNrvInspector(side);
+  cxVerticalGrid1 = new PropertyInspector(side);
   cxVerticalGrid1->setObjectName(QStringLiteral("cxVerticalGrid1"));
   sl->addWidget(cxVerticalGrid1, 1);
   cxVerticalGrid1->OnChange = [this](const QString& caption, const QString& text, const QString& value) {
@@ -461,7 +461,7 @@ void TfrmDesign::buildComponents() {
   Splitter1->setStretchFactor(0, 1);
   Splitter1->setStretchFactor(1, 3);
 
-  Q = new TNrvKeyWindowModel(this);
+  Q = new KeyWindowModel(this);
   Q->setObjectName(QStringLiteral("Q"));
 
   // repGridDefault's settings.
@@ -523,7 +523,7 @@ void TfrmDesign::buildActions() {
   cxGrid1->addAction(AToggleSelection);
   connect(AToggleSelection, &QAction::triggered, this, [this] {
     Guarded([&] {
-      if (TNrvGridColumn* c = FocusedColumn()) CellClick(c, Qt::ControlModifier);
+      if (ReportGridColumn* c = FocusedColumn()) CellClick(c, Qt::ControlModifier);
     });
   });
   AContextMenu = new QAction(this);
@@ -584,19 +584,19 @@ void TfrmDesign::connectGrid() {
   cxGrid1->footer()->installEventFilter(this);
   connect(v, &QAbstractItemView::pressed, this, [this](const QModelIndex& ix) {
     Guarded([&] {
-      if (TNrvGridColumn* c = columnAtLogical(ix.column())) CellClick(c, QApplication::keyboardModifiers());
+      if (ReportGridColumn* c = columnAtLogical(ix.column())) CellClick(c, QApplication::keyboardModifiers());
     });
   });
 }
 
-TNrvGridColumn* TfrmDesign::columnAtLogical(int logical) const {
+ReportGridColumn* TfrmDesign::columnAtLogical(int logical) const {
   if (!FGridView || logical < 0) return nullptr;
   const QList<GridColumn> cols = cxGrid1->columns();
   if (logical >= cols.size()) return nullptr;
   return FGridView->FindByFieldName(cols[logical].fieldName);
 }
 
-int TfrmDesign::logicalOf(const TNrvGridColumn* c) const {
+int TfrmDesign::logicalOf(const ReportGridColumn* c) const {
   return c ? cxGrid1->columnIndex(c->FieldName) : -1;
 }
 
@@ -627,7 +627,7 @@ void TfrmDesign::contextMenuKey() {
   PopupFor(group ? htGroupFooterCell : htCell, FocusedColumn());
 }
 
-void TfrmDesign::PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& pos, Qt::KeyboardModifiers modifiers) {
+void TfrmDesign::PopupFor(THitKind kind, ReportGridColumn* column, const QPoint& pos, Qt::KeyboardModifiers modifiers) {
   FLastHitTest.kind = kind;
   FLastHitTest.column = column;
   QPoint at = pos;
@@ -647,7 +647,7 @@ void TfrmDesign::PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& p
       mnuToplam[0]->setChecked(true);
     }
     // Ctrl adds the focused column to the selection; without, an unselected one becomes the only one.
-    if (TNrvGridColumn* f = FocusedColumn()) {
+    if (ReportGridColumn* f = FocusedColumn()) {
       if (modifiers & Qt::ControlModifier) {
         if (!FSelectedCells.contains(f)) FSelectedCells << f;
       } else if (!FSelectedCells.contains(f)) {

@@ -30,19 +30,19 @@ class QSplitter;
 class QTabWidget;
 class QToolButton;
 class TDDSet;
-class TNrvGridColumn;
-class TNrvGridView;
-class TNrvKeyWindowModel;
+class ReportGridColumn;
+class ReportGridView;
+class KeyWindowModel;
 class TNrvReportDesigner;
 
 // A two-column property editor: categories and rows of caption and value, each value
 // with its in-place editor (read-only text, text, fixed list, list with free text, text
 // with an ellipsis button). Image lists show their item texts and carry the values.
-class TNrvInspector : public QTreeWidget {
+class PropertyInspector : public QTreeWidget {
   Q_OBJECT
  public:
   enum TEditKind { ekReadOnly, ekText, ekFixedList, ekFreeList, ekEllipsis };
-  explicit TNrvInspector(QWidget* parent = nullptr);
+  explicit PropertyInspector(QWidget* parent = nullptr);
 
   QTreeWidgetItem* AddCategory(const QString& caption);
   // A row at the end of the category (top level without one), or after the row `after`.
@@ -92,23 +92,23 @@ class TfrmDesign : public QFrame {
   bool KaydedilmemisDegisiklikSor();
 
   TNrvReportDesigner* Designer() const { return FDesigner; }
-  TNrvGridView* GridView() const { return FGridView.get(); }
-  const QList<TNrvGridColumn*>& SelectedCells() const { return FSelectedCells; }
-  TNrvGridColumn* FocusedColumn() const;
+  ReportGridView* GridView() const { return FGridView.get(); }
+  const QList<ReportGridColumn*>& SelectedCells() const { return FSelectedCells; }
+  ReportGridColumn* FocusedColumn() const;
   // Focuses the column's cell in the grid (the inspector follows).
-  void SetFocusedColumn(TNrvGridColumn* c);
+  void SetFocusedColumn(ReportGridColumn* c);
   // A click on a cell of the column: with Ctrl it toggles the column in the selection,
   // without it makes the column the only selected one.
-  void CellClick(TNrvGridColumn* c, Qt::KeyboardModifiers modifiers);
+  void CellClick(ReportGridColumn* c, Qt::KeyboardModifiers modifiers);
 
   const QString& DatabaseName() const { return FDatabaseName; }
   void SetDatabaseName(const QString& v) { FDatabaseName = v; }
   std::function<void(TNrvReportDesigner*)> OnReportSaved;
-  std::function<void(TNrvGridColumn*)> OnFocusedColumnChanged;
+  std::function<void(ReportGridColumn*)> OnFocusedColumnChanged;
 
   // Q: the report SQL read in windows by its key; its SQL and key field names as last set,
   // and the fields of the SQL (no rows).
-  TNrvKeyWindowModel* Q = nullptr;
+  KeyWindowModel* Q = nullptr;
   const QString& QSqlText() const { return FQSql; }
   const QStringList& QKeyFieldNames() const { return FQKeyFields; }
   TDDSet* QFields() const { return FQFields.get(); }
@@ -125,7 +125,7 @@ class TfrmDesign : public QFrame {
   QLineEdit* txtReportId;
   QToolButton* txtReportIdButton;  // the ellipsis of "Rapor Id"
   QComboBox* cbKeyFields;
-  TNrvInspector* cxVerticalGrid1;
+  PropertyInspector* cxVerticalGrid1;
   QWidget* Pivot;
 
   // The inspector's value lists.
@@ -160,7 +160,7 @@ class TfrmDesign : public QFrame {
   enum THitKind { htNone, htCell, htFooterCell, htGroupFooterCell };
   struct THitTest {
     THitKind kind = htNone;
-    TNrvGridColumn* column = nullptr;
+    ReportGridColumn* column = nullptr;
   };
   const THitTest& LastHitTest() const { return FLastHitTest; }
 
@@ -196,7 +196,7 @@ class TfrmDesign : public QFrame {
   // (htGroupFooterCell) cell, or the content menu (htCell), at pos (global; the cell's
   // place when null). With popupMenus off (tests) the menu is prepared, not shown.
   // modifiers: those held as the menu opened (Ctrl adds the focused column to the selection).
-  void PopupFor(THitKind kind, TNrvGridColumn* column, const QPoint& pos = QPoint(),
+  void PopupFor(THitKind kind, ReportGridColumn* column, const QPoint& pos = QPoint(),
                 Qt::KeyboardModifiers modifiers = Qt::NoModifier);
   void mnuToplamClick(int tag);
   // The summary kind of a position applied to the selection (group row: focused column).
@@ -204,9 +204,9 @@ class TfrmDesign : public QFrame {
   void SetGroupFooterSummary(int kind);
   void SetGroupSummary(int kind);
   // The summary mode of the inspector for the column.
-  void ShowSummaryInspector(TNrvGridColumn* c);
+  void ShowSummaryInspector(ReportGridColumn* c);
   // The column mode of the inspector for the column (nullptr: none).
-  void ShowColumnInspector(TNrvGridColumn* c);
+  void ShowColumnInspector(ReportGridColumn* c);
   // "Tüm Ayarlamaları Kopyala" and "Yapıştır".
   void mnuCopyAllClick();
   void mnuPasteClick();
@@ -239,21 +239,21 @@ class TfrmDesign : public QFrame {
   void focusedColumnChanged();
   void inspectorChanged(const QString& caption, const QString& text, const QString& value);
   void inspectorButton(const QString& caption);
-  void addTypeRows(TNrvGridColumn* c);
+  void addTypeRows(ReportGridColumn* c);
   void applySummary(int position, int kind, bool focusedOnly);
   void markChanged();
   // The default print design for design: 0 laser, 1 dot matrix.
   void createDefaultDesign(int kind);
   void forgetRemovedColumns();
   void contextMenuKey();
-  TNrvGridColumn* columnAtLogical(int logical) const;
-  int logicalOf(const TNrvGridColumn* c) const;
+  ReportGridColumn* columnAtLogical(int logical) const;
+  int logicalOf(const ReportGridColumn* c) const;
   bool eventFilter(QObject* o, QEvent* e) override;
 
   TNrvReportDesigner* FDesigner = nullptr;
   std::unique_ptr<TNrvReportDesigner> FImported;  // the last definition "Rpr Dosyası Aç" made
-  std::unique_ptr<TNrvGridView> FGridView;
-  QList<TNrvGridColumn*> FSelectedCells;
+  std::unique_ptr<ReportGridView> FGridView;
+  QList<ReportGridColumn*> FSelectedCells;
   THitTest FLastHitTest;
   QString FDatabaseName = QStringLiteral("DUDEREVIDO");
   bool FLoading = false;
@@ -262,7 +262,7 @@ class TfrmDesign : public QFrame {
   QString FQSql;
   QStringList FQKeyFields;
   std::unique_ptr<TDDSet> FQFields;
-  TNrvGridColumn* FInspected = nullptr;
+  ReportGridColumn* FInspected = nullptr;
   bool FSummaryMode = false;
   QMetaObject::Connection FCurrentConn;
 };

@@ -21,10 +21,10 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "reporttool/design/FrameDesign.h"
-#include "reporttool/definition/NrvGridColumn.h"
-#include "reporttool/viewer/NrvGridView.h"
-#include "reporttool/viewer/NrvKeyWindowModel.h"
-#include "reporttool/dialogs/NrvPageSetupDialog.h"
+#include "reporttool/definition/ReportGridColumn.h"
+#include "reporttool/viewer/ReportGridView.h"
+#include "reporttool/viewer/KeyWindowModel.h"
+#include "reporttool/dialogs/PageSetupDialog.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "reporttool/definition/ReportToolDM.h"
@@ -113,7 +113,7 @@ void TfrmDesign::AUpdateFromServerExecute() {
     d->SetCnnList(central);
     d->SetDBName(QStringLiteral("STD_REPORTS"));
     // A failed read shows its message and leaves the definition as it was.
-    loaded = d->LoadReport(NrvGuidText(d->ReportId()), false);
+    loaded = d->LoadReport(GuidText(d->ReportId()), false);
   } catch (...) {
     d->SetCnn(cnn);
     d->SetCnnList(list);
@@ -141,7 +141,7 @@ void TfrmDesign::AUpdateFromServerExecute() {
 QString TfrmDesign::CloneReportSql(const QString& dbName, const QString& newGuid, const QString& title,
                                    const QString& sourceGuid) {
   if (!IsPlainIdentifier(dbName)) throw EError(QStringLiteral("Geçersiz veritabanı adı: %1").arg(dbName));
-  const QUuid fresh = NrvParseGuid(newGuid), source = NrvParseGuid(sourceGuid);
+  const QUuid fresh = ParseGuid(newGuid), source = ParseGuid(sourceGuid);
   if (fresh.isNull() || source.isNull()) throw EError(QStringLiteral("Rapor yüklemedi. (Rapor Yok)"));
   QStringList cols{QStringLiteral("GUID"),     QStringLiteral("KULLANICI_ID"), QStringLiteral("SOL"),
                    QStringLiteral("UST"),      QStringLiteral("GENISLIK"),     QStringLiteral("YUKSEKLIK"),
@@ -161,7 +161,7 @@ QString TfrmDesign::CloneReportSql(const QString& dbName, const QString& newGuid
   QStringList into, from;
   for (const QString& c : cols) {
     into << QLatin1Char('[') + c + QLatin1Char(']');
-    if (c == QLatin1String("GUID")) from << QLatin1Char('\'') + NrvGuidText(fresh) + QLatin1Char('\'');
+    if (c == QLatin1String("GUID")) from << QLatin1Char('\'') + GuidText(fresh) + QLatin1Char('\'');
     else if (c == QLatin1String("TITLE")) from << SQLTirnak(title);
     else if (c == QLatin1String("RPRNAME")) from << QStringLiteral("NULL");
     else from << QLatin1Char('[') + c + QLatin1Char(']');
@@ -169,7 +169,7 @@ QString TfrmDesign::CloneReportSql(const QString& dbName, const QString& newGuid
   return QStringLiteral("INSERT INTO %1..RT_REPORTS (").arg(dbName) + into.join(QStringLiteral(", ")) +
          QStringLiteral(") SELECT ") + from.join(QStringLiteral(", ")) +
          QStringLiteral(" FROM %1..RT_REPORTS").arg(dbName) + QStringLiteral(" WHERE [GUID] = ") +
-         QLatin1Char('\'') + NrvGuidText(source) + QLatin1Char('\'');
+         QLatin1Char('\'') + GuidText(source) + QLatin1Char('\'');
 }
 
 void TfrmDesign::ACloneReportExecute() {
@@ -185,7 +185,7 @@ void TfrmDesign::ACloneReportExecute() {
   QUuid fresh;
   NewGuid(fresh);
   if (fresh.isNull()) throw EError(QStringLiteral("Yeni rapor numarası alınamadı."));
-  const QString sql = CloneReportSql(FDatabaseName, NrvGuidText(fresh), dlg.textValue(), NrvGuidText(FDesigner->ReportId()));
+  const QString sql = CloneReportSql(FDatabaseName, GuidText(fresh), dlg.textValue(), GuidText(FDesigner->ReportId()));
   TNorvaneDB* list = FDesigner->GetCnnList();
   if (!list) throw EError(QStringLiteral("Rapor tanımları için bağlantı yok."));
   list->EnsureConnected();
@@ -197,7 +197,7 @@ void TfrmDesign::ACloneReportExecute() {
 
 void TfrmDesign::AOpenRprExecute() {
   if (!FDesigner || !KaydedilmemisDegisiklikSor()) return;
-  const QString master = FDesigner->MasterGuid().isNull() ? QString() : NrvGuidText(FDesigner->MasterGuid());
+  const QString master = FDesigner->MasterGuid().isNull() ? QString() : GuidText(FDesigner->MasterGuid());
   auto made = TNrvReportDesigner::CreateNewReportFromRprFile(FDesigner->Aktif_Modul, QString(), master);
   if (!made) return;
   // Saved where the definition shown is saved.
@@ -220,13 +220,13 @@ void TfrmDesign::ASqlWizardExecute() {
 
 void TfrmDesign::AShowReportExecute() {
   if (!FDesigner) return;
-  ShowReport(NrvGuidText(FDesigner->ReportId()), FDesigner->Cnn(), FDesigner->GetCnnList());
+  ShowReport(GuidText(FDesigner->ReportId()), FDesigner->Cnn(), FDesigner->GetCnnList());
 }
 
 void TfrmDesign::AShowGridPreviewExecute() {
   if (!FDesigner) return;
   readBackGrid();
-  TNrvPageSetup& link = fReportToolDM()->CompPrinterLink1;
+  GridPageSetup& link = fReportToolDM()->CompPrinterLink1;
   GridPrintOptions po = link.PrintOptions();
   GridPrintWriter writer(po);
   GridExportOptions o;
@@ -245,8 +245,8 @@ void TfrmDesign::AShowGridPreviewExecute() {
 
 void TfrmDesign::APageSetupExecute() {
   if (!FDesigner) return;
-  TNrvPageSetup& link = fReportToolDM()->CompPrinterLink1;
-  if (TFNrvPageSetupDialog::Edit(link, this)) markChanged();
+  GridPageSetup& link = fReportToolDM()->CompPrinterLink1;
+  if (PageSetupDialog::Edit(link, this)) markChanged();
 }
 
 void TfrmDesign::AShowAsFRExecute() {
@@ -356,14 +356,14 @@ void TfrmDesign::AShowAllColumnsExecute() {
 
 void TfrmDesign::AFocusPreColumnExecute() {
   if (!FGridView) return;
-  TNrvGridColumn* c = FocusedColumn();
+  ReportGridColumn* c = FocusedColumn();
   const int at = c ? FGridView->IndexOf(c) : -1;
   if (at > 0) SetFocusedColumn(FGridView->Columns(at - 1));
 }
 
 void TfrmDesign::AFocusNextColumnExecute() {
   if (!FGridView) return;
-  TNrvGridColumn* c = FocusedColumn();
+  ReportGridColumn* c = FocusedColumn();
   const int at = c ? FGridView->IndexOf(c) : -1;
   if (at >= 0 && at + 1 < FGridView->ColumnCount()) SetFocusedColumn(FGridView->Columns(at + 1));
 }
@@ -371,7 +371,7 @@ void TfrmDesign::AFocusNextColumnExecute() {
 void TfrmDesign::AMoveColumnLeftExecute() {
   if (!FGridView) return;
   readBackGrid();
-  TNrvGridColumn* c = FocusedColumn();
+  ReportGridColumn* c = FocusedColumn();
   const int at = c ? FGridView->IndexOf(c) : -1;
   if (at <= 0) return;
   FGridView->SetIndex(c, at - 1);
@@ -383,7 +383,7 @@ void TfrmDesign::AMoveColumnLeftExecute() {
 void TfrmDesign::AMoveColumnRightExecute() {
   if (!FGridView) return;
   readBackGrid();
-  TNrvGridColumn* c = FocusedColumn();
+  ReportGridColumn* c = FocusedColumn();
   const int at = c ? FGridView->IndexOf(c) : -1;
   if (at < 0 || at + 1 >= FGridView->ColumnCount()) return;
   FGridView->SetIndex(c, at + 1);
@@ -394,7 +394,7 @@ void TfrmDesign::AMoveColumnRightExecute() {
 
 void TfrmDesign::reportIdButtonClick() {
   if (!FDesigner) return;
-  QApplication::clipboard()->setText(QStringLiteral("ShowReport('") + NrvGuidText(FDesigner->ReportId()) +
+  QApplication::clipboard()->setText(QStringLiteral("ShowReport('") + GuidText(FDesigner->ReportId()) +
                                      QStringLiteral("')"));
   MesajGoster(QStringLiteral("Rapor Id bilgisi panoya kopyalandı."));
 }
@@ -403,12 +403,12 @@ void TfrmDesign::reportIdButtonClick() {
 
 QUuid TfrmDesign::CopyReportId(const QString& clipboardText) {
   if (!clipboardText.startsWith(kCopyMarker, Qt::CaseSensitive)) return {};
-  return NrvParseGuid(clipboardText.mid(kCopyMarker.size()));
+  return ParseGuid(clipboardText.mid(kCopyMarker.size()));
 }
 
 void TfrmDesign::mnuCopyAllClick() {
   if (!FDesigner) return;
-  QApplication::clipboard()->setText(kCopyMarker + NrvGuidText(FDesigner->ReportId()));
+  QApplication::clipboard()->setText(kCopyMarker + GuidText(FDesigner->ReportId()));
   UpdateActions();
 }
 
@@ -421,7 +421,7 @@ void TfrmDesign::mnuPasteClick() {
   tmp.SetCnn(FDesigner->Cnn());
   tmp.SetDBName(FDesigner->DBName());
   tmp.SetCnnList(FDesigner->GetCnnList());
-  if (!tmp.LoadReport(NrvGuidText(id), false)) return;
+  if (!tmp.LoadReport(GuidText(id), false)) return;
   const bool designed = FDesigner->isDesigned();
   readBackGrid();
   LoadGridDesign(FGridView.get(), tmp);

@@ -6,8 +6,8 @@
 #include "core/data/Field.h"
 #include "platform/grid/DataGrid.h"
 #include "reporttool/design/FrameDesign.h"
-#include "reporttool/definition/NrvGridColumn.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/definition/ReportGridColumn.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 
@@ -26,12 +26,12 @@ const char* const kSumKindRow[3] = {"DipHesaplama", "GrupDipHesaplama", "GrupHes
 const char* const kSumFormatRow[3] = {"DipFormat", "GrupDipFormat", "GrupFormat"};
 const char* const kSumCategory[3] = {" Dip Toplam", " Grup Dip Toplam", " Grup Toplam"};
 
-QString typeText(const TNrvGridColumn& c) {
+QString typeText(const ReportGridColumn& c) {
   const int at = int(TfrmDesign::repTypeValues().indexOf(c.Properties()));
   return at >= 0 ? TfrmDesign::repTypeTexts().value(at) : c.Properties();
 }
 
-const QStringList& formatsFor(const TNrvGridColumn& c) {
+const QStringList& formatsFor(const ReportGridColumn& c) {
   static const QStringList none;
   if (c.Properties() == QLatin1String(kCurrencyEdit)) return TfrmDesign::repCurrFormat();
   if (c.IsDateEdit()) return TfrmDesign::repDateFormat();
@@ -40,7 +40,7 @@ const QStringList& formatsFor(const TNrvGridColumn& c) {
 
 }  // namespace
 
-void TfrmDesign::ShowColumnInspector(TNrvGridColumn* c) {
+void TfrmDesign::ShowColumnInspector(ReportGridColumn* c) {
   FSummaryMode = false;
   cxVerticalGrid1->ClearRows();
   if (!c) {
@@ -50,53 +50,53 @@ void TfrmDesign::ShowColumnInspector(TNrvGridColumn* c) {
   }
   AColCaption->setText(c->Caption);
   AColFilterCaption->setText(c->HasEditor() ? typeText(*c) : QStringLiteral("Tip Ata"));
-  TNrvInspector* g = cxVerticalGrid1;
+  PropertyInspector* g = cxVerticalGrid1;
   const QString field = c->FieldName;
-  g->AddRow(QStringLiteral("Alan Adı"), field, TNrvInspector::ekReadOnly);
-  g->AddRow(QStringLiteral("Başlık"), c->Caption, TNrvInspector::ekText);
+  g->AddRow(QStringLiteral("Alan Adı"), field, PropertyInspector::ekReadOnly);
+  g->AddRow(QStringLiteral("Başlık"), c->Caption, PropertyInspector::ekText);
   g->AddRow(QStringLiteral("VarsayılanDeğer1"), FDesigner ? FDesigner->FDefaultValues.value(field) : QString(),
-            TNrvInspector::ekText);
+            PropertyInspector::ekText);
   g->AddRow(QStringLiteral("VarsayılanDeğer2"), FDesigner ? FDesigner->FDefaultValues2.value(field) : QString(),
-            TNrvInspector::ekText);
-  g->AddRow(QStringLiteral("Görünürlük"), c->Visible ? kYes : kNo, TNrvInspector::ekFixedList, {kYes, kNo});
-  g->AddRow(QStringLiteral("FiltredeOtomatikGörünür"), c->Tag == 1 ? kYes : kNo, TNrvInspector::ekFixedList, {kYes, kNo});
-  g->AddRow(QStringLiteral("Tip"), c->Properties(), TNrvInspector::ekFixedList, repTypeTexts(), nullptr, nullptr,
+            PropertyInspector::ekText);
+  g->AddRow(QStringLiteral("Görünürlük"), c->Visible ? kYes : kNo, PropertyInspector::ekFixedList, {kYes, kNo});
+  g->AddRow(QStringLiteral("FiltredeOtomatikGörünür"), c->Tag == 1 ? kYes : kNo, PropertyInspector::ekFixedList, {kYes, kNo});
+  g->AddRow(QStringLiteral("Tip"), c->Properties(), PropertyInspector::ekFixedList, repTypeTexts(), nullptr, nullptr,
             repTypeValues());
   addTypeRows(c);
   if (!FLoading && OnFocusedColumnChanged) OnFocusedColumnChanged(c);
 }
 
-void TfrmDesign::addTypeRows(TNrvGridColumn* c) {
-  TNrvInspector* g = cxVerticalGrid1;
+void TfrmDesign::addTypeRows(ReportGridColumn* c) {
+  PropertyInspector* g = cxVerticalGrid1;
   for (const char* r : {"Tür", "GörüntüBiçimi", "Hizalama", "Sorgu", "AnahtarAlan", "ListelenecekAlan"})
     g->RemoveRow(QString::fromUtf8(r));
   if (!c || !c->HasEditor()) return;
   QTreeWidgetItem* after = g->Row(QStringLiteral("Tip"));
   if (c->IsLookup()) {
-    after = g->AddRow(QStringLiteral("Sorgu"), c->HeaderHint, TNrvInspector::ekEllipsis, {}, nullptr, after);
-    after = g->AddRow(QStringLiteral("AnahtarAlan"), c->KeyFieldNames, TNrvInspector::ekText, {}, nullptr, after);
-    after = g->AddRow(QStringLiteral("ListelenecekAlan"), c->ListFieldNames, TNrvInspector::ekText, {}, nullptr, after);
+    after = g->AddRow(QStringLiteral("Sorgu"), c->HeaderHint, PropertyInspector::ekEllipsis, {}, nullptr, after);
+    after = g->AddRow(QStringLiteral("AnahtarAlan"), c->KeyFieldNames, PropertyInspector::ekText, {}, nullptr, after);
+    after = g->AddRow(QStringLiteral("ListelenecekAlan"), c->ListFieldNames, PropertyInspector::ekText, {}, nullptr, after);
   }
-  g->AddRow(QStringLiteral("Hizalama"), QString::number(c->Alignment), TNrvInspector::ekFixedList, kAlignTexts, nullptr,
+  g->AddRow(QStringLiteral("Hizalama"), QString::number(c->Alignment), PropertyInspector::ekFixedList, kAlignTexts, nullptr,
             nullptr, kAlignValues);
   if (c->IsDateEdit() || c->Properties() == QLatin1String(kCurrencyEdit))
-    g->AddRow(QStringLiteral("GörüntüBiçimi"), c->DisplayFormat, TNrvInspector::ekFreeList, formatsFor(*c));
+    g->AddRow(QStringLiteral("GörüntüBiçimi"), c->DisplayFormat, PropertyInspector::ekFreeList, formatsFor(*c));
   if (c->IsDateEdit())
-    g->AddRow(QStringLiteral("Tür"), repDateKind().value(qBound(0, c->Kind, 1)), TNrvInspector::ekFixedList, repDateKind());
+    g->AddRow(QStringLiteral("Tür"), repDateKind().value(qBound(0, c->Kind, 1)), PropertyInspector::ekFixedList, repDateKind());
 }
 
 void TfrmDesign::inspectorChanged(const QString& caption, const QString& text, const QString& value) {
   if (!FDesigner || !FGridView || FDestroying) return;
-  TNrvGridColumn* focused = FInspected;
+  ReportGridColumn* focused = FInspected;
   if (!focused) return;
   readBackGrid();
-  QList<TNrvGridColumn*> targets = FSelectedCells;
+  QList<ReportGridColumn*> targets = FSelectedCells;
   if (targets.isEmpty()) targets << focused;
   markChanged();
   if (FSummaryMode) {
     for (int p = 0; p < 3; ++p) {
       if (caption == QLatin1String(kSumFormatRow[p])) {
-        for (TNrvGridColumn* c : targets) c->SummaryFormat[p] = text;
+        for (ReportGridColumn* c : targets) c->SummaryFormat[p] = text;
         if (p == 2) focused->SummaryFormat[p] = text;
         applySummary(p, focused->SummaryKind[p], p == 2);
       } else if (caption == QLatin1String(kSumKindRow[p])) {
@@ -107,7 +107,7 @@ void TfrmDesign::inspectorChanged(const QString& caption, const QString& text, c
     return;
   }
   bool retype = false;
-  for (TNrvGridColumn* c : targets) {
+  for (ReportGridColumn* c : targets) {
     const QString field = c->FieldName;
     if (caption == QStringLiteral("Başlık")) {
       c->Caption = text;
@@ -155,7 +155,7 @@ void TfrmDesign::inspectorButton(const QString& caption) {
 
 // ---- summaries ------------------------------------------------------------------------------
 
-void TfrmDesign::ShowSummaryInspector(TNrvGridColumn* c) {
+void TfrmDesign::ShowSummaryInspector(ReportGridColumn* c) {
   if (!c) return;
   FSummaryMode = true;
   FInspected = c;
@@ -163,17 +163,17 @@ void TfrmDesign::ShowSummaryInspector(TNrvGridColumn* c) {
   for (int p = 0; p < 3; ++p) {
     QTreeWidgetItem* cat = cxVerticalGrid1->AddCategory(c->Name + QString::fromLatin1(kSumCategory[p]));
     cxVerticalGrid1->AddRow(QString::fromLatin1(kSumKindRow[p]), QString::number(qBound(0, c->SummaryKind[p], 5)),
-                            TNrvInspector::ekFixedList, kKindTexts, cat, nullptr, kKindValues);
-    cxVerticalGrid1->AddRow(QString::fromLatin1(kSumFormatRow[p]), c->SummaryFormat[p], TNrvInspector::ekFreeList,
+                            PropertyInspector::ekFixedList, kKindTexts, cat, nullptr, kKindValues);
+    cxVerticalGrid1->AddRow(QString::fromLatin1(kSumFormatRow[p]), c->SummaryFormat[p], PropertyInspector::ekFreeList,
                             formatsFor(*c), cat);
   }
 }
 
 void TfrmDesign::applySummary(int position, int kind, bool focusedOnly) {
   if (FDestroying || !FGridView || !FDesigner) return;
-  TNrvGridColumn* focused = FocusedColumn();
+  ReportGridColumn* focused = FocusedColumn();
   if (!focused) focused = FInspected;
-  QList<TNrvGridColumn*> targets;
+  QList<ReportGridColumn*> targets;
   if (focusedOnly) {
     if (focused) targets << focused;
   } else {
@@ -181,7 +181,7 @@ void TfrmDesign::applySummary(int position, int kind, bool focusedOnly) {
     targets = FSelectedCells;
     if (targets.isEmpty() && focused) targets << focused;
   }
-  for (TNrvGridColumn* c : targets) {
+  for (ReportGridColumn* c : targets) {
     c->SummaryKind[position] = kind;
     int at = -1;
     for (int i = 0; i < FDesigner->SummaryItems.size(); ++i)

@@ -16,9 +16,9 @@
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
 #include "reporttool/design/FrameDesign.h"
-#include "reporttool/definition/NrvGridColumn.h"
-#include "reporttool/viewer/NrvGridView.h"
-#include "reporttool/viewer/NrvKeyWindowModel.h"
+#include "reporttool/definition/ReportGridColumn.h"
+#include "reporttool/viewer/ReportGridView.h"
+#include "reporttool/viewer/KeyWindowModel.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "reporttool/definition/ReportToolDM.h"
@@ -51,7 +51,7 @@ void TfrmDesign::Load(TNrvReportDesigner* ADesigner) {
       const QSignalBlocker b1(FMemo), b2(txtReportTitle), b3(cbKeyFields);
       FMemo->setPlainText(ADesigner ? ADesigner->ReportSqlText() : QString());
       txtReportTitle->setText(ADesigner ? ADesigner->ReportCaption() : QString());
-      txtReportId->setText(ADesigner ? NrvGuidText(ADesigner->ReportId()) : QString());
+      txtReportId->setText(ADesigner ? GuidText(ADesigner->ReportId()) : QString());
       cbKeyFields->clear();
     }
     Q->Close();
@@ -147,7 +147,7 @@ void TfrmDesign::ExecuteQuery() {
 
 void TfrmDesign::forgetRemovedColumns() {
   // Columns the fields lack are gone: so are the pointers to them.
-  const auto gone = [this](const TNrvGridColumn* c) { return !FGridView || FGridView->IndexOf(c) < 0; };
+  const auto gone = [this](const ReportGridColumn* c) { return !FGridView || FGridView->IndexOf(c) < 0; };
   for (int i = int(FSelectedCells.size()) - 1; i >= 0; --i)
     if (gone(FSelectedCells[i])) FSelectedCells.removeAt(i);
   if (FInspected && gone(FInspected)) FInspected = nullptr;
@@ -165,7 +165,7 @@ void TfrmDesign::bindGrid() {
       FCurrentConn = connect(cxGrid1->view()->selectionModel(), &QItemSelectionModel::currentChanged, this,
                              [this](const QModelIndex& now, const QModelIndex& before) {
                                if (FBinding || FDestroying || now.column() == before.column()) return;
-                               TNrvGridColumn* c = columnAtLogical(now.column());
+                               ReportGridColumn* c = columnAtLogical(now.column());
                                if (c && c != FInspected) {
                                  FInspected = c;
                                  focusedColumnChanged();
@@ -182,7 +182,7 @@ void TfrmDesign::bindGrid() {
   }
   FBinding = false;
   if (!focusField.isEmpty()) {
-    if (TNrvGridColumn* c = FGridView ? FGridView->FindByFieldName(focusField) : nullptr) {
+    if (ReportGridColumn* c = FGridView ? FGridView->FindByFieldName(focusField) : nullptr) {
       FBinding = true;
       SetFocusedColumn(c);
       FBinding = false;
@@ -195,10 +195,10 @@ void TfrmDesign::applyColumnTweaks() {
   QList<GridColumn> cols = cxGrid1->columns();
   const QColor sel = palette().color(QPalette::Highlight).lighter(160);
   for (GridColumn& g : cols) {
-    const TNrvGridColumn* c = FGridView->FindByFieldName(g.fieldName);
+    const ReportGridColumn* c = FGridView->FindByFieldName(g.fieldName);
     if (!c) continue;
     if (c->IsCheckBox()) g.kind = GridColumnKind::Bool;
-    g.background = FSelectedCells.contains(const_cast<TNrvGridColumn*>(c)) ? sel : QColor();
+    g.background = FSelectedCells.contains(const_cast<ReportGridColumn*>(c)) ? sel : QColor();
   }
   cxGrid1->setColumns(cols);
 }
@@ -260,7 +260,7 @@ bool TfrmDesign::KaydedilmemisDegisiklikSor() {
   if (r == QMessageBox::No) {
     // Dropped: a stored definition reads its row again (the object may be shown again).
     TNrvReportDesigner* d = FDesigner;
-    if (!d->isNew() && d->LoadReport(NrvGuidText(d->ReportId()), false)) {
+    if (!d->isNew() && d->LoadReport(GuidText(d->ReportId()), false)) {
       if (FDesigner == d) Load(d);
     }
     d->SetDesigned(false);
@@ -272,7 +272,7 @@ bool TfrmDesign::KaydedilmemisDegisiklikSor() {
 
 // ---- focus and selection --------------------------------------------------------------------
 
-TNrvGridColumn* TfrmDesign::FocusedColumn() const {
+ReportGridColumn* TfrmDesign::FocusedColumn() const {
   if (!FGridView) return nullptr;
   if (FInspected && FGridView->IndexOf(FInspected) >= 0) return FInspected;
   const QModelIndex cur = cxGrid1->view()->currentIndex();
@@ -280,7 +280,7 @@ TNrvGridColumn* TfrmDesign::FocusedColumn() const {
   return nullptr;
 }
 
-void TfrmDesign::SetFocusedColumn(TNrvGridColumn* c) {
+void TfrmDesign::SetFocusedColumn(ReportGridColumn* c) {
   if (!c || !FGridView) return;
   const int logical = logicalOf(c);
   if (logical < 0) return;
@@ -297,7 +297,7 @@ void TfrmDesign::SetFocusedColumn(TNrvGridColumn* c) {
   }
 }
 
-void TfrmDesign::CellClick(TNrvGridColumn* c, Qt::KeyboardModifiers modifiers) {
+void TfrmDesign::CellClick(ReportGridColumn* c, Qt::KeyboardModifiers modifiers) {
   if (FDestroying || !FGridView || !c) return;
   if (modifiers & Qt::ControlModifier) {
     if (FSelectedCells.contains(c)) FSelectedCells.removeAll(c);
@@ -315,7 +315,7 @@ void TfrmDesign::CellClick(TNrvGridColumn* c, Qt::KeyboardModifiers modifiers) {
 
 void TfrmDesign::focusedColumnChanged() {
   if (FDestroying) return;
-  TNrvGridColumn* c = FocusedColumn();
+  ReportGridColumn* c = FocusedColumn();
   if (!c && FGridView && FGridView->ColumnCount() > 0) c = FGridView->Columns(0);
   FInspected = c;
   ShowColumnInspector(c);

@@ -15,7 +15,7 @@
 #include "core/data/NorvaneDB.h"
 #include "core/msg/Messages.h"
 #include "platform/ui/Errors.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 
@@ -109,7 +109,7 @@ TfrmFilter::TfrmFilter(QWidget* parent) : QWidget(parent), Q(std::make_unique<TD
 
 TfrmFilter::~TfrmFilter() = default;
 
-TNrvGridView* TfrmFilter::FGridView() const { return FGridView_.get(); }
+ReportGridView* TfrmFilter::FGridView() const { return FGridView_.get(); }
 
 QWidget* TfrmFilter::ValuePanel(int row, bool last) const {
   if (row < 0 || row >= kRows) return nullptr;
@@ -174,7 +174,7 @@ void TfrmFilter::PrepareFilter(TNrvReportDesigner* ADesigner) {
   }
   QList<int> tagged;
   for (const QString& f : Q->Active() ? Q->FieldNames() : QStringList()) {
-    TNrvGridColumn* c = FGridView_->FindByFieldName(f);
+    ReportGridColumn* c = FGridView_->FindByFieldName(f);
     FFields.insert(f, c);
     FFieldOrder << f;
     items << (c && !c->Caption.isEmpty() ? c->Caption : f);

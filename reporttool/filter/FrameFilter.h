@@ -12,7 +12,7 @@
 
 #include "core/data/Field.h"
 #include "reporttool/filter/FixFilterCriteria.h"
-#include "reporttool/definition/NrvFilterWhere.h"
+#include "reporttool/definition/FilterWhere.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,11 +23,11 @@ class QPushButton;
 class QToolButton;
 class SqlDialect;
 class TDDSet;
-class TNrvGridColumn;
-class TNrvGridView;
+class ReportGridColumn;
+class ReportGridView;
 class TNrvReportDesigner;
 
-class TfrmFilter : public QWidget, public TNrvFilterWhere {
+class TfrmFilter : public QWidget, public FilterWhere {
   Q_OBJECT
  public:
   static constexpr int kRows = 7;
@@ -71,10 +71,10 @@ class TfrmFilter : public QWidget, public TNrvFilterWhere {
 
   QList<TFixFilterCriteria> FixedFilterCriteria;
   // Field name -> the grid column showing it (nullptr: a field without a column).
-  QMap<QString, TNrvGridColumn*> FFields;
+  QMap<QString, ReportGridColumn*> FFields;
   // The result's fields in order (what the field boxes list).
   QStringList FFieldOrder;
-  TNrvGridView* FGridView() const;
+  ReportGridView* FGridView() const;
 
  public slots:
   void butOp1Click();
@@ -86,14 +86,14 @@ class TfrmFilter : public QWidget, public TNrvFilterWhere {
 
  private:
   void buildRowEditors(int row);
-  QWidget* makeEditor(const QString& field, const TNrvGridColumn* col, QWidget* panel);
+  QWidget* makeEditor(const QString& field, const ReportGridColumn* col, QWidget* panel);
   void applyDefault(QWidget* editor, const QString& expression);
   bool browseValues(QLineEdit* editor, bool up);
   QString rowCondition(int row, QString* error);
   TFieldType fieldType(const QString& field) const;
 
   TNrvReportDesigner* FDesigner = nullptr;
-  std::shared_ptr<TNrvGridView> FGridView_;
+  std::shared_ptr<ReportGridView> FGridView_;
   bool FQLimited = true;
   bool FFilling = false;
   const SqlDialect* FDialect = nullptr;

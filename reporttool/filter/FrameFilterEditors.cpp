@@ -16,7 +16,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Report.h"
 #include "reporttool/filter/FrameFilter.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "platform/text/Typed.h"
@@ -46,7 +46,7 @@ TFieldType TfrmFilter::fieldType(const QString& field) const {
   return f ? f->FieldType() : ftUnknown;
 }
 
-QWidget* TfrmFilter::makeEditor(const QString& field, const TNrvGridColumn* col, QWidget* panel) {
+QWidget* TfrmFilter::makeEditor(const QString& field, const ReportGridColumn* col, QWidget* panel) {
   QWidget* e = nullptr;
   const TFieldType t = fieldType(field);
   if (col && col->IsDateEdit()) {
@@ -109,7 +109,7 @@ void TfrmFilter::repFieldsPropertiesEditValueChanged(int row) {
   if (at <= 0) return;
   const QString field = FFieldOrder.value(at - 1);
   if (field.isEmpty()) return;
-  const TNrvGridColumn* col = FFields.value(field);
+  const ReportGridColumn* col = FFields.value(field);
   QWidget* first = makeEditor(field, col, ValuePanel(row, false));
   QWidget* second = makeEditor(field, col, ValuePanel(row, true));
   if (col && FDesigner) {

@@ -14,7 +14,7 @@
 #include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
 #include "reporttool/filter/FrameFilter.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 
@@ -59,7 +59,7 @@ QString TfrmFilter::rowCondition(int row, QString* error) {
   TNorvaneDB* db = FDesigner ? FDesigner->Cnn() : nullptr;
   const SqlDialect& d = FDialect ? *FDialect : LiteralDialect(db);
   const QString F = SqlFieldName(field, d);
-  const TNrvGridColumn* col = FFields.value(field);
+  const ReportGridColumn* col = FFields.value(field);
   const QString caption = col && !col->Caption.isEmpty() ? col->Caption : field;
   const auto between = [&](const QString& a, const QString& b) {
     return b.isEmpty() ? QString() : F + QStringLiteral(" between ") + a + QStringLiteral(" and ") + b;

@@ -143,7 +143,7 @@ void TFReportingToolFilter::btnTasarlaClick() {
     if (!def) return;
     TFReportingToolMain::DesignReport(def, QStringLiteral("DUDEREVIDO"));
     // The report runs again from its stored row, so what was saved is what is shown.
-    const QString guid = NrvGuidText(def->ReportId());
+    const QString guid = GuidText(def->ReportId());
     setResult(QDialog::Rejected);
     done(QDialog::Rejected);
     ShowReport(guid);

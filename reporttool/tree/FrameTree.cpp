@@ -63,9 +63,9 @@ QString plainDb(const QString& name) {
 
 // ---------------------------------------------------------------- the tree widget
 
-TNrvReportTree::TNrvReportTree(QWidget* parent) : QTreeWidget(parent) {}
+ReportTreeWidget::ReportTreeWidget(QWidget* parent) : QTreeWidget(parent) {}
 
-void TNrvReportTree::dragMoveEvent(QDragMoveEvent* e) {
+void ReportTreeWidget::dragMoveEvent(QDragMoveEvent* e) {
   QTreeWidgetItem* target = itemAt(e->position().toPoint());
   if (e->source() == this && TfrmTree::CanDrop(currentItem(), target))
     e->acceptProposedAction();
@@ -73,7 +73,7 @@ void TNrvReportTree::dragMoveEvent(QDragMoveEvent* e) {
     e->ignore();
 }
 
-void TNrvReportTree::dropEvent(QDropEvent* e) {
+void ReportTreeWidget::dropEvent(QDropEvent* e) {
   QTreeWidgetItem* target = itemAt(e->position().toPoint());
   // The move is ours: the widget's own would take the node out of the written order.
   e->setDropAction(Qt::IgnoreAction);
@@ -125,7 +125,7 @@ void TfrmTree::buildTree() {
   searchRow->addWidget(btnSearchClear);
   l->addLayout(searchRow);
 
-  TTree = new TNrvReportTree(page);
+  TTree = new ReportTreeWidget(page);
   TTree->setObjectName(QStringLiteral("TTree"));
   TTree->setColumnCount(9);
   TTree->setHeaderLabels({QStringLiteral("PARENTID"), QStringLiteral("REPORTID"), QStringLiteral("TITLE"),
@@ -322,7 +322,7 @@ QVariant TReportTreeNode::data(int column, int role) const {
   if (own.isValid()) return own;
   const bool report = TfrmTree::isReport(this);
   if (role == Qt::UserRole) return report ? 1 : 0;  // the image index
-  auto* tree = qobject_cast<TNrvReportTree*>(treeWidget());
+  auto* tree = qobject_cast<ReportTreeWidget*>(treeWidget());
   if (!tree) return {};
   if (role == Qt::DecorationRole) return report ? tree->NodeLook().report : tree->NodeLook().category;
   return report ? QVariant() : QVariant(tree->NodeLook().bold);
@@ -338,7 +338,7 @@ void TReportTreeNode::setData(int column, int role, const QVariant& value) {
   QTreeWidgetItem::setData(column, role, value);
 }
 
-const TNrvReportTree::TNodeLook& TNrvReportTree::NodeLook() {
+const ReportTreeWidget::TNodeLook& ReportTreeWidget::NodeLook() {
   if (!look_) {
     look_ = std::make_unique<TNodeLook>();
     look_->report = style()->standardIcon(QStyle::SP_FileIcon);
@@ -474,7 +474,7 @@ QTreeWidgetItem* TfrmTree::Focused() const { return TTree->currentItem(); }
 
 TNrvReportTypes TfrmTree::pressedKind() const {
   const int id = btnRType->checkedId();
-  return id < 0 ? tnrvRTGrid : NrvReportTypeFromOrdinal(id);
+  return id < 0 ? tnrvRTGrid : ReportTypeFromOrdinal(id);
 }
 
 void TfrmTree::prepareFocused() {
@@ -511,7 +511,7 @@ void TfrmTree::prepareFocused() {
 void TfrmTree::bringToFocused() {
   QTreeWidgetItem* n = Focused();
   if (!isReport(n) || !dsg) return;
-  if (NrvGuidText(dsg->ReportId()) != n->text(TTreeGUID) || frmFilter1->Designer() != dsg.get()) prepareFocused();
+  if (GuidText(dsg->ReportId()) != n->text(TTreeGUID) || frmFilter1->Designer() != dsg.get()) prepareFocused();
 }
 
 void TfrmTree::APrepareExecute() { prepareFocused(); }
@@ -519,7 +519,7 @@ void TfrmTree::APrepareExecute() { prepareFocused(); }
 void TfrmTree::APreviewExecute() {
   if (!isReport(Focused())) return;
   bringToFocused();
-  if (NrvGuidText(dsg->ReportId()) != Focused()->text(TTreeGUID)) return;  // the load failed and said so
+  if (GuidText(dsg->ReportId()) != Focused()->text(TTreeGUID)) return;  // the load failed and said so
   TFReportingToolPreview::ShowReport(dsg.get(), frmFilter1, pressedKind());
 }
 
@@ -527,7 +527,7 @@ QString TfrmTree::GetSelectedReportUUID(bool OnlyReport) {
   QTreeWidgetItem* n = Focused();
   if (!OnlyReport || !isReport(n)) return {};
   bringToFocused();
-  return dsg ? NrvGuidText(dsg->ReportId()) : QString();
+  return dsg ? GuidText(dsg->ReportId()) : QString();
 }
 
 void TfrmTree::AEditReportExecute() {

@@ -55,10 +55,10 @@ class TReportTreeNode : public QTreeWidgetItem {
 };
 
 // The visible tree: drops land only on categories outside the dragged branch.
-class TNrvReportTree : public QTreeWidget {
+class ReportTreeWidget : public QTreeWidget {
   Q_OBJECT
  public:
-  explicit TNrvReportTree(QWidget* parent = nullptr);
+  explicit ReportTreeWidget(QWidget* parent = nullptr);
   std::function<bool(QTreeWidgetItem* target)> OnDropOn;
   // One icon per kind and one bold font for categories, shared by every node.
   struct TNodeLook {
@@ -116,7 +116,7 @@ class TfrmTree : public QWidget {
   static bool CanDrop(const QTreeWidgetItem* dragged, const QTreeWidgetItem* target);
 
   // ---- components ---------------------------------------------------------------------
-  TNrvReportTree* TTree;
+  ReportTreeWidget* TTree;
   QLineEdit* txtSearch;
   QToolButton* btnSearchNext;   // "Sonraki" (text button 0)
   QToolButton* btnSearchClear;  // "X" (text button 1)

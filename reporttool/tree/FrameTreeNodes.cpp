@@ -31,7 +31,7 @@ bool walkAll(const QTreeWidget* t, const std::function<bool(QTreeWidgetItem*)>& 
 
 // A GUID as a statement may take it; anything else is no node of ours.
 QString checkedGuid(const QString& text) {
-  const QUuid id = NrvParseGuid(text);
+  const QUuid id = ParseGuid(text);
   if (id.isNull()) throw EError(QStringLiteral("Geçersiz rapor kimliği: %1").arg(text));
   return text;
 }
@@ -154,7 +154,7 @@ QTreeWidgetItem* TfrmTree::addNode(QTreeWidgetItem* parent, bool report, const Q
 
 QTreeWidgetItem* TfrmTree::addNewNode(QTreeWidgetItem* parent, bool report) {
   return addNode(parent, report, report ? QStringLiteral("Yeni Rapor") : QStringLiteral("Yeni Kategori"),
-                 NrvGuidText(QUuid::createUuid()), QStringLiteral("206"));
+                 GuidText(QUuid::createUuid()), QStringLiteral("206"));
 }
 
 void TfrmTree::ATreeNewNodeExecute() {
@@ -267,7 +267,7 @@ void TfrmTree::ATreeCloneReportExecute() {
   TNorvaneDB* db = ListConnection();
   if (!db) throw EError(QStringLiteral("Rapor tanımları için bağlantı yok."));
   db->EnsureConnected();
-  db->Run(TfrmDesign::CloneReportSql(dbName(), NrvGuidText(QUuid::createUuid()), dlg.textValue(), source));
+  db->Run(TfrmDesign::CloneReportSql(dbName(), GuidText(QUuid::createUuid()), dlg.textValue(), source));
   MesajGoster(QStringLiteral("Kopya rapor oluşturuldu!"));
 }
 
@@ -309,7 +309,7 @@ void TfrmTree::Reorder() {
 
 QTreeWidgetItem* TfrmTree::ReportSaved(TNrvReportDesigner* ADesigner) {
   if (!ADesigner) return nullptr;
-  const QString id = NrvGuidText(ADesigner->ReportId());
+  const QString id = GuidText(ADesigner->ReportId());
   QTreeWidgetItem* n = FindByGuid(id);
   if (n) {
     FFilling = true;

@@ -32,7 +32,7 @@
 #include "reporttool/design/FrameDesign.h"
 #include "reporttool/filter/FrameFilter.h"
 #include "reporttool/tree/FrameTree.h"
-#include "reporttool/definition/NrvGridColumn.h"
+#include "reporttool/definition/ReportGridColumn.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportToolDM.h"
 #include "reporttool/ReportingToolShow.h"
@@ -263,7 +263,7 @@ void TFReportingToolMain::wireFrames(bool withTypeClick) {
   frmDesign1->OnReportSaved = [this](TNrvReportDesigner* d) {
     if (Ribbon->isTabVisible(kTabTree)) frmTree1->ReportSaved(d);
   };
-  frmDesign1->OnFocusedColumnChanged = [this](TNrvGridColumn* c) { edtColumnCaption->setText(c ? c->Caption : QString()); };
+  frmDesign1->OnFocusedColumnChanged = [this](ReportGridColumn* c) { edtColumnCaption->setText(c ? c->Caption : QString()); };
 }
 
 // ---------------------------------------------------------------- tabs
@@ -394,7 +394,7 @@ void TFReportingToolMain::AYetkilendirmeExecute() {
 }
 
 void TFReportingToolMain::edtColumnCaptionChange(const QString& text) {
-  TNrvGridColumn* c = frmDesign1->GridView() ? frmDesign1->FocusedColumn() : nullptr;
+  ReportGridColumn* c = frmDesign1->GridView() ? frmDesign1->FocusedColumn() : nullptr;
   if (!c) return;
   // Through the inspector when it shows the column, so the grid and the changed mark follow.
   if (!frmDesign1->cxVerticalGrid1->Row(QStringLiteral("Başlık")) ||
@@ -408,7 +408,7 @@ void TFReportingToolMain::lstDefaultOutputClick(QListWidgetItem* item) {
     refreshDefaultOutput();
     return;
   }
-  frmDesign1->SetDefaultReportType(NrvReportTypeFromOrdinal(i));
+  frmDesign1->SetDefaultReportType(ReportTypeFromOrdinal(i));
   refreshDefaultOutput();
 }
 

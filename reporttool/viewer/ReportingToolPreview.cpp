@@ -37,8 +37,8 @@
 #include "platform/ui/Errors.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "reporttool/filter/FrameFilter.h"
-#include "reporttool/viewer/NrvGridView.h"
-#include "reporttool/viewer/NrvKeyWindowModel.h"
+#include "reporttool/viewer/ReportGridView.h"
+#include "reporttool/viewer/KeyWindowModel.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 
 namespace {

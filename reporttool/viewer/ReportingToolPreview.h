@@ -16,7 +16,7 @@
 #include "core/data/Field.h"
 #include "platform/grid/FilterCriteria.h"
 #include "platform/grid/GridTypes.h"
-#include "reporttool/definition/NrvPageSetup.h"
+#include "reporttool/definition/GridPageSetup.h"
 #include "reporttool/definition/NrvReportTypes.h"
 #include "reporttool/viewer/ViewerGridSql.h"
 
@@ -38,8 +38,8 @@ class TAnalizSatirlari;
 class TDDSet;
 class TFormML;
 class TfrmFilter;
-class TNrvGridView;
-class TNrvKeyWindowModel;
+class ReportGridView;
+class KeyWindowModel;
 class TNrvReportDesigner;
 class BackgroundJob;
 namespace rpt {
@@ -68,7 +68,7 @@ class TFReportingToolPreview : public QWidget {
   TNrvReportDesigner* Designer() const { return FDesigner.get(); }
   TNrvReportDesigner* OrgDesigner() const { return FOrgDesigner; }
   TfrmFilter* Filter() const { return FFilter.get(); }
-  TNrvGridView* GridView() const { return FGridView.get(); }
+  ReportGridView* GridView() const { return FGridView.get(); }
   const QString& FinalSql() const { return FFinalSql; }
   const QString& GridFilter() const { return FGridFilter; }
   const QString& GridOrder() const { return FGridOrder; }
@@ -90,11 +90,11 @@ class TFReportingToolPreview : public QWidget {
   static inline int ReadTurnMs = 100;
   bool GridMode() const { return FGridMode; }
   bool ServerMode() const;
-  TNrvKeyWindowModel* ServerSource() const { return Q; }
+  KeyWindowModel* ServerSource() const { return Q; }
   TDDSet* QAdo() const;
   // Times QAdo was opened since the viewer was made.
   int QAdoOpens() const { return FQAdoOpens; }
-  TNrvPageSetup& PageSetup() { return CompPrinter; }
+  GridPageSetup& PageSetup() { return CompPrinter; }
   // The pages of the "Fast-Report" page (null while none).
   std::shared_ptr<rpt::PreparedReport> FRPages() const { return FRReport; }
   void SetBusy(bool on) { FBusy = on; }
@@ -204,7 +204,7 @@ class TFReportingToolPreview : public QWidget {
   void bindGridSource();
   void unbindGridSource();
   void applyColumnTweaks();
-  TNrvFilterField filterField(const QString& field) const;
+  FilterField filterField(const QString& field) const;
   void buildDynamic(int kind);
   void showPages(std::shared_ptr<rpt::PreparedReport> pages, int kind);
   void PCChange();
@@ -221,7 +221,7 @@ class TFReportingToolPreview : public QWidget {
   std::unique_ptr<TNrvReportDesigner> FDesigner;
   TNrvReportDesigner* FOrgDesigner = nullptr;
   std::unique_ptr<TfrmFilter> FFilter;
-  std::unique_ptr<TNrvGridView> FGridView;
+  std::unique_ptr<ReportGridView> FGridView;
   QString FFinalSql, FGridFilter, FGridOrder, FQAdoSql;
   bool FBusy = false;
   QPointer<BackgroundJob> FJob;
@@ -232,9 +232,9 @@ class TFReportingToolPreview : public QWidget {
   qint64 FNextTurn = 0;
   bool FGridMode = true;
   int FQAdoOpens = 0;
-  TNrvPageSetup CompPrinter;
+  GridPageSetup CompPrinter;
   std::unique_ptr<TDDSet> QFields;  // the final SQL's fields in server mode (no rows)
-  TNrvKeyWindowModel* Q = nullptr;
+  KeyWindowModel* Q = nullptr;
   std::unique_ptr<DDSetModel> dsAdo;
   std::unique_ptr<DDSetGridOwner> adoOwner;
   std::unique_ptr<TAnalizSatirlari> memRows;

@@ -22,8 +22,8 @@
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
 #include "reporttool/filter/FrameFilter.h"
-#include "reporttool/viewer/NrvGridView.h"
-#include "reporttool/viewer/NrvKeyWindowModel.h"
+#include "reporttool/viewer/ReportGridView.h"
+#include "reporttool/viewer/KeyWindowModel.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "reporttool/definition/ReportToolDM.h"
@@ -49,7 +49,7 @@ bool isText(TFieldType t) { return IsStringFieldType(t) || IsMemoFieldType(t) ||
 // The grid's criteria read as the viewer's SQL reads them, so a filter gives the same rows
 // with the rows in memory as on the server: a plain text value is a prefix search, a value
 // ending in the wildcard a pattern, a time column at 00:00 no condition.
-FilterCriteria asTheSqlReadsIt(const FilterCriteria& c, const std::function<TNrvFilterField(const QString&)>& info) {
+FilterCriteria asTheSqlReadsIt(const FilterCriteria& c, const std::function<FilterField(const QString&)>& info) {
   if (c.group) {
     FilterCriteria g = c;
     g.children.clear();
@@ -59,7 +59,7 @@ FilterCriteria asTheSqlReadsIt(const FilterCriteria& c, const std::function<TNrv
     }
     return g;
   }
-  const TNrvFilterField f = info(c.field);
+  const FilterField f = info(c.field);
   if (f.displayFormat.toUpper() == QLatin1String("HH:MM") && c.values.size() == 1) {
     const QVariant v = c.values.first();
     const QTime t = v.typeId() == QMetaType::QTime ? v.toTime() : v.toDateTime().time();
@@ -80,7 +80,7 @@ FilterCriteria asTheSqlReadsIt(const FilterCriteria& c, const std::function<TNrv
 // The rows in memory, with the report's lookup lists.
 class MemoryList : public TAnalizListesi {
  public:
-  MemoryList(LookupFn lookups, std::function<TNrvFilterField(const QString&)> info, QObject* parent)
+  MemoryList(LookupFn lookups, std::function<FilterField(const QString&)> info, QObject* parent)
       : TAnalizListesi(parent), lookups_(std::move(lookups)), info_(std::move(info)) {}
   QList<QPair<QVariant, QString>> lookupItems(const QString& field) override { return lookups_(field); }
 
@@ -89,7 +89,7 @@ class MemoryList : public TAnalizListesi {
 
  private:
   LookupFn lookups_;
-  std::function<TNrvFilterField(const QString&)> info_;
+  std::function<FilterField(const QString&)> info_;
 };
 
 }  // namespace
@@ -215,7 +215,7 @@ void TFReportingToolPreview::openData() {
 }
 
 void TFReportingToolPreview::openServerMode() {
-  if (!Q) Q = new TNrvKeyWindowModel(this);
+  if (!Q) Q = new KeyWindowModel(this);
   QList<QPair<QString, TFieldType>> fields;
   for (int i = 0; i < QFields->FieldCount(); ++i) fields << qMakePair(QFields->Fields(i)->FieldName(), QFields->Fields(i)->FieldType());
   const QString sql = ::QAdoBeforeOpen(FFinalSql, FGridFilter, QString());
@@ -320,9 +320,9 @@ bool TFReportingToolPreview::QAdoFetchProgress(int rows) {
 
 void TFReportingToolPreview::bindGridSource() {
   TNrvReportDesigner* def = FDesigner.get();
-  TNrvGridView* view = FGridView.get();
+  ReportGridView* view = FGridView.get();
   LookupFn lookups = [def, view](const QString& field) -> QList<QPair<QVariant, QString>> {
-    const TNrvGridColumn* c = view ? view->FindByFieldName(field) : nullptr;
+    const ReportGridColumn* c = view ? view->FindByFieldName(field) : nullptr;
     return c && c->IsLookup() ? LookupItems(*def, *c) : QList<QPair<QVariant, QString>>();
   };
   FGridView->BindTo(*cxGrid1);
@@ -346,7 +346,7 @@ void TFReportingToolPreview::bindGridSource() {
     // Check boxes and time columns as the grid shows them.
     QHash<QString, PivotFieldKind> kinds;
     for (int i = 0; i < view->ColumnCount(); ++i) {
-      const TNrvGridColumn* c = view->Columns(i);
+      const ReportGridColumn* c = view->Columns(i);
       if (c->IsCheckBox()) kinds.insert(c->FieldName, PivotFieldKind::Bool);
       else if (c->DisplayFormat.toUpper() == QLatin1String("HH:MM")) kinds.insert(c->FieldName, PivotFieldKind::Time);
     }
@@ -364,16 +364,16 @@ void TFReportingToolPreview::applyColumnTweaks() {
   QList<GridColumn> cols = cxGrid1->columns();
   for (GridColumn& c : cols) {
     c.caption = DilCevir(c.caption);
-    if (const TNrvGridColumn* nc = FGridView->FindByFieldName(c.fieldName); nc && nc->IsCheckBox()) c.kind = GridColumnKind::Bool;
+    if (const ReportGridColumn* nc = FGridView->FindByFieldName(c.fieldName); nc && nc->IsCheckBox()) c.kind = GridColumnKind::Bool;
   }
   cxGrid1->setColumns(cols);
 }
 
-TNrvFilterField TFReportingToolPreview::filterField(const QString& field) const {
-  TNrvFilterField out;
+FilterField TFReportingToolPreview::filterField(const QString& field) const {
+  FilterField out;
   const TDDSet* data = ServerMode() ? QFields.get() : QAdo();
   if (const TField* f = data ? data->FindField(field) : nullptr) out.type = f->FieldType();
-  if (const TNrvGridColumn* c = FGridView ? FGridView->FindByFieldName(field) : nullptr) {
+  if (const ReportGridColumn* c = FGridView ? FGridView->FindByFieldName(field) : nullptr) {
     out.displayFormat = c->DisplayFormat;
     if (c->IsCheckBox()) out.type = ftBoolean;
   }

@@ -36,9 +36,9 @@
 #include "platform/ui/Errors.h"
 #include "reports/container/DDSetDataSource.h"
 #include "reports/container/FastReport3.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/ReportSqlHelper.h"
-#include "reporttool/dialogs/NrvPageSetupDialog.h"
+#include "reporttool/dialogs/PageSetupDialog.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportToolDM.h"
 #include "reporttool/tree/ReportingToolMain.h"
@@ -201,7 +201,7 @@ bool TFReportingToolPreview::GridToPdf(const QString& path) {
 
 void TFReportingToolPreview::APageSetupExecute() {
   LoadPrinterDesign(CompPrinter, *FDesigner);
-  if (TFNrvPageSetupDialog::Edit(CompPrinter, this)) {
+  if (PageSetupDialog::Edit(CompPrinter, this)) {
     FDesigner->PreviewDesign = CompPrinter.Save();
     FDesigner->SetDesigned(true);
   }
@@ -363,7 +363,7 @@ void TFReportingToolPreview::ACreateFRDesingDMExecute() { buildDynamic(1); }
 void TFReportingToolPreview::BuildSpreadSheet(bool force) {
   if (FSheetBuilt && !force) return;
   // The sheet's file lives in a folder of this user only.
-  const QString file = QDir(privateFolder()).filePath(NrvGuidText(FDesigner->ReportId()) + QStringLiteral(".xlsx"));
+  const QString file = QDir(privateFolder()).filePath(GuidText(FDesigner->ReportId()) + QStringLiteral(".xlsx"));
   if (force || !QFileInfo::exists(file)) {
     if (!ExportGrid(false, file)) return;
   }

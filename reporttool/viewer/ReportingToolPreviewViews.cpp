@@ -13,7 +13,7 @@
 #include "platform/grid/GridLayout.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/Errors.h"
-#include "reporttool/definition/NrvMemIni.h"
+#include "reporttool/definition/MemIni.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/viewer/ReportingToolPreview.h"
 #include "reporttool/viewer/ReportingViews.h"

@@ -26,11 +26,11 @@ QDate dateOf(const QVariant& v) {
 
 class Translator {
  public:
-  Translator(const TNrvFilterFields& f, const SqlDialect& d, QChar w) : fields_(f), d_(d), wild_(w) {}
+  Translator(const FilterFields& f, const SqlDialect& d, QChar w) : fields_(f), d_(d), wild_(w) {}
 
   // One criterion's condition; the tree around it is walked by FiltreAgaciSQL.
   QString condition(const FilterCriteria& c) const {
-    const TNrvFilterField info = fields_ ? fields_(c.field) : TNrvFilterField{};
+    const FilterField info = fields_ ? fields_(c.field) : FilterField{};
     const QString F = SqlFieldName(c.field, d_);
     if (c.op == FilterOperator::IsNull) return QStringLiteral(" (") + F + QStringLiteral(" IS NULL)");
     if (c.op == FilterOperator::IsNotNull) return QStringLiteral(" (") + F + QStringLiteral(" IS NOT NULL)");
@@ -101,7 +101,7 @@ class Translator {
     return *out;
   }
 
-  const TNrvFilterFields& fields_;
+  const FilterFields& fields_;
   const SqlDialect& d_;
   QChar wild_;
 };
@@ -119,7 +119,7 @@ QString SqlDateTimeLiteralFmt(const QDateTime& v, const QString& format) {
   return SQLTirnak(v.toString(f.replace(QStringLiteral("nn"), QStringLiteral("mm"))));
 }
 
-QString ApplyGridFilterToSql(const FilterCriteria& filter, const TNrvFilterFields& fields, const SqlDialect& dialect,
+QString ApplyGridFilterToSql(const FilterCriteria& filter, const FilterFields& fields, const SqlDialect& dialect,
                              QChar wildcard) {
   const Translator t(fields, dialect, wildcard);
   return FiltreAgaciSQL(filter, [&t](const FilterCriteria& c) { return t.condition(c); }, QStringLiteral(" "));

@@ -13,16 +13,16 @@
 
 class SqlDialect;
 
-struct TNrvFilterField {
+struct FilterField {
   TFieldType type = ftUnknown;
   QString displayFormat;  // "HH:MM" marks a time column
 };
-using TNrvFilterFields = std::function<TNrvFilterField(const QString& field)>;
+using FilterFields = std::function<FilterField(const QString& field)>;
 
 // The filter tree as one condition (empty for no filter). A root of "not" kind gives
 // "NOT (...)". Every value becomes a literal; a number that is no number raises EError
 // naming the field.
-QString ApplyGridFilterToSql(const FilterCriteria& filter, const TNrvFilterFields& fields, const SqlDialect& dialect,
+QString ApplyGridFilterToSql(const FilterCriteria& filter, const FilterFields& fields, const SqlDialect& dialect,
                              QChar wildcard = QLatin1Char('%'));
 // The ORDER BY list of the grid's sort ("A,B DESC"); empty for none.
 QString GridSortingChanged(const GridSortKeys& sort, const SqlDialect& dialect);

@@ -29,11 +29,11 @@ class ReportToolFixture : public ::testing::Test {
   std::unique_ptr<TNrvReportDesigner> loaded(const QUuid& id, bool preview) {
     auto r = std::make_unique<TNrvReportDesigner>();
     r->SetCnn(sdm->DB);
-    EXPECT_TRUE(r->LoadReport(NrvGuidText(id), preview));
+    EXPECT_TRUE(r->LoadReport(GuidText(id), preview));
     return r;
   }
   QVariant column(const QUuid& id, const QString& col) {
-    return SqlValue(setupDb(), QStringLiteral("SELECT %1 FROM RT_REPORTS WHERE GUID = '%2'").arg(col, NrvGuidText(id)));
+    return SqlValue(setupDb(), QStringLiteral("SELECT %1 FROM RT_REPORTS WHERE GUID = '%2'").arg(col, GuidText(id)));
   }
   int reportRows() { return SqlCount(setupDb(), QStringLiteral("SELECT COUNT(*) FROM RT_REPORTS")); }
   // A second SQLite file standing for the central report store, named in Database.ini.

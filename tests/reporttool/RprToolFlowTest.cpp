@@ -15,8 +15,8 @@
 #include "core/util/Utils.h"
 #include "platform/grid/DataGrid.h"
 #include "reporttool/design/FrameDesign.h"
-#include "reporttool/definition/NrvGridColumn.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/definition/ReportGridColumn.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/design/ReportingTableWizard.h"
 #include "reporttool/filter/ReportingToolFilter.h"
 #include "reporttool/tree/ReportingToolMain.h"
@@ -30,7 +30,7 @@ QString fixture(const QString& name) { return KaynakKlasoru() + "/tests/reportto
 
 QStringList columnsOf(TfrmDesign* f) {
   QStringList out;
-  TNrvGridView* v = f->GridView();
+  ReportGridView* v = f->GridView();
   if (!v) return out;
   for (int i = 0; i < v->ColumnCount(); ++i) out << v->Columns(i)->FieldName + "=" + v->Columns(i)->Caption;
   return out;

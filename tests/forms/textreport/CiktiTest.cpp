@@ -24,7 +24,7 @@
 #include "platform/print/PrinterBackend.h"
 #include "platform/print/RawPrinter.h"
 #include "tests/forms/StdDevFixture.h"
-#include "forms/print/YaziciAyar.h"
+#include "forms/print/YaziciAyarPenceresi.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/PrivateCups.h"
 #include "core/dm/SayfaBasliklari.h"
@@ -383,7 +383,7 @@ TEST_F(ViewerCups, F4PrintsToTheCupsPdfQueue) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
   v.ESS->setText(QStringLiteral("60"));
   host.answer([](QDialog* d) {
-    auto* a = qobject_cast<TFYaziciAyar*>(d);
+    auto* a = qobject_cast<YaziciAyarPenceresi*>(d);
     EXPECT_TRUE(a);
     if (a) a->Yazici->setCurrentText(PrivateCups::pdfQueue());
     return int(QDialog::Accepted);

@@ -6,7 +6,7 @@
 #include "core/schema/SchemaRoutines.h"
 #include "core/schema/SetupTables.h"
 #include "core/security/OperationPasswords.h"
-#include "reporttool/definition/NrvFilterWhere.h"
+#include "reporttool/definition/FilterWhere.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "tests/reporttool/ReportToolFixture.h"
 
@@ -43,7 +43,7 @@ TEST_F(CentralStore, SendingAsksTheUploadCodeAndRestoresTheDefinition) {
   r->SaveReportToKavroServer();
   EXPECT_EQ(centralRows(), 1) << "a second connection sees the row";
   EXPECT_EQ(SqlValue(central(), "SELECT TITLE FROM RT_REPORTS").toString(), "Merkeze");
-  EXPECT_EQ(SqlValue(central(), "SELECT GUID FROM RT_REPORTS").toString(), NrvGuidText(r->ReportId()));
+  EXPECT_EQ(SqlValue(central(), "SELECT GUID FROM RT_REPORTS").toString(), GuidText(r->ReportId()));
   EXPECT_EQ(r->Cnn(), sdm->DB);
   EXPECT_EQ(r->DBName(), "DUDEREVIDO");
   EXPECT_TRUE(r->isNew());

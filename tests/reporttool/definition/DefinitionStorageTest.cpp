@@ -38,7 +38,7 @@ TEST_F(DefinitionStorage, RoundTripsEveryColumnItOwns) {
   EXPECT_EQ(column(id, "MODULEID").toInt(), 5);
   EXPECT_EQ(column(id, "REPORTTYPE").toInt(), 1);
   EXPECT_EQ(column(id, "DEFAULTFORMAT").toInt(), 3);
-  EXPECT_EQ(column(id, "MASTERGUID").toString(), NrvGuidText(master));
+  EXPECT_EQ(column(id, "MASTERGUID").toString(), GuidText(master));
   EXPECT_TRUE(column(id, "PAGEDESIGN").isNull());
   EXPECT_TRUE(column(id, "VIEW1").isNull());
   EXPECT_EQ(column(id, "SQL").toString(), "SELECT KODU, ADI FROM CARI\r\nWHERE ADI LIKE 'Ş%'\r\n");
@@ -143,11 +143,11 @@ TEST_F(DefinitionStorage, FailedLoadLeavesTheDefinitionUnchanged) {
   auto r = loaded(a->ReportId(), true);
   r->SetReportCaption("A değişti");
   host.clear();
-  EXPECT_FALSE(r->LoadReport(NrvGuidText(QUuid::createUuid()), false));
+  EXPECT_FALSE(r->LoadReport(GuidText(QUuid::createUuid()), false));
   EXPECT_FALSE(r->LoadReport("' OR 1=1 --", false));
   EXPECT_EQ(host.texts(), QStringList({"Rapor yüklemedi. (Rapor Yok)", "Rapor yüklemedi. (Rapor Yok)"}));
   SqlExec(setupDb(), "ALTER TABLE RT_REPORTS DROP COLUMN VIEW5_TITLE");
-  EXPECT_FALSE(r->LoadReport(NrvGuidText(b->ReportId()), true));
+  EXPECT_FALSE(r->LoadReport(GuidText(b->ReportId()), true));
   EXPECT_EQ(host.texts().size(), 3) << "the engine's error is shown";
   EXPECT_EQ(r->ReportId(), a->ReportId());
   EXPECT_EQ(r->ReportCaption(), "A değişti");
@@ -202,7 +202,7 @@ TEST_F(DefinitionStorage, AStockReaderReadsTheRows) {
   ASSERT_TRUE(py.waitForFinished(30000));
   const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split('\n');
   ASSERT_GE(out.size(), 3) << py.readAllStandardError().toStdString();
-  EXPECT_EQ(out[0], NrvGuidText(r->ReportId()));
+  EXPECT_EQ(out[0], GuidText(r->ReportId()));
   EXPECT_EQ(out[1], "Müşteri");
   EXPECT_EQ(out[2], QString::number(r->GridDesign.size()));
 }

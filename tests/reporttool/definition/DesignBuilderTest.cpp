@@ -13,7 +13,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportDesigner.h"
 #include "platform/report/ReportXml.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/ReportToolDM.h"
 #include "tests/reporttool/ReportToolFixture.h"
 #include "tests/support/DosyaSec.h"
@@ -22,8 +22,8 @@ namespace {
 
 class DesignBuilder : public ReportToolFixture {
  protected:
-  TNrvGridColumn* col(const QString& field, int width, const QString& caption) {
-    TNrvGridColumn* c = view.CreateColumn();
+  ReportGridColumn* col(const QString& field, int width, const QString& caption) {
+    ReportGridColumn* c = view.CreateColumn();
     c->FieldName = field;
     c->Name = "TcxGrid" + field;
     c->Caption = caption;
@@ -47,7 +47,7 @@ class DesignBuilder : public ReportToolFixture {
     return l.empty() ? nullptr : l.front();
   }
 
-  TNrvGridView view;
+  ReportGridView view;
   TfReportToolDM dm;
   std::unique_ptr<TNrvReportDesigner> def = newReport("Satış Listesi");
 };
@@ -57,7 +57,7 @@ TEST_F(DesignBuilder, ColumnsShareThePrintableWidth) {
   col("ADI", 100, "Adı");
   col("TUTAR", 200, "Tutar")->SetProperties("TcxCurrencyEditProperties");
   view.FindByFieldName("TUTAR")->DisplayFormat = ",0.00";
-  TNrvGridColumn* hidden = col("GIZLI", 500, "Gizli");
+  ReportGridColumn* hidden = col("GIZLI", 500, "Gizli");
   hidden->Visible = false;
   dm.DBG = &view;
   ASSERT_TRUE(dm.ACreateFRDesingExecute(def.get(), 0, false));
@@ -109,9 +109,9 @@ TEST_F(DesignBuilder, BandsFromThePageSetupAndTheTitle) {
 }
 
 TEST_F(DesignBuilder, GroupsGiveHeadersOuterFirstAndFooters) {
-  TNrvGridColumn* a = col("BOLGE", 100, "Bölge");
-  TNrvGridColumn* b = col("SUBE", 100, "Şube");
-  TNrvGridColumn* t = col("TUTAR", 100, "Tutar");
+  ReportGridColumn* a = col("BOLGE", 100, "Bölge");
+  ReportGridColumn* b = col("SUBE", 100, "Şube");
+  ReportGridColumn* t = col("TUTAR", 100, "Tutar");
   a->GroupIndex = 0;
   b->GroupIndex = 1;
   t->SummaryKind[1] = 1;
@@ -144,10 +144,10 @@ TEST_F(DesignBuilder, LaserDesignRendersRealRows) {
     values += QStringLiteral("%1('G%2','K%3',%4.50)").arg(i > 1 ? "," : "").arg(i <= 500 ? 1 : 2).arg(i, 4, 10, QChar('0')).arg(i);
   SqlExec(home.companyDb(), "INSERT INTO SATIR VALUES " + values);
   def->SetReportSql("SELECT * FROM SATIR ORDER BY GRUP, KODU");
-  TNrvGridColumn* g = col("GRUP", 100, "Grup");
+  ReportGridColumn* g = col("GRUP", 100, "Grup");
   g->GroupIndex = 0;
   col("KODU", 100, "Kod");
-  TNrvGridColumn* t = col("TUTAR", 100, "Tutar");
+  ReportGridColumn* t = col("TUTAR", 100, "Tutar");
   t->SetProperties("TcxCurrencyEditProperties");
   t->DisplayFormat = ",0.00";
   t->SummaryKind[0] = 1;

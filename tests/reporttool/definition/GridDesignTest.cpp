@@ -5,8 +5,8 @@
 #include "core/data/DDSet.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridPrintWriter.h"
-#include "reporttool/viewer/NrvGridView.h"
-#include "reporttool/definition/NrvPageSetup.h"
+#include "reporttool/viewer/ReportGridView.h"
+#include "reporttool/definition/GridPageSetup.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "tests/reporttool/ReportToolFixture.h"
 
@@ -77,10 +77,10 @@ QByteArray windowsDesign() {
 TEST_F(GridDesign, WindowsDesignLoadsAndSavesBackByteIdentical) {
   TNrvReportDesigner def;
   def.GridDesign = windowsDesign();
-  TNrvGridView view;
+  ReportGridView view;
   ASSERT_TRUE(LoadGridDesign(&view, def));
   ASSERT_EQ(view.ColumnCount(), 7);
-  const TNrvGridColumn* tutar = view.FindByFieldName("TUTAR");
+  const ReportGridColumn* tutar = view.FindByFieldName("TUTAR");
   ASSERT_TRUE(tutar);
   EXPECT_EQ(tutar->Name, "TcxGridTUTAR");
   EXPECT_EQ(tutar->Properties(), "TcxCurrencyEditProperties");
@@ -111,8 +111,8 @@ TEST_F(GridDesign, WindowsDesignLoadsAndSavesBackByteIdentical) {
 // Missing keys keep what the editor has; a missing footer kind means none.
 TEST_F(GridDesign, MissingKeysKeepTheEditorsValues) {
   TNrvReportDesigner def;
-  TNrvGridView view;
-  TNrvGridColumn* pre = view.CreateColumn();
+  ReportGridView view;
+  ReportGridColumn* pre = view.CreateColumn();
   pre->FieldName = "TARIH";
   pre->SetProperties("TcxDateEditProperties");
   pre->Kind = 1;
@@ -125,7 +125,7 @@ TEST_F(GridDesign, MissingKeysKeepTheEditorsValues) {
   EXPECT_EQ(pre->Alignment, 2);
   EXPECT_EQ(pre->SummaryKind[0], 0);
   EXPECT_EQ(pre->Caption, "Tarih");
-  const TNrvGridColumn* t = view.FindByFieldName("TUTAR");
+  const ReportGridColumn* t = view.FindByFieldName("TUTAR");
   EXPECT_EQ(t->Alignment, 1) << "the currency editor's own";
   EXPECT_EQ(t->Kind, -1);
   EXPECT_EQ(t->Width, 64);
@@ -134,7 +134,7 @@ TEST_F(GridDesign, MissingKeysKeepTheEditorsValues) {
 
 TEST_F(GridDesign, ABadSectionIsReportedByName) {
   TNrvReportDesigner def;
-  TNrvGridView view;
+  ReportGridView view;
   def.GridDesign = section("A", {"Caption=Bir"}) + section("B", {"Properties=TBilinmeyen"}) + section("C", {});
   EXPECT_FALSE(LoadGridDesign(&view, def));
   EXPECT_EQ(shownTexts(), QStringList{"Grid tasarım okunurken hata oluştu.\n   Alan : B"});
@@ -183,7 +183,7 @@ TEST_F(GridDesign, LookupListsRunOnceAndReportABadSql) {
       section("SECIM", {"AlternateCaption=select KODU, ADI from CARI where KODU='C2'",
                         "Properties=TcxLookupComboBoxProperties", "Properties.KeyFieldNames=KODU",
                         "Properties.ListFieldNames=ADI"});
-  TNrvGridView view;
+  ReportGridView view;
   ASSERT_TRUE(LoadGridDesign(&view, def));
   EXPECT_EQ(LookupSql(*view.FindByFieldName("CARIKOD")), "SELECT KODU,ADI FROM CARI");
   EXPECT_EQ(LookupSql(*view.FindByFieldName("BOZUK")), "SELECT * FROM YOK_TABLO");
@@ -202,14 +202,14 @@ TEST_F(GridDesign, LookupListsRunOnceAndReportABadSql) {
 }
 
 TEST(PageSetup, DefaultsRoundTripAndDriveThePrintout) {
-  TNrvPageSetup p;
+  GridPageSetup p;
   EXPECT_TRUE(p.Landscape);
   EXPECT_EQ(p.MarginLeft, 8000);
   EXPECT_EQ(p.Header, 6350);
   p.HeaderLeft = "Sol";
   p.FooterCenter = "Orta";
   p.Title = "Başlık";
-  TNrvPageSetup q;
+  GridPageSetup q;
   q.Landscape = false;
   ASSERT_TRUE(q.Load(p.Save()));
   EXPECT_EQ(q, p);
@@ -221,7 +221,7 @@ TEST(PageSetup, DefaultsRoundTripAndDriveThePrintout) {
   EXPECT_EQ(o.footerCenter, "Orta");
   TNrvReportDesigner def;
   def.PreviewDesign = p.Save();
-  TNrvPageSetup r;
+  GridPageSetup r;
   LoadPrinterDesign(r, def);
   EXPECT_EQ(r.Title, "Başlık");
 }

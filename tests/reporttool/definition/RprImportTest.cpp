@@ -51,7 +51,7 @@ TEST_F(RprImport, WindowsAndUtf8FilesGiveTheSameDefinition) {
   const QUuid master = QUuid::createUuid();
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.file);
-    auto r = TNrvReportDesigner::CreateNewReportFromRprFile(7, fixture(c.file), NrvGuidText(master));
+    auto r = TNrvReportDesigner::CreateNewReportFromRprFile(7, fixture(c.file), GuidText(master));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->ReportSql(), QStringList{"SELECT KODU,ADI FROM MUSTERI "});
     EXPECT_EQ(r->ReportCaption(), QString::fromUtf8(c.title));

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/sql/SqlDialect.h"
-#include "reporttool/definition/NrvFilterWhere.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/definition/FilterWhere.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "tests/support/TempHome.h"
 
 namespace {
 
-struct FixedWhere : TNrvFilterWhere {
+struct FixedWhere : FilterWhere {
   QString w;
   explicit FixedWhere(QString s) : w(std::move(s)) {}
   QString GetWhere() override { return w; }
@@ -51,9 +51,9 @@ TEST(ReportSqlHelper, TrailingLineCommentDoesNotSwallowTheWrapper) {
 }
 
 TEST(ReportSqlHelper, OrderByFollowsSortIndexAndQuotesOddNames) {
-  TNrvGridView v;
+  ReportGridView v;
   const auto add = [&](const QString& f, int order, int index) {
-    TNrvGridColumn* c = v.CreateColumn();
+    ReportGridColumn* c = v.CreateColumn();
     c->FieldName = f;
     c->SortOrder = order;
     c->SortIndex = index;
@@ -75,9 +75,9 @@ TEST(ReportSqlHelper, OrderByFollowsSortIndexAndQuotesOddNames) {
   GetGridOrderBy(&v, order, lite.get());
   EXPECT_EQ(order, "A DESC ,B,\"MUSTERI ADI\",\"X]Y\"");
   // Twelve sorted columns come in the order of their sort indexes.
-  TNrvGridView t;
+  ReportGridView t;
   for (int i = 0; i < 12; ++i) {
-    TNrvGridColumn* c = t.CreateColumn();
+    ReportGridColumn* c = t.CreateColumn();
     c->FieldName = QStringLiteral("F%1").arg(i);
     c->SortOrder = 1;
     c->SortIndex = (i * 5) % 12;
@@ -100,15 +100,15 @@ TEST(ReportSqlHelper, PrettifiesFieldNames) {
 TEST(ReportSqlHelper, GuidsAreBracedUpperCaseAndChecked) {
   QUuid g;
   NewGuid(g);
-  const QString t = NrvGuidText(g);
+  const QString t = GuidText(g);
   EXPECT_EQ(t.size(), 38);
   EXPECT_EQ(t, t.toUpper());
   EXPECT_TRUE(t.startsWith('{') && t.endsWith('}'));
-  EXPECT_EQ(NrvParseGuid(t.toLower()), g);
-  EXPECT_EQ(NrvParseGuid(t.mid(1, 36)), g);
+  EXPECT_EQ(ParseGuid(t.toLower()), g);
+  EXPECT_EQ(ParseGuid(t.mid(1, 36)), g);
   for (const char* bad : {"", "x", "{1234}", "' OR 1=1 --", "{00000000-0000-0000-0000-000000000000",
                           "00000000-0000-0000-0000-000000000000}' OR '1'='1"})
-    EXPECT_TRUE(NrvParseGuid(bad).isNull()) << bad;
+    EXPECT_TRUE(ParseGuid(bad).isNull()) << bad;
 }
 
 // The business-date macro: each form replaced, lower case and a blank after the sign kept.

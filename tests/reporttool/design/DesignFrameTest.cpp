@@ -22,11 +22,11 @@
 #include "platform/report/ReportPreview.h"
 #include "reporttool/design/FrameDesign.h"
 #include "reporttool/filter/FrameFilter.h"
-#include "reporttool/definition/NrvGridColumn.h"
-#include "reporttool/viewer/NrvGridView.h"
-#include "reporttool/viewer/NrvKeyWindowModel.h"
-#include "reporttool/definition/NrvMemIni.h"
-#include "reporttool/dialogs/NrvPageSetupDialog.h"
+#include "reporttool/definition/ReportGridColumn.h"
+#include "reporttool/viewer/ReportGridView.h"
+#include "reporttool/viewer/KeyWindowModel.h"
+#include "reporttool/definition/MemIni.h"
+#include "reporttool/dialogs/PageSetupDialog.h"
 #include <QRadioButton>
 #include "reporttool/definition/ReportToolDM.h"
 #include "tests/reporttool/ReportToolFixture.h"
@@ -64,7 +64,7 @@ class DesignFrame : public ReportToolFixture {
     d->SetNew(false);
     return loaded(d->ReportId(), false);
   }
-  TNrvGridColumn* col(const QString& field) const { return frame->GridView()->FindByFieldName(field); }
+  ReportGridColumn* col(const QString& field) const { return frame->GridView()->FindByFieldName(field); }
   QString value(const QString& row) const { return frame->cxVerticalGrid1->Value(row); }
   bool set(const QString& row, const QString& text) { return frame->cxVerticalGrid1->SetValue(row, text); }
   QStringList fields() const {
@@ -96,7 +96,7 @@ TEST_F(DesignFrame, LoadShowsTheStoredDefinitionAndItsRows) {
   frame->Load(d.get());
   EXPECT_EQ(frame->FMemo->toPlainText(), "SELECT KODU, ADI, TARIH, TUTAR, AKTIF, GRUP FROM SATIS\n");
   EXPECT_EQ(frame->txtReportTitle->text(), "Satışlar");
-  EXPECT_EQ(frame->txtReportId->text(), NrvGuidText(d->ReportId()));
+  EXPECT_EQ(frame->txtReportId->text(), GuidText(d->ReportId()));
   EXPECT_TRUE(frame->txtReportId->isReadOnly());
   ASSERT_NE(frame->cxGrid1->model(), nullptr);
   EXPECT_EQ(frame->cxGrid1->model()->rowCount(), 3);
@@ -184,7 +184,7 @@ TEST_F(DesignFrame, InspectorEditsOfSelectedColumnsSurviveSavingAndLoading) {
   frame->CellClick(col("TUTAR"), Qt::NoModifier);
   frame->CellClick(col("AKTIF"), Qt::ControlModifier);
   frame->CellClick(col("AKTIF"), Qt::ControlModifier);
-  EXPECT_EQ(frame->SelectedCells(), QList<TNrvGridColumn*>{col("TUTAR")}) << "Ctrl+click toggles";
+  EXPECT_EQ(frame->SelectedCells(), QList<ReportGridColumn*>{col("TUTAR")}) << "Ctrl+click toggles";
   frame->CellClick(col("AKTIF"), Qt::ControlModifier);
   ASSERT_EQ(frame->SelectedCells().size(), 2);
   EXPECT_EQ(value("Alan Adı"), "AKTIF");
@@ -443,7 +443,7 @@ TEST_F(DesignFrame, SmallActionsSayAndMarkWhatTheyShould) {
   auto d = stored();
   frame->Load(d.get());
   frame->txtReportIdButton->click();
-  EXPECT_EQ(QApplication::clipboard()->text(), "ShowReport('" + NrvGuidText(d->ReportId()) + "')");
+  EXPECT_EQ(QApplication::clipboard()->text(), "ShowReport('" + GuidText(d->ReportId()) + "')");
   EXPECT_TRUE(shownText("Rapor Id bilgisi panoya kopyalandı."));
   // The file and wizard dialogs cancelled: the definition stays as it was.
   host.answer(QDialog::Rejected);
@@ -454,7 +454,7 @@ TEST_F(DesignFrame, SmallActionsSayAndMarkWhatTheyShould) {
   EXPECT_FALSE(d->isDesigned());
   // The page setup is the grid link's; accepted, it marks changed and "Kaydet" stores it.
   host.answer([](QDialog* dlg) {
-    auto* ps = qobject_cast<TFNrvPageSetupDialog*>(dlg);
+    auto* ps = qobject_cast<PageSetupDialog*>(dlg);
     EXPECT_NE(ps, nullptr);
     if (ps) ps->rbPortrait->setChecked(true);
     return int(QDialog::Accepted);
@@ -462,7 +462,7 @@ TEST_F(DesignFrame, SmallActionsSayAndMarkWhatTheyShould) {
   frame->APageSetup->trigger();
   EXPECT_TRUE(d->isDesigned());
   frame->ASaveReport->trigger();
-  TNrvPageSetup back;
+  GridPageSetup back;
   ASSERT_TRUE(back.Load(loaded(d->ReportId(), false)->PreviewDesign));
   EXPECT_FALSE(back.Landscape);
   // The grid's preview shows the rows.
@@ -494,7 +494,7 @@ TEST_F(DesignFrame, CopyAndPasteOfAGridDesignBetweenDefinitions) {
   ASSERT_TRUE(set("Başlık", "Müşteri Adı"));
   frame->ASaveReport->trigger();
   frame->mnuCopyAll->trigger();
-  EXPECT_EQ(QApplication::clipboard()->text(), "~copyReport:" + NrvGuidText(a->ReportId()));
+  EXPECT_EQ(QApplication::clipboard()->text(), "~copyReport:" + GuidText(a->ReportId()));
 
   auto b = stored();
   frame->Load(b.get());
@@ -510,7 +510,7 @@ TEST_F(DesignFrame, APasteTextThatIsNoMarkedGuidRunsNoStatement) {
   frame->Load(d.get());
   int statements = 0;
   sdm->DB->WillExecute = [&](TNorvaneDB&, const QString&) { ++statements; };
-  for (const QString& text : {QString("~COPYREPORT:") + NrvGuidText(d->ReportId()), QString("~copyReport:x' OR '1'='1"),
+  for (const QString& text : {QString("~COPYREPORT:") + GuidText(d->ReportId()), QString("~copyReport:x' OR '1'='1"),
                               QString("~copyReport:"), QString("SELECT 1")}) {
     SCOPED_TRACE(text.toStdString());
     QApplication::clipboard()->setText(text);
@@ -519,7 +519,7 @@ TEST_F(DesignFrame, APasteTextThatIsNoMarkedGuidRunsNoStatement) {
     frame->mnuPasteClick();
   }
   EXPECT_EQ(statements, 0);
-  EXPECT_TRUE(TfrmDesign::CopyReportId("~copyReport:" + NrvGuidText(d->ReportId())) == d->ReportId());
+  EXPECT_TRUE(TfrmDesign::CopyReportId("~copyReport:" + GuidText(d->ReportId())) == d->ReportId());
   sdm->DB->WillExecute = nullptr;
 }
 
@@ -549,9 +549,9 @@ TEST_F(DesignFrame, TheCloneIsANewRowUnderTheSameParent) {
   auto d = stored();
   d->SetRprName("SATIS.RPR");
   d->SaveReport();
-  SqlExec(setupDb(), QString("UPDATE RT_REPORTS SET PARENTID = 7, ORDERNO = 3 WHERE GUID = '%1'").arg(NrvGuidText(d->ReportId())));
+  SqlExec(setupDb(), QString("UPDATE RT_REPORTS SET PARENTID = 7, ORDERNO = 3 WHERE GUID = '%1'").arg(GuidText(d->ReportId())));
   SqlExec(setupDb(), QString("INSERT INTO RT_USERRIGHTS (USERCODE, RIGHTS, REPORTID) SELECT 'AHMET', 1, REPORTID "
-                             "FROM RT_REPORTS WHERE GUID = '%1'").arg(NrvGuidText(d->ReportId())));
+                             "FROM RT_REPORTS WHERE GUID = '%1'").arg(GuidText(d->ReportId())));
   const int rights = SqlCount(setupDb(), "SELECT COUNT(*) FROM RT_USERRIGHTS");
   frame->Load(d.get());
   // Escape cancels: no row.
@@ -577,16 +577,16 @@ TEST_F(DesignFrame, TheCloneIsANewRowUnderTheSameParent) {
   ASSERT_EQ(reportRows(), 2);
   const QString copy = "WHERE TITLE = 'Satış Kopyası'";
   const QString guid = SqlValue(setupDb(), "SELECT GUID FROM RT_REPORTS " + copy).toString();
-  EXPECT_FALSE(NrvParseGuid(guid).isNull());
-  EXPECT_NE(NrvParseGuid(guid), d->ReportId());
-  EXPECT_EQ(guid, NrvGuidText(NrvParseGuid(guid))) << "braced upper-case text";
+  EXPECT_FALSE(ParseGuid(guid).isNull());
+  EXPECT_NE(ParseGuid(guid), d->ReportId());
+  EXPECT_EQ(guid, GuidText(ParseGuid(guid))) << "braced upper-case text";
   EXPECT_TRUE(SqlValue(setupDb(), "SELECT RPRNAME FROM RT_REPORTS " + copy).isNull());
   EXPECT_EQ(SqlValue(setupDb(), "SELECT PARENTID FROM RT_REPORTS " + copy).toInt(), 7);
   EXPECT_EQ(SqlValue(setupDb(), "SELECT ORDERNO FROM RT_REPORTS " + copy).toInt(), 3);
   EXPECT_EQ(SqlValue(setupDb(), "SELECT SQL FROM RT_REPORTS " + copy).toString(), column(d->ReportId(), "SQL").toString());
   EXPECT_NE(SqlValue(setupDb(), "SELECT REPORTID FROM RT_REPORTS " + copy).toInt(), column(d->ReportId(), "REPORTID").toInt());
   EXPECT_EQ(SqlCount(setupDb(), "SELECT COUNT(*) FROM RT_USERRIGHTS"), rights) << "no rights rows copied";
-  EXPECT_EQ(frame->txtReportId->text(), NrvGuidText(d->ReportId())) << "the frame still shows the source";
+  EXPECT_EQ(frame->txtReportId->text(), GuidText(d->ReportId())) << "the frame still shows the source";
   EXPECT_EQ(frame->Designer(), d.get());
 }
 
@@ -618,7 +618,7 @@ class DesignFrameCentral : public DesignFrame {
   // The definition's row copied to the central store with another title and SQL.
   void centralCopy(const TNrvReportDesigner& d) {
     SqlExec(central(), QString("INSERT INTO RT_REPORTS (GUID, TITLE, SQL, MODULEID) VALUES ('%1', 'Merkez Başlık', "
-                               "'SELECT KODU, TUTAR FROM SATIS', 5)").arg(NrvGuidText(d.ReportId())));
+                               "'SELECT KODU, TUTAR FROM SATIS', 5)").arg(GuidText(d.ReportId())));
   }
 };
 
@@ -655,7 +655,7 @@ TEST_F(DesignFrameCentral, ACentralCopyThatCannotBeReadLeavesTheDefinitionUnchan
   QFile::remove(central());
   SqlExec(central(), "CREATE TABLE RT_REPORTS (GUID NVARCHAR(38), TITLE NVARCHAR(100))");
   auto d = stored();
-  SqlExec(central(), QString("INSERT INTO RT_REPORTS VALUES ('%1', 'Bozuk')").arg(NrvGuidText(d->ReportId())));
+  SqlExec(central(), QString("INSERT INTO RT_REPORTS VALUES ('%1', 'Bozuk')").arg(GuidText(d->ReportId())));
   frame->Load(d.get());
   host.clear();
   frame->AUpdateFromServer->trigger();

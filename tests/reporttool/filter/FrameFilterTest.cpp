@@ -10,7 +10,7 @@
 #include "platform/os/Clock.h"
 #include "platform/sql/SqlDialect.h"
 #include "reporttool/filter/FrameFilter.h"
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/ReportSqlHelper.h"
 #include "tests/reporttool/ReportToolFixture.h"
 #include "tests/support/YazilanMetinler.h"

@@ -40,7 +40,7 @@ class ReportToolMain : public ReportToolFixture {
     KullaniciSeviyesi = savedLevel;
   }
   QString row(const QString& title, int type, const QString& master, int order, const QString& sql = {}) {
-    const QString g = NrvGuidText(QUuid::createUuid());
+    const QString g = GuidText(QUuid::createUuid());
     sdm->DB->Run("INSERT INTO DUDEREVIDO..RT_REPORTS (TITLE, REPORTTYPE, MASTERGUID, ORDERNO, MODULEID, GUID, SQL) "
                  "VALUES (?, ?, ?, ?, 5, ?, ?)",
                  {title, type, master, order, g, sql.isEmpty() ? QVariant() : QVariant(sql)});
@@ -244,28 +244,28 @@ TEST_F(ReportDownload, ExistingRowsTakeOnlyTheirParentLinkAndNewOnesArriveWithTh
   const QString a = row("Yerel A", 1, "{P1}", 0), b = row("Yerel B", 1, "{P2}", 1);
   serverRow(a, "Sunucu A", "{P1}");
   serverRow(b, "Sunucu B", "{P9}");
-  const QString c = serverRow(NrvGuidText(QUuid::createUuid()), "Sunucu C", "", QByteArray(10000, 'x'));
+  const QString c = serverRow(GuidText(QUuid::createUuid()), "Sunucu C", "", QByteArray(10000, 'x'));
   host.answer(int(TFConfirmMsgForm::mrYes));
   W::TDownloadCounts n;
   ASSERT_TRUE(W::DownloadReportsFromServer(sdm->dbNORVANE, sdm->DB, 5, &n));
   EXPECT_EQ(n.inserted, 1);
   EXPECT_EQ(n.relinked, 1);
   EXPECT_TRUE(shownText("1 rapor indirildi"));
-  EXPECT_EQ(column(NrvParseGuid(a), "TITLE").toString(), "Yerel A");
-  EXPECT_EQ(column(NrvParseGuid(b), "TITLE").toString(), "Yerel B");
+  EXPECT_EQ(column(ParseGuid(a), "TITLE").toString(), "Yerel A");
+  EXPECT_EQ(column(ParseGuid(b), "TITLE").toString(), "Yerel B");
   EXPECT_EQ(localMaster(b), "{P9}");
   EXPECT_EQ(localMaster(a), "{P1}");
-  EXPECT_EQ(column(NrvParseGuid(c), "GRIDDESIGN").toByteArray().size(), 10000);
-  EXPECT_EQ(column(NrvParseGuid(c), "TITLE").toString(), "Sunucu C");
+  EXPECT_EQ(column(ParseGuid(c), "GRIDDESIGN").toByteArray().size(), 10000);
+  EXPECT_EQ(column(ParseGuid(c), "TITLE").toString(), "Sunucu C");
 
   host.answer(int(TFConfirmMsgForm::mrNo));
   EXPECT_FALSE(W::DownloadReportsFromServer(sdm->dbNORVANE, sdm->DB, 5));
 }
 
 TEST_F(ReportDownload, AFailureHalfWayLeavesTheLocalTableAsItWas) {
-  for (int i = 0; i < 5; ++i) serverRow(NrvGuidText(QUuid::createUuid()), QString("Sunucu %1").arg(i), "");
-  serverRow(NrvGuidText(QUuid::createUuid()), "BOZUK", "");
-  for (int i = 5; i < 8; ++i) serverRow(NrvGuidText(QUuid::createUuid()), QString("Sunucu %1").arg(i), "");
+  for (int i = 0; i < 5; ++i) serverRow(GuidText(QUuid::createUuid()), QString("Sunucu %1").arg(i), "");
+  serverRow(GuidText(QUuid::createUuid()), "BOZUK", "");
+  for (int i = 5; i < 8; ++i) serverRow(GuidText(QUuid::createUuid()), QString("Sunucu %1").arg(i), "");
   row("Yerel", 1, "", 0);
   SqlExec(setupDb(), "CREATE TRIGGER bozuk BEFORE INSERT ON RT_REPORTS WHEN NEW.TITLE = 'BOZUK' "
                      "BEGIN SELECT RAISE(ABORT, 'bozuk satir'); END");

@@ -25,7 +25,7 @@ class ReportTree : public ReportToolFixture {
 
   // A row of module 5; master "" is written as NULL.
   QString row(const QString& title, int type, const QString& master, int order, int module = 5) {
-    const QString g = NrvGuidText(QUuid::createUuid());
+    const QString g = GuidText(QUuid::createUuid());
     sdm->DB->Run("INSERT INTO DUDEREVIDO..RT_REPORTS (TITLE, REPORTTYPE, MASTERGUID, ORDERNO, MODULEID, GUID) "
                  "VALUES (?, ?, ?, ?, ?, ?)",
                  {title, type, master.isEmpty() ? QVariant() : QVariant(master), order, module, g});
@@ -33,7 +33,7 @@ class ReportTree : public ReportToolFixture {
     return g;
   }
   int reportId(const QString& title) {
-    return column(NrvParseGuid(guids[title]), "REPORTID").toInt();
+    return column(ParseGuid(guids[title]), "REPORTID").toInt();
   }
   void right(const QString& group, const QVariant& reportId, int rights) {
     sdm->DB->Run("INSERT INTO DUDEREVIDO..RT_USERRIGHTS (USERCODE, RIGHTS, REPORTID) VALUES (?, ?, ?)",
@@ -68,7 +68,7 @@ class ReportTree : public ReportToolFixture {
     ASSERT_NE(n, nullptr) << title.toStdString();
     tree->TTree->setCurrentItem(n);
   }
-  QVariant col(const QString& title, const QString& c) { return column(NrvParseGuid(guids[title]), c); }
+  QVariant col(const QString& title, const QString& c) { return column(ParseGuid(guids[title]), c); }
   void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(tree->TTree, Qt::Key(k), m); }
 
   // Three levels of categories below K1, reports at each end.
@@ -125,7 +125,7 @@ TEST_F(ReportTree, RightsHideABranchAtEveryDepthAndNullsBlankNothing) {
 
 TEST_F(ReportTree, AChildOfADeletedCategoryShowsAtTheTop) {
   threeLevels();
-  row("Yetim", 1, NrvGuidText(QUuid::createUuid()), 9);
+  row("Yetim", 1, GuidText(QUuid::createUuid()), 9);
   row("Baska Modul", 1, "", 10, 6);
   load();
   EXPECT_EQ(shape(), QString(kAll) + ",Yetim");
@@ -276,8 +276,8 @@ TEST_F(ReportTree, RenameWritesAndANewCategoryOnlyOnceRenamedOrMoved) {
   EXPECT_EQ(reportRows(), before) << "a new node lives in the tree only";
   key(Qt::Key_Up, Qt::ControlModifier);
   EXPECT_EQ(reportRows(), before + 1);
-  EXPECT_EQ(column(NrvParseGuid(n->text(TTreeGUID)), "MASTERGUID").toString(), guids["K1"]);
-  EXPECT_EQ(column(NrvParseGuid(n->text(TTreeGUID)), "REPORTTYPE").toInt(), 0);
+  EXPECT_EQ(column(ParseGuid(n->text(TTreeGUID)), "MASTERGUID").toString(), guids["K1"]);
+  EXPECT_EQ(column(ParseGuid(n->text(TTreeGUID)), "REPORTTYPE").toInt(), 0);
 
   // Insert: a new report node under the focused category, its title editor open.
   focus("K1");

@@ -27,8 +27,8 @@
 #include "platform/report/Exports.h"
 #include "platform/report/PreparedReport.h"
 #include "reporttool/filter/FrameFilter.h"
-#include "reporttool/viewer/NrvGridView.h"
-#include "reporttool/viewer/NrvKeyWindowModel.h"
+#include "reporttool/viewer/ReportGridView.h"
+#include "reporttool/viewer/KeyWindowModel.h"
 #include "reporttool/filter/ReportingToolFilter.h"
 #include "reporttool/viewer/ReportingToolPreview.h"
 #include "platform/ui/ActionGuard.h"
@@ -237,7 +237,7 @@ TEST_F(ReportViewer, NonUniqueKeyShowsEveryRowOnceToTheEnd) {
   EXPECT_GT(c.v->ServerSource()->Reads(), 2) << "read in windows";
 
   // A key that is no field of the result keys on the first field.
-  TNrvKeyWindowModel m;
+  KeyWindowModel m;
   m.Open(sdm->DB, "SELECT * FROM UZUN", {{"GRUP", ftInteger}, {"NO", ftInteger}, {"ADI", ftWideString}}, {});
   EXPECT_EQ(m.KeyFields(), QStringList{"GRUP"});
   EXPECT_EQ(m.rowCount(), 1000);
@@ -550,7 +550,7 @@ TEST_F(ReportViewer, ShowReportByGuidThroughTheFilterDialogByKeyboard) {
     QTest::keyClick(f, Qt::Key_Escape);
     return f->result();
   });
-  ShowReport(NrvGuidText(d->ReportId()), sdm->DB);
+  ShowReport(GuidText(d->ReportId()), sdm->DB);
   TFReportingToolPreview* v = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* p = qobject_cast<TFReportingToolPreview*>(w)) v = p;
@@ -613,7 +613,7 @@ TEST_F(ReportViewer, AFailedLoadStopsWithItsOwnMessage) {
   d->SetReportSql("   ");
   d->SaveReport();
   host.clear();
-  ShowReport(NrvGuidText(d->ReportId()), sdm->DB);
+  ShowReport(GuidText(d->ReportId()), sdm->DB);
   EXPECT_TRUE(shownText("Raporun Sql i yok!"));
   EXPECT_EQ(host.shown().size(), 1u) << "no filter dialog";
 }
@@ -633,7 +633,7 @@ TEST_F(ReportViewer, AViewerThatCannotOpenFreesTheDefinitionItTookOver) {
   const int before = frames();
   host.clear();
   host.answer(QDialog::Accepted);  // the filter dialog
-  Guarded([&] { ShowReport(NrvGuidText(d->ReportId()), sdm->DB); });
+  Guarded([&] { ShowReport(GuidText(d->ReportId()), sdm->DB); });
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(host.texts().join("|").contains("YOK_BOYLE_TABLO")) << host.texts().join("|").toStdString();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<TFReportingToolPreview*>(w));
@@ -678,7 +678,7 @@ TEST_F(ReportViewer, TheSheetsWorkingFileLivesInAPrivateFolder) {
     c.v->Ribbon->setCurrentIndex(TFReportingToolPreview::kTabExcel);
     folder = c.v->PrivateFolder();
     ASSERT_FALSE(folder.isEmpty());
-    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(NrvGuidText(d->ReportId()) + ".xlsx")));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(GuidText(d->ReportId()) + ".xlsx")));
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
               QFileDevice::Permissions()) << "only the user reads it";
   }
@@ -748,7 +748,7 @@ TEST_F(ReportViewer, AStoredDefinitionOf5000RowsByKeyboardOnly) {
     QTest::keyClick(f, Qt::Key_Escape);
     return f->result();
   });
-  ShowReport(NrvGuidText(d->ReportId()), sdm->DB);
+  ShowReport(GuidText(d->ReportId()), sdm->DB);
   TFReportingToolPreview* v = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* p = qobject_cast<TFReportingToolPreview*>(w)) v = p;

@@ -9,7 +9,7 @@
 
 namespace {
 
-TNrvFilterField fieldOf(const QString& f) {
+FilterField fieldOf(const QString& f) {
   if (f == "AKTIF") return {ftBoolean, {}};
   if (f == "TARIH") return {ftDateTime, {}};
   if (f == "SAAT") return {ftDateTime, "HH:MM"};

@@ -1,6 +1,6 @@
-#include "reporttool/definition/NrvGridColumn.h"
+#include "reporttool/definition/ReportGridColumn.h"
 
-void TNrvGridColumn::SetProperties(const QString& className) {
+void ReportGridColumn::SetProperties(const QString& className) {
   if (className == properties_) return;
   properties_ = className;
   KeyFieldNames.clear();

@@ -18,14 +18,14 @@
 class TNorvaneDB;
 class TWindowQuery;
 
-class TNrvKeyWindowModel : public QAbstractTableModel, public DDSetGridOwner {
+class KeyWindowModel : public QAbstractTableModel, public DDSetGridOwner {
   Q_OBJECT
  public:
   static constexpr int kWindowRows = 200;
   static constexpr int kWindowsKept = 8;
 
-  explicit TNrvKeyWindowModel(QObject* parent = nullptr);
-  ~TNrvKeyWindowModel() override;
+  explicit KeyWindowModel(QObject* parent = nullptr);
+  ~KeyWindowModel() override;
 
   // The statement, its fields (name and type, in result order) and the key fields (the
   // first field when empty); sort: the grid's order before the key. Reads the count.

@@ -1,4 +1,4 @@
-#include "forms/print/YaziciAyar.h"
+#include "forms/print/YaziciAyarPenceresi.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,7 +13,7 @@
 #include "platform/print/PrinterBackend.h"
 #include "platform/ui/DialogHost.h"
 
-TFYaziciAyar::TFYaziciAyar(QWidget* parent) : QDialog(parent) {
+YaziciAyarPenceresi::YaziciAyarPenceresi(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FYaziciAyar"));
   setWindowTitle(QString::fromUtf8("Yazıcı Ayarları"));
   auto* root = new QVBoxLayout(this);
@@ -48,8 +48,8 @@ TFYaziciAyar::TFYaziciAyar(QWidget* parent) : QDialog(parent) {
   Yazici->setFocus();
 }
 
-bool TFYaziciAyar::Sor() {
-  TFYaziciAyar dlg;
+bool YaziciAyarPenceresi::Sor() {
+  YaziciAyarPenceresi dlg;
   if (DialogHost::instance().exec(&dlg) != QDialog::Accepted) return false;
   PrinterSetup& s = PrinterSetup::current();
   s.printer = dlg.Yazici->currentText();

@@ -9,13 +9,13 @@
 #include <QVariant>
 
 // A stream of at most 10 bytes counts as empty throughout the tool.
-bool NrvStreamEmpty(const QByteArray& stream);
+bool StreamEmpty(const QByteArray& stream);
 // The column text of a stream's bytes.
-QString NrvStreamToMemo(const QByteArray& stream);
+QString StreamToMemo(const QByteArray& stream);
 // The bytes of a column's text; a text no byte stream made (a character outside the code
 // page) is taken as UTF-8.
-QByteArray NrvMemoToStream(const QString& text);
+QByteArray MemoToStream(const QString& text);
 // The value a stream column is written with: NULL for an empty stream.
-QVariant NrvStreamValue(const QByteArray& stream);
+QVariant StreamValue(const QByteArray& stream);
 // The stream of a column's value (NULL gives an empty stream).
-QByteArray NrvStreamFromValue(const QVariant& value);
+QByteArray StreamFromValue(const QVariant& value);

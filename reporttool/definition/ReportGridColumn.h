@@ -10,7 +10,7 @@ inline constexpr const char* kDateEdit = "TcxDateEditProperties";
 inline constexpr const char* kLookupCombo = "TcxLookupComboBoxProperties";
 inline constexpr const char* kCheckBox = "TcxCheckBoxProperties";
 
-class TNrvGridColumn {
+class ReportGridColumn {
  public:
   QString Name;  // component name, unique in the view ("TcxGrid" + field)
   int ID = 0;

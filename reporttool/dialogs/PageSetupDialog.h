@@ -3,7 +3,7 @@
 // and footer texts.
 #include <QDialog>
 
-#include "reporttool/definition/NrvPageSetup.h"
+#include "reporttool/definition/GridPageSetup.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -11,14 +11,14 @@ class QLineEdit;
 class QRadioButton;
 class TFormML;
 
-class TFNrvPageSetupDialog : public QDialog {
+class PageSetupDialog : public QDialog {
   Q_OBJECT
  public:
-  explicit TFNrvPageSetupDialog(QWidget* parent = nullptr);
-  void SetPageSetup(const TNrvPageSetup& p);
-  TNrvPageSetup PageSetup() const;
+  explicit PageSetupDialog(QWidget* parent = nullptr);
+  void SetPageSetup(const GridPageSetup& p);
+  GridPageSetup PageSetup() const;
   // Runs the dialog; true (and p changed) on OK.
-  static bool Edit(TNrvPageSetup& p, QWidget* parent = nullptr);
+  static bool Edit(GridPageSetup& p, QWidget* parent = nullptr);
 
   TFormML* ML;
   QComboBox* cbPaper;
@@ -36,5 +36,5 @@ class TFNrvPageSetupDialog : public QDialog {
   QLineEdit* edFooterRight;
 
  private:
-  TNrvPageSetup base_;
+  GridPageSetup base_;
 };

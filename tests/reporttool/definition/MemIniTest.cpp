@@ -1,15 +1,15 @@
 // The grid designs kept as INI text are read by the program's one INI reader: what holds
 // for the INI files holds for them (Turkish names in any case, a text another program
 // wrote in the code page), and values stay as written.
-#include "reporttool/definition/NrvMemIni.h"
+#include "reporttool/definition/MemIni.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringEncoder>
 
-TEST(NrvMemIni, ADesignTextIsReadAsTheIniFilesAre) {
+TEST(MemIni, ADesignTextIsReadAsTheIniFilesAre) {
   // Names compare as Windows compares them, Turkish dotless i included.
-  TNrvMemIni ini;
+  MemIni ini;
   ini.SetText(QString::fromUtf8("\xEF\xBB\xBF[Kapı Alanı]\r\nKapı Portu=5\r\nCaption= 'Ad' \r\n").toUtf8());
   EXPECT_EQ(ini.ReadString(QStringLiteral("KAPI ALANI"), QStringLiteral("KAPI PORTU")), "5");
   EXPECT_EQ(ini.ReadString(QStringLiteral("kapı alanı"), QStringLiteral("caption")), " 'Ad' ") << "values as written";

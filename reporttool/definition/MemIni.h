@@ -10,12 +10,12 @@
 
 class IniFile;
 
-class TNrvMemIni {
+class MemIni {
  public:
-  TNrvMemIni();
-  ~TNrvMemIni();
-  TNrvMemIni(const TNrvMemIni&) = delete;
-  TNrvMemIni& operator=(const TNrvMemIni&) = delete;
+  MemIni();
+  ~MemIni();
+  MemIni(const MemIni&) = delete;
+  MemIni& operator=(const MemIni&) = delete;
 
   void SetText(const QByteArray& text);
   QByteArray Text() const;

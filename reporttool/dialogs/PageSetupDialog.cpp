@@ -1,4 +1,4 @@
-#include "reporttool/dialogs/NrvPageSetupDialog.h"
+#include "reporttool/dialogs/PageSetupDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -36,7 +36,7 @@ QLineEdit* line(QWidget* parent, const char* name) {
 }
 }  // namespace
 
-TFNrvPageSetupDialog::TFNrvPageSetupDialog(QWidget* parent) : QDialog(parent) {
+PageSetupDialog::PageSetupDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FNrvPageSetup"));
   setWindowTitle(QStringLiteral("Sayfa Ayarları"));
   auto* root = new QVBoxLayout(this);
@@ -89,7 +89,7 @@ TFNrvPageSetupDialog::TFNrvPageSetupDialog(QWidget* parent) : QDialog(parent) {
   ML->CagiranSerbestBirakir = true;
 }
 
-void TFNrvPageSetupDialog::SetPageSetup(const TNrvPageSetup& p) {
+void PageSetupDialog::SetPageSetup(const GridPageSetup& p) {
   base_ = p;
   int paper = -1;
   for (int i = 0; i < int(std::size(kPapers)); ++i)
@@ -112,8 +112,8 @@ void TFNrvPageSetupDialog::SetPageSetup(const TNrvPageSetup& p) {
   edFooterRight->setText(p.FooterRight);
 }
 
-TNrvPageSetup TFNrvPageSetupDialog::PageSetup() const {
-  TNrvPageSetup p = base_;
+GridPageSetup PageSetupDialog::PageSetup() const {
+  GridPageSetup p = base_;
   const int i = cbPaper->currentIndex();
   if (i >= 0 && i < int(std::size(kPapers))) p.PaperMm = QSizeF(kPapers[i].w, kPapers[i].h);
   p.Landscape = rbLandscape->isChecked();
@@ -130,8 +130,8 @@ TNrvPageSetup TFNrvPageSetupDialog::PageSetup() const {
   return p;
 }
 
-bool TFNrvPageSetupDialog::Edit(TNrvPageSetup& p, QWidget* parent) {
-  TFNrvPageSetupDialog dlg(parent);
+bool PageSetupDialog::Edit(GridPageSetup& p, QWidget* parent) {
+  PageSetupDialog dlg(parent);
   dlg.SetPageSetup(p);
   if (DialogHost::instance().exec(&dlg) != QDialog::Accepted) return false;
   p = dlg.PageSetup();

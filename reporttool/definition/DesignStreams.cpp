@@ -1,4 +1,4 @@
-#include "reporttool/definition/NrvStreams.h"
+#include "reporttool/definition/DesignStreams.h"
 
 #include <QHash>
 
@@ -36,15 +36,15 @@ const QHash<char16_t, unsigned char>& byteOf() {
 
 }  // namespace
 
-bool NrvStreamEmpty(const QByteArray& stream) { return stream.size() <= 10; }
+bool StreamEmpty(const QByteArray& stream) { return stream.size() <= 10; }
 
-QString NrvStreamToMemo(const QByteArray& stream) {
+QString StreamToMemo(const QByteArray& stream) {
   QString s(stream.size(), Qt::Uninitialized);
   for (qsizetype i = 0; i < stream.size(); ++i) s[i] = QChar(charOf(static_cast<unsigned char>(stream[i])));
   return s;
 }
 
-QByteArray NrvMemoToStream(const QString& text) {
+QByteArray MemoToStream(const QString& text) {
   QByteArray out(text.size(), Qt::Uninitialized);
   const auto& table = byteOf();
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -60,13 +60,13 @@ QByteArray NrvMemoToStream(const QString& text) {
   return out;
 }
 
-QVariant NrvStreamValue(const QByteArray& stream) {
-  if (NrvStreamEmpty(stream)) return QVariant(QMetaType::fromType<QString>());
-  return NrvStreamToMemo(stream);
+QVariant StreamValue(const QByteArray& stream) {
+  if (StreamEmpty(stream)) return QVariant(QMetaType::fromType<QString>());
+  return StreamToMemo(stream);
 }
 
-QByteArray NrvStreamFromValue(const QVariant& value) {
+QByteArray StreamFromValue(const QVariant& value) {
   if (value.isNull() || !value.isValid()) return {};
   if (value.typeId() == QMetaType::QByteArray) return value.toByteArray();
-  return NrvMemoToStream(value.toString());
+  return MemoToStream(value.toString());
 }

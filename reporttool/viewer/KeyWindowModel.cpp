@@ -1,4 +1,4 @@
-#include "reporttool/viewer/NrvKeyWindowModel.h"
+#include "reporttool/viewer/KeyWindowModel.h"
 
 #include "core/data/NorvaneDB.h"
 #include "core/data/SqlCursor.h"
@@ -42,10 +42,10 @@ class StatementRows : public GridRowSource {
 
 }  // namespace
 
-TNrvKeyWindowModel::TNrvKeyWindowModel(QObject* parent) : QAbstractTableModel(parent) {}
-TNrvKeyWindowModel::~TNrvKeyWindowModel() = default;
+KeyWindowModel::KeyWindowModel(QObject* parent) : QAbstractTableModel(parent) {}
+KeyWindowModel::~KeyWindowModel() = default;
 
-void TNrvKeyWindowModel::Open(TNorvaneDB* db, const QString& sql, const QList<QPair<QString, TFieldType>>& fields,
+void KeyWindowModel::Open(TNorvaneDB* db, const QString& sql, const QList<QPair<QString, TFieldType>>& fields,
                               const QStringList& keyFields, const GridSortKeys& sort) {
   if (!db) throw EError(QStringLiteral("Bağlantı yok"));
   beginResetModel();
@@ -90,7 +90,7 @@ void TNrvKeyWindowModel::Open(TNorvaneDB* db, const QString& sql, const QList<QP
   endResetModel();
 }
 
-void TNrvKeyWindowModel::Close() {
+void KeyWindowModel::Close() {
   beginResetModel();
   active_ = false;
   count_ = 0;
@@ -100,13 +100,13 @@ void TNrvKeyWindowModel::Close() {
   endResetModel();
 }
 
-int TNrvKeyWindowModel::fieldIndex(const QString& name) const {
+int KeyWindowModel::fieldIndex(const QString& name) const {
   for (int i = 0; i < fields_.size(); ++i)
     if (fields_[i].first.compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 
-const QVariantList* TNrvKeyWindowModel::rowAt(int row) const {
+const QVariantList* KeyWindowModel::rowAt(int row) const {
   if (!active_ || row < 0 || row >= count_) return nullptr;
   const int w = row / kWindowRows;
   auto it = windows_.find(w);
@@ -132,22 +132,22 @@ const QVariantList* TNrvKeyWindowModel::rowAt(int row) const {
   return at < it->size() ? &(*it)[at] : nullptr;
 }
 
-int TNrvKeyWindowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
-int TNrvKeyWindowModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fields_.size()); }
+int KeyWindowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count_; }
+int KeyWindowModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(fields_.size()); }
 
-QVariant TNrvKeyWindowModel::data(const QModelIndex& index, int role) const {
+QVariant KeyWindowModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
   const QVariantList* r = rowAt(index.row());
   return r ? r->value(index.column()) : QVariant();
 }
 
-QVariant TNrvKeyWindowModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant KeyWindowModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= fields_.size()) return {};
   if (role == GridRoles::FieldNameRole || role == Qt::DisplayRole) return fields_[section].first;
   return {};
 }
 
-std::unique_ptr<GridRowSource> TNrvKeyWindowModel::allRows(const QStringList& fields) {
+std::unique_ptr<GridRowSource> KeyWindowModel::allRows(const QStringList& fields) {
   if (!active_) return nullptr;
   QList<int> cols;
   for (const QString& f : fields) cols << fieldIndex(f);
@@ -155,16 +155,16 @@ std::unique_ptr<GridRowSource> TNrvKeyWindowModel::allRows(const QStringList& fi
   return std::make_unique<StatementRows>(db_->Query(s.sql, s.binds), cols, count_);
 }
 
-QString TNrvKeyWindowModel::kaynak() const {
+QString KeyWindowModel::kaynak() const {
   return active_ ? QStringLiteral("(") + sql_ + QStringLiteral(") X") : QString();
 }
 
-TNorvaneDB& TNrvKeyWindowModel::baglanti() const {
+TNorvaneDB& KeyWindowModel::baglanti() const {
   if (!db_) throw EError(QStringLiteral("Bağlantı yok"));
   return *db_;
 }
 
-QString TNrvKeyWindowModel::alan(const QString& field) const {
+QString KeyWindowModel::alan(const QString& field) const {
   const int i = fieldIndex(field);
   if (i < 0) throw EError(QStringLiteral("Alan bulunamadı: ") + field);
   return baglanti().dialect().quoteIdentifier(fields_[i].first);

@@ -6,10 +6,10 @@
 class QComboBox;
 class QRadioButton;
 
-class TFYaziciAyar : public QDialog {
+class YaziciAyarPenceresi : public QDialog {
   Q_OBJECT
  public:
-  explicit TFYaziciAyar(QWidget* parent = nullptr);
+  explicit YaziciAyarPenceresi(QWidget* parent = nullptr);
   QComboBox* Yazici;
   QRadioButton* Dikey;
   QRadioButton* Yatay;

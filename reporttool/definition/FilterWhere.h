@@ -3,8 +3,8 @@
 // make, empty when none. Owned through this interface by the definition.
 #include <QString>
 
-class TNrvFilterWhere {
+class FilterWhere {
  public:
-  virtual ~TNrvFilterWhere() = default;
+  virtual ~FilterWhere() = default;
   virtual QString GetWhere() = 0;
 };

@@ -10,18 +10,18 @@
 
 #include "platform/grid/GridColumn.h"
 #include "platform/grid/GridTypes.h"
-#include "reporttool/definition/NrvGridColumn.h"
+#include "reporttool/definition/ReportGridColumn.h"
 
 class DataGrid;
 class TDDSet;
 
-class TNrvGridView {
+class ReportGridView {
  public:
   enum TFlavour { gvServerMode, gvDataSet };
-  explicit TNrvGridView(TFlavour flavour = gvDataSet, TDDSet* data = nullptr);
-  ~TNrvGridView();
-  TNrvGridView(const TNrvGridView&) = delete;
-  TNrvGridView& operator=(const TNrvGridView&) = delete;
+  explicit ReportGridView(TFlavour flavour = gvDataSet, TDDSet* data = nullptr);
+  ~ReportGridView();
+  ReportGridView(const ReportGridView&) = delete;
+  ReportGridView& operator=(const ReportGridView&) = delete;
 
   TFlavour Flavour() const { return flavour_; }
   bool IsServerMode() const { return flavour_ == gvServerMode; }
@@ -32,16 +32,16 @@ class TNrvGridView {
   bool DataActive() const;
 
   int ColumnCount() const { return int(columns_.size()); }
-  TNrvGridColumn* Columns(int i) const;
-  int IndexOf(const TNrvGridColumn* c) const;
+  ReportGridColumn* Columns(int i) const;
+  int IndexOf(const ReportGridColumn* c) const;
   // A new column at the end, with the next numeric id.
-  TNrvGridColumn* CreateColumn();
-  void RemoveColumn(TNrvGridColumn* c);
+  ReportGridColumn* CreateColumn();
+  void RemoveColumn(ReportGridColumn* c);
   void ClearColumns();
   // Moves the column to position index (clamped).
-  void SetIndex(TNrvGridColumn* c, int index);
-  TNrvGridColumn* FindByFieldName(const QString& field) const;  // ignoring case
-  TNrvGridColumn* FindByName(const QString& name) const;
+  void SetIndex(ReportGridColumn* c, int index);
+  ReportGridColumn* FindByFieldName(const QString& field) const;  // ignoring case
+  ReportGridColumn* FindByName(const QString& name) const;
   // prefix + text made a name (letters, digits, '_'), with a number when taken.
   QString UniqueName(const QString& prefix, const QString& text) const;
 
@@ -58,9 +58,9 @@ class TNrvGridView {
  private:
   TFlavour flavour_;
   QPointer<TDDSet> data_;
-  std::vector<std::unique_ptr<TNrvGridColumn>> columns_;
+  std::vector<std::unique_ptr<ReportGridColumn>> columns_;
   int nextId_ = 0;
 };
 
 // The grid's kind of a column from its editor (and the field's type when it has none).
-GridColumnKind NrvColumnKind(const TNrvGridColumn& c, const TDDSet* data);
+GridColumnKind ReportColumnKind(const ReportGridColumn& c, const TDDSet* data);

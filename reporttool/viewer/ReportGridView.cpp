@@ -1,4 +1,4 @@
-#include "reporttool/viewer/NrvGridView.h"
+#include "reporttool/viewer/ReportGridView.h"
 
 #include <algorithm>
 
@@ -6,42 +6,42 @@
 #include "core/data/Field.h"
 #include "platform/grid/DataGrid.h"
 
-TNrvGridView::TNrvGridView(TFlavour flavour, TDDSet* data) : flavour_(flavour), data_(data) {}
+ReportGridView::ReportGridView(TFlavour flavour, TDDSet* data) : flavour_(flavour), data_(data) {}
 
-TNrvGridView::~TNrvGridView() = default;
+ReportGridView::~ReportGridView() = default;
 
-TDDSet* TNrvGridView::DataSet() const { return data_; }
+TDDSet* ReportGridView::DataSet() const { return data_; }
 
-void TNrvGridView::SetDataSet(TDDSet* data) { data_ = data; }
+void ReportGridView::SetDataSet(TDDSet* data) { data_ = data; }
 
-QStringList TNrvGridView::DataFields() const { return data_ ? data_->FieldNames() : QStringList(); }
+QStringList ReportGridView::DataFields() const { return data_ ? data_->FieldNames() : QStringList(); }
 
-bool TNrvGridView::DataActive() const { return data_ && data_->Active(); }
+bool ReportGridView::DataActive() const { return data_ && data_->Active(); }
 
-TNrvGridColumn* TNrvGridView::Columns(int i) const {
+ReportGridColumn* ReportGridView::Columns(int i) const {
   return i >= 0 && i < ColumnCount() ? columns_[size_t(i)].get() : nullptr;
 }
 
-int TNrvGridView::IndexOf(const TNrvGridColumn* c) const {
+int ReportGridView::IndexOf(const ReportGridColumn* c) const {
   for (int i = 0; i < ColumnCount(); ++i)
     if (columns_[size_t(i)].get() == c) return i;
   return -1;
 }
 
-TNrvGridColumn* TNrvGridView::CreateColumn() {
-  columns_.push_back(std::make_unique<TNrvGridColumn>());
+ReportGridColumn* ReportGridView::CreateColumn() {
+  columns_.push_back(std::make_unique<ReportGridColumn>());
   columns_.back()->ID = nextId_++;
   return columns_.back().get();
 }
 
-void TNrvGridView::RemoveColumn(TNrvGridColumn* c) {
+void ReportGridView::RemoveColumn(ReportGridColumn* c) {
   const int i = IndexOf(c);
   if (i >= 0) columns_.erase(columns_.begin() + i);
 }
 
-void TNrvGridView::ClearColumns() { columns_.clear(); }
+void ReportGridView::ClearColumns() { columns_.clear(); }
 
-void TNrvGridView::SetIndex(TNrvGridColumn* c, int index) {
+void ReportGridView::SetIndex(ReportGridColumn* c, int index) {
   const int from = IndexOf(c);
   if (from < 0) return;
   const int to = std::clamp(index, 0, ColumnCount() - 1);
@@ -51,19 +51,19 @@ void TNrvGridView::SetIndex(TNrvGridColumn* c, int index) {
   columns_.insert(columns_.begin() + to, std::move(moved));
 }
 
-TNrvGridColumn* TNrvGridView::FindByFieldName(const QString& field) const {
+ReportGridColumn* ReportGridView::FindByFieldName(const QString& field) const {
   for (const auto& c : columns_)
     if (c->FieldName.compare(field, Qt::CaseInsensitive) == 0) return c.get();
   return nullptr;
 }
 
-TNrvGridColumn* TNrvGridView::FindByName(const QString& name) const {
+ReportGridColumn* ReportGridView::FindByName(const QString& name) const {
   for (const auto& c : columns_)
     if (c->Name.compare(name, Qt::CaseInsensitive) == 0) return c.get();
   return nullptr;
 }
 
-QString TNrvGridView::UniqueName(const QString& prefix, const QString& text) const {
+QString ReportGridView::UniqueName(const QString& prefix, const QString& text) const {
   QString base = prefix;
   for (const QChar ch : text)
     if ((ch.unicode() < 128 && ch.isLetterOrNumber()) || ch == QLatin1Char('_')) base += ch;
@@ -74,7 +74,7 @@ QString TNrvGridView::UniqueName(const QString& prefix, const QString& text) con
   }
 }
 
-GridColumnKind NrvColumnKind(const TNrvGridColumn& c, const TDDSet* data) {
+GridColumnKind ReportColumnKind(const ReportGridColumn& c, const TDDSet* data) {
   const QString& p = c.Properties();
   if (p == QLatin1String(kCurrencyEdit)) return GridColumnKind::Money;
   if (c.IsDateEdit()) return c.Kind == 1 ? GridColumnKind::DateTime : GridColumnKind::Date;
@@ -96,13 +96,13 @@ GridColumnKind NrvColumnKind(const TNrvGridColumn& c, const TDDSet* data) {
   }
 }
 
-QList<GridColumn> TNrvGridView::GridColumns() const {
+QList<GridColumn> ReportGridView::GridColumns() const {
   QList<GridColumn> out;
   for (const auto& c : columns_) {
     GridColumn g;
     g.fieldName = c->FieldName;
     g.caption = c->Caption;
-    g.kind = NrvColumnKind(*c, data_);
+    g.kind = ReportColumnKind(*c, data_);
     g.displayFormat = c->DisplayFormat;
     g.width = c->Width;
     g.visible = c->Visible;
@@ -115,8 +115,8 @@ QList<GridColumn> TNrvGridView::GridColumns() const {
 namespace {
 // Columns with a non-negative key, in the order of that key (ties keep view order).
 template <class Key>
-std::vector<TNrvGridColumn*> orderedBy(const std::vector<std::unique_ptr<TNrvGridColumn>>& cols, Key key) {
-  std::vector<TNrvGridColumn*> l;
+std::vector<ReportGridColumn*> orderedBy(const std::vector<std::unique_ptr<ReportGridColumn>>& cols, Key key) {
+  std::vector<ReportGridColumn*> l;
   for (const auto& c : cols)
     if (key(*c) >= 0) l.push_back(c.get());
   std::stable_sort(l.begin(), l.end(), [&](auto* a, auto* b) { return key(*a) < key(*b); });
@@ -124,20 +124,20 @@ std::vector<TNrvGridColumn*> orderedBy(const std::vector<std::unique_ptr<TNrvGri
 }
 }  // namespace
 
-QStringList TNrvGridView::GroupFields() const {
+QStringList ReportGridView::GroupFields() const {
   QStringList out;
-  for (auto* c : orderedBy(columns_, [](const TNrvGridColumn& c) { return c.GroupIndex; })) out << c->FieldName;
+  for (auto* c : orderedBy(columns_, [](const ReportGridColumn& c) { return c.GroupIndex; })) out << c->FieldName;
   return out;
 }
 
-GridSortKeys TNrvGridView::SortKeys() const {
+GridSortKeys ReportGridView::SortKeys() const {
   GridSortKeys out;
-  for (auto* c : orderedBy(columns_, [](const TNrvGridColumn& c) { return c.SortOrder == 0 ? -1 : c.SortIndex; }))
+  for (auto* c : orderedBy(columns_, [](const ReportGridColumn& c) { return c.SortOrder == 0 ? -1 : c.SortIndex; }))
     out << GridSortKey{c->FieldName, c->SortOrder == 2 ? Qt::DescendingOrder : Qt::AscendingOrder};
   return out;
 }
 
-GridSummaryItems TNrvGridView::Summaries() const {
+GridSummaryItems ReportGridView::Summaries() const {
   GridSummaryItems out;
   for (const auto& c : columns_)
     for (int p = 0; p < 3; ++p)
@@ -147,7 +147,7 @@ GridSummaryItems TNrvGridView::Summaries() const {
   return out;
 }
 
-void TNrvGridView::BindTo(DataGrid& grid) const {
+void ReportGridView::BindTo(DataGrid& grid) const {
   grid.setColumns(GridColumns());
   grid.setGroupFields(GroupFields());
   grid.setSortKeys(SortKeys(), false);
@@ -158,11 +158,11 @@ void TNrvGridView::BindTo(DataGrid& grid) const {
   grid.setFooterVisible(footer);
 }
 
-void TNrvGridView::ReadFrom(const DataGrid& grid) {
+void ReportGridView::ReadFrom(const DataGrid& grid) {
   const GridLayout l = grid.layout();
   int pos = 0;
   for (const GridLayoutColumn& lc : l.columns) {
-    TNrvGridColumn* c = FindByFieldName(lc.field);
+    ReportGridColumn* c = FindByFieldName(lc.field);
     if (!c) continue;
     c->Width = lc.width;
     c->Visible = lc.visible;
@@ -175,12 +175,12 @@ void TNrvGridView::ReadFrom(const DataGrid& grid) {
     for (int k = 0; k < 3; ++k) c->SummaryKind[k] = 0;
   }
   for (int i = 0; i < l.sort.size(); ++i)
-    if (TNrvGridColumn* c = FindByFieldName(l.sort[i].field)) {
+    if (ReportGridColumn* c = FindByFieldName(l.sort[i].field)) {
       c->SortOrder = l.sort[i].order == Qt::DescendingOrder ? 2 : 1;
       c->SortIndex = i;
     }
   for (const GridSummaryItem& s : l.summaries)
-    if (TNrvGridColumn* c = FindByFieldName(s.field)) {
+    if (ReportGridColumn* c = FindByFieldName(s.field)) {
       const int p = std::clamp(int(s.position), 0, 2);
       c->SummaryKind[p] = int(s.kind);
       c->SummaryFormat[p] = s.format;

@@ -1,14 +1,14 @@
-#include "reporttool/definition/NrvPageSetup.h"
+#include "reporttool/definition/GridPageSetup.h"
 
 #include "platform/grid/GridPrintWriter.h"
-#include "reporttool/definition/NrvMemIni.h"
+#include "reporttool/definition/MemIni.h"
 
 namespace {
 const QString kSection = QStringLiteral("PageSetup");
 }
 
-QByteArray TNrvPageSetup::Save() const {
-  TNrvMemIni ini;
+QByteArray GridPageSetup::Save() const {
+  MemIni ini;
   ini.WriteString(kSection, QStringLiteral("PaperWidth"), QString::number(PaperMm.width()));
   ini.WriteString(kSection, QStringLiteral("PaperHeight"), QString::number(PaperMm.height()));
   ini.WriteBool(kSection, QStringLiteral("Landscape"), Landscape);
@@ -29,11 +29,11 @@ QByteArray TNrvPageSetup::Save() const {
   return ini.Text();
 }
 
-bool TNrvPageSetup::Load(const QByteArray& text) {
-  TNrvMemIni ini;
+bool GridPageSetup::Load(const QByteArray& text) {
+  MemIni ini;
   ini.SetText(text);
   if (!ini.SectionExists(kSection)) return false;
-  TNrvPageSetup p;
+  GridPageSetup p;
   bool okW = false, okH = false;
   const double w = ini.ReadString(kSection, QStringLiteral("PaperWidth")).toDouble(&okW);
   const double h = ini.ReadString(kSection, QStringLiteral("PaperHeight")).toDouble(&okH);
@@ -57,7 +57,7 @@ bool TNrvPageSetup::Load(const QByteArray& text) {
   return true;
 }
 
-GridPrintOptions TNrvPageSetup::PrintOptions() const {
+GridPrintOptions GridPageSetup::PrintOptions() const {
   GridPrintOptions o;
   o.paperMm = PaperMm;
   o.landscape = Landscape;

@@ -8,7 +8,7 @@
 
 struct GridPrintOptions;
 
-class TNrvPageSetup {
+class GridPageSetup {
  public:
   QSizeF PaperMm{210, 297};  // portrait size
   bool Landscape = true;
@@ -25,5 +25,5 @@ class TNrvPageSetup {
   // The grid printout's options; an empty title gives the report's.
   GridPrintOptions PrintOptions() const;
 
-  friend bool operator==(const TNrvPageSetup&, const TNrvPageSetup&) = default;
+  friend bool operator==(const GridPageSetup&, const GridPageSetup&) = default;
 };
