@@ -12,17 +12,17 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/grid/ColumnChooser.h"
-#include "platform/grid/CurrentRowLink.h"
-#include "platform/grid/FilterBox.h"
-#include "platform/grid/FilterRowSyntax.h"
+#include "platform/grid/detail/ColumnChooser.h"
+#include "platform/grid/detail/CurrentRowLink.h"
+#include "platform/grid/detail/FilterBox.h"
+#include "platform/grid/detail/FilterRowSyntax.h"
 #include "platform/grid/GridDelegate.h"
 #include "platform/grid/GridFooter.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridOwner.h"
 #include "platform/grid/GridRowModel.h"
 #include "platform/grid/GridView.h"
-#include "platform/grid/GroupByBox.h"
+#include "platform/grid/detail/GroupByBox.h"
 #include "platform/grid/ModelRowSource.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/ActionGuard.h"

@@ -2,14 +2,14 @@
 #include <QTimer>
 
 #include "platform/grid/DataGrid.h"
-#include "platform/grid/FilterBox.h"
-#include "platform/grid/FilterRowSyntax.h"
+#include "platform/grid/detail/FilterBox.h"
+#include "platform/grid/detail/FilterRowSyntax.h"
 #include "platform/grid/GridFooter.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridOwner.h"
 #include "platform/grid/GridRowModel.h"
 #include "platform/grid/GridView.h"
-#include "platform/grid/GroupByBox.h"
+#include "platform/grid/detail/GroupByBox.h"
 #include "platform/ui/ActionGuard.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/grid/GridExporter.h"
 
-#include "platform/grid/GridCsvWriter.h"
-#include "platform/grid/GridHtmlWriter.h"
+#include "platform/grid/detail/GridCsvWriter.h"
+#include "platform/grid/detail/GridHtmlWriter.h"
 #include "platform/grid/GridRowSource.h"
-#include "platform/grid/GridTextWriter.h"
+#include "platform/grid/detail/GridTextWriter.h"
 #include "platform/grid/GridXlsxWriter.h"
 #include "platform/grid/GridXmlWriter.h"
 

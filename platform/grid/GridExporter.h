@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/grid/DataGrid.h"
-#include "platform/grid/GridExportWriter.h"
+#include "platform/grid/detail/GridExportWriter.h"
 
 class GridRowSource;
 

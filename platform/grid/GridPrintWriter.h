@@ -6,7 +6,7 @@
 #include <QSizeF>
 #include <memory>
 
-#include "platform/grid/GridExportWriter.h"
+#include "platform/grid/detail/GridExportWriter.h"
 #include "platform/report/Object.h"
 
 namespace rpt {

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "platform/grid/GridExportWriter.h"
+#include "platform/grid/detail/GridExportWriter.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;

@@ -7,7 +7,7 @@
 #include <QXmlStreamWriter>
 #include <memory>
 
-#include "platform/grid/GridFileWriter.h"
+#include "platform/grid/detail/GridFileWriter.h"
 
 class GridXmlWriter : public GridFileWriter {
  public:

@@ -5,7 +5,7 @@
 #include "platform/charts/Charts.h"
 
 #include "platform/decimal/Para.h"
-#include "platform/pivot/PivotModel.h"
+#include "platform/pivot/detail/PivotModel.h"
 #include "platform/os/DeskLocale.h"
 
 static_assert(int(PivotChartKind::Pie) == int(Charts::PivotKind::Pie));

@@ -1,6 +1,6 @@
 #include "platform/pivot/PivotFlatModel.h"
 
-#include "platform/pivot/PivotModel.h"
+#include "platform/pivot/detail/PivotModel.h"
 
 PivotFlatModel::PivotFlatModel(PivotModel* pivot, QObject* parent) : QAbstractTableModel(parent), pivot_(pivot) {
   connect(pivot, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/pivot/PivotEngine.h"
+#include "platform/pivot/detail/PivotEngine.h"
 #include "platform/pivot/PivotLayout.h"
 
 namespace {

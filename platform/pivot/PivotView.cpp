@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "platform/pivot/PivotFieldChooser.h"
+#include "platform/pivot/detail/PivotFieldChooser.h"
 #include "platform/ui/ActionGuard.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // on a value asks for its rows), and the field chooser as a separate tool window.
 #include <QWidget>
 
-#include "platform/pivot/PivotModel.h"
+#include "platform/pivot/detail/PivotModel.h"
 
 class QTableView;
 class PivotFieldChooser;

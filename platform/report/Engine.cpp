@@ -1,6 +1,6 @@
 #include "platform/report/Engine.h"
 
-#include "platform/report/Run.h"
+#include "platform/report/detail/Run.h"
 
 namespace rpt {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/os/Clock.h"
-#include "platform/report/Formats.h"
+#include "platform/report/detail/Formats.h"
 #include "platform/value/NumberValue.h"
 
 namespace rpt {

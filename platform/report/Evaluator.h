@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include "platform/report/Expression.h"
+#include "platform/report/detail/Expression.h"
 #include "platform/report/Values.h"
 
 namespace rpt {

@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "platform/report/PreparedReport.h"
-#include "platform/report/RowLayout.h"
+#include "platform/report/detail/RowLayout.h"
 #include "platform/os/SafeFile.h"
 
 namespace rpt::Export {

@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "platform/report/DesignCanvas.h"
+#include "platform/report/detail/DesignCanvas.h"
 #include "platform/report/Exports.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/ui/ActionGuard.h"

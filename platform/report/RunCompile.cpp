@@ -1,7 +1,7 @@
 // Compilation of a design for one preparation, and the values its expressions see.
 #include "platform/os/Clock.h"
-#include "platform/report/Formats.h"
-#include "platform/report/Run.h"
+#include "platform/report/detail/Formats.h"
+#include "platform/report/detail/Run.h"
 
 namespace rpt {
 

@@ -5,7 +5,7 @@
 #include <QTextLayout>
 #include <map>
 
-#include "platform/report/Run.h"
+#include "platform/report/detail/Run.h"
 
 namespace rpt {
 

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
-#include "platform/report/Formats.h"
+#include "platform/report/detail/Formats.h"
 #include "platform/value/NumberValue.h"
 
 namespace rpt {

@@ -10,7 +10,7 @@
 
 #include "platform/report/Exports.h"
 #include "platform/report/PreparedReport.h"
-#include "platform/report/RowLayout.h"
+#include "platform/report/detail/RowLayout.h"
 #include "platform/os/SafeFile.h"
 
 namespace rpt::Export {

@@ -7,8 +7,8 @@
 
 #include "core/textreport/TextNumbers.h"
 #include "platform/decimal/Para.h"
-#include "platform/pivot/PivotMemorySource.h"
-#include "platform/report/Formats.h"
+#include "platform/pivot/detail/PivotMemorySource.h"
+#include "platform/report/detail/Formats.h"
 #include "platform/report/Values.h"
 #include "platform/ui/Errors.h"
 

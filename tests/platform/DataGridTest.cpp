@@ -12,10 +12,10 @@
 #include <QTreeWidget>
 
 #include "GridFixtures.h"
-#include "platform/grid/ColumnChooser.h"
+#include "platform/grid/detail/ColumnChooser.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/grid/FilterBox.h"
-#include "platform/grid/FilterBuilder.h"
+#include "platform/grid/detail/FilterBox.h"
+#include "platform/grid/detail/FilterBuilder.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridRowModel.h"
 #include "platform/grid/GridView.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/grid/FilterCriteria.h"
-#include "platform/grid/FilterRowSyntax.h"
+#include "platform/grid/detail/FilterRowSyntax.h"
 #include "platform/grid/GridFormat.h"
 #include "platform/grid/GridLayout.h"
 #include "platform/ini/IniFile.h"

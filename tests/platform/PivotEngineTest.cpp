@@ -3,8 +3,8 @@
 #include <QDate>
 
 #include "platform/decimal/Para.h"
-#include "platform/pivot/PivotEngine.h"
-#include "platform/pivot/PivotMemorySource.h"
+#include "platform/pivot/detail/PivotEngine.h"
+#include "platform/pivot/detail/PivotMemorySource.h"
 #include "platform/ui/Errors.h"
 
 namespace {

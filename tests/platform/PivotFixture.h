@@ -4,8 +4,8 @@
 #include <QStringList>
 
 #include "platform/pivot/PivotGrid.h"
-#include "platform/pivot/PivotMemorySource.h"
-#include "platform/pivot/PivotModel.h"
+#include "platform/pivot/detail/PivotMemorySource.h"
+#include "platform/pivot/detail/PivotModel.h"
 
 inline void fillCardRows(PivotMemorySource& src) {
   src.addField("TARIH", PivotFieldKind::Date);

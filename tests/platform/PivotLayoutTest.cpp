@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/pivot/PivotKey.h"
+#include "platform/pivot/detail/PivotKey.h"
 #include "platform/pivot/PivotLayout.h"
-#include "platform/pivot/PivotMemorySource.h"
+#include "platform/pivot/detail/PivotMemorySource.h"
 
 namespace {
 PivotLayout designed() {

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <QTest>
 
-#include "platform/pivot/PivotFieldChooser.h"
+#include "platform/pivot/detail/PivotFieldChooser.h"
 #include "platform/pivot/PivotView.h"
 #include "tests/platform/PivotFixture.h"
 #include "tests/support/TempHome.h"

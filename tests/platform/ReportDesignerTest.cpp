@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "platform/report/DesignCanvas.h"
+#include "platform/report/detail/DesignCanvas.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Exports.h"
 #include "platform/report/ReportDesigner.h"

@@ -5,7 +5,7 @@
 #include "platform/decimal/Para.h"
 #include "platform/os/Clock.h"
 #include "platform/report/Evaluator.h"
-#include "platform/report/Formats.h"
+#include "platform/report/detail/Formats.h"
 
 using namespace rpt;
 

@@ -1,4 +1,4 @@
-#include "platform/pivot/PivotFieldChooser.h"
+#include "platform/pivot/detail/PivotFieldChooser.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/pivot/PivotModel.h"
+#include "platform/pivot/detail/PivotModel.h"
 #include "platform/pivot/PivotRowSource.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"

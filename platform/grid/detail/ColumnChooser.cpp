@@ -1,4 +1,4 @@
-#include "platform/grid/ColumnChooser.h"
+#include "platform/grid/detail/ColumnChooser.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/grid/GridFileWriter.h"
+#include "platform/grid/detail/GridFileWriter.h"
 
 GridFileWriter::GridFileWriter(const QString& path) : file_(path) {}
 

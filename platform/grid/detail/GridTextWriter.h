@@ -1,7 +1,7 @@
 #pragma once
 // Plain text: fixed-width columns (a caption line, a rule, then the rows; numbers to the
 // right; a column is as wide as its caption or its width on screen) or tab separated.
-#include "platform/grid/GridFileWriter.h"
+#include "platform/grid/detail/GridFileWriter.h"
 
 class GridTextWriter : public GridFileWriter {
  public:

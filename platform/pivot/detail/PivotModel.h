@@ -9,7 +9,7 @@
 #include <QAbstractTableModel>
 #include <memory>
 
-#include "platform/pivot/PivotEngine.h"
+#include "platform/pivot/detail/PivotEngine.h"
 #include "platform/pivot/PivotGrid.h"
 #include "platform/pivot/PivotLayout.h"
 

@@ -1,4 +1,4 @@
-#include "platform/report/Expression.h"
+#include "platform/report/detail/Expression.h"
 
 #include <functional>
 

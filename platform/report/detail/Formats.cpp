@@ -1,4 +1,4 @@
-#include "platform/report/Formats.h"
+#include "platform/report/detail/Formats.h"
 
 #include <QLocale>
 

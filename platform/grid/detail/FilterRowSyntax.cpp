@@ -1,4 +1,4 @@
-#include "platform/grid/FilterRowSyntax.h"
+#include "platform/grid/detail/FilterRowSyntax.h"
 
 #include <QDate>
 #include <QDateTime>

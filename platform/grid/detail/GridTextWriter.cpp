@@ -1,4 +1,4 @@
-#include "platform/grid/GridTextWriter.h"
+#include "platform/grid/detail/GridTextWriter.h"
 
 #include "platform/grid/GridFormat.h"
 

@@ -1,4 +1,4 @@
-#include "platform/grid/FilterBuilder.h"
+#include "platform/grid/detail/FilterBuilder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "platform/grid/FilterRowSyntax.h"
+#include "platform/grid/detail/FilterRowSyntax.h"
 
 namespace {
 enum Role {

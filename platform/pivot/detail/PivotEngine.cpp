@@ -1,4 +1,4 @@
-#include "platform/pivot/PivotEngine.h"
+#include "platform/pivot/detail/PivotEngine.h"
 
 #include <QLocale>
 #include <QTimeZone>

@@ -1,4 +1,4 @@
-#include "platform/pivot/PivotModel.h"
+#include "platform/pivot/detail/PivotModel.h"
 
 #include <QFont>
 #include <QGuiApplication>

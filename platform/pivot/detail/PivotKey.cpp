@@ -1,4 +1,4 @@
-#include "platform/pivot/PivotKey.h"
+#include "platform/pivot/detail/PivotKey.h"
 
 #include <QLocale>
 #include <QTimeZone>

@@ -1,4 +1,4 @@
-#include "platform/report/RowLayout.h"
+#include "platform/report/detail/RowLayout.h"
 
 #include <algorithm>
 

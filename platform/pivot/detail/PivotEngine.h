@@ -14,7 +14,7 @@
 #include <QVariant>
 #include <optional>
 
-#include "platform/pivot/PivotKey.h"
+#include "platform/pivot/detail/PivotKey.h"
 #include "platform/pivot/PivotLayout.h"
 
 class PivotRowSource;

@@ -5,7 +5,7 @@
 #include <QStringEncoder>
 #include <memory>
 
-#include "platform/grid/GridExportWriter.h"
+#include "platform/grid/detail/GridExportWriter.h"
 
 class GridFileWriter : public GridExportWriter {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // HTML: one table with the captions as its head and the rows as the grid shows them.
-#include "platform/grid/GridFileWriter.h"
+#include "platform/grid/detail/GridFileWriter.h"
 
 class GridHtmlWriter : public GridFileWriter {
  public:

@@ -3,7 +3,7 @@
 // default, since the decimal comma is the comma); fields with the separator, quotes or
 // line breaks are quoted. Numbers carry no thousands points, with a decimal comma unless
 // the separator is the comma.
-#include "platform/grid/GridFileWriter.h"
+#include "platform/grid/detail/GridFileWriter.h"
 
 class GridCsvWriter : public GridFileWriter {
  public:

@@ -1,4 +1,4 @@
-#include "platform/grid/GroupByBox.h"
+#include "platform/grid/detail/GroupByBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "platform/grid/FilterBox.h"
+#include "platform/grid/detail/FilterBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/grid/FilterBuilder.h"
+#include "platform/grid/detail/FilterBuilder.h"
 
 FilterBox::FilterBox(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("filterBox"));

@@ -1,4 +1,4 @@
-#include "platform/grid/GridCsvWriter.h"
+#include "platform/grid/detail/GridCsvWriter.h"
 
 #include "platform/grid/GridFormat.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/report/Engine.h"
 #include "platform/report/Evaluator.h"
-#include "platform/report/Expression.h"
+#include "platform/report/detail/Expression.h"
 
 namespace rpt {
 

@@ -1,4 +1,4 @@
-#include "platform/report/DesignCanvas.h"
+#include "platform/report/detail/DesignCanvas.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "platform/pivot/PivotMemorySource.h"
+#include "platform/pivot/detail/PivotMemorySource.h"
 
 int PivotMemorySource::addField(const QString& name, PivotFieldKind kind, const QString& caption) {
   fields_.append({name, caption, kind});

@@ -1,4 +1,4 @@
-#include "platform/grid/CurrentRowLink.h"
+#include "platform/grid/detail/CurrentRowLink.h"
 
 #include <QAbstractProxyModel>
 #include <QItemSelectionModel>

@@ -1,4 +1,4 @@
-#include "platform/grid/GridHtmlWriter.h"
+#include "platform/grid/detail/GridHtmlWriter.h"
 
 #include "platform/grid/GridFormat.h"
 
