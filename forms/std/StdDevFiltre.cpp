@@ -43,11 +43,6 @@ const SqlDialect& dialectOf(TDDSet* ds) {
   return LiteralDialect();
 }
 
-QString gunAraligi(const QString& field, const QDate& d, const SqlDialect& dialect) {
-  return QStringLiteral(" (") + field + QStringLiteral(" >= ") + SQLTarih(d, dialect) + QStringLiteral(" AND ") + field +
-         QStringLiteral(" < ") + SQLTarih(d.addDays(1), dialect) + QLatin1Char(')');
-}
-
 }  // namespace
 
 QString TFStdDev::FilterCriteriaToSQL(const FilterCriteria& criteria) const {

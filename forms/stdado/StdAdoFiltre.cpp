@@ -306,7 +306,7 @@ void TFStdAdo::TabGChange(int index) {
   } else {
     const QDate d = Typed::date(s.deger);
     if (!d.isValid()) HataGoster(QString::fromUtf8("Sekmenin tarihi okunamadı: ") + s.deger);
-    TabFilitresi = FilitrelemeAlani + QLatin1Char('=') + SQLTarih(d, dialectOf(ListeVeriSeti()));
+    TabFilitresi = gunAraligi(FilitrelemeAlani, d, dialectOf(ListeVeriSeti()));
   }
   Filitrele();
 }
