@@ -33,11 +33,6 @@
 
 namespace {
 
-struct BeklemeKoru {
-  BeklemeKoru() { BekleImleci(); }
-  ~BeklemeKoru() { BeklemeBitir(); }
-};
-
 const SqlDialect& dialectOf(TDDSet* ds) {
   if (ds && ds->Connection()) return ds->Connection()->dialect();
   return LiteralDialect();
@@ -74,7 +69,7 @@ QString TFStdDev::FilterCriteriaToSQL(const FilterCriteria& criteria) const {
 }
 
 void TFStdDev::Filitrele() {
-  BeklemeKoru bekle;
+  BeklemeImleciKapsami bekle;
   if (auto* m = qobject_cast<DDSetModel*>(cxStdGrid->model())) tGrid = m->dataSet();
   if (!tGrid) return;
   if (AP == 0 && (tGrid->state() == TDDSet::dsEdit || tGrid->state() == TDDSet::dsInsert)) {
@@ -187,7 +182,7 @@ void TFStdDev::DBGSortingChanged(const GridSortKeys& keys) {
 }
 
 void TFStdDev::TabGChange(int index) {
-  BeklemeKoru bekle;
+  BeklemeImleciKapsami bekle;
   if (index < 0) return;
   const SekmeDegeri sekme = SekmeMetniCoz(TabG->tabText(index));
   const QString& C = sekme.deger;

@@ -38,11 +38,6 @@
 
 namespace {
 
-struct BeklemeKoru {
-  BeklemeKoru() { BekleImleci(); }
-  ~BeklemeKoru() { BeklemeBitir(); }
-};
-
 const SqlDialect& dialectOf(TDDSet* ds) {
   if (ds && ds->Connection()) return ds->Connection()->dialect();
   return LiteralDialect();
@@ -168,7 +163,7 @@ QString TFStdAdo::KolonKosulu(const QString& field, QString t, const SqlDialect&
 // ---------------------------------------------------------------- the list query
 
 void TFStdAdo::Filitrele() {
-  BeklemeKoru bekle;
+  BeklemeImleciKapsami bekle;
   TDDSet* ds = ListeVeriSeti();
   if (AP == 0 && ds->Active() && (ds->state() == TDDSet::dsEdit || ds->state() == TDDSet::dsInsert)) {
     ds->UpdateRecord();
@@ -294,7 +289,7 @@ void TFStdAdo::DBGTitleClick(const QString& field) {
 // ---------------------------------------------------------------- tabs
 
 void TFStdAdo::TabGChange(int index) {
-  BeklemeKoru bekle;
+  BeklemeImleciKapsami bekle;
   if (index < 0) return;
   const SekmeDegeri s = SekmeMetniCoz(TabG->tabText(index));
   if (s.hepsi) {
