@@ -229,6 +229,10 @@ class TDDSet : public QObject {
   // Cached updates: throw the buffered changes away / take them as written.
   void CancelBatch();
   void CommitBatch();
+  // Cached updates: the rows deleted and not yet written show again as they were read,
+  // their deletes still kept for the next write (a delete the server refused: the row is
+  // still there).
+  void ShowDeletedRows();
   // Cached updates: write every buffered change (a pending edit is posted first). A
   // member of a transaction is written with the whole transaction; otherwise the
   // dataset's inserted, changed and deleted rows go in one transaction of its connection.

@@ -52,6 +52,24 @@ void TDDSet::CommitBatch() {
   d->indexRows();
 }
 
+void TDDSet::ShowDeletedRows() {
+  d->checkActive();
+  if (d->win || d->editing()) return;
+  bool any = false;
+  for (const CachedDelete& del : d->pendingDeletes) {
+    Row* r = d->anyRow(del.bm);
+    if (!r || r->status != usDeleted) continue;
+    // Its edits went with the delete: the row as the server has it.
+    r->cur = r->orig;
+    r->status = usUnmodified;
+    d->calc(r->cur, r);
+    any = true;
+  }
+  if (!any) return;
+  d->resync(GetBookmark());
+  d->notifyDetails(false);
+}
+
 // ---- cached-update bookkeeping ----
 bool TDDSet::HasChanges() const {
   if (!FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty() || !FDeletedRecords.isEmpty() ||
@@ -259,10 +277,9 @@ void TDDSet::CachedChangesCommitted() {
                                          [bm](const TModifiedFieldsEntry& e) { return e.Bookmark == bm; }),
                           FModifiedFields.end());
   }
-  for (const CachedDelete& del : d->writtenDeletes) {
-    Row* r = d->anyRow(del.bm);
-    if (r && r->status == usDeleted) d->eraseRow(r);
-  }
+  // A row shown again after a refused delete is gone from the server too.
+  for (const CachedDelete& del : d->writtenDeletes)
+    if (Row* r = d->anyRow(del.bm)) d->eraseRow(r);
   FInsRecords.clear();
   FUpdRecords.clear();
   FDelRecords.clear();

@@ -654,6 +654,8 @@ bool TDDSet::WriteRow(TRowWrite kind) {
         TNorvaneDB& db = ConnectionOrDefault();
         const TRowWriter::Table t = d->writeTable();
         TRowWriter& w = d->writerFor(db, t);
+        // A row shown again after a refused delete and deleted once more is deleted once.
+        std::erase_if(d->pendingDeletes, [bm = r->bm](const CachedDelete& del) { return del.bm == bm; });
         d->pendingDeletes.push_back(
             {r->bm, w.DeleteCondition(db, d->tableColumns(t.name), d->asRead(*r, db)), d->pendingDeleteLog});
       }

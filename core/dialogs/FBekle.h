@@ -48,3 +48,13 @@ class BeklemeKapsami {
 void BekleImleci(const QString& text = {});
 // The arrow cursor again, and the loading form is closed (TFLoadingForm::CloseWait).
 void BeklemeBitir();
+
+// The wait cursor for one piece of work: set when the scope begins, the arrow again when
+// it ends, also on an error.
+class BeklemeImleciKapsami {
+ public:
+  BeklemeImleciKapsami() { BekleImleci(); }
+  ~BeklemeImleciKapsami() { BeklemeBitir(); }
+  BeklemeImleciKapsami(const BeklemeImleciKapsami&) = delete;
+  BeklemeImleciKapsami& operator=(const BeklemeImleciKapsami&) = delete;
+};

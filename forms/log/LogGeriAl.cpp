@@ -118,6 +118,14 @@ QString eskiDeger(const QString& value) {
 
 bool hostSatiri(const QString& line) { return line.startsWith(QLatin1String("Host and IP : ")); }
 
+// The shape the dataset writes a field's line in: the name padded to 12, then ":" (or the
+// older form's padded name and tab).
+bool yaziciBicimi(const QString& line, int colon) {
+  if (eskiBicim(line, colon)) return true;
+  const QString left = line.left(colon);
+  return left == left.trimmed().leftJustified(12);
+}
+
 }  // namespace
 
 TLogGeriAl::Cozum TLogGeriAl::IcerikCoz(const QString& icerik, const QHash<QString, Sutun>& sutunlar) {
@@ -134,14 +142,27 @@ TLogGeriAl::Cozum TLogGeriAl::IcerikCoz(const QString& icerik, const QHash<QStri
     anahtar << key;
     ++kez[key];
   }
+  // A line below a text may be a line of that text; any other is surely a field's own. When
+  // those sure lines all have the dataset's shape, a line below a text that lacks it names a
+  // column the log did not list (added later, or not in the dataset's SELECT).
+  auto metinAltinda = [&](int k) { return k > 0 && sutunlar.value(anahtar[k - 1]).metin; };
+  bool yaziciDuzeni = false;
+  for (int k = 0; k < adSatiri.size(); ++k) {
+    if (metinAltinda(k)) continue;
+    const QString& text = lines[adSatiri[k]].text;
+    yaziciDuzeni = yaziciBicimi(text, text.indexOf(QLatin1Char(':')));
+    if (!yaziciDuzeni) break;
+  }
   Cozum out;
   QSet<QString> belirsiz;
   for (int k = 0; k < adSatiri.size(); ++k) {
     const Satir& line = lines[adSatiri[k]];
-    const QString value = line.text.mid(line.text.indexOf(QLatin1Char(':')) + 1).trimmed();
+    const int colon = line.text.indexOf(QLatin1Char(':'));
+    const QString value = line.text.mid(colon + 1).trimmed();
     const Tur tur = sutunlar.value(anahtar[k]).tur;
     const bool sahte = kez.value(anahtar[k]) > 1 || tur == Tur::Listesiz ||
-                       (tur == Tur::Gizli && !value.isEmpty() && value != kMaske);
+                       (tur == Tur::Gizli && !value.isEmpty() && value != kMaske) ||
+                       (yaziciDuzeni && metinAltinda(k) && !yaziciBicimi(line.text, colon));
     if (!sahte) continue;
     // The line may be its own field's or a line of the text above it: neither is trusted.
     // Below a number, a date or a masked secret it can only be its own.

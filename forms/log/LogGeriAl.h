@@ -35,8 +35,9 @@ class TLogGeriAl {
   // The content read against the table's columns (by TField::NameKey). A line is a field's
   // own only when the text before its first ":" names a column; any other line belongs to
   // the value above it. A line that may be a line of a text above it (its name on two
-  // lines, a column the log never lists, a secret with a value) makes that text and the
-  // named field belirsiz: neither is given a value.
+  // lines, a column the log never lists, a secret with a value, a line without the dataset's
+  // shape in a log that has it) makes that text and the named field belirsiz: neither is
+  // given a value.
   static Cozum IcerikCoz(const QString& icerik, const QHash<QString, Sutun>& sutunlar);
 
   struct Sonuc {

@@ -43,6 +43,11 @@ QString SekmeDegerLiterali(const SekmeDegeri& s) {
   return SQLTirnak(s.deger);
 }
 
+QString gunAraligi(const QString& field, const QDate& d, const SqlDialect& dialect) {
+  return QStringLiteral(" (") + field + QStringLiteral(" >= ") + SQLTarih(d, dialect) + QStringLiteral(" AND ") + field +
+         QStringLiteral(" < ") + SQLTarih(d.addDays(1), dialect) + QLatin1Char(')');
+}
+
 QStringList SekmeSorgusuOku(const QString& sql, bool* ok, QString* hata) {
   if (ok) *ok = false;
   QStringList captions;

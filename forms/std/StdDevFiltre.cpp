@@ -33,19 +33,9 @@
 
 namespace {
 
-struct BeklemeKoru {
-  BeklemeKoru() { BekleImleci(); }
-  ~BeklemeKoru() { BeklemeBitir(); }
-};
-
 const SqlDialect& dialectOf(TDDSet* ds) {
   if (ds && ds->Connection()) return ds->Connection()->dialect();
   return LiteralDialect();
-}
-
-QString gunAraligi(const QString& field, const QDate& d, const SqlDialect& dialect) {
-  return QStringLiteral(" (") + field + QStringLiteral(" >= ") + SQLTarih(d, dialect) + QStringLiteral(" AND ") + field +
-         QStringLiteral(" < ") + SQLTarih(d.addDays(1), dialect) + QLatin1Char(')');
 }
 
 }  // namespace
@@ -79,7 +69,7 @@ QString TFStdDev::FilterCriteriaToSQL(const FilterCriteria& criteria) const {
 }
 
 void TFStdDev::Filitrele() {
-  BeklemeKoru bekle;
+  BeklemeImleciKapsami bekle;
   if (auto* m = qobject_cast<DDSetModel*>(cxStdGrid->model())) tGrid = m->dataSet();
   if (!tGrid) return;
   if (AP == 0 && (tGrid->state() == TDDSet::dsEdit || tGrid->state() == TDDSet::dsInsert)) {
@@ -192,7 +182,7 @@ void TFStdDev::DBGSortingChanged(const GridSortKeys& keys) {
 }
 
 void TFStdDev::TabGChange(int index) {
-  BeklemeKoru bekle;
+  BeklemeImleciKapsami bekle;
   if (index < 0) return;
   const SekmeDegeri sekme = SekmeMetniCoz(TabG->tabText(index));
   const QString& C = sekme.deger;

@@ -286,6 +286,8 @@ void TFStdDev::bekleyenleriYaz(TDDSet* ds, bool silme) {
   } catch (const std::exception& e) {
     // The changes stay in the dataset for another try; the server says why not.
     if (silme) {
+      // The refused rows are still on the server: listed again, their deletes kept.
+      if (ds->Active()) ds->ShowDeletedRows();
       const QString fk = silmeHataMetni(e, {});
       if (!fk.isEmpty()) HataGosterFmt(QStringLiteral("%s"), {fk});
     }

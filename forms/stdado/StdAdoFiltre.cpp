@@ -38,11 +38,6 @@
 
 namespace {
 
-struct BeklemeKoru {
-  BeklemeKoru() { BekleImleci(); }
-  ~BeklemeKoru() { BeklemeBitir(); }
-};
-
 const SqlDialect& dialectOf(TDDSet* ds) {
   if (ds && ds->Connection()) return ds->Connection()->dialect();
   return LiteralDialect();
@@ -168,7 +163,7 @@ QString TFStdAdo::KolonKosulu(const QString& field, QString t, const SqlDialect&
 // ---------------------------------------------------------------- the list query
 
 void TFStdAdo::Filitrele() {
-  BeklemeKoru bekle;
+  BeklemeImleciKapsami bekle;
   TDDSet* ds = ListeVeriSeti();
   if (AP == 0 && ds->Active() && (ds->state() == TDDSet::dsEdit || ds->state() == TDDSet::dsInsert)) {
     ds->UpdateRecord();
@@ -294,7 +289,7 @@ void TFStdAdo::DBGTitleClick(const QString& field) {
 // ---------------------------------------------------------------- tabs
 
 void TFStdAdo::TabGChange(int index) {
-  BeklemeKoru bekle;
+  BeklemeImleciKapsami bekle;
   if (index < 0) return;
   const SekmeDegeri s = SekmeMetniCoz(TabG->tabText(index));
   if (s.hepsi) {
@@ -306,7 +301,7 @@ void TFStdAdo::TabGChange(int index) {
   } else {
     const QDate d = Typed::date(s.deger);
     if (!d.isValid()) HataGoster(QString::fromUtf8("Sekmenin tarihi okunamadı: ") + s.deger);
-    TabFilitresi = FilitrelemeAlani + QLatin1Char('=') + SQLTarih(d, dialectOf(ListeVeriSeti()));
+    TabFilitresi = gunAraligi(FilitrelemeAlani, d, dialectOf(ListeVeriSeti()));
   }
   Filitrele();
 }

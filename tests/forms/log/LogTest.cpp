@@ -254,6 +254,54 @@ TEST_F(LogListesi, ALineBreakInATextNeverWritesAnotherField) {
   }
 }
 
+// A line of a text that names a column the log row did not list (added to the table later,
+// or not in the dataset's SELECT) gives that column no value.
+TEST_F(LogListesi, ALineOfATextNeverWritesAColumnTheLogDidNotList) {
+  const struct {
+    const char* sutunlar;  // the deleting dataset's columns (empty: all)
+    const char* adi;       // ADI of the deleted record
+    const char* sonra;     // run after the deletion
+    const char* bos;       // the column that must stay empty
+    const char* named;     // the fields the closing message names as not told apart
+  } cases[] = {
+      {"", "bir\nYENI : sahte", "ALTER TABLE URUN ADD YENI TEXT", "YENI", "ADI, YENI"},
+      {"URUNID,ADI,FIYAT,ADET", "bir\rSILINECEK : sahte", "", "SILINECEK", "ADI, SILINECEK"},
+      {"URUNID,ADI,FIYAT,ADET", "bir\r\nSILINECEK:sahte", "", "SILINECEK", "ADI, SILINECEK"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.adi);
+    SqlExec(db(), "DELETE FROM URUN");
+    SqlExec(db(), "DELETE FROM LOG");
+    SqlExec(db(), "INSERT INTO URUN (URUNID,ADI,FIYAT,ADET) VALUES (7,'x',98765.43,12)");
+    {
+      TDDSet ds;
+      ds.eTableName = QStringLiteral("URUN");
+      ds.eColumns = QString::fromLatin1(c.sutunlar);
+      ds.Open();
+      ASSERT_TRUE(ds.Locate("URUNID", 7));
+      ds.Edit();
+      ds.FieldByName("ADI")->SetAsString(QString::fromUtf8(c.adi));
+      ds.Post();
+      ds.Delete();
+    }
+    ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 0);
+    if (*c.sonra) SqlExec(db(), QString::fromLatin1(c.sonra));
+    TFLog* f = gecmis();
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->tGrid->Locate("ISLEM", "SIL"));
+    geriAl(f);
+    const QString shown = host.texts().join(" | ");
+    ASSERT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM URUN"), 1) << shown.toStdString();
+    EXPECT_EQ(urun(QStringLiteral("IFNULL(%1,'<NULL>')").arg(QLatin1String(c.bos))), "<NULL>");
+    EXPECT_EQ(urun("IFNULL(ADI,'<NULL>')"), "<NULL>");
+    EXPECT_EQ(urun("URUNID || '/' || FIYAT || '/' || ADET"), "7/98765.43/12");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("ayırt edilemeyen, boş bırakılan alanlar: ") + QString::fromUtf8(c.named)))
+        << shown.toStdString();
+    delete f;
+    if (*c.sonra) SqlExec(db(), "ALTER TABLE URUN DROP COLUMN YENI");
+  }
+}
+
 TEST_F(LogListesi, RefusalsLeaveTheTableUnchanged) {
   SqlExec(db(), "DELETE FROM URUN");
   const struct {

@@ -222,6 +222,46 @@ TEST_P(StdDevBatch, ADeleteIsWritten) {
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 2);
 }
 
+// A delete the server refuses leaves the card on the server: the list shows it again, and
+// the delete is kept for the next save as refused changes are.
+TEST_P(StdDevBatch, ARefusedDeleteShowsTheCardAgainAndKeepsItForTheNextSave) {
+  auto* f = ac<TFKartToplu>();
+  ASSERT_TRUE(f);
+  QAbstractItemModel* m = f->cxStdGrid->view()->model();
+  auto listede = [&] {
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, 0).data().toString();
+    return out;
+  };
+  const QStringList hepsi = listede();
+  ASSERT_EQ(m->rowCount(), 4);
+  for (int deneme = 0; deneme < 2; ++deneme) {
+    SCOPED_TRACE(deneme);
+    f->cxStdGrid->setCurrentRow(1);
+    f->cxStdGrid->view()->selectionModel()->select(m->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    host.clear();
+    host.answer(QMessageBox::Yes);
+    tus(f, Qt::Key_S, Qt::AltModifier);
+    ASSERT_EQ(host.texts().size(), 2) << host.texts().join(" | ").toStdString();
+    EXPECT_EQ(host.texts()[1],
+              QString::fromUtf8("Silinen kayıtla ilişkili kayıtlar olduğu için kayıt silinemiyor! İlişkili tablo: HAREKET"));
+    EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KARTID=2"), 1);
+    EXPECT_EQ(listede(), hepsi);
+    EXPECT_EQ(f->tGrid->RecordCount(), 4);
+  }
+  // Once the movements are gone the next save writes the kept delete, once.
+  SqlExec(db(), "DELETE FROM HAREKET WHERE KARTID=2");
+  f->cxStdGrid->setCurrentRow(0);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  host.clear();
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(host.texts(), QStringList()) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 3);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART WHERE KARTID=2"), 0);
+  EXPECT_EQ(f->tGrid->RecordCount(), 3);
+  EXPECT_FALSE(f->tGrid->Locate("KARTID", 2));
+}
+
 TEST_P(StdDevBatch, AWriteTheServerRefusesKeepsEveryChangeForTheNextTry) {
   auto* f = k2Degistir();
   ASSERT_TRUE(f);

@@ -297,6 +297,18 @@ TEST_F(StdDev, DateTabsReadTypedDatesAsEverywhere) {
   Clock::set({});
 }
 
+TEST_F(StdDev, ADateTabListsTheRowsOfTheWholeDay) {
+  SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, TABALAN, TABS) VALUES ('FKARTLISTE', 'Kart Listesi', 'TARIH', "
+                "'x 15.03.2026\nx 31.03.2026')");
+  auto* f = ac<TFKartListe>();
+  ASSERT_TRUE(f);
+  ASSERT_EQ(f->TabG->count(), 3);
+  f->TabG->setCurrentIndex(1);
+  EXPECT_EQ(kodlar(f), QStringList({"K1"}));
+  f->TabG->setCurrentIndex(2);
+  EXPECT_EQ(kodlar(f), QStringList({"K5"}));
+}
+
 TEST_F(StdDev, TabSqlWithoutRowsShowsNoTabs) {
   SqlExec(db(), "INSERT INTO FORMLAR (FORMADI, LBASLIK, TABALAN, TABSQL, TABS) VALUES ('FKARTLISTE', 'Kart Listesi', 'KODU', "
                 "'SELECT KODU FROM KART WHERE 1=0', 'a\nb')");

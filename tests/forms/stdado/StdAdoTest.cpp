@@ -497,6 +497,18 @@ TEST_F(StdAdo, TabsFromKeysQuoteTheirValuesAndANumericValueGoesUnquoted) {
   }
 }
 
+// A date tab holds the whole day, rows with a time of day included, as in the newer form.
+TEST_F(StdAdo, ADateTabListsTheRowsOfTheWholeDay) {
+  const QString sec = "Ilk Formdaki Tab Ayarlari";
+  tanim({{sec, "Tab de kullanilacak Alan", "TARIH"}, {sec, "1", "15.03.2026"}, {sec, "2", "14.03.2026"}});
+  auto* f = goster();
+  ASSERT_EQ(f->TabG->count(), 3);
+  f->TabG->setCurrentIndex(1);
+  EXPECT_EQ(kodlar(f), QStringList({"K1", "K2", "K4"}));
+  f->TabG->setCurrentIndex(2);
+  EXPECT_EQ(kodlar(f), QStringList({"K3"}));
+}
+
 TEST_F(StdAdo, OnlyTheWordHepsiClearsTheTabConditionAsInTheNewerForm) {
   const QString sec = "Ilk Formdaki Tab Ayarlari";
   tanim({{sec, "Tab de kullanilacak Alan", "SEHIR"}, {sec, "1", "ALLIANZ"}, {sec, "2", "HEPSIBURADA"}, {sec, "3", "ANKARA"},
