@@ -645,6 +645,16 @@ bool TDDSet::WriteRow(TRowWrite kind) {
     // Kept for the transaction (or UpdateBatch), which writes the row and its change-log
     // row together.
     if (kind != TRowWrite::Delete) {
+      // A row shown again after its deletion was refused, then changed: the user keeps it,
+      // so its kept deletion goes (it would make the change find no row).
+      if (d->editBuf != r->cur) {
+        const auto kept = std::remove_if(d->pendingDeletes.begin(), d->pendingDeletes.end(),
+                                         [r](const CachedDelete& del) { return del.bm == r->bm; });
+        if (kept != d->pendingDeletes.end()) {
+          d->pendingDeletes.erase(kept, d->pendingDeletes.end());
+          FDeletedRecords.removeAll(r->bm);
+        }
+      }
       if (d->pendingEditLog) d->cachedEditLogs.insert(r->bm, *d->pendingEditLog);
     } else {
       d->cachedEditLogs.remove(r->bm);

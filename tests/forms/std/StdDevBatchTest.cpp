@@ -262,6 +262,32 @@ TEST_P(StdDevBatch, ARefusedDeleteShowsTheCardAgainAndKeepsItForTheNextSave) {
   EXPECT_FALSE(f->tGrid->Locate("KARTID", 2));
 }
 
+// A card whose refused deletion was kept, changed afterwards: the user keeps it, so the next
+// save writes the change and deletes nothing.
+TEST_P(StdDevBatch, AChangedCardWhoseDeleteWasRefusedIsKeptWithTheChange) {
+  auto* f = ac<TFKartToplu>();
+  ASSERT_TRUE(f);
+  QAbstractItemModel* m = f->cxStdGrid->view()->model();
+  f->cxStdGrid->setCurrentRow(1);
+  f->cxStdGrid->view()->selectionModel()->select(m->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  host.clear();
+  host.answer(QMessageBox::Yes);
+  tus(f, Qt::Key_S, Qt::AltModifier);
+  ASSERT_EQ(host.texts().size(), 2) << host.texts().join(" | ").toStdString();
+  SqlExec(db(), "DELETE FROM HAREKET WHERE KARTID=2");
+  ASSERT_TRUE(f->tGrid->Locate("KARTID", 2));
+  f->tGrid->Edit();
+  f->tGrid->FieldByName("ADI")->SetAsString("Kalsın");
+  f->tGrid->Post();
+  f->cxStdGrid->setCurrentRow(1);
+  tus(f, Qt::Key_Y, Qt::AltModifier);
+  host.clear();
+  tus(f, Qt::Key_K, Qt::AltModifier);
+  EXPECT_EQ(host.texts(), QStringList()) << host.texts().join(" | ").toStdString();
+  EXPECT_EQ(adi(2), QString::fromUtf8("Kalsın"));
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM KART"), 4);
+}
+
 TEST_P(StdDevBatch, AWriteTheServerRefusesKeepsEveryChangeForTheNextTry) {
   auto* f = k2Degistir();
   ASSERT_TRUE(f);
