@@ -1,6 +1,7 @@
 // TfrmTree: the frame's parts, its actions and keys, loading the tree with the rights
 // rule, and running or designing the focused report.
 #include "reporttool/tree/FrameTree.h"
+#include "reporttool/tree/ReportForest.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -372,94 +373,41 @@ void TfrmTree::fillTree(TSqlCursor& cursor) {
         break;
       }
   }
-  struct Row {
-    std::unique_ptr<TReportTreeNode> node;
-    QString master;
-    int parent = -1;  // the loaded row of MASTERGUID
-    std::vector<int> children;
-    int state = 0;  // 0 not placed, 1 placed, 2 left out
-  };
   auto textOf = [](const QVariant& v) { return v.typeId() == QMetaType::QString ? v.toString() : TField::ToText(v); };
-  std::vector<Row> rows;
+  std::vector<std::unique_ptr<TReportTreeNode>> nodes;
+  std::vector<ReportForestRow> rows;
+  nodes.reserve(size_t(qMax(FLoadedRows, 64)));
   rows.reserve(size_t(qMax(FLoadedRows, 64)));
   while (cursor.next()) {
-    Row r;
-    r.node = std::make_unique<TReportTreeNode>();
+    auto node = std::make_unique<TReportTreeNode>();
     for (int p = 0; p < 9; ++p)
-      if (from[p] >= 0) r.node->values[p] = cursor.value(from[p]);
-    r.master = textOf(r.node->values[TTreeMASTERGUID]);
-    rows.push_back(std::move(r));
+      if (from[p] >= 0) node->values[p] = cursor.value(from[p]);
+    rows.push_back({textOf(node->values[TTreeGUID]), textOf(node->values[TTreeMASTERGUID])});
+    nodes.push_back(std::move(node));
   }
   cursor.finish();
-  // Apart from the reading: the rows' memory stays together.
-  QHash<QString, int> at;  // by GUID
-  at.reserve(int(rows.size()));
-  for (int i = 0; i < int(rows.size()); ++i) at.insert(textOf(rows[size_t(i)].node->values[TTreeGUID]), i);
-
-  // A parent that is not loaded: hidden by the rights (its branch stays hidden) or gone
-  // (the row goes to the top). Which of the two only the table knows.
-  QSet<QString> missing;
-  for (Row& r : rows) {
-    if (r.master.isEmpty()) continue;
-    r.parent = at.value(r.master, -1);
-    if (r.parent < 0) missing.insert(r.master);
-  }
-  QSet<QString> existing;
-  if (!missing.isEmpty()) {
+  const ReportForest forest = ReportForestOf(rows, [this](const QSet<QString>& missing) {
+    QSet<QString> existing;
     TSqlCursor c = ListConnection()->Query(QStringLiteral("SELECT GUID FROM %1..RT_REPORTS ").arg(dbName()));
     while (c.next()) {
       const QString g = c.value(0).toString();
       if (missing.contains(g)) existing.insert(g);
     }
     c.finish();
-  }
-  std::vector<int> top;
-  for (int i = 0; i < int(rows.size()); ++i) {
-    Row& r = rows[size_t(i)];
-    if (r.parent >= 0 && r.parent != i)
-      rows[size_t(r.parent)].children.push_back(i);
-    else if (r.parent < 0 && !r.master.isEmpty() && existing.contains(r.master))
-      r.state = 2;
-    else
-      top.push_back(i);
-  }
+    return existing;
+  });
   // The nodes are hung together apart from the widget and handed over in one call: one
-  // insertion for the view instead of one per node.
+  // insertion for the view instead of one per node. Rows left out are freed with nodes.
   QList<QTreeWidgetItem*> topItems;
-  auto place = [&](auto& self, int i, QTreeWidgetItem* parent) -> void {
-    Row& r = rows[size_t(i)];
-    r.state = 1;
-    QTreeWidgetItem* n = r.node.release();
-    if (parent)
-      parent->addChild(n);
-    else
+  std::vector<QTreeWidgetItem*> item(nodes.size(), nullptr);
+  for (const int i : forest.order) {
+    QTreeWidgetItem* n = nodes[size_t(i)].release();
+    item[size_t(i)] = n;
+    const int below = forest.parent[size_t(i)];
+    if (below == ReportForest::kTop)
       topItems.append(n);
-    for (int c : r.children)
-      if (rows[size_t(c)].state == 0) self(self, c, n);
-  };
-  for (int i : top) place(place, i, nullptr);
-  // Rows still not placed hang below a left-out row (they stay out) or in a loop of
-  // parents written by another tool (its first row goes to the top so none is lost).
-  for (int i = 0; i < int(rows.size()); ++i) {
-    if (rows[size_t(i)].state != 0) continue;
-    QSet<int> seen;
-    int j = i;
-    bool out = false;
-    while (true) {
-      if (rows[size_t(j)].state == 2) {
-        out = true;
-        break;
-      }
-      if (seen.contains(j)) break;
-      seen.insert(j);
-      if (rows[size_t(j)].parent < 0) break;
-      j = rows[size_t(j)].parent;
-    }
-    if (out) {
-      for (int k : seen) rows[size_t(k)].state = 2;
-      continue;
-    }
-    place(place, i, nullptr);
+    else
+      item[size_t(below)]->addChild(n);
   }
   TTree->addTopLevelItems(topItems);
   FLoadedRows = int(rows.size());
