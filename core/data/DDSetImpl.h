@@ -416,6 +416,9 @@ struct TDDSet::Impl {
   // table holds it now (another program inserted it since the draw), vals takes a key past
   // the table's largest and true is returned, for the insert to be tried once more.
   bool redrawTakenKey(TNorvaneDB& db, const Row& r, QVector<QVariant>& vals);
+  // The key to write in place of taken, past the table's largest; none when the table does
+  // not hold taken (the duplicate was another column's).
+  std::optional<QVariant> keyPastTheLargest(TNorvaneDB& db, const QVariant& taken);
   // The same for a kept new row written by a transaction: its counter key, found taken,
   // moves in the row itself past the table's largest (old and new key in movedKeys, for the
   // detail rows that copied it) and true is returned, for the insert to be tried once more.

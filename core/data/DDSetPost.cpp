@@ -647,7 +647,7 @@ bool TDDSet::WriteRow(TRowWrite kind) {
     if (kind != TRowWrite::Delete) {
       // A row shown again after its deletion was refused, then changed: the user keeps it,
       // so its kept deletion goes (it would make the change find no row).
-      if (d->editBuf != r->cur) {
+      if (!d->pendingDeletes.empty() && d->editBuf != r->cur) {
         const auto kept = std::remove_if(d->pendingDeletes.begin(), d->pendingDeletes.end(),
                                          [r](const CachedDelete& del) { return del.bm == r->bm; });
         if (kept != d->pendingDeletes.end()) {
@@ -765,28 +765,30 @@ void TDDSet::Impl::drawKey() {
   drawnKey = editBuf.value(0);
 }
 
-bool TDDSet::Impl::redrawTakenKey(TNorvaneDB& db, const Row& r, QVector<QVariant>& vals) {
-  if (r.bm != drawnFor || vals.isEmpty() || isNull(vals[0]) || vals[0] != drawnKey) return false;
-  drawnFor = 0;  // once
+std::optional<QVariant> TDDSet::Impl::keyPastTheLargest(TNorvaneDB& db, const QVariant& taken) {
   bool ownDatabase = false;
   const QString name = counterTable(&ownDatabase);
   const std::optional<int> key =
-      SayacAlinanAnahtarYerine(db, name, fields.front()->FieldName(), TField::ToLargeInt(vals[0]), ownDatabase);
+      SayacAlinanAnahtarYerine(db, name, fields.front()->FieldName(), TField::ToLargeInt(taken), ownDatabase);
+  if (!key) return std::nullopt;
+  return toField(0, *key);
+}
+
+bool TDDSet::Impl::redrawTakenKey(TNorvaneDB& db, const Row& r, QVector<QVariant>& vals) {
+  if (r.bm != drawnFor || vals.isEmpty() || isNull(vals[0]) || vals[0] != drawnKey) return false;
+  drawnFor = 0;  // once
+  const std::optional<QVariant> key = keyPastTheLargest(db, vals[0]);
   if (!key) return false;
-  vals[0] = toField(0, *key);
+  vals[0] = *key;
   return true;
 }
 
 bool TDDSet::Impl::moveTakenKey(TNorvaneDB& db, Row& r) {
   if (r.status != usInserted || !q->AnahtarSayactan() || r.cur.isEmpty() || isNull(r.cur[0])) return false;
-  bool ownDatabase = false;
-  const QString name = counterTable(&ownDatabase);
-  const QVariant old = r.cur[0];
-  const std::optional<int> key =
-      SayacAlinanAnahtarYerine(db, name, fields.front()->FieldName(), TField::ToLargeInt(old), ownDatabase);
+  const std::optional<QVariant> key = keyPastTheLargest(db, r.cur[0]);
   if (!key) return false;
-  r.cur[0] = toField(0, *key);
-  movedKeys.push_back({old, r.cur[0]});
+  movedKeys.push_back({r.cur[0], *key});
+  r.cur[0] = *key;
   return true;
 }
 
