@@ -4,6 +4,7 @@
 #include <limits>
 #include <mutex>
 
+#include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -163,22 +164,16 @@ std::optional<Para> Para::parseText(QStringView text, bool* lost) {
 }
 
 std::optional<Para> Para::parseTyped(QStringView text, int decimals) {
-  QStringView s = text.trimmed();
-  bool negative = false;
-  if (!s.isEmpty() && (s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+'))) {
-    negative = s.front() == QLatin1Char('-');
-    s = s.mid(1).trimmed();
-  }
-  const qsizetype comma = s.indexOf(QLatin1Char(','));
-  QStringView head = comma < 0 ? s : s.left(comma);
-  const QStringView frac = comma < 0 ? QStringView() : s.mid(comma + 1);
-  if (comma >= 0 && (frac.isEmpty() || frac.size() > clampDecimals(decimals))) return std::nullopt;
-  QString whole;
-  if (head.contains(QLatin1Char('.'))) {
-    if (!ungroup(head, QLatin1Char('.'), &whole)) return std::nullopt;
-  } else {
-    whole = head.toString();
-  }
+  // The one reader of typed numbers decides what was typed; only the scale is ours.
+  const std::optional<QString> n = Typed::number(text.toString());
+  if (!n) return std::nullopt;
+  QStringView s(*n);
+  const bool negative = s.startsWith(QLatin1Char('-'));
+  if (negative) s = s.mid(1);
+  const qsizetype point = s.indexOf(QLatin1Char('.'));
+  const QStringView whole = point < 0 ? s : s.left(point);
+  const QStringView frac = point < 0 ? QStringView() : s.mid(point + 1);
+  if (frac.size() > clampDecimals(decimals)) return std::nullopt;
   Para out;
   if (!plainDecimal(whole, frac, negative, &out)) return std::nullopt;
   return out;

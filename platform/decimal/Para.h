@@ -45,9 +45,9 @@ class Para {
   // The double's decimal (15 significant digits) when it has at most four decimals and lies
   // in the range; nullopt otherwise (0.1 + 0.2 gives 0.3, 1.0 / 3 gives nullopt).
   static std::optional<Para> exactFromDouble(double v);
-  // An amount as a Turkish user types it: '.' only groups thousands by three and ',' is
-  // the decimal comma with at most `decimals` digits: "1.000" = 1000, "1.000,50",
-  // "-12,5". "12.34", "1,005", "1.00.0" and anything else give nullopt.
+  // An amount as a person types it, read by `Typed::number` ('.' only groups thousands by
+  // three, ',' is the decimal comma, blanks are ignored), with at most `decimals` digits:
+  // "1.000" = 1000, "1.000,50", "-12,5", "1 000". "12.34", "1,005", "1.00.0" give nullopt.
   static std::optional<Para> parseTyped(QStringView text, int decimals = 2);
   // A Para, an integer, a double (fromDouble) or a text (parse); nullopt for NULL or a
   // value that is no amount.

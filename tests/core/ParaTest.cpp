@@ -7,6 +7,7 @@
 #include "core/data/Field.h"
 #include "core/sql/SqlLiterals.h"
 #include "platform/decimal/Para.h"
+#include "platform/text/Typed.h"
 #include "platform/ui/Errors.h"
 
 namespace {
@@ -50,7 +51,8 @@ TEST(Para, ReadsTypedAmountsTheTurkishWay) {
     qint64 raw;
   } good[] = {{"1.000", 10000000},   {"1.000,50", 10005000}, {"12.500", 125000000}, {"1000", 10000000},
               {"1000,5", 10005000},  {"-10", -100000},       {" 25 ", 250000},      {"+3,25", 32500},
-              {"1.234.567,89", 12345678900}, {",5", 5000},   {"-1.000", -10000000}, {"0,05", 500}};
+              {"1.234.567,89", 12345678900}, {",5", 5000},   {"-1.000", -10000000}, {"0,05", 500},
+              {"1 000", 10000000}};
   for (const auto& c : good) {
     SCOPED_TRACE(c.text);
     const auto p = Para::parseTyped(QString::fromUtf8(c.text));
@@ -58,13 +60,21 @@ TEST(Para, ReadsTypedAmountsTheTurkishWay) {
     EXPECT_EQ(p->raw(), c.raw);
   }
   for (const char* bad : {"12.34", "1,005", "1.00.0", "1.0000", ".5", "1.000.", "5,", "", "-", "1e3", "12,3,4",
-                          "1.000,5.0", "abc", "12a", "1 000"}) {
+                          "1.000,5.0", "abc", "12a"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(Para::parseTyped(QString::fromUtf8(bad)).has_value());
   }
   // The scale of the field decides how many decimals may be typed.
   EXPECT_EQ(Para::parseTyped(u"1,2345", 4)->raw(), 12345);
   EXPECT_FALSE(Para::parseTyped(u"1,5", 0).has_value());
+  // Amounts and filters read one way: what the one reader takes, the amount takes.
+  for (const char* t : {"1.000", "1 000", "1.000,50", "12.34", "1.00.0", ",5", "5,", "-0,00", "1e3"}) {
+    SCOPED_TRACE(t);
+    const auto n = Typed::number(QString::fromUtf8(t));
+    const auto p = Para::parseTyped(QString::fromUtf8(t));
+    ASSERT_EQ(n.has_value(), p.has_value());
+    if (p) EXPECT_EQ(*Para::parse(*n), *p);
+  }
 }
 
 TEST(Para, WritesTheTurkishScreenFormAndTheSqlForm) {
