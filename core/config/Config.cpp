@@ -19,6 +19,7 @@
 #include "core/sql/SqlRoutines.h"
 #include "platform/ini/IniFile.h"
 #include "platform/os/Paths.h"
+#include "platform/sql/SqlDialect.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ QString VarsayilanEkleSQL(SqlEngine engine, const QString& prog, const QString& 
                           const QString& def) {
   // One statement that inserts only a missing row: desks starting together never double it.
   // On SQL Server the check holds its range lock until the insert.
-  const QString hint = engine == SqlEngine::SqlServer ? QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") : QString();
+  const QString hint = SqlDialect::create(engine)->rangeLockHint();
   return QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT ") + SQLTirnak(prog) +
          QLatin1Char(',') + SQLTirnak(section) + QLatin1Char(',') + SQLTirnak(key) + QLatin1Char(',') + SQLTirnak(def) +
          QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM CONFIG") + hint + QStringLiteral(" WHERE PROGNAME=") +

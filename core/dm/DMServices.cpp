@@ -244,15 +244,22 @@ void ErisimKaydet(const QString& status) {
   const QDateTime now = QDateTime::currentDateTime();
   const QString today = SQLTarih(now.date());
   const QString saat = SQLSaat(QStringLiteral("HH:MM:SS"), now.time());
-  if (SQLKayitVar(QStringLiteral("SELECT * FROM ERISIM WHERE USERID=") + id)) {
-    SQLCalistir(QStringLiteral("UPDATE ERISIM SET TARIH=") + today + QStringLiteral(",SAAT=") + saat +
-                QStringLiteral(",SUBEID=") + sube + QStringLiteral(",STATU=") + SQLTirnak(status) +
-                QStringLiteral(" WHERE USERID=") + id);
-  } else {
-    SQLCalistir(QStringLiteral("INSERT INTO ERISIM (USERID,TARIH,SAAT,SUBEID,STATU) VALUES (") + id +
-                QLatin1Char(',') + today + QLatin1Char(',') + saat + QLatin1Char(',') + sube + QLatin1Char(',') +
-                SQLTirnak(status) + QStringLiteral(") "));
-  }
+  // ERISIM has no unique key on USERID: a check and then an insert let two desks logging
+  // the same user in both insert. Update; else insert only while no row is there (one
+  // statement); else another desk's row came meanwhile and takes this login.
+  const QString update = QStringLiteral("UPDATE ERISIM SET TARIH=") + today + QStringLiteral(",SAAT=") + saat +
+                         QStringLiteral(",SUBEID=") + sube + QStringLiteral(",STATU=") + SQLTirnak(status) +
+                         QStringLiteral(" WHERE USERID=") + id;
+  TNorvaneDB& db = companyDb();
+  if (SQLSorguCalistir(update, &db) > 0) return;
+  const int inserted =
+      SQLSorguCalistir(QStringLiteral("INSERT INTO ERISIM (USERID,TARIH,SAAT,SUBEID,STATU) SELECT ") + id +
+                           QLatin1Char(',') + today + QLatin1Char(',') + saat + QLatin1Char(',') + sube +
+                           QLatin1Char(',') + SQLTirnak(status) +
+                           QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ERISIM") + db.dialect().rangeLockHint() +
+                           QStringLiteral(" WHERE USERID=") + id + QLatin1Char(')'),
+                       &db);
+  if (inserted == 0) SQLSorguCalistir(update, &db);
 }
 
 void ErisimleriIzle(const QString& status) {
@@ -335,7 +342,8 @@ void FormBoyutlariniKaydet(QWidget* form) {
   // A first row, unless another desk closing the same form made it meanwhile: then that
   // row takes these sizes (the key is unique; a plain insert failed on it).
   const int inserted = db.Run(QStringLiteral("INSERT INTO FORMLAR (FORMADI,WSTATE,WIDTH,HEIGHT,FLEFT,FTOP) SELECT ") +
-                                  lit + QStringLiteral(",?,?,?,?,? WHERE NOT EXISTS (SELECT 1 FROM FORMLAR WHERE FORMADI=") +
+                                  lit + QStringLiteral(",?,?,?,?,? WHERE NOT EXISTS (SELECT 1 FROM FORMLAR") +
+                                  db.dialect().rangeLockHint() + QStringLiteral(" WHERE FORMADI=") +
                                   lit + QLatin1Char(')'),
                               values);
   if (inserted == 0) db.Run(update, values);

@@ -102,6 +102,10 @@ class SqlDialect {
   virtual QString pageClause() const = 0;
   // " WITH(NOLOCK)" on SQL Server, nothing on SQLite.
   virtual QString noLockHint() const = 0;
+  // " WITH (UPDLOCK, HOLDLOCK)" on SQL Server, nothing on SQLite: on the table read by an
+  // INSERT ... WHERE NOT EXISTS, so the check holds its range until the insert and two
+  // desks never both insert (a SQLite statement holds the writer lock by itself).
+  virtual QString rangeLockHint() const = 0;
   virtual QString isNull(const QString& expr, const QString& fallback) const = 0;
 
   // Date, time and date-time literals in the form the engine compares with its stored

@@ -103,6 +103,7 @@ QString SqlServerDialect::pageClause() const { return QStringLiteral(" OFFSET ? 
 QString SqlServerDialect::limitClause(int) const { return {}; }
 
 QString SqlServerDialect::noLockHint() const { return QStringLiteral(" WITH(NOLOCK)"); }
+QString SqlServerDialect::rangeLockHint() const { return QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"); }
 
 QString SqlServerDialect::isNull(const QString& expr, const QString& fallback) const {
   return QLatin1String("ISNULL(") + expr + QLatin1Char(',') + fallback + QLatin1Char(')');

@@ -19,6 +19,7 @@ class SqlServerDialect : public SqlDialect {
   QString limitClause(int n) const override;
   QString pageClause() const override;
   QString noLockHint() const override;
+  QString rangeLockHint() const override;
   QString isNull(const QString& expr, const QString& fallback) const override;
   QString dateLiteral(const QDate& d) const override;
   QString timeLiteral(const QDateTime& value, const QString& format) const override;

@@ -120,6 +120,7 @@ QString SqliteDialect::limitClause(int n) const {
 }
 
 QString SqliteDialect::noLockHint() const { return {}; }
+QString SqliteDialect::rangeLockHint() const { return {}; }
 
 QString SqliteDialect::isNull(const QString& expr, const QString& fallback) const {
   return QLatin1String("IFNULL(") + expr + QLatin1Char(',') + fallback + QLatin1Char(')');

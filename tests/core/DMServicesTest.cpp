@@ -189,6 +189,27 @@ TEST_F(DataModuleServices, AccessTrackingKeepsOneRowPerUser) {
   EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM ERISIM"), 2);
 }
 
+// Two desks logging the same user in: the other desk's first row lands between this desk's
+// look and its own write. One row stays, with this login.
+TEST_F(DataModuleServices, AccessTrackingOfASecondDeskOnTheSameFirstRowKeepsOneRow) {
+  SqlExec(db(), "CREATE TABLE IF NOT EXISTS [USER] (USERID INTEGER PRIMARY KEY, KODU TEXT COLLATE NOCASE)");
+  SqlExec(db(), "INSERT INTO [USER] (USERID,KODU) VALUES (7,'S')");
+  sdm->User = QStringLiteral("S");
+  SubeID = QStringLiteral("4");
+  ErisimVeOtelTablolariniYarat();
+  bool other = false;
+  sdm->DB->WillExecute = [&](TNorvaneDB&, const QString& sql) {
+    if (other || !sql.startsWith(QLatin1String("INSERT INTO ERISIM"))) return;
+    other = true;
+    SqlExec(db(), "INSERT INTO ERISIM (USERID,TARIH,SAAT,SUBEID,STATU) VALUES (7,'2026-01-01','2026-01-01',1,'P')");
+  };
+  EXPECT_NO_THROW(ErisimKaydet(QStringLiteral("A")));
+  sdm->DB->WillExecute = nullptr;
+  EXPECT_TRUE(other);
+  EXPECT_EQ(SqlCount(db(), "SELECT COUNT(*) FROM ERISIM"), 1);
+  EXPECT_EQ(SqlValue(db(), "SELECT STATU || ',' || SUBEID FROM ERISIM").toString(), "A,4");
+}
+
 TEST_F(DataModuleServices, AccessTrackingOnlyInServerModeAndWhenSwitchedOn) {
   SqlExec(db(), "CREATE TABLE IF NOT EXISTS [USER] (USERID INTEGER PRIMARY KEY, KODU TEXT COLLATE NOCASE)");
   SqlExec(db(), "INSERT INTO [USER] (USERID,KODU) VALUES (1,'S')");

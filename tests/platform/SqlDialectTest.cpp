@@ -161,6 +161,7 @@ TEST(SqlDialect, Fragments) {
   EXPECT_EQ(ss->topClause(10), QStringLiteral("TOP 10 "));
   EXPECT_EQ(ss->limitClause(10), QString());
   EXPECT_EQ(ss->noLockHint(), QStringLiteral(" WITH(NOLOCK)"));
+  EXPECT_EQ(ss->rangeLockHint(), QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)"));
   EXPECT_EQ(ss->isNull(QStringLiteral("A.X"), QStringLiteral("0")), QStringLiteral("ISNULL(A.X,0)"));
   EXPECT_EQ(ss->tableExistsSql(QStringLiteral("CONFIG")),
             QStringLiteral("SELECT 1 FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_NAME = N'CONFIG'"));
@@ -175,6 +176,7 @@ TEST(SqlDialect, Fragments) {
   EXPECT_EQ(lite->topClause(10), QString());
   EXPECT_EQ(lite->limitClause(10), QStringLiteral(" LIMIT 10"));
   EXPECT_EQ(lite->noLockHint(), QString());
+  EXPECT_EQ(lite->rangeLockHint(), QString());
 
   // The SQLite fragments run for real.
   SqliteDb db;
