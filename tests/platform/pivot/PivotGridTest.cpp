@@ -6,7 +6,7 @@
 
 #include "platform/pivot/PivotExport.h"
 #include "platform/pivot/PivotFlatModel.h"
-#include "tests/platform/PivotFixture.h"
+#include "tests/platform/pivot/PivotFixture.h"
 
 namespace {
 struct GridFixture {

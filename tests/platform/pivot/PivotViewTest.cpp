@@ -9,7 +9,7 @@
 
 #include "platform/pivot/detail/PivotFieldChooser.h"
 #include "platform/pivot/PivotView.h"
-#include "tests/platform/PivotFixture.h"
+#include "tests/platform/pivot/PivotFixture.h"
 #include "tests/support/TempHome.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "platform/report/Printing.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DialogHost.h"
-#include "tests/platform/ReportTestUtil.h"
+#include "tests/platform/report/ReportTestUtil.h"
 
 using namespace rpt;
 

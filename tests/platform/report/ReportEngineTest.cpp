@@ -9,7 +9,7 @@
 #include "platform/os/Clock.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Exports.h"
-#include "tests/platform/ReportTestUtil.h"
+#include "tests/platform/report/ReportTestUtil.h"
 
 using namespace rpt;
 

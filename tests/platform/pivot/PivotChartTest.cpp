@@ -13,7 +13,7 @@
 #include "platform/charts/Charts.h"
 #include "platform/pivot/PivotChartView.h"
 #include "platform/ui/Errors.h"
-#include "tests/platform/PivotFixture.h"
+#include "tests/platform/pivot/PivotFixture.h"
 #include "tests/support/TempHome.h"
 
 namespace {
