@@ -10,10 +10,7 @@
 
 SmsTasimasi::SmsTasimasi(SmsAyarlari ayarlar, SmsHesabi hesap) : ayarlar_(std::move(ayarlar)), hesap_(std::move(hesap)) {}
 
-SmsTasimasi::~SmsTasimasi() {
-  // The password is not left in freed memory.
-  hesap_.sifre.fill(QLatin1Char(' '));
-}
+SmsTasimasi::~SmsTasimasi() = default;
 
 SmsKredisi SmsTasimasi::krediSor() {
   // Only the SOAP provider has none, and no credit query chooses it.
