@@ -16,8 +16,6 @@ QPointer<TFBekle> FBekle;
 
 namespace {
 
-int g_kapsamlar = 0;  // wait scopes running
-
 bool exposed(const QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
 
 // The work the form announces runs on this thread right after the call, so the form is
@@ -73,21 +71,6 @@ void BekleGoster(const QString& text) {
     paintNow(f);
   } catch (...) {
     // the wait form is a courtesy; the work goes on without it
-  }
-}
-
-BeklemeKapsami::BeklemeKapsami(const QString& text) : oncedenVardi_(FBekle || g_kapsamlar > 0) {
-  ++g_kapsamlar;
-  if (!text.isEmpty()) BekleGoster(text);
-}
-
-BeklemeKapsami::~BeklemeKapsami() {
-  --g_kapsamlar;
-  if (oncedenVardi_ || !FBekle) return;
-  try {
-    BekleKapat();
-  } catch (...) {
-    // the box is a courtesy; nothing may leave a destructor
   }
 }
 

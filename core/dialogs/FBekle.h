@@ -30,31 +30,11 @@ void BekleMesajiDegistir(const QString& text);
 // Frees the wait form, then BeklemeBitir.
 void BekleKapat();
 
-// The wait form for one piece of work: shown with the text (an empty text shows nothing),
-// and closed when the scope ends, also on an error, unless it was up before the scope began
-// (an outer piece of work shows it and closes it).
-class BeklemeKapsami {
- public:
-  explicit BeklemeKapsami(const QString& text = {});
-  ~BeklemeKapsami();
-  BeklemeKapsami(const BeklemeKapsami&) = delete;
-  BeklemeKapsami& operator=(const BeklemeKapsami&) = delete;
-
- private:
-  bool oncedenVardi_;
-};
-
 // The wait cursor; the text is not used.
 void BekleImleci(const QString& text = {});
 // The arrow cursor again, and the loading form is closed (TFLoadingForm::CloseWait).
 void BeklemeBitir();
 
-// The wait cursor for one piece of work: set when the scope begins, the arrow again when
-// it ends, also on an error.
-class BeklemeImleciKapsami {
- public:
-  BeklemeImleciKapsami() { BekleImleci(); }
-  ~BeklemeImleciKapsami() { BeklemeBitir(); }
-  BeklemeImleciKapsami(const BeklemeImleciKapsami&) = delete;
-  BeklemeImleciKapsami& operator=(const BeklemeImleciKapsami&) = delete;
-};
+// The scopes over these, which most callers reach from here.
+#include "core/dialogs/BeklemeImleciKapsami.h"
+#include "core/dialogs/BeklemeKapsami.h"

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "core/forms/FormOpeners.h"
+#include "forms/stdado/AdoKolon.h"
+#include "forms/stdado/AdoLookup.h"
 #include "platform/grid/GridTypes.h"
 
 class DataGrid;
@@ -45,44 +47,6 @@ class SqlDialect;
 class TDDSet;
 class TField;
 class TFormML;
-
-// Colours as the definition and the grids name them ($BBGGRR).
-namespace AdoRenk {
-constexpr unsigned Pencere = 0xFFFFFF;
-constexpr unsigned Siralama = 0xBBFFFF;
-constexpr unsigned Lookup = 0x80FFFF;
-constexpr unsigned Hesaplanan = 0xFFFF80;
-constexpr unsigned YerTutucu = 0x8080FF;
-constexpr unsigned Filtre = 0xC8FDFC;
-constexpr unsigned Bordo = 0x000080;
-constexpr unsigned Lacivert = 0x800000;
-constexpr unsigned Mavi = 0xFF0000;
-constexpr unsigned Beyaz = 0xFFFFFF;
-constexpr unsigned Sari = 0x00FFFF;
-}  // namespace AdoRenk
-
-// One column of the three grids with the settings the definition gives it.
-struct AdoKolon {
-  QString alan;
-  QString baslik;
-  int genislik = 30;
-  unsigned renk = AdoRenk::Pencere;
-  unsigned baslikRenk = AdoRenk::Bordo;
-  unsigned baslikYazi = AdoRenk::Beyaz;
-  QString maske;          // "!99/99/0000;1;_" for dates
-  bool sagaYasli = false;  // numbers: right-aligned titles
-  QString mantiksal;      // "Evet;Hayır"
-  bool elips = false;     // the record-page detail column with an ellipsis button
-  bool yerTutucu = false;  // its field is missing
-};
-
-// How a lookup field of the list finds its value: the list's key fields, the dataset and
-// its key fields, the field it shows.
-struct AdoLookup {
-  QString KeyFields, LookupKeyFields, LookupResultField;
-  TDDSet* LookupDataSet = nullptr;
-  bool sirali = false;  // its list is offered in the order of the shown values
-};
 
 class TFStdAdo : public QWidget, public IStdForm {
   Q_OBJECT

@@ -1,7 +1,6 @@
 #include "platform/os/FileOpener.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include "platform/os/DesktopFileOpener.h"
 
 namespace {
 FileOpener* g_installed = nullptr;
@@ -13,21 +12,3 @@ FileOpener& FileOpener::instance() {
 }
 
 void FileOpener::install(FileOpener* opener) { g_installed = opener; }
-
-bool DesktopFileOpener::open(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
-
-bool DesktopFileOpener::openUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
-
-RecordingFileOpener::RecordingFileOpener() : previous_(g_installed) { install(this); }
-
-RecordingFileOpener::~RecordingFileOpener() { install(previous_); }
-
-bool RecordingFileOpener::open(const QString& path) {
-  opened_ << path;
-  return true;
-}
-
-bool RecordingFileOpener::openUrl(const QUrl& url) {
-  urls_ << QString::fromUtf8(url.toEncoded());
-  return true;
-}

@@ -24,26 +24,5 @@ class FileOpener {
   static void install(FileOpener* opener);
 };
 
-// The desktop's association (xdg-open through QDesktopServices).
-class DesktopFileOpener : public FileOpener {
- public:
-  bool open(const QString& path) override;
-  bool openUrl(const QUrl& url) override;
-};
-
-// Records what would have been opened; installs itself while it lives.
-class RecordingFileOpener : public FileOpener {
- public:
-  RecordingFileOpener();
-  ~RecordingFileOpener() override;
-  bool open(const QString& path) override;
-  bool openUrl(const QUrl& url) override;
-  const QStringList& opened() const { return opened_; }
-  // Addresses in their encoded form, in order.
-  const QStringList& urls() const { return urls_; }
-
- private:
-  QStringList opened_;
-  QStringList urls_;
-  FileOpener* previous_;
-};
+// What tests and benchmarks install; most of them reach it from here.
+#include "platform/os/RecordingFileOpener.h"

@@ -1,5 +1,7 @@
 #include "platform/ui/DialogHost.h"
 
+#include "platform/ui/RealDialogHost.h"
+
 #include <QDialog>
 #include <QMessageBox>
 
@@ -20,32 +22,3 @@ QString DialogHost::describe(const QDialog* dlg) {
 }
 
 int RealDialogHost::exec(QDialog* dlg) { return dlg->exec(); }
-
-ScriptedDialogHost::ScriptedDialogHost() : defaultResult_(QDialog::Accepted), previous_(g_host) {
-  install(this);
-}
-
-ScriptedDialogHost::~ScriptedDialogHost() { install(previous_); }
-
-void ScriptedDialogHost::answer(int result) {
-  answers_.push_back([result](QDialog*) { return result; });
-}
-
-void ScriptedDialogHost::answer(Answer fn) { answers_.push_back(std::move(fn)); }
-
-int ScriptedDialogHost::exec(QDialog* dlg) {
-  shown_.push_back({QString::fromLatin1(dlg->metaObject()->className()), dlg->objectName(),
-                    dlg->windowTitle(), describe(dlg)});
-  if (answers_.empty()) return defaultResult_;
-  Answer a = std::move(answers_.front());
-  answers_.pop_front();
-  const int r = a(dlg);
-  dlg->setResult(r);
-  return r;
-}
-
-QStringList ScriptedDialogHost::texts() const {
-  QStringList l;
-  for (const auto& s : shown_) l << s.text;
-  return l;
-}

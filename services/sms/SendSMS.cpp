@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -17,21 +16,19 @@
 #include "core/config/Config.h"
 #include "core/forms/FormML.h"
 #include "core/msg/Messages.h"
-#include "core/security/GizliAyarlar.h"
 #include "core/sql/TextRoutines.h"
-#include "platform/net/Sirlar.h"
+#include "platform/job/ArkaIs.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/Errors.h"
 #include "services/phonebook/Rehber.h"
 #include "services/sms/SmsGunlugu.h"
-#include "services/soap/KavroServis.h"
-#include "services/soap/SoapHatasi.h"
+#include "services/sms/SmsFormPostTasimasi.h"
+#include "services/sms/SmsGatewayTasimasi.h"
+#include "services/sms/SmsSoapTasimasi.h"
+#include "services/sms/SmsXmlSablonTasimasi.h"
 
 namespace {
-
-const QString kCRMSMS = QStringLiteral("CRMSMS");
-const QString kSMS = QStringLiteral("SMS");
 
 QPushButton* dugme(QWidget* parent, const char* name, const QString& caption) {
   auto* b = new QPushButton(caption, parent);
@@ -47,11 +44,6 @@ QLineEdit* kutu(QWidget* parent, const char* name) {
 }
 
 }  // namespace
-
-int& TFSendSMS::FormPostZamanAsimiMs() {
-  static int ms = 5000;
-  return ms;
-}
 
 TFSendSMS::TFSendSMS(QWidget* parent) : QDialog(parent), ML(new TFormML(this)) {
   setObjectName(QStringLiteral("FSendSMS"));
@@ -136,196 +128,83 @@ TFSendSMS::TFSendSMS(QWidget* parent) : QDialog(parent), ML(new TFormML(this)) {
 
 TFSendSMS::~TFSendSMS() = default;
 
+int& TFSendSMS::FormPostZamanAsimiMs() { return SmsAyarlari::FormPostZamanAsimiMs(); }
+
+QString TFSendSMS::XmlHataMetni(const QString& reply) { return SmsXmlSablonTasimasi::XmlHataMetni(reply); }
+
 void TFSendSMS::FormCreate() {
   for (QLineEdit* e : {txtUser, txtPw, txtCompany, txtGSMNu, txtCredit}) e->clear();
   memMsg->clear();
   cmbOriginator->clear();
-  URLPostAktif = ConfigOku(kCRMSMS, QStringLiteral("URL Post SMS Aktif"), QStringLiteral("0")) == QLatin1String("1");
-  XMLPostAktif = ConfigOku(kCRMSMS, QStringLiteral("XML Post SMS Aktif"), QStringLiteral("0")) == QLatin1String("1");
-  // The provider's addresses are the installation's; none is built in.
-  URLPostAdresi = ConfigOku(kCRMSMS, QStringLiteral("URL Post SMS Adresi"), QString()).trimmed();
-  URLBakiyeAdresi = ConfigOku(kCRMSMS, QStringLiteral("URL Bakiye SMS Adresi"), QString()).trimmed();
-  MesajSablonu = ConfigOku(kCRMSMS, QStringLiteral("SMS Mesaj XML Sablon"),
-                           QStringLiteral("<SMS><oturum><kullanici>[UNAME]</kullanici><sifre>[PWD]</sifre></oturum>"
-                                          "<mesaj><baslik>[KONU]</baslik><metin>[MESAJ]</metin><alicilar>[TELNO]"
-                                          "</alicilar></mesaj></SMS>"));
-  KrediSablonu = ConfigOku(kCRMSMS, QStringLiteral("SMS Get Kredit XML Sablon"),
-                           QStringLiteral("<RAPOR><oturum><kullanici>[UNAME]</kullanici><sifre>[PWD]</sifre></oturum>"
-                                          "</RAPOR>"));
+  formAyarlari_.FormdaOkunanlariOku();
 }
 
 // ---------------------------------------------------------------- helpers
 
-TFSendSMS::Tasima TFSendSMS::mesajTasimasi() const {
-  if (ConfigOku(kCRMSMS, QStringLiteral("SMS Firma"), QString()).trimmed() == QLatin1String("ttmesaj"))
-    return Tasima::Soap;
-  if (URLPostAktif) return Tasima::FormPost;
-  if (XMLPostAktif) return Tasima::XmlSablon;
-  return Tasima::Gateway;
+SmsAyarlari TFSendSMS::ayarlar() const {
+  SmsAyarlari a = formAyarlari_;
+  a.KullanimdaOkunanlariOku();
+  return a;
+}
+
+SmsHesabi TFSendSMS::hesap() const {
+  return {txtUser->text(), txtPw->text(), txtCompany->text(), cmbOriginator->currentText()};
 }
 
 void TFSendSMS::durum(const QString& text) { lblDurum->setText(text); }
 
-int TFSendSMS::zamanAsimi() const {
-  bool ok = false;
-  const int ms = ConfigOku(kCRMSMS, QStringLiteral("SMS Zaman Asimi (ms)"), QStringLiteral("30000")).trimmed().toInt(&ok);
-  return ok && ms > 0 ? ms : 30000;
+void TFSendSMS::calistir(const SmsTasimasi& tasima, const std::function<void()>& work) {
+  try {
+    IsiCalistir(QStringLiteral("Web servisine bağlanılıyor..."), work);
+  } catch (...) {
+    durum(tasima.adim());
+    throw;
+  }
+  durum(tasima.adim());
 }
 
-QString TFSendSMS::ayarliAdres(const char* key, const QString& value) const {
-  if (value.trimmed().isEmpty())
-    throw EError(DilCevir(QString::fromUtf8("SMS adresi ayarlanmamış: [%1] \"%2\"")).arg(kCRMSMS, QString::fromUtf8(key)));
-  return value.trimmed();
+void TFSendSMS::kodGoster(const QString& kod, const QString& metin) {
+  if (metin.isEmpty()) return;
+  // In a bulk send a code is shown once; the numbers it stops go to the log.
+  if (toplu_ && gosterilenKodlar_.contains(kod)) return;
+  gosterilenKodlar_.insert(kod);
+  MesajGoster(metin);
 }
-
-QString TFSendSMS::gatewayAdresi() const {
-  return ayarliAdres("SMS Gateway Adresi", ConfigOku(kCRMSMS, QStringLiteral("SMS Gateway Adresi"), QString()));
-}
-
-QString TFSendSMS::temiz(const QString& peerText) const { return Net::sirlariTemizle(peerText, {txtPw->text()}); }
 
 void TFSendSMS::gunluge(const QString& text) const {
   if (SmsGecerliGunluk().isEmpty()) SmsGecerliGunluk() = SmsTopluGunlukAdi(Clock::now());
   AksiyonKaydet(SmsGecerliGunluk(), text);
 }
 
-QByteArray TFSendSMS::post(const QString& url, const QByteArray& method, const QByteArray& body,
-                           const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutMs, int* status) {
-  Net::HttpIstek i;
-  i.method = method;
-  i.url = QUrl(url.trimmed());
-  i.body = body;
-  i.headers = headers;
-  i.timeoutMs = timeoutMs;
-  // The run's one client: the provider's cookies stay between requests.
-  i.paylasimli = true;
-  return HttpIstegi(i, status);
-}
-
-QString TFSendSMS::GatewayKodMetni(const QString& reply) {
-  static const char* const kMetinler[] = {
-      "Hatalı Kullanıcı Adı/Parola",
-      "Yetersiz kredi",
-      "Tanımsız Action değeri",
-      "Gelen XML Yok",
-      "XML Düğümü eksik ve ya hatalı",
-      "Tanımsız Originator",
-      "MsgId yok",
-      "Verilen tarihlerde gönderilmiş rapor yok",
-      "Tarih alanları boş hatalı",
-      "SMS gönderilemedi",
-      "Tanımlanamayan hata!!!",
-      "Admin yetkisiyle ulaşılan bir alana Adminden başkası ulaşmaya çalıştı",
-      "Rapor istenen User yok",
-      "Eksik bilgi girişi.Yeni User oluşturulamadı",
-      "Eklenmeye çalışılan User mevcut",
-      "User başarıyla eklendi",
-  };
-  const QString r = reply.trimmed();
-  if (r.size() != 2 || !r[0].isDigit() || !r[1].isDigit()) return {};
-  const int n = r.toInt();
-  return n >= 1 && n <= 16 ? QString::fromUtf8(kMetinler[n - 1]) : QString();
-}
-
-QString TFSendSMS::XmlHataMetni(const QString& reply) {
-  // An element may carry attributes; "<hata/>" and an empty one hold no error.
-  static const QRegularExpression hata(QStringLiteral("<\\s*hata(?=[\\s/>])([^>]*)>(.*?)(?:<\\s*/\\s*hata\\s*>|$)"),
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::DotMatchesEverythingOption);
-  for (auto it = hata.globalMatch(reply); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    if (m.captured(1).trimmed().endsWith(QLatin1Char('/'))) continue;
-    const QString text = m.captured(2).trimmed();
-    if (!text.isEmpty()) return text;
-  }
-  return {};
-}
-
-// ---------------------------------------------------------------- transports
-
-TFSendSMS::Sonuc TFSendSMS::gatewayGonder(const QString& body) {
-  durum(QString::fromUtf8("İstek nesnesi oluşturulamadı. (281)"));
-  const QString url = gatewayAdresi();
-  durum(QString::fromUtf8("HTTP isteği yapılamadı. (283)"));
-  durum(QString::fromUtf8("Sorgu bilgisi gönderilemedi. (285)"));
-  int status = 0;
-  QByteArray data;
-  try {
-    data = post(url, "GET", body.toUtf8(), {{"Content-Type", "text/xml; charset=utf-8"}}, zamanAsimi(), &status);
-  } catch (const EError& e) {
-    throw EError(lblDurum->text() + QLatin1Char('\n') + temiz(e.message()));
-  }
-  durum(QString::fromUtf8("Dönüş bilgisi alınamadı. (287)"));
-  if (status < 200 || status > 299) throw EError(lblDurum->text() + QStringLiteral("\nHTTP %1").arg(status));
-  const QString reply = temiz(QString::fromUtf8(data));
-  const QString code = GatewayKodMetni(reply);
-  if (!code.isEmpty()) {
-    // In a bulk send a code is shown once; the numbers it stops go to the log.
-    const QString c = reply.trimmed();
-    if (!toplu_ || !gosterilenKodlar_.contains(c)) {
-      gosterilenKodlar_.insert(c);
-      MesajGoster(code);
-    }
-    return {false, c + QLatin1Char(' ') + code};
-  }
-  if (reply.trimmed().isEmpty()) return {false, QString::fromUtf8("boş cevap")};
-  // Whole: the credit reply's line feeds carry the originators.
-  return {true, reply};
-}
+// ---------------------------------------------------------------- published transport methods
 
 QString TFSendSMS::GetInfo(const QString& xml) {
-  const Sonuc s = gatewayGonder(xml);
+  SmsGatewayTasimasi t(ayarlar(), hesap());
+  Sonuc s;
+  calistir(t, [&] { s = t.istek(xml); });
+  kodGoster(s.kod, s.kodMetni);
   return s.gonderildi ? s.ayrinti : QString();
-}
-
-TFSendSMS::Sonuc TFSendSMS::soapGonder(const QString& message, const QString& number) {
-  const QString reply = GetService1Soap(false, {}, true)->sendSingleSMS(txtUser->text(), txtPw->text(), number, message,
-                                                                       txtCompany->text(), QStringLiteral("0"),
-                                                                       QStringLiteral("0"));
-  if (reply.startsWith(QLatin1String("WP:"))) return {false, reply};
-  return {true, QString(reply).remove(QStringLiteral("*OK*"))};
 }
 
 QString TFSendSMS::TTMesajSendSMS(const QString& message, const QString& number, const QString& id) {
   Q_UNUSED(id);
-  const Sonuc s = soapGonder(message, number);
+  SmsSoapTasimasi t(ayarlar(), hesap());
+  Sonuc s;
+  calistir(t, [&] { s = t.gonder({message, number}); });
   return s.gonderildi ? s.ayrinti : QString();
 }
 
 QString TFSendSMS::URLPostSMS(const SmsDegerleri& params) {
-  const QString url = ayarliAdres("URL Post SMS Adresi", URLPostAdresi);
-  int status = 0;
-  QByteArray data;
-  try {
-    data = post(url, "POST", SmsFormGovdesi(params),
-                {{"Content-Type", "application/x-www-form-urlencoded; charset=UTF-8"},
-                 {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"},
-                 {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}},
-                FormPostZamanAsimiMs(), &status);
-  } catch (const EError& e) {
-    throw EError(QLatin1Char('<') + url + QStringLiteral("> Sayfa Açılamadı.") + temiz(e.message()));
-  }
-  if (status < 200 || status > 299)
-    throw EError(QLatin1Char('<') + url + QStringLiteral("> Sayfa Açılamadı.") + QStringLiteral("HTTP %1").arg(status));
-  return temiz(QString::fromUtf8(data));
+  SmsFormPostTasimasi t(ayarlar(), hesap());
+  QString reply;
+  calistir(t, [&] { reply = t.post(params); });
+  return reply;
 }
 
 QString TFSendSMS::XMLPOST(const QString& xml, const QString& address, const QString& logXml) {
-  const QString log = SmsXmlGunlukAdi(Clock::today());
-  AksiyonKaydet(log, QStringLiteral("Gönderilen :") + logXml);
-  int status = 0;
-  QByteArray data;
-  try {
-    data = post(address, "POST", xml.toUtf8(), {{"Content-Type", "text/xml; charset=utf-8"}}, zamanAsimi(), &status);
-  } catch (const EError& e) {
-    const QString why = temiz(e.message());
-    AksiyonKaydet(log, QString::fromUtf8("Sms Sonuç:") + why);
-    throw EError(QLatin1Char('<') + address + QStringLiteral("> Sayfa Açılamadı.") + why);
-  }
-  const QString reply = temiz(QString::fromUtf8(data));
-  AksiyonKaydet(log, QString::fromUtf8("Sms Sonuç:") + reply);
-  if (status < 200 || status > 299)
-    throw EError(QLatin1Char('<') + address + QStringLiteral("> Sayfa Açılamadı.") + QStringLiteral("HTTP %1").arg(status));
+  SmsXmlSablonTasimasi t(ayarlar(), hesap());
+  QString reply;
+  calistir(t, [&] { reply = t.postXml(xml, address, logXml); });
   return reply;
 }
 
@@ -338,42 +217,30 @@ bool TFSendSMS::KrediSor() {
     MesajGoster(DilCevir(QString::fromUtf8("Bağlantı parametreleri eksik.Lütfen bilgilerinizi kontrol ediniz")));
     return false;
   }
-  if (URLPostAktif) {
-    txtCredit->setText(URLPostSMS({{QStringLiteral("apiNo"), QStringLiteral("2")},
-                                   {QStringLiteral("user"), txtUser->text()},
-                                   {QStringLiteral("pass"), txtPw->text()}}));
-    return true;
+  const SmsAyarlari a = ayarlar();
+  const std::unique_ptr<SmsTasimasi> t = SmsKrediTasimasi(a, hesap());
+  // The gateway's reply replaces both, so a failed query leaves no old credit behind.
+  if (a.KrediYolu() == SmsYolu::Gateway) {
+    txtCredit->clear();
+    cmbOriginator->clear();
   }
-  if (XMLPostAktif) {
-    const QString address = ayarliAdres("URL Bakiye SMS Adresi", URLBakiyeAdresi);
-    const SmsDegerleri v = {{QString::fromLatin1(SmsKullaniciYeri), txtUser->text()},
-                            {QString::fromLatin1(SmsSifreYeri), txtPw->text()}};
-    const SmsDegerleri logV = {{QString::fromLatin1(SmsKullaniciYeri), txtUser->text()},
-                               {QString::fromLatin1(SmsSifreYeri), QString::fromLatin1(SmsSifreMaskesi)}};
-    txtCredit->setText(XMLPOST(SmsSablonDoldur(KrediSablonu, v), address, SmsSablonDoldur(KrediSablonu, logV)));
-    return true;
+  SmsKredisi k;
+  calistir(*t, [&] { k = t->krediSor(); });
+  kodGoster(k.kod, k.kodMetni);
+  txtCredit->setText(k.kredi);
+  if (!k.hata.isEmpty()) throw EError(k.hata);
+  if (k.originatorlu && !k.originatorler.isEmpty()) {
+    cmbOriginator->clear();
+    cmbOriginator->addItems(k.originatorler);
+    cmbOriginator->setCurrentIndex(0);
   }
-  txtCredit->clear();
-  cmbOriginator->clear();
-  durum(QString::fromUtf8("Sunucudan bilgi alınamıyor. (393)"));
-  const QString reply = GetInfo(SmsGatewayKredisi(txtUser->text(), txtCompany->text(), txtPw->text()));
-  if (reply.isEmpty()) return true;
-  durum(QString::fromUtf8("Rapor bilgisi işlenemiyor. (397)"));
-  QStringList parts = reply.split(QLatin1Char('\n'));
-  for (QString& p : parts)
-    if (p.endsWith(QLatin1Char('\r'))) p.chop(1);
-  txtCredit->setText(parts.value(0));
-  // Only parts that end with a line feed are originators: the last part never is.
-  for (int i = 1; i + 1 < parts.size(); ++i) cmbOriginator->addItem(parts[i]);
-  if (cmbOriginator->count() == 0) throw EError(lblDurum->text());
-  cmbOriginator->setCurrentIndex(0);
   return true;
 }
 
 // ---------------------------------------------------------------- single send
 
 bool TFSendSMS::TekGonderimKontrol() {
-  const bool xml = mesajTasimasi() == Tasima::XmlSablon;
+  const bool xml = ayarlar().MesajYolu() == SmsYolu::XmlSablon;
   if (txtUser->text().isEmpty() || txtPw->text().isEmpty() || (!xml && txtCompany->text().isEmpty())) {
     MesajGoster(DilCevir(QString::fromUtf8("Lütfen kullanıcı bilgilerinizi tam olarak giriniz")));
     return false;
@@ -391,36 +258,12 @@ bool TFSendSMS::TekGonderimKontrol() {
 }
 
 TFSendSMS::Sonuc TFSendSMS::Gonder(const QString& number) {
-  const QString message = memMsg->toPlainText();
-  switch (mesajTasimasi()) {
-    case Tasima::Soap:
-      return soapGonder(message, number);
-    case Tasima::FormPost: {
-      const QString reply = URLPostSMS({{QStringLiteral("apiNo"), QStringLiteral("1")},
-                                        {QStringLiteral("user"), txtUser->text()},
-                                        {QStringLiteral("pass"), txtPw->text()},
-                                        {QStringLiteral("mesaj"), message},
-                                        {QStringLiteral("numaralar"), number},
-                                        {QStringLiteral("baslik"), cmbOriginator->currentText()}});
-      return {true, reply};
-    }
-    case Tasima::XmlSablon: {
-      const QString address = ayarliAdres("URL Post SMS Adresi", URLPostAdresi);
-      auto degerler = [&](const QString& pw) {
-        return SmsDegerleri{{QString::fromLatin1(SmsKullaniciYeri), txtUser->text()},
-                            {QString::fromLatin1(SmsSifreYeri), pw},
-                            {QString::fromLatin1(SmsKonuYeri), txtCompany->text()},
-                            {QString::fromLatin1(SmsMesajYeri), message},
-                            {QString::fromLatin1(SmsNumaraYeri), number}};
-      };
-      const QString reply = XMLPOST(SmsSablonDoldur(MesajSablonu, degerler(txtPw->text())), address,
-                                    SmsSablonDoldur(MesajSablonu, degerler(QString::fromLatin1(SmsSifreMaskesi))));
-      return {XmlHataMetni(reply).isEmpty(), reply};
-    }
-    case Tasima::Gateway:
-      return gatewayGonder(SmsGatewayMesaji(txtUser->text(), txtCompany->text(), txtPw->text(), message, number));
-  }
-  return {};
+  const SmsMesaji mesaj{memMsg->toPlainText(), number};
+  const std::unique_ptr<SmsTasimasi> t = SmsMesajTasimasi(ayarlar(), hesap());
+  Sonuc s;
+  calistir(*t, [&] { s = t->gonder(mesaj); });
+  kodGoster(s.kod, s.kodMetni);
+  return s;
 }
 
 TFSendSMS::Sonuc TFSendSMS::numarayaGonder(const QString& number) {

@@ -7,16 +7,21 @@
 // the originators. Every number goes into the bulk log with its outcome, and the log ends
 // with a summary, also when a transport error stops the send.
 //
-// Requests run as jobs the way the program's other network calls do (Net::http: the
-// loading form, "Durdur" and Escape stop one) and each has a time-out. The password is sent only where the provider reads
-// it; the logs write "*****" in its place, and no box or error text holds it.
+// The dialog only gathers the values (the settings, the account, the message) and shows
+// the outcome: each transport is a class of its own (SmsTasimasi), run as a job on the
+// long-work runner (the loading form, "Durdur" and Escape stop it), each request with a
+// time-out. The password is sent only where the provider reads it; the logs write "*****"
+// in its place, and no box or error text holds it.
 #include <QDialog>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <exception>
+#include <functional>
 
+#include "services/sms/SmsAyarlari.h"
 #include "services/sms/SmsGovdeleri.h"
+#include "services/sms/SmsMesaji.h"
 
 class QComboBox;
 class QGroupBox;
@@ -25,6 +30,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class SmsTasimasi;
 class TFormML;
 class TFRehber;
 
@@ -54,15 +60,8 @@ class TFSendSMS : public QDialog {
   // The phone book whose selected rows the bulk send goes to.
   void SetRehber(TFRehber* rehber);
 
-  // Settings read when the form is made.
-  bool URLPostAktif = false, XMLPostAktif = false;
-  QString URLPostAdresi, URLBakiyeAdresi, MesajSablonu, KrediSablonu;
-
   // The outcome of one number.
-  struct Sonuc {
-    bool gonderildi = false;
-    QString ayrinti;  // message id, reply, or why it failed
-  };
+  using Sonuc = SmsSonucu;
 
   // Published methods of the transports.
   // Default gateway: the reply, empty for a reply code (its text is shown).
@@ -85,30 +84,25 @@ class TFSendSMS : public QDialog {
   // false when a check stopped it (its box shown).
   bool TekGonderimKontrol();
   Sonuc Gonder(const QString& number);
-  // The text of a gateway reply code ("01" ... "16"), empty for any other reply.
-  static QString GatewayKodMetni(const QString& reply);
-  // The error an XML template reply holds (the text of its "<hata>" element), empty when
-  // it holds none.
+  // The error an XML template reply holds (SmsXmlSablonTasimasi::XmlHataMetni).
   static QString XmlHataMetni(const QString& reply);
-  // The read time-out of the form post (5000 ms).
+  // The read time-out of the form post (SmsAyarlari::FormPostZamanAsimiMs).
   static int& FormPostZamanAsimiMs();
 
  private:
-  enum class Tasima { Soap, FormPost, XmlSablon, Gateway };
-  Tasima mesajTasimasi() const;
+  // The settings read when the form was made with those read now.
+  SmsAyarlari ayarlar() const;
+  // The account as the fields hold it.
+  SmsHesabi hesap() const;
+  // work on the long-work runner; the transport's step is the progress line after.
+  void calistir(const SmsTasimasi& tasima, const std::function<void()>& work);
+  // Shows a gateway reply code (once per code in a bulk send).
+  void kodGoster(const QString& kod, const QString& metin);
   void durum(const QString& text);
-  int zamanAsimi() const;
-  QString ayarliAdres(const char* key, const QString& value) const;
-  Sonuc gatewayGonder(const QString& body);
-  Sonuc soapGonder(const QString& message, const QString& number);
   // Sends and logs the number with its outcome; a failure is logged before it goes on up.
   Sonuc numarayaGonder(const QString& number);
-  // A text that came from the provider, without the password, for a box, an error or a log.
-  QString temiz(const QString& peerText) const;
-  QByteArray post(const QString& url, const QByteArray& method, const QByteArray& body,
-                  const QList<QPair<QByteArray, QByteArray>>& headers, int timeoutMs, int* status);
-  QString gatewayAdresi() const;
   void gunluge(const QString& text) const;
+  SmsAyarlari formAyarlari_;  // read when the form was made
   QPointer<TFRehber> rehber_;
   bool toplu_ = false;           // a bulk send's numbers are going out
   bool gonderiyor_ = false;      // the bulk send's handler is running
