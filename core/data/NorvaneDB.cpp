@@ -528,7 +528,8 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
       const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
       QString shared;
       if (texts_.Share(i, t, sqlite3_column_bytes(st, i), shared)) {
-        slot = QVariant(std::move(shared));
+        if (slot.typeId() == QMetaType::QString) *static_cast<QString*>(slot.data()) = std::move(shared);
+        else slot = QVariant(std::move(shared));
         return;
       }
     }

@@ -8,9 +8,20 @@ bool RepeatedTexts::Share(int column, const char* bytes, int n, QString& out) {
   Column& c = columns_[size_t(column)];
   if (c.off) return false;
   if (c.kept.empty()) c.kept.resize(kSlots);
-  quint32 h = 2166136261u;
-  for (int k = 0; k < n; ++k) h = (h ^ quint8(bytes[k])) * 16777619u;
-  Slot& s = c.kept[h % kSlots];
+  // A hash of eight bytes at a time: the texts are short, the lookup runs for every cell.
+  quint64 h = quint64(n) * 0x9E3779B97F4A7C15ull;
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    quint64 w;
+    std::memcpy(&w, bytes + k, 8);
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+  }
+  if (k < n) {
+    quint64 w = 0;
+    std::memcpy(&w, bytes + k, size_t(n - k));
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+  }
+  Slot& s = c.kept[(h >> 58) % kSlots];
   ++c.lookups;
   if (s.bytes.size() == n && std::memcmp(s.bytes.constData(), bytes, size_t(n)) == 0) {
     ++c.hits;
