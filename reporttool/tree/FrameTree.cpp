@@ -316,7 +316,7 @@ void TfrmTree::fillTree(TSqlCursor& cursor) {
   while (cursor.next()) {
     auto node = std::make_unique<TReportTreeNode>();
     for (int p = 0; p < 9; ++p)
-      if (from[p] >= 0) cursor.valueInto(from[p], node->values[p]);  // a repeated parent GUID shared
+      if (from[p] >= 0) node->values[p] = cursor.value(from[p]);
     rows.push_back({textOf(node->values[TTreeGUID]), textOf(node->values[TTreeMASTERGUID])});
     nodes.push_back(std::move(node));
   }
@@ -333,18 +333,16 @@ void TfrmTree::fillTree(TSqlCursor& cursor) {
   });
   // The nodes are hung together apart from the widget and handed over in one call: one
   // insertion for the view instead of one per node. Rows left out are freed with nodes.
-  // Each parent takes its children in one call.
   QList<QTreeWidgetItem*> topItems;
-  std::vector<QList<QTreeWidgetItem*>> below(nodes.size());
-  for (const int i : forest.order) {
-    const int p = forest.parent[size_t(i)];
-    QTreeWidgetItem* n = nodes[size_t(i)].get();
-    if (p == ReportForest::kTop) topItems.append(n);
-    else below[size_t(p)].append(n);
-  }
+  std::vector<QTreeWidgetItem*> item(nodes.size(), nullptr);
   for (const int i : forest.order) {
     QTreeWidgetItem* n = nodes[size_t(i)].release();
-    if (!below[size_t(i)].isEmpty()) n->addChildren(below[size_t(i)]);
+    item[size_t(i)] = n;
+    const int below = forest.parent[size_t(i)];
+    if (below == ReportForest::kTop)
+      topItems.append(n);
+    else
+      item[size_t(below)]->addChild(n);
   }
   TTree->addTopLevelItems(topItems);
   FLoadedRows = int(rows.size());
