@@ -62,26 +62,6 @@ QString plainDb(const QString& name) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- the tree widget
-
-ReportTreeWidget::ReportTreeWidget(QWidget* parent) : QTreeWidget(parent) {}
-
-void ReportTreeWidget::dragMoveEvent(QDragMoveEvent* e) {
-  QTreeWidgetItem* target = itemAt(e->position().toPoint());
-  if (e->source() == this && TfrmTree::CanDrop(currentItem(), target))
-    e->acceptProposedAction();
-  else
-    e->ignore();
-}
-
-void ReportTreeWidget::dropEvent(QDropEvent* e) {
-  QTreeWidgetItem* target = itemAt(e->position().toPoint());
-  // The move is ours: the widget's own would take the node out of the written order.
-  e->setDropAction(Qt::IgnoreAction);
-  e->accept();
-  if (OnDropOn) Guarded([&] { OnDropOn(target); });
-}
-
 // ---------------------------------------------------------------- the frame
 
 TfrmTree::TfrmTree(QWidget* parent) : QWidget(parent) {
@@ -303,51 +283,6 @@ void TfrmTree::PrepareReports(TNorvaneDB* DB, TfrmDesign* AFrmDesign, const QStr
                            .arg(plainDb(FDatabaseName), SQLTirnak(UserG));
   TSqlCursor rows = db->Query(text, {Aktif_Modul}, TAgac->CommandTimeout);
   fillTree(rows);
-}
-
-// ---------------------------------------------------------------- nodes
-
-TReportTreeNode::TReportTreeNode() : QTreeWidgetItem(UserType) {
-  setFlags(flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-}
-
-QVariant TReportTreeNode::data(int column, int role) const {
-  if (column < 0 || column >= 9) return QTreeWidgetItem::data(column, role);
-  if (role == Qt::DisplayRole || role == Qt::EditRole) {
-    const QVariant& v = values[column];
-    return v.typeId() == QMetaType::QString ? v : QVariant(TField::ToText(v));
-  }
-  if (column != TTreeTITLE || (role != Qt::DecorationRole && role != Qt::FontRole && role != Qt::UserRole))
-    return QTreeWidgetItem::data(column, role);
-  QVariant own = QTreeWidgetItem::data(column, role);
-  if (own.isValid()) return own;
-  const bool report = TfrmTree::isReport(this);
-  if (role == Qt::UserRole) return report ? 1 : 0;  // the image index
-  auto* tree = qobject_cast<ReportTreeWidget*>(treeWidget());
-  if (!tree) return {};
-  if (role == Qt::DecorationRole) return report ? tree->NodeLook().report : tree->NodeLook().category;
-  return report ? QVariant() : QVariant(tree->NodeLook().bold);
-}
-
-void TReportTreeNode::setData(int column, int role, const QVariant& value) {
-  if (column >= 0 && column < 9 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-    if (data(column, role) == value) return;
-    values[column] = value;
-  }
-  // The widget's own setData as well: it tells the view and raises itemChanged (a write
-  // after the load, so the load itself keeps no second copy).
-  QTreeWidgetItem::setData(column, role, value);
-}
-
-const ReportTreeWidget::TNodeLook& ReportTreeWidget::NodeLook() {
-  if (!look_) {
-    look_ = std::make_unique<TNodeLook>();
-    look_->report = style()->standardIcon(QStyle::SP_FileIcon);
-    look_->category = style()->standardIcon(QStyle::SP_DirIcon);
-    look_->bold = font();
-    look_->bold.setBold(true);
-  }
-  return *look_;
 }
 
 // ---------------------------------------------------------------- loading

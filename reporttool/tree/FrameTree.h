@@ -4,16 +4,15 @@
 // and deleting nodes, search by title, and running the focused report through its filter
 // frame and one of six output kinds. It owns the definition last prepared or opened for
 // design and hands it to the design frame.
-#include <QFont>
-#include <QIcon>
 #include <QPointer>
 #include <QString>
-#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 #include "reporttool/definition/NrvReportTypes.h"
+#include "reporttool/tree/ReportTreeNode.h"
+#include "reporttool/tree/ReportTreeWidget.h"
 
 class QAction;
 class QButtonGroup;
@@ -29,51 +28,6 @@ class TNorvaneDB;
 class TNrvReportDesigner;
 class TfrmDesign;
 class TfrmFilter;
-
-// Value positions of a tree node (only the title is shown).
-enum TTreeColumn {
-  TTreePARENTID = 0,
-  TTreeREPORTID = 1,
-  TTreeTITLE = 2,
-  TTreeIMGINDEX = 3,
-  TTreeORDERNO = 4,
-  TTreeORDERNO2 = 5,
-  TTreeREPORTTYPE = 6,
-  TTreeGUID = 7,
-  TTreeMASTERGUID = 8,
-};
-
-// A node: its nine values kept as read (a text when asked for), the title shown with the
-// icon and font of its kind. A load makes thousands of nodes; display data of nine columns
-// each would cost most of the load.
-class TReportTreeNode : public QTreeWidgetItem {
- public:
-  TReportTreeNode();
-  QVariant values[9];  // by TTreeColumn; NULL: invalid
-  QVariant data(int column, int role) const override;
-  void setData(int column, int role, const QVariant& value) override;
-};
-
-// The visible tree: drops land only on categories outside the dragged branch.
-class ReportTreeWidget : public QTreeWidget {
-  Q_OBJECT
- public:
-  explicit ReportTreeWidget(QWidget* parent = nullptr);
-  std::function<bool(QTreeWidgetItem* target)> OnDropOn;
-  // One icon per kind and one bold font for categories, shared by every node.
-  struct TNodeLook {
-    QIcon report, category;
-    QFont bold;
-  };
-  const TNodeLook& NodeLook();
-
- protected:
-  void dragMoveEvent(QDragMoveEvent* e) override;
-  void dropEvent(QDropEvent* e) override;
-
- private:
-  std::unique_ptr<TNodeLook> look_;
-};
 
 class TfrmTree : public QWidget {
   Q_OBJECT

@@ -12,6 +12,7 @@
 #include "core/data/DDTransaction.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"
+#include "tests/support/SqliteTestDb.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -714,6 +715,71 @@ TEST_F(DDSetBuffer, CachedUpdateBookkeeping) {
     EXPECT_TRUE(ds.FUpdatedRecords.isEmpty());
   }
   EXPECT_TRUE(members.isEmpty());  // a destroyed dataset leaves its transaction
+}
+
+}  // namespace
+
+namespace {
+
+// A long read: texts that repeat down a column (codes, Turkish names, long ones), texts
+// that never repeat, empty texts and NULLs.
+class DDSetLongRead : public ::testing::Test {
+ protected:
+  static constexpr int kRows = 3000;
+  void SetUp() override {
+    SqlExec(home.companyDb(),
+            QString::fromUtf8(
+                "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
+                "INSERT INTO FOLYOISL (FOLYOISLID, DEPT, NOTE, YETKILI, ENO) SELECT I, "
+                "CASE I % 5 WHEN 0 THEN 'ÖN BÜRO' WHEN 1 THEN '07' WHEN 2 THEN '90' WHEN 3 THEN 'İŞLEM' ELSE '' END, "
+                "'Not ' || I, substr('Uzun bir açıklama metni, altmış dört baytı geçen ve satırlarda tekrar eden "
+                "bir yetkili adı', 1, 60 + I % 3), CASE WHEN I % 7 = 0 THEN NULL ELSE 'E' || (I % 3) END FROM N")
+                .arg(kRows));
+  }
+  // Every row as a connection of the test's own reads it, NULL as "<null>".
+  QStringList onDisk() {
+    SqliteTestDb other(home.companyDb());
+    QSqlQuery q(other.db());
+    EXPECT_TRUE(q.exec("SELECT DEPT, NOTE, YETKILI, ENO FROM FOLYOISL ORDER BY FOLYOISLID"));
+    QStringList out;
+    while (q.next())
+      for (int c = 0; c < 4; ++c) out << (q.isNull(c) ? QStringLiteral("<null>") : q.value(c).toString());
+    return out;
+  }
+  QStringList held(TDDSet& ds) {
+    QStringList out;
+    for (ds.First(); !ds.Eof(); ds.Next())
+      for (const char* f : {"DEPT", "NOTE", "YETKILI", "ENO"})
+        out << (ds.FieldByName(f)->IsNull() ? QStringLiteral("<null>") : ds.FieldByName(f)->AsString());
+    return out;
+  }
+  TempHome home;
+  TFSDM sdm;
+};
+
+TEST_F(DDSetLongRead, RepeatedTextsReadAsStoredAndAChangeOfOneRowStaysInIt) {
+  TDDSet ds;
+  ds.eTableName = "FOLYOISL";
+  ds.eOrder = "FOLYOISLID";
+  ds.Open();
+  ASSERT_EQ(ds.RecordCount(), kRows);
+  QStringList want = onDisk();
+  ASSERT_EQ(want.size(), kRows * 4);
+  EXPECT_EQ(held(ds), want);
+  // One row's repeated text changed, in memory and then on disk: the rows that held the
+  // same text keep theirs.
+  ASSERT_TRUE(ds.Locate("FOLYOISLID", 2000));
+  EXPECT_EQ(ds.FieldByName("DEPT")->AsString(), QString::fromUtf8("ÖN BÜRO"));
+  ds.Edit();
+  ds.FieldByName("DEPT")->SetAsString(QStringLiteral("11"));
+  ds.Post();
+  want[1999 * 4] = QStringLiteral("11");
+  EXPECT_EQ(held(ds), want);
+  EXPECT_EQ(onDisk(), want);
+  // Read again over the rows it holds.
+  ds.Close();
+  ds.Open();
+  EXPECT_EQ(held(ds), want);
 }
 
 }  // namespace
