@@ -67,10 +67,12 @@ struct LoadSetup {
     lastRow = last.cells()[0].i;
   }
   // Removes every money row written since the setup.
-  void clean() const {
-    BenchEnv::get().raw().exec(
-        QStringLiteral("DELETE FROM FOLYOISL WHERE FOLYOISLID > %1").arg(lastRow).toUtf8().constData());
-  }
+  QString cleanSql() const { return QStringLiteral("DELETE FROM FOLYOISL WHERE FOLYOISLID > %1").arg(lastRow); }
+  void clean() const { BenchEnv::get().raw().exec(cleanSql().toUtf8().constData()); }
+  // The same through the program's connection. Each side cleans through its own: a commit
+  // on one connection makes the other drop its page cache at its next read, so cleaning
+  // both through one side would keep that side's cache warm and no other.
+  void cleanOurs() const { BenchEnv::get().db().Run(cleanSql()); }
 };
 
 // The database work of a load through sqlite3: every statement prepared once, the values
@@ -155,7 +157,7 @@ void programLoad(const LoadSetup& s) {
 
 Bench::CompareOptions cleanedAfterEachCall(const LoadSetup& s) {
   Bench::CompareOptions o = Bench::Batch(1);
-  o.afterOurs = [&s] { s.clean(); };
+  o.afterOurs = [&s] { s.cleanOurs(); };
   o.afterRaw = [&s] { s.clean(); };
   return o;
 }

@@ -402,15 +402,20 @@ void TFGisemoKart::LoadCardInfo() {
   metinYaz(LAnlikKart, kart.anlik ? QString::fromUtf8("Bu Bir ANLIK KARTtır.") : QString());
 }
 
+void TFGisemoKart::KartNoSec() {
+  // As selectAll() selects, without laying the unchanged text out once more.
+  EKartNo->setSelection(0, int(EKartNo->text().size()));
+}
+
 void TFGisemoKart::btnKontrolClick() {
   // Found, unknown or refused: the whole number is selected, so the next scan replaces it.
   struct Secili {
-    QLineEdit* e;
+    TFGisemoKart* f;
     ~Secili() {
-      e->setFocus();
-      e->selectAll();
+      f->EKartNo->setFocus();
+      f->KartNoSec();
     }
-  } secili{EKartNo};
+  } secili{this};
   YetkiKontrol(this, QStringLiteral("1"));
   if (EKartNo->text().trimmed().isEmpty()) {
     BilgiTemizle();
@@ -469,7 +474,7 @@ void TFGisemoKart::KartYap(bool anlik) {
     MesajGoster(QString::fromUtf8("Hesap Oluşturuldu. Para Yükleyebilirsiniz."));
     EKartNo->setText(no);
     LoadCardInfo();
-    EKartNo->selectAll();
+    KartNoSec();
   }
   UpdateButtons();
 }

@@ -94,6 +94,8 @@ class TFGisemoKart : public QMainWindow {
   void BilgiTemizle();
   void LoadCardInfo();
   void UpdateButtons();
+  // The whole card number selected, so the next scan replaces it.
+  void KartNoSec();
   void KartYap(bool anlik);
   void ParaYukle();
   void KartIade();

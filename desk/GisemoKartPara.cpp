@@ -354,6 +354,6 @@ void TFGisemoKart::KartIade() {
   // The card is closed: the form lets it go as after a lookup of an unknown number.
   BilgiTemizle();
   UpdateButtons();
-  EKartNo->selectAll();
+  KartNoSec();
   MesajGoster(QString::fromUtf8("Kart İade Edildi!"));
 }

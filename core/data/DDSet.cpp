@@ -243,6 +243,7 @@ void TDDSet::Close() {
   d->st = dsInactive;
   d->editRow = nullptr;
   d->modified = false;
+  d->spareForReopen();
   d->clearRows();
   d->noWindows = false;
   d->pos = -1;

@@ -132,6 +132,15 @@ struct TDDSet::Impl {
   QHash<QString, int> parkedByName;
 
   std::vector<std::unique_ptr<Row>> rows;
+  // The few rows of the last open, kept by a close for the next open to read into (their
+  // vectors and texts reused): one-row opens run again and again (lookups, card checks).
+  std::vector<std::unique_ptr<Row>> spareRows;
+  static constexpr size_t kSpareRows = 4;
+  void spareForReopen() {
+    spareRows.clear();
+    if (!win && rows.size() <= kSpareRows) spareRows = std::move(rows);
+    rows.clear();
+  }
   std::vector<Row*> view;
   // Bookmarks to rows, and the view positions counted up to viewCounted: a change of the
   // view at k calls viewFrom(k), and the next lookup counts from there once.

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "core/data/DDSetImpl.h"
@@ -168,7 +169,7 @@ Fetched TDDSet::Impl::fetch() {
   if (!db) error(QStringLiteral("Missing Connection or ConnectionString"));
   if (q->CommandText.trimmed().isEmpty()) error(QStringLiteral("CommandText does not return a result set"));
   if (std::optional<Fetched> w = fetchWindowed()) return std::move(*w);
-  return fetchText(q->CommandText, {}, true);
+  return fetchText(q->CommandText, {}, true, spareRows.empty() ? nullptr : &spareRows);
 }
 
 QVariantList TDDSet::Impl::markerBinds(const QStringList& markers, QVariantList* masterVals) const {
@@ -188,6 +189,23 @@ QVariantList TDDSet::Impl::markerBinds(const QStringList& markers, QVariantList*
   return binds;
 }
 
+namespace {
+// Column kinds derived from a kept statement's columns, for every dataset that runs the
+// statement: the engine describes them with a new object once the schema changed.
+struct KeptKinds {
+  std::shared_ptr<const TSqlColumns> source;
+  QList<ColumnInfo> cols;
+};
+constexpr size_t kKeptKinds = 16;
+std::array<KeptKinds, kKeptKinds>& keptKinds() {
+  thread_local std::array<KeptKinds, kKeptKinds> kinds;
+  return kinds;
+}
+KeptKinds& keptKindsSlot(const TSqlColumns* source) {
+  return keptKinds()[(reinterpret_cast<quintptr>(source) / alignof(TSqlColumns)) % kKeptKinds];
+}
+}  // namespace
+
 Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, bool sliced,
                                 std::vector<std::unique_ptr<Row>>* reuse) {
   TNorvaneDB* db = conn;
@@ -203,7 +221,16 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, 
   const TSqlColumns& cols = *source;
   const int n = static_cast<int>(cols.size());
   // The same statement as the last open: its columns are known already.
-  const bool known = source && source == keptSource && static_cast<size_t>(keptCols.size()) == cols.size();
+  bool known = source && source == keptSource && static_cast<size_t>(keptCols.size()) == cols.size();
+  if (!known && source && db->engine() == SqlEngine::Sqlite) {
+    // Another dataset ran the statement: the kinds it derived.
+    const KeptKinds& k = keptKindsSlot(source.get());
+    if (k.source == source && static_cast<size_t>(k.cols.size()) == cols.size()) {
+      keptSource = source;
+      keptCols = k.cols;
+      known = true;
+    }
+  }
   QStringList declared;
   std::vector<bool> autoInc(static_cast<size_t>(n), false);
   if (known) {
@@ -296,6 +323,7 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, 
     keptSource = source;
     keptCols = out.cols;
     out.source = source;
+    if (source && sqlite) keptKindsSlot(source.get()) = KeptKinds{source, out.cols};
   }
   return out;
 }
@@ -313,6 +341,7 @@ void TDDSet::Impl::install(Fetched&& f) {
   const QList<ColumnInfo>& cols = f.cols;
   const int n = static_cast<int>(cols.size());
   std::vector<int> colOf;
+  colOf.reserve(static_cast<size_t>(n));
   bool sameFields = false;
   if (hasPersistent()) {
     QHash<QString, int> colByName;
@@ -397,7 +426,8 @@ void TDDSet::Impl::install(Fetched&& f) {
   bof = eof = true;
   rowColumns = std::move(colOf);
   rows.reserve(f.rows.size());
-  makeRows(f.rows, rows);
+  makeRows(f.rows, rows, spareRows.empty() ? nullptr : &spareRows);
+  spareRows.clear();
   indexRows();
   for (auto& r : rows) calc(r->cur, r.get());
   masterValues = f.masterValues;
@@ -453,7 +483,11 @@ void TDDSet::Impl::atFirstOfFresh() {
 void TDDSet::Impl::parkFields() {
   if (hasPersistent()) return;
   // Kept with their index and the table's columns for an open of the same statement.
-  for (auto& fld : fields) parked.push_back(std::move(fld));
+  if (parked.empty()) {
+    parked = std::move(fields);
+  } else {
+    for (auto& fld : fields) parked.push_back(std::move(fld));
+  }
   fields.clear();
   parkedByName = std::move(byName);
   byName.clear();

@@ -104,8 +104,9 @@ std::optional<Fetched> TDDSet::Impl::fetchWindowed() {
   QStringList keys;
   try {
     const TRowWriter::Table t = writeTable();
-    keys = writerFor(db, t).KeyColumns();
-    if (keys.isEmpty()) keys = GorunumAnahtari(t.name);  // a view of ours
+    // A view of ours has no key of the table's own: its key is known without asking.
+    keys = GorunumAnahtari(t.name);
+    if (keys.isEmpty()) keys = writerFor(db, t).KeyColumns();
   } catch (const EError&) {
     return {};  // no single table, or its facts cannot be read: read whole
   }

@@ -538,13 +538,11 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
     if (st && slot.typeId() == QMetaType::QString && sqlite3_column_type(st, i) == SQLITE_TEXT) {
       const unsigned char* t = sqlite3_column_text(st, i);
       const int n = sqlite3_column_bytes(st, i);
-      bool plain = n > 0;
-      for (int k = 0; k < n && plain; ++k) plain = t[k] < 0x80;
-      if (plain) {
-        QString& s = *static_cast<QString*>(slot.data());
-        if (s.size() != n) s.resize(n);  // most columns keep their length (dates, codes)
-        char16_t* w = reinterpret_cast<char16_t*>(s.data());
-        for (int k = 0; k < n; ++k) w[k] = t[k];
+      unsigned char any = 0;
+      for (int k = 0; k < n; ++k) any |= t[k];
+      if (n > 0 && any < 0x80) {
+        // Into the room the text has (a text shared with a reader is not written over).
+        *static_cast<QString*>(slot.data()) = QLatin1StringView(reinterpret_cast<const char*>(t), n);
         return;
       }
     }

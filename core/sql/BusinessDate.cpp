@@ -77,7 +77,9 @@ QDate readBusinessDate(TNorvaneDB& db) {
 }  // namespace
 
 bool PTarihTablosuVar(TNorvaneDB& db) {
-  QSqlQuery q = db.Exec(db.dialect().tableExistsSql(QStringLiteral("PTARIH")));
+  // Asked at every read of the date inside a write: through the statements the connection
+  // keeps prepared, not a query prepared anew each time.
+  TSqlCursor q = db.Query(db.dialect().tableExistsSql(QStringLiteral("PTARIH")));
   return q.next();
 }
 

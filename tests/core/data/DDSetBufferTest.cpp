@@ -585,6 +585,51 @@ TEST_F(DDSetBuffer, FieldObjectsSurviveAReopenOfTheSameColumns) {
   EXPECT_THROW(ad->SetValue("x"), EError);
 }
 
+
+// A reopen reads into the rows the close left: what a caller kept of the last open stays
+// as it was read, and the new row's texts (shorter, longer, Turkish, NULL) come whole.
+TEST_F(DDSetBuffer, ReopenReadsAnewAndLeavesKeptValuesAlone) {
+  TDDSet ds;
+  ds.eTableName = "REZKISI";
+  ds.eColumns = "REZKISIID,AD,SOYAD,MKARTNO,KTIPI";
+  struct Case {
+    int id;
+    const char *ad, *soyad, *kart;
+  };
+  const Case cases[] = {{10, "Ali", "Yılmaz", "MK1"},
+                        {11, "Ayşe", "Demir", "MK2"},
+                        {13, "Can", "Öz", nullptr},
+                        {12, "İsmail", "Işık", "MK3"},
+                        {10, "Ali", "Yılmaz", "MK1"}};
+  QVariant keptAd, keptKart;
+  QString keptText;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ds.Close();
+    ds.eFilter = QStringLiteral("REZKISIID=%1").arg(c.id);
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName("REZKISIID")->AsInteger(), c.id);
+    EXPECT_EQ(ds.FieldByName("AD")->AsString(), QString::fromUtf8(c.ad));
+    EXPECT_EQ(ds.FieldByName("SOYAD")->AsString(), QString::fromUtf8(c.soyad));
+    EXPECT_EQ(ds.FieldByName("MKARTNO")->IsNull(), c.kart == nullptr);
+    if (c.kart) EXPECT_EQ(ds.FieldByName("MKARTNO")->AsString(), QString::fromUtf8(c.kart));
+    if (!keptText.isEmpty()) {
+      // Kept from the open before: unchanged by this one.
+      EXPECT_EQ(keptAd.toString(), keptText);
+    }
+    keptAd = ds.FieldByName("AD")->Value();
+    keptKart = ds.FieldByName("MKARTNO")->Value();
+    keptText = QString::fromUtf8(c.ad);
+  }
+  // Another desk changes the row: the next open shows it.
+  SqlExec(home.companyDb(), "UPDATE REZKISI SET AD='Alp' WHERE REZKISIID=10");
+  ds.Close();
+  ds.Open();
+  EXPECT_EQ(ds.FieldByName("AD")->AsString(), "Alp");
+  EXPECT_EQ(keptAd.toString(), "Ali");
+  EXPECT_EQ(keptKart.toString(), "MK1");
+}
 TEST_F(DDSetBuffer, MasterDetailFollowsTheMastersRow) {
   TDDSet master;
   master.setObjectName("tRES");

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <memory>
 
 #include "core/data/DDSet.h"
 #include "core/data/NorvaneDB.h"
@@ -131,6 +132,27 @@ TEST_F(StatementCache, AnotherDesksSchemaChangeIsSeenToo) {
   ds.Post();
   EXPECT_EQ(ds.FieldByName("DURUM")->AsString(), "A");
   EXPECT_EQ(one("SELECT DURUM FROM SC WHERE ID = 7").toString(), "A");
+}
+
+// Datasets running one text share the kinds made of its columns; another desk that makes
+// the table anew with other types (the same number of columns) is seen by the next one.
+TEST_F(StatementCache, ColumnKindsFollowAnotherDesksNewTable) {
+  auto open = [] {
+    auto ds = std::make_unique<TDDSet>();
+    ds->eTableName = "SC";
+    ds->eOrder = "ID";
+    ds->Open();
+    return ds;
+  };
+  EXPECT_TRUE(IsBcdFieldType(open()->FieldByName("TUTAR")->FieldType()));
+  EXPECT_TRUE(IsBcdFieldType(open()->FieldByName("TUTAR")->FieldType()));
+
+  SqlExec(home.companyDb(), "DROP TABLE SC");
+  SqlExec(home.companyDb(), "CREATE TABLE SC (ID INTEGER PRIMARY KEY, AD VARCHAR(20), TUTAR VARCHAR(10))");
+  SqlExec(home.companyDb(), "INSERT INTO SC (ID, AD, TUTAR) VALUES (1,'Ali','on')");
+  const auto ds = open();
+  EXPECT_TRUE(IsStringFieldType(ds->FieldByName("TUTAR")->FieldType()));
+  EXPECT_EQ(ds->FieldByName("TUTAR")->AsString(), "on");
 }
 
 // A row bound straight from where it is held (the dataset's inserts) stores what its
