@@ -6,6 +6,8 @@
 #include <map>
 
 #include "platform/report/detail/Run.h"
+#include "platform/report/Line.h"
+#include "platform/report/Picture.h"
 
 namespace rpt {
 

@@ -17,6 +17,8 @@ struct Engine::Impl {
   QHash<QString, QVariant> variables;   // by upper-case name
 };
 
+class Picture;
+
 class Run : public EvalContext {
  public:
   Run(Engine& e, const Report& r, PreparedReport* out);
