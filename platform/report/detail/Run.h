@@ -18,6 +18,7 @@ struct Engine::Impl {
 };
 
 class Picture;
+struct TextMeasure;
 
 class Run : public EvalContext {
  public:
@@ -47,6 +48,7 @@ class Run : public EvalContext {
     QColor fill;
     Frame frame;
     QString last;  // suppressRepeated
+    TextMeasure* measure = nullptr;  // the metrics of font, found on first use
   };
   struct Accumulator {
     const Node* node = nullptr;
@@ -87,6 +89,7 @@ class Run : public EvalContext {
   // A band evaluated for printing: its items relative to the band, and their text lines.
   struct RenderedItem {
     PreparedItem item;
+    const Object* obj = nullptr;  // the design object it comes from
     QStringList lines;       // wrapped text
     double lineHeight = 0;
   };
