@@ -76,6 +76,30 @@ bool linesPastRect(const PreparedItem& it, double block) {
   return y < 0 || y + block > it.rect.height() + 0.5;
 }
 
+// A single line whose box reaches past the clip may still hold all its ink inside (a font
+// whose line is taller than the box, digits without descenders): drawn without the clip,
+// it looks the same. Half a unit is kept clear for measuring at 96 per inch against a
+// finer device.
+bool inkPastRect(const PreparedItem& it, TextMeasure& m, const QString& line) {
+  // Blanks at an end move the line as the painter aligns it: judged with the clip.
+  if (line.front().isSpace() || line.back().isSpace()) return true;
+  const QRectF ink = m.metrics->tightBoundingRect(line);  // from the start of the baseline
+  if (ink.isEmpty()) return false;
+  const double inner = it.rect.height() - 2 * TextGapY;
+  double y = TextGapY;
+  if (it.vAlign == VAlign::Center) y += (inner - it.lineHeight) / 2;
+  else if (it.vAlign == VAlign::Bottom) y += inner - it.lineHeight;
+  const double baseline = y + m.metrics->ascent();
+  const double advance = m.metrics->horizontalAdvance(line);
+  const double avail = it.rect.width() - 2 * TextGapX;
+  double x = TextGapX;
+  if (it.hAlign == HAlign::Right) x += avail - advance;
+  else if (it.hAlign == HAlign::Center) x += (avail - advance) / 2;
+  constexpr double clear = 0.5;
+  return baseline + ink.top() < clear || baseline + ink.bottom() > it.rect.height() + 0.5 - clear ||
+         x + ink.left() < clear || x + ink.right() > it.rect.width() + 0.5 - clear;
+}
+
 }  // namespace
 
 double Run::footerHeight() const {
@@ -322,7 +346,9 @@ void Run::renderText(CompiledText& ct, RenderedItem* ri) {
   if (t->stretch != Text::Stretch::None && needed > it.rect.height()) it.rect.setHeight(needed);
   it.text = ri->lines.size() == 1 ? ri->lines.front() : ri->lines.join(QLatin1Char('\n'));
   it.lineHeight = ri->lineHeight;
-  it.clip = linesPastRect(it, ri->lines.size() * ri->lineHeight) || (!t->autoWidth && !t->wordWrap && widest > avail);
+  const bool wide = !t->autoWidth && !t->wordWrap && widest > avail;
+  it.clip = wide || linesPastRect(it, ri->lines.size() * ri->lineHeight);
+  if (it.clip && !wide && ri->lines.size() == 1) it.clip = inkPastRect(it, m, ri->lines.front());
 }
 
 void Run::renderObject(const Object* o, RenderedBand* rb) {
