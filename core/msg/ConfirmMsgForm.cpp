@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -80,6 +82,32 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
   return b;
 }
 
+// The style's icons, made once per style: every box asks for them, and a style builds
+// each from its image files anew.
+const QIcon& styleIcon(QStyle* style, QStyle::StandardPixmap sp) {
+  static QPointer<QStyle> of;
+  static QHash<int, QIcon> icons;
+  if (of.data() != style) {
+    icons.clear();
+    of = style;
+  }
+  auto it = icons.find(int(sp));
+  if (it == icons.end()) it = icons.insert(int(sp), style->standardIcon(sp));
+  return *it;
+}
+
+const QIcon& copyIcon(QStyle* style) {
+  static QPointer<QStyle> of;
+  static QString theme;
+  static QIcon icon;
+  if (of.data() != style || theme != QIcon::themeName() || icon.isNull()) {
+    icon = QIcon::fromTheme(QStringLiteral("edit-copy"), styleIcon(style, QStyle::SP_FileDialogContentsView));
+    of = style;
+    theme = QIcon::themeName();
+  }
+  return icon;
+}
+
 QRect screenRect(const QWidget* w) {
   QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
   return s ? s->geometry() : QRect(0, 0, 1024, 768);
@@ -141,7 +169,7 @@ TFConfirmMsgForm::TFConfirmMsgForm(QWidget* parent) : QDialog(parent) {
   BitBtn1->setAutoRaise(true);
   BitBtn1->setFocusPolicy(Qt::NoFocus);
   BitBtn1->setToolTip(QStringLiteral("Mesajı clipboarda kopyalar."));
-  BitBtn1->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+  BitBtn1->setIcon(copyIcon(style()));
   connect(BitBtn1, &QToolButton::clicked, this, &TFConfirmMsgForm::BitBtn1Click);
 
   pTop = redPanel(this, "pTop");
@@ -336,7 +364,7 @@ void TFConfirmMsgForm::arrange() {
       case Kind::Warning: sp = QStyle::SP_MessageBoxWarning; break;
     }
     const int side = qMax(1, qMin(room, qMin(imageW_, imageH_)));
-    img->setPixmap(style()->standardIcon(sp).pixmap(side, side));
+    img->setPixmap(styleIcon(style(), sp).pixmap(side, side));
   }
 
   pTop->setGeometry(0, 0, W, 1);

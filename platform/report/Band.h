@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/report/Object.h"
+#include "platform/report/Text.h"
 
 namespace rpt {
 

@@ -63,7 +63,10 @@ bool paint(const PreparedReport& r, QPagedPaintDevice* device, QString* error, i
       return false;
     }
     if (i > from) {
-      device->setPageLayout(layoutOf(r.pages[i - 1]));
+      const PreparedPage& prev = r.pages[i - 2];
+      const PreparedPage& page = r.pages[i - 1];
+      // The layout is set again only where the paper changes.
+      if (page.sizeMm != prev.sizeMm || page.orientation != prev.orientation) device->setPageLayout(layoutOf(page));
       if (!device->newPage()) {
         if (error) *error = QStringLiteral("Yeni sayfa açılamadı");
         p.end();

@@ -1,10 +1,8 @@
 #pragma once
-// The printable objects of a report design: text objects with [expressions], pictures
-// loaded at run time, and lines. Geometry is in report units, screen pixels at 96 per
-// inch, relative to the band (or the page's printable area for page-level objects).
-#include <QByteArray>
+// The base of the printable objects of a report design (texts, pictures, lines: each in a
+// header of its own) and the looks they share. Geometry is in report units, screen pixels
+// at 96 per inch, relative to the band (or the page's printable area for page-level objects).
 #include <QColor>
-#include <QList>
 #include <QString>
 #include <memory>
 
@@ -97,58 +95,6 @@ class Object {
   friend class Band;
   friend class Page;
   Band* band_ = nullptr;
-};
-
-class Text : public Object {
- public:
-  // Stretched objects grow to hold their text (the band grows with them when it stretches).
-  enum class Stretch { None, ToText, MaxHeight };
-  Kind kind() const override { return Kind::Text; }
-  std::unique_ptr<Object> clone() const override { return std::make_unique<Text>(*this); }
-
-  // Lines separated by '\n'; "[...]" holds an expression unless allowExpressions is off.
-  QString text;
-  // When set the object shows this field of that data source (text is then ignored).
-  QString dataSet, dataField;
-  QString style;  // a named style of the report
-  Font font;
-  Frame frame;
-  QColor fill;  // invalid: transparent
-  HAlign hAlign = HAlign::Left;
-  VAlign vAlign = VAlign::Top;
-  bool wordWrap = true;
-  bool autoWidth = false;
-  Stretch stretch = Stretch::None;
-  bool hideZeros = false;
-  bool allowExpressions = true;
-  bool suppressRepeated = false;
-  DisplayFormat format;
-  QList<Highlight> highlights;
-};
-
-class Picture : public Object {
- public:
-  Kind kind() const override { return Kind::Picture; }
-  std::unique_ptr<Object> clone() const override { return std::make_unique<Picture>(*this); }
-
-  // A file read when the report is prepared (relative to the host's folder), or the
-  // picture's own bytes stored with the design.
-  QString file;
-  QByteArray data;
-  bool stretch = true;
-  bool keepAspect = true;
-  bool center = false;
-  Frame frame;
-};
-
-// A line from (left, top) to (left + width, top + height): a horizontal line has height 0.
-class Line : public Object {
- public:
-  Kind kind() const override { return Kind::Line; }
-  std::unique_ptr<Object> clone() const override { return std::make_unique<Line>(*this); }
-
-  double lineWidth = 1;
-  QColor color = QColor(Qt::black);
 };
 
 }  // namespace rpt

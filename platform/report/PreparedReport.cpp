@@ -115,27 +115,41 @@ void PreparedReport::paintPage(int index, QPainter* p) const {
   p->save();
   p->setRenderHint(QPainter::Antialiasing, false);
   p->setRenderHint(QPainter::TextAntialiasing, true);
+  // Font and colour change only where they differ from the item before (most rows share them).
+  int fontSet = -1;
+  QColor penColor;
+  bool textPen = false;
   for (const PreparedItem& it : page.items) {
     switch (it.kind) {
       case PreparedItem::Kind::Text: {
         if (it.fill.isValid()) p->fillRect(it.rect, it.fill);
         if (!it.text.isEmpty() && it.font >= 0) {
           const Font& f = fonts[it.font];
-          p->setFont(qfonts[it.font]);
-          p->setPen(f.color);
+          if (it.font != fontSet) {
+            p->setFont(qfonts[it.font]);
+            fontSet = it.font;
+          }
+          if (!textPen || penColor != f.color) {
+            p->setPen(f.color);
+            penColor = f.color;
+            textPen = true;
+          }
           const QRectF inner = it.rect.adjusted(TextGapX, TextGapY, -TextGapX, -TextGapY);
           if (it.clip) {
             p->save();
             p->setClipRect(it.rect.adjusted(0, 0, 0.5, 0.5));
           }
           if (it.lineHeight > 0) {
-            // Lines at the places the engine measured, whatever the device's own spacing.
-            const QStringList lines = it.text.split(QLatin1Char('\n'));
-            const double block = lines.size() * it.lineHeight;
+            // Lines at the places the engine measured, whatever the device's own spacing; a
+            // text of one line (most of them) is drawn without being split.
+            const bool one = !it.text.contains(QLatin1Char('\n'));
+            const QStringList lines = one ? QStringList() : it.text.split(QLatin1Char('\n'));
+            const double block = (one ? 1 : lines.size()) * it.lineHeight;
             double y = inner.top();
             if (it.vAlign == VAlign::Center) y += (inner.height() - block) / 2;
             else if (it.vAlign == VAlign::Bottom) y += inner.height() - block;
             const int flags = int((alignment(it) & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextDontClip);
+            if (one) p->drawText(QRectF(inner.left(), y, inner.width(), it.lineHeight), flags, it.text);
             for (const QString& line : lines) {
               if (!line.isEmpty()) p->drawText(QRectF(inner.left(), y, inner.width(), it.lineHeight), flags, line);
               y += it.lineHeight;
@@ -145,9 +159,16 @@ void PreparedReport::paintPage(int index, QPainter* p) const {
             if (it.wordWrap) flags |= Qt::TextWordWrap;
             p->drawText(inner, flags, it.text);
           }
-          if (it.clip) p->restore();
+          if (it.clip) {
+            p->restore();
+            fontSet = -1;
+            textPen = false;
+          }
         }
-        drawFrame(p, it.rect, it.frame);
+        if (it.frame.any()) {
+          drawFrame(p, it.rect, it.frame);
+          textPen = false;
+        }
         break;
       }
       case PreparedItem::Kind::Line: {
@@ -155,11 +176,15 @@ void PreparedReport::paintPage(int index, QPainter* p) const {
         pen.setCapStyle(Qt::FlatCap);
         p->setPen(pen);
         p->drawLine(it.line);
+        textPen = false;
         break;
       }
       case PreparedItem::Kind::Picture:
         if (it.image >= 0 && it.image < static_cast<int>(images.size())) p->drawImage(it.rect, images[it.image]);
-        drawFrame(p, it.rect, it.frame);
+        if (it.frame.any()) {
+          drawFrame(p, it.rect, it.frame);
+          textPen = false;
+        }
         break;
     }
   }

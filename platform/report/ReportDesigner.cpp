@@ -23,6 +23,7 @@
 
 #include "platform/report/detail/DesignCanvas.h"
 #include "platform/report/Exports.h"
+#include "platform/report/Line.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"

@@ -8,6 +8,8 @@
 #include <QXmlStreamWriter>
 
 #include "platform/os/SafeFile.h"
+#include "platform/report/Line.h"
+#include "platform/report/Picture.h"
 #include "platform/report/Report.h"
 
 namespace rpt {

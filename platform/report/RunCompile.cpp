@@ -265,9 +265,9 @@ bool Run::evaluateOnce(const QString& expression, QVariant* value, QString* erro
 // ------------------------------------------------------------------ values
 
 QVariant Run::field(const Node& n) {
-  const QString up = n.name.toUpper();
   DataSource* src = static_cast<DataSource*>(const_cast<void*>(n.cacheOwner));
   if (!src || n.cacheGeneration != src->generation()) {
+    const QString up = n.name.toUpper();
     src = querySources_.value(up, engine_.d->sources.value(up));
     if (!src) {
       // A band's data: <MasterData1.RecordCount>.
@@ -319,7 +319,9 @@ QVariant Run::variableValue(const QString& up, bool* found) {
 }
 
 QVariant Run::ident(const Node& n) {
-  const QString up = n.name.toUpper();
+  // Asked on every row: the upper-case name is made once per node.
+  if (n.upperName.isNull()) n.upperName = n.name.toUpper();
+  const QString& up = n.upperName;
   if (up == QLatin1String("PAGE#") || up == QLatin1String("PAGE")) return pageNo_;
   if (up == QLatin1String("TOTALPAGES#") || up == QLatin1String("TOTALPAGES")) return totalPages_;
   if (up == QLatin1String("LINE#") || up == QLatin1String("LINE")) {
@@ -392,9 +394,12 @@ void Run::accumulate(const Band* target) {
     // A number that comes as text counts as the number it holds.
     if (isText(v))
       if (auto d = numberOfText(v.toString())) v = *d;
-    if (!a.min.isValid() || compare(v, a.min) < 0) a.min = v;
-    if (!a.max.isValid() || compare(v, a.max) > 0) a.max = v;
-    if (a.node->name == QLatin1String("SUM") || a.node->name == QLatin1String("AVG")) {
+    const QString& fn = a.node->name;
+    if (fn == QLatin1String("MIN")) {
+      if (!a.min.isValid() || compare(v, a.min) < 0) a.min = v;
+    } else if (fn == QLatin1String("MAX")) {
+      if (!a.max.isValid() || compare(v, a.max) > 0) a.max = v;
+    } else if (fn == QLatin1String("SUM") || fn == QLatin1String("AVG")) {
       if (!isNumber(v)) throw EvalError(QStringLiteral("'%1' toplanamaz: sayı değil").arg(v.toString()));
       // Exact while every value and the sum are Paras; a double from then on.
       const auto d = toDecimal(v);

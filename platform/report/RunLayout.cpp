@@ -6,8 +6,15 @@
 #include <map>
 
 #include "platform/report/detail/Run.h"
+#include "platform/report/Line.h"
+#include "platform/report/Picture.h"
 
 namespace rpt {
+
+struct TextMeasure {
+  QFont font;
+  std::unique_ptr<QFontMetricsF> metrics;
+};
 
 namespace {
 
@@ -22,28 +29,23 @@ QPaintDevice* measureDevice() {
   return &img;
 }
 
-struct Measure {
-  QFont font;
-  std::unique_ptr<QFontMetricsF> metrics;
-};
-
-std::map<QString, Measure>& measures() {
-  static std::map<QString, Measure> m;
+std::map<QString, TextMeasure>& measures() {
+  static std::map<QString, TextMeasure> m;
   return m;
 }
 
-Measure& measureFor(const Font& f) {
+TextMeasure& measureFor(const Font& f) {
   const QString key = QStringLiteral("%1|%2|%3%4%5%6").arg(f.family).arg(f.size).arg(f.bold).arg(f.italic).arg(f.underline).arg(f.strikeOut);
   auto& all = measures();
   auto it = all.find(key);
   if (it != all.end()) return it->second;
-  Measure m;
+  TextMeasure m;
   m.font = PreparedReport::measureFont(f);
   m.metrics = std::make_unique<QFontMetricsF>(m.font, measureDevice());
   return all.emplace(key, std::move(m)).first->second;
 }
 
-void wrapParagraph(const QString& para, Measure& m, double width, QStringList* out) {
+void wrapParagraph(const QString& para, TextMeasure& m, double width, QStringList* out) {
   if (para.isEmpty() || m.metrics->horizontalAdvance(para) <= width) {
     out->append(para);
     return;
@@ -62,6 +64,40 @@ void wrapParagraph(const QString& para, Measure& m, double width, QStringList* o
     out->append(piece);
   }
   layout.endLayout();
+}
+
+// Whether lines of that height, placed as the painter places them, reach past the
+// rectangle the painter clips to (the rectangle and half a unit below and right).
+bool linesPastRect(const PreparedItem& it, double block) {
+  const double inner = it.rect.height() - 2 * TextGapY;
+  double y = TextGapY;
+  if (it.vAlign == VAlign::Center) y += (inner - block) / 2;
+  else if (it.vAlign == VAlign::Bottom) y += inner - block;
+  return y < 0 || y + block > it.rect.height() + 0.5;
+}
+
+// A single line whose box reaches past the clip may still hold all its ink inside (a font
+// whose line is taller than the box, digits without descenders): drawn without the clip,
+// it looks the same. Half a unit is kept clear for measuring at 96 per inch against a
+// finer device.
+bool inkPastRect(const PreparedItem& it, TextMeasure& m, const QString& line) {
+  // Blanks at an end move the line as the painter aligns it: judged with the clip.
+  if (line.front().isSpace() || line.back().isSpace()) return true;
+  const QRectF ink = m.metrics->tightBoundingRect(line);  // from the start of the baseline
+  if (ink.isEmpty()) return false;
+  const double inner = it.rect.height() - 2 * TextGapY;
+  double y = TextGapY;
+  if (it.vAlign == VAlign::Center) y += (inner - it.lineHeight) / 2;
+  else if (it.vAlign == VAlign::Bottom) y += inner - it.lineHeight;
+  const double baseline = y + m.metrics->ascent();
+  const double advance = m.metrics->horizontalAdvance(line);
+  const double avail = it.rect.width() - 2 * TextGapX;
+  double x = TextGapX;
+  if (it.hAlign == HAlign::Right) x += avail - advance;
+  else if (it.hAlign == HAlign::Center) x += (avail - advance) / 2;
+  constexpr double clear = 0.5;
+  return baseline + ink.top() < clear || baseline + ink.bottom() > it.rect.height() + 0.5 - clear ||
+         x + ink.left() < clear || x + ink.right() > it.rect.width() + 0.5 - clear;
 }
 
 }  // namespace
@@ -293,9 +329,10 @@ void Run::renderText(CompiledText& ct, RenderedItem* ri) {
   }
   it.object = t->name;
   if (text.isEmpty()) return;
-  Measure& m = measureFor(font);
+  if (font == ct.font && !ct.measure) ct.measure = &measureFor(font);
+  TextMeasure& m = font == ct.font ? *ct.measure : measureFor(font);
   const double avail = t->width - 2 * TextGapX;
-  const QStringList paras = text.split(QLatin1Char('\n'));
+  const QStringList paras = text.contains(QLatin1Char('\n')) ? text.split(QLatin1Char('\n')) : QStringList{text};
   double widest = 0;
   if (t->autoWidth || !t->wordWrap) {
     ri->lines = paras;
@@ -307,9 +344,11 @@ void Run::renderText(CompiledText& ct, RenderedItem* ri) {
   ri->lineHeight = m.metrics->lineSpacing();
   const double needed = ri->lines.size() * ri->lineHeight + 2 * TextGapY;
   if (t->stretch != Text::Stretch::None && needed > it.rect.height()) it.rect.setHeight(needed);
-  it.text = ri->lines.join(QLatin1Char('\n'));
+  it.text = ri->lines.size() == 1 ? ri->lines.front() : ri->lines.join(QLatin1Char('\n'));
   it.lineHeight = ri->lineHeight;
-  it.clip = needed > it.rect.height() + 0.5 || (!t->autoWidth && !t->wordWrap && widest > avail);
+  const bool wide = !t->autoWidth && !t->wordWrap && widest > avail;
+  it.clip = wide || linesPastRect(it, ri->lines.size() * ri->lineHeight);
+  if (it.clip && !wide && ri->lines.size() == 1) it.clip = inkPastRect(it, m, ri->lines.front());
 }
 
 void Run::renderObject(const Object* o, RenderedBand* rb) {
@@ -359,6 +398,7 @@ void Run::renderObject(const Object* o, RenderedBand* rb) {
     throw EvalError(QStringLiteral("%1: %2").arg(o->name, e.message()));
   }
   object_ = nullptr;
+  ri.obj = o;
   rb->items.push_back(std::move(ri));
 }
 
@@ -370,7 +410,7 @@ void Run::renderBand(const Band* b, RenderedBand* rb) {
   if (b->stretch)
     for (const RenderedItem& ri : rb->items) rb->height = std::max(rb->height, ri.item.rect.bottom());
   for (RenderedItem& ri : rb->items) {
-    const Object* o = b->findObject(ri.item.object);
+    const Object* o = ri.obj;
     if (o && o->kind() == Object::Kind::Text && static_cast<const Text*>(o)->stretch == Text::Stretch::MaxHeight)
       ri.item.rect.setHeight(std::max(ri.item.rect.height(), rb->height - ri.item.rect.top()));
   }

@@ -28,6 +28,7 @@
 #include "platform/os/Paths.h"
 #include "platform/print/PrinterBackend.h"
 #include "platform/report/Exports.h"
+#include "platform/report/Picture.h"
 #include "platform/ui/ActionGuard.h"
 #include "platform/ui/DialogHost.h"
 #include "platform/ui/Errors.h"

@@ -1,6 +1,9 @@
 #include "reports/container/FastReport3.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <mutex>
 
 #include "core/config/Config.h"
 #include "core/lang/LangDict.h"
@@ -240,8 +243,48 @@ std::unique_ptr<rpt::DataSource> TFFastReport3::openQuery(const rpt::Query& q, c
   return std::make_unique<QuerySource>(std::move(ds));
 }
 
+namespace {
+
+// The last designs read, by path, with the bytes they were read from: a receipt printed at
+// every load is parsed once, and a file whose bytes changed (saved by the designer,
+// fetched anew, copied by another desk) is read again.
+struct OkunanTasarim {
+  QByteArray bytes;
+  std::shared_ptr<const rpt::Report> report;
+};
+
+std::mutex& tasarimKilidi() {
+  static std::mutex m;
+  return m;
+}
+
+QHash<QString, OkunanTasarim>& okunanTasarimlar() {
+  static QHash<QString, OkunanTasarim> h;
+  return h;
+}
+
+bool tasarimOku(const QString& path, rpt::Report* r, QString* error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return rpt::ReportXml::load(path, r, error);
+  const QByteArray bytes = f.readAll();
+  {
+    std::lock_guard<std::mutex> lock(tasarimKilidi());
+    auto it = okunanTasarimlar().constFind(path);
+    if (it != okunanTasarimlar().constEnd() && it->bytes == bytes) {
+      *r = *it->report;
+      return true;
+    }
+  }
+  if (!rpt::ReportXml::read(bytes, r, error, path)) return false;
+  std::lock_guard<std::mutex> lock(tasarimKilidi());
+  okunanTasarimlar().insert(path, OkunanTasarim{bytes, std::make_shared<const rpt::Report>(*r)});
+  return true;
+}
+
+}  // namespace
+
 bool TFFastReport3::LoadFromFile(const QString& path, QString* error) {
-  if (!rpt::ReportXml::load(path, &fr, error)) {
+  if (!tasarimOku(path, &fr, error)) {
     fr.makeEmpty();
     return false;
   }

@@ -22,6 +22,7 @@
 #include "platform/os/SafeFile.h"
 #include "platform/print/PrinterBackend.h"
 #include "platform/report/Exports.h"
+#include "platform/report/Picture.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Errors.h"
 #include "reports/container/BranchTable.h"

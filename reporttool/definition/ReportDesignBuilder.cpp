@@ -8,7 +8,9 @@
 
 #include "platform/os/Paths.h"
 #include "platform/report/Band.h"
+#include "platform/report/Line.h"
 #include "platform/report/Page.h"
+#include "platform/report/Picture.h"
 #include "platform/report/Report.h"
 #include "reporttool/viewer/ReportGridView.h"
 #include "reporttool/definition/NrvReportDesigner.h"

@@ -24,7 +24,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/Exports.h"
 #include "platform/report/Band.h"
-#include "platform/report/Object.h"
+#include "platform/report/Text.h"
 #include "platform/report/Page.h"
 #include "platform/report/PreparedReport.h"
 #include "platform/report/Printing.h"

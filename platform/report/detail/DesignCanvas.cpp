@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/report/Line.h"
 #include "platform/report/Page.h"
 #include "platform/report/PreparedReport.h"
 

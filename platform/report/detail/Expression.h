@@ -31,6 +31,7 @@ struct Node {
   mutable const void* cacheOwner = nullptr;
   mutable int cacheIndex = -1;
   mutable quint64 cacheGeneration = 0;
+  mutable QString upperName;  // Ident: name in upper case, made on first use
 };
 
 class Expression {

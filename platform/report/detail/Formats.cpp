@@ -1,6 +1,7 @@
 #include "platform/report/detail/Formats.h"
 
 #include <QLocale>
+#include <optional>
 
 namespace rpt {
 
@@ -155,6 +156,31 @@ QString formatSection(const FloatSection& f, const PlainNumber& abs, const Numbe
   return out + f.suffix;
 }
 
+// A FormatFloat pattern's sections as parsed: the positive one, and the negative and zero
+// ones where the pattern gives them.
+struct FloatPattern {
+  QString pattern;
+  FloatSection pos;
+  std::optional<FloatSection> neg, zero;
+};
+
+// A report formats column after column with the same few patterns: the last one of each
+// thread is kept parsed.
+const FloatPattern& floatPattern(const QString& pattern) {
+  thread_local FloatPattern last;
+  thread_local bool filled = false;
+  if (filled && last.pattern == pattern) return last;
+  const QStringList sections = splitSections(pattern);
+  last.pattern = pattern;
+  last.pos = parseSection(sections[0]);
+  last.neg.reset();
+  last.zero.reset();
+  if (sections.size() >= 2 && !sections[1].isEmpty()) last.neg = parseSection(sections[1]);
+  if (sections.size() >= 3 && !sections[2].isEmpty()) last.zero = parseSection(sections[2]);
+  filled = true;
+  return last;
+}
+
 QString generalNumber(const PlainNumber& d, const NumberSeparators& sep) {
   QString t = d.digits;
   t.replace(QLatin1Char('.'), sep.decimal);
@@ -162,6 +188,16 @@ QString generalNumber(const PlainNumber& d, const NumberSeparators& sep) {
 }
 
 // --------------------------------------------------------------- FormatDateTime
+
+// "%02d" of a day, month, hour, minute or second, appended without a temporary.
+void twoDigits(QString* out, int v) {
+  if (v < 0 || v > 99) {
+    *out += QString::asprintf("%02d", v);
+    return;
+  }
+  *out += QChar(u'0' + v / 10);
+  *out += QChar(u'0' + v % 10);
+}
 
 const QLocale& turkish() {
   static const QLocale l(QLocale::Turkish, QLocale::Turkey);
@@ -177,16 +213,14 @@ QString formatFloat(const QString& pattern, const QVariant& value, const NumberS
   PlainNumber abs = d;
   abs.negative = false;
   if (pattern.trimmed().isEmpty()) return generalNumber(d, sep);
-  const QStringList sections = splitSections(pattern);
-  const FloatSection pos = parseSection(sections[0]);
-  const int decimals = pos.maxDec;
-  if (sections.size() >= 3 && roundsToZero(d, decimals) && !sections[2].isEmpty())
-    return formatSection(parseSection(sections[2]), PlainNumber{false, QStringLiteral("0")}, sep);
+  const FloatPattern& f = floatPattern(pattern);
+  const int decimals = f.pos.maxDec;
+  if (f.zero && roundsToZero(d, decimals)) return formatSection(*f.zero, PlainNumber{false, QStringLiteral("0")}, sep);
   if (d.negative && !roundsToZero(d, decimals)) {
-    if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(parseSection(sections[1]), abs, sep);
-    return QLatin1Char('-') + formatSection(pos, abs, sep);
+    if (f.neg) return formatSection(*f.neg, abs, sep);
+    return QLatin1Char('-') + formatSection(f.pos, abs, sep);
   }
-  return formatSection(pos, abs, sep);
+  return formatSection(f.pos, abs, sep);
 }
 
 QString formatText(const QString& pattern, const QVariantList& args, const NumberSeparators& sep) {
@@ -331,17 +365,17 @@ QString formatDateTime(const QString& pattern, const QDateTime& dt) {
       i = end < 0 ? p.size() : end + 1;
       continue;
     }
-    if (p.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+    if (QStringView(p).mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
       out += t.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
       i += 5;
       continue;
     }
-    if (p.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+    if (QStringView(p).mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
       out += t.hour() < 12 ? QStringLiteral("ÖÖ") : QStringLiteral("ÖS");
       i += 4;
       continue;
     }
-    if (p.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+    if (QStringView(p).mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
       out += t.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
       i += 3;
       continue;
@@ -356,7 +390,7 @@ QString formatDateTime(const QString& pattern, const QDateTime& dt) {
         continue;
       case 'd':
         if (n == 1) out += QString::number(d.day());
-        else if (n == 2) out += QString::asprintf("%02d", d.day());
+        else if (n == 2) twoDigits(&out, d.day());
         else if (n == 3) out += turkish().dayName(d.dayOfWeek(), QLocale::ShortFormat);
         else if (n == 4) out += turkish().dayName(d.dayOfWeek(), QLocale::LongFormat);
         else if (n == 5) out += formatDateTime(QStringLiteral("dd.mm.yyyy"), dt);
@@ -366,16 +400,18 @@ QString formatDateTime(const QString& pattern, const QDateTime& dt) {
         continue;
       case 'm':
         if (lastWasHour && n <= 2) {
-          out += n == 1 ? QString::number(t.minute()) : QString::asprintf("%02d", t.minute());
+          if (n == 1) out += QString::number(t.minute());
+          else twoDigits(&out, t.minute());
         } else if (n == 1) out += QString::number(d.month());
-        else if (n == 2) out += QString::asprintf("%02d", d.month());
+        else if (n == 2) twoDigits(&out, d.month());
         else if (n == 3) out += turkish().monthName(d.month(), QLocale::ShortFormat);
         else out += turkish().monthName(d.month(), QLocale::LongFormat);
         i += std::min(n, 4);
         lastWasHour = false;
         continue;
       case 'y':
-        out += n <= 2 ? QString::asprintf("%02d", d.year() % 100) : QString::asprintf("%04d", d.year());
+        if (n <= 2) twoDigits(&out, d.year() % 100);
+        else out += QString::asprintf("%04d", d.year());
         i += n;
         lastWasHour = false;
         continue;
@@ -385,18 +421,21 @@ QString formatDateTime(const QString& pattern, const QDateTime& dt) {
           h %= 12;
           if (h == 0) h = 12;
         }
-        out += n == 1 ? QString::number(h) : QString::asprintf("%02d", h);
+        if (n == 1) out += QString::number(h);
+        else twoDigits(&out, h);
         i += std::min(n, 2);
         lastWasHour = true;
         continue;
       }
       case 'n':
-        out += n == 1 ? QString::number(t.minute()) : QString::asprintf("%02d", t.minute());
+        if (n == 1) out += QString::number(t.minute());
+        else twoDigits(&out, t.minute());
         i += std::min(n, 2);
         lastWasHour = false;
         continue;
       case 's':
-        out += n == 1 ? QString::number(t.second()) : QString::asprintf("%02d", t.second());
+        if (n == 1) out += QString::number(t.second());
+        else twoDigits(&out, t.second());
         i += std::min(n, 2);
         lastWasHour = false;
         continue;

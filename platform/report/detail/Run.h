@@ -17,6 +17,9 @@ struct Engine::Impl {
   QHash<QString, QVariant> variables;   // by upper-case name
 };
 
+class Picture;
+struct TextMeasure;
+
 class Run : public EvalContext {
  public:
   Run(Engine& e, const Report& r, PreparedReport* out);
@@ -45,6 +48,7 @@ class Run : public EvalContext {
     QColor fill;
     Frame frame;
     QString last;  // suppressRepeated
+    TextMeasure* measure = nullptr;  // the metrics of font, found on first use
   };
   struct Accumulator {
     const Node* node = nullptr;
@@ -85,6 +89,7 @@ class Run : public EvalContext {
   // A band evaluated for printing: its items relative to the band, and their text lines.
   struct RenderedItem {
     PreparedItem item;
+    const Object* obj = nullptr;  // the design object it comes from
     QStringList lines;       // wrapped text
     double lineHeight = 0;
   };

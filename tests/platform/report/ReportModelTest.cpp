@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/report/Line.h"
+#include "platform/report/Picture.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportXml.h"
 

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPrintPreviewWidget>
 #include <QSpinBox>
@@ -15,10 +17,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <map>
 
 #include "platform/print/PrinterBackend.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Exports.h"
+#include "platform/report/Line.h"
+#include "platform/report/PreparedReport.h"
 #include "platform/report/Printing.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DialogHost.h"
@@ -179,4 +184,103 @@ TEST(ReportOutput, FileExportsReadBackOutside) {
   // A folder that cannot be written is an error, not a silent nothing.
   EXPECT_FALSE(pv.exportTo(QStringLiteral("pdf"), QStringLiteral("/proc/yok/r.pdf"), &err));
   EXPECT_FALSE(err.isEmpty());
+}
+
+namespace {
+
+// Pixels of a region whose colour is near the wanted one, and dark pixels (ink of another
+// colour than asked) in it.
+struct Ink {
+  int wanted = 0, dark = 0, any = 0;
+};
+
+Ink inkIn(const QImage& img, const QRectF& r, QColor want) {
+  Ink k;
+  const QRect px = r.toAlignedRect().intersected(img.rect());
+  for (int y = px.top(); y <= px.bottom(); ++y)
+    for (int x = px.left(); x <= px.right(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() > 240 && c.green() > 240 && c.blue() > 240) continue;
+      ++k.any;
+      if (std::abs(c.red() - want.red()) < 90 && std::abs(c.green() - want.green()) < 90 &&
+          std::abs(c.blue() - want.blue()) < 90 && (c.red() < 200 || c.green() < 200 || c.blue() < 200))
+        ++k.wanted;
+      if (c.red() < 90 && c.green() < 90 && c.blue() < 90) ++k.dark;
+    }
+  return k;
+}
+
+}  // namespace
+
+// Texts in a row share a font and colour; a line or a frame between them paints in its own
+// pen, and the text after it comes out in the text's colour again. A text of one line in
+// its box is not clipped; lines that do not fit the box are cut at its bottom.
+TEST(ReportOutput, TextsKeepTheirColoursAndOnlyLinesPastTheBoxAreClipped) {
+  Font font;
+  font.size = 14;
+  // A box a little shorter than a line and its two gaps: the line itself fits inside.
+  QImage measure(1, 1, QImage::Format_RGB32);
+  measure.setDotsPerMeterX(3780);
+  measure.setDotsPerMeterY(3780);
+  const double h = QFontMetricsF(PreparedReport::measureFont(font), &measure).lineSpacing() + 1.2;
+  Report r;
+  Page* p = r.addPage();
+  Band* b = p->addBand(BandKind::ReportTitle, QStringLiteral("Baslik"));
+  b->height = 120;
+  auto text = [&](const char* name, double left, double top, const QString& s, QColor c) {
+    Text* t = b->addText(QString::fromLatin1(name), left, top, 120, h, s);
+    t->font = font;
+    t->font.color = c;
+    return t;
+  };
+  text("Kirmizi1", 0, 0, QStringLiteral("MMMMMM"), Qt::red);
+  auto line = std::make_unique<Line>();
+  line->name = QStringLiteral("Cizgi");
+  line->left = 0;
+  line->top = h + 4;
+  line->width = 400;
+  line->lineWidth = 2;
+  b->addObject(std::move(line));
+  text("Kirmizi2", 140, 0, QStringLiteral("MMMMMM"), Qt::red);
+  Text* framed = text("Mavi", 280, 0, QStringLiteral("MMMMMM"), Qt::blue);
+  framed->frame.left = framed->frame.top = framed->frame.right = framed->frame.bottom = true;
+  framed->frame.color = Qt::black;
+  text("Kirmizi3", 420, 0, QStringLiteral("MMMMMM"), Qt::red);
+  // Three lines in a box of one: the second and third are cut.
+  Text* cut = text("Uc", 0, h + 12, QStringLiteral("MMMM\nMMMM\nMMMM"), Qt::red);
+  cut->wordWrap = false;
+
+  Engine e;
+  PreparedReport pr;
+  QString err;
+  ASSERT_TRUE(e.prepare(r, &pr, &err)) << err.toStdString();
+  ASSERT_EQ(pr.pageCount(), 1);
+  std::map<QString, const PreparedItem*> items;
+  for (const PreparedItem& it : pr.pages[0].items) items[it.object] = &it;
+  for (const char* n : {"Kirmizi1", "Kirmizi2", "Mavi", "Kirmizi3"}) {
+    ASSERT_TRUE(items.count(QString::fromLatin1(n))) << n;
+    EXPECT_FALSE(items[QString::fromLatin1(n)]->clip) << n;
+  }
+  EXPECT_TRUE(items[QStringLiteral("Uc")]->clip);
+
+  QImage img(900, 400, QImage::Format_RGB32);
+  img.setDotsPerMeterX(3780);
+  img.setDotsPerMeterY(3780);
+  img.fill(Qt::white);
+  {
+    QPainter painter(&img);
+    PreparedReport::beginPage(&painter);
+    pr.paintPage(0, &painter);
+  }
+  for (const char* n : {"Kirmizi1", "Kirmizi2", "Kirmizi3"}) {
+    const Ink k = inkIn(img, items[QString::fromLatin1(n)]->rect, Qt::red);
+    EXPECT_GT(k.wanted, 10) << n;
+    EXPECT_EQ(k.dark, 0) << n;
+  }
+  const Ink blue = inkIn(img, items[QStringLiteral("Mavi")]->rect.adjusted(3, 3, -3, -3), Qt::blue);
+  EXPECT_GT(blue.wanted, 10);
+  EXPECT_EQ(blue.dark, 0);
+  const QRectF box = items[QStringLiteral("Uc")]->rect;
+  EXPECT_GT(inkIn(img, box, Qt::red).wanted, 10);
+  EXPECT_EQ(inkIn(img, QRectF(box.left(), box.bottom() + 2, box.width(), 40), Qt::red).any, 0);
 }

@@ -123,6 +123,34 @@ TEST_F(FileReports, DesignsThatCannotBeReadOrPreparedAreReported) {
   EXPECT_EQ(host.shown().back().text, QStringLiteral("Yazıcı kapalı"));
 }
 
+// A receipt printed at every load: a design changed on disk since (here by another desk,
+// written over in place at once, to the same size) prints as it now stands, and the
+// objects filled for one print do not stay in the next.
+TEST_F(FileReports, EachPrintReadsTheDesignAsItStandsOnDisk) {
+  loadCard(7);
+  const QString path = writeDesign(QStringLiteral("Iyi.fr3"), smallDesign());
+  RaporKosullari = QStringLiteral("Kosul bir");
+  Guarded([&] { FR3RaporYazdir(QStringLiteral("Iyi.fr3"), {sdm->q, sdm->q2}); });
+  RaporKosullari.clear();
+  ASSERT_EQ(printer.files().size(), 1);
+  const QString first = PdfText(printer.files()[0]);
+  EXPECT_TRUE(first.contains(QStringLiteral("Kart sahibi: Ayşe"))) << first.toStdString();
+  EXPECT_TRUE(first.contains(QStringLiteral("Kosul bir")));
+  QByteArray changed = smallDesign();
+  changed.replace("Kart sahibi", "Kart SAHIBI");
+  ASSERT_EQ(changed.size(), smallDesign().size());
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(changed);
+  }
+  Guarded([&] { FR3RaporYazdir(QStringLiteral("Iyi.fr3"), {sdm->q, sdm->q2}); });
+  ASSERT_EQ(printer.files().size(), 2);
+  const QString second = PdfText(printer.files()[1]);
+  EXPECT_TRUE(second.contains(QStringLiteral("Kart SAHIBI: Ayşe"))) << second.toStdString();
+  EXPECT_FALSE(second.contains(QStringLiteral("Kosul bir")));
+}
+
 TEST_F(FileReports, OutputQuestionAndPreviewSwitch) {
   loadCard(7);
   writeDesign(QStringLiteral("Iyi.fr3"), smallDesign());
