@@ -29,8 +29,10 @@ QPaintDevice* measureDevice() {
   return &img;
 }
 
+// One per thread: a report prepared on a worker thread never shares the map (or a font's
+// metrics) with one prepared on another.
 std::map<QString, TextMeasure>& measures() {
-  static std::map<QString, TextMeasure> m;
+  thread_local std::map<QString, TextMeasure> m;
   return m;
 }
 
