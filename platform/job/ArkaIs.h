@@ -51,6 +51,11 @@ class ArkaIs : public QObject {
   class QThread* thread_ = nullptr;
 };
 
+// State a library keeps per thread (libcups' server) that a job's work must see as the
+// thread that started the job sees it: al runs on that thread each time a job is made and
+// answers what sets the state again; that runs on the worker before the work.
+void IsBaglamiTasi(std::function<std::function<void()>()> al);
+
 // From inside a work: the running job's state (nullptr outside any job), a stop asked,
 // and progress (ignored outside a job).
 IsDurumu* GecerliIs();

@@ -14,31 +14,42 @@ namespace {
 
 QString cupsError() { return QString::fromUtf8(cupsLastErrorString()); }
 
-// A connection of our own to the scheduler, made within the deadline; nullptr with *error.
+const QString kDurduruldu = QStringLiteral("İşlem durduruldu.");
+
+// A connection of our own to the scheduler, made within the deadline (or until the job is
+// stopped); nullptr with *error.
 http_t* cupsBaglan(QString* error) {
   const int ms = CupsRawPrinterBackend::ZamanAsimiMs();
   int cancel = 0;
   http_t* http = nullptr;
-  bool late = false;
+  bool late = false, stopped = false;
   {
-    SureBekcisi bekci(ms, [&cancel] { cancel = 1; });
+    SureBekcisi bekci(ms, [&cancel] { cancel = 1; }, GecerliIs());
     http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ms, &cancel);
     late = bekci.doldu();
+    stopped = bekci.durduruldu();
   }
-  if (http && !late) return http;
+  if (http && !late && !stopped) return http;
   if (http) httpClose(http);
   if (error)
-    *error = QStringLiteral("CUPS sunucusuna bağlanılamadı: %1").arg(QString::fromUtf8(cupsServer())) +
-             (late ? QStringLiteral(" (") + ZamanAsimiMetni(ms) + QLatin1Char(')') : QString());
+    *error = stopped ? kDurduruldu
+                     : QStringLiteral("CUPS sunucusuna bağlanılamadı: %1").arg(QString::fromUtf8(cupsServer())) +
+                           (late ? QStringLiteral(" (") + ZamanAsimiMetni(ms) + QLatin1Char(')') : QString());
   return nullptr;
 }
 
-// Runs one exchange on http; at the deadline its socket is shut, which ends any wait of
-// libcups on it. True when the time ran out.
-bool sureyle(http_t* http, const std::function<void()>& exchange) {
-  SureBekcisi bekci(CupsRawPrinterBackend::ZamanAsimiMs(), [http] { ::shutdown(httpGetFd(http), SHUT_RDWR); });
+// Runs one exchange on http; at the deadline, or when the job is stopped, its socket is
+// shut, which ends any wait of libcups on it. True when it was cut so, with the reason in
+// *why.
+bool sureyle(http_t* http, const std::function<void()>& exchange, QString* why = nullptr) {
+  SureBekcisi bekci(CupsRawPrinterBackend::ZamanAsimiMs(), [http] { ::shutdown(httpGetFd(http), SHUT_RDWR); },
+                    GecerliIs());
   exchange();
-  return bekci.doldu();
+  if (!bekci.doldu() && !bekci.durduruldu()) return false;
+  if (why)
+    *why = bekci.durduruldu() ? kDurduruldu
+                              : QStringLiteral("CUPS: ") + ZamanAsimiMetni(CupsRawPrinterBackend::ZamanAsimiMs());
+  return true;
 }
 
 // A raw CUPS job on its own connection, so an abort can drop the unfinished request
@@ -54,13 +65,13 @@ class CupsRawJob : public RawPrintJob {
   bool start(QString* error) override {
     http_ = cupsBaglan(error);
     if (!http_) return false;
-    if (sureyle(http_, [this] { id_ = cupsCreateJob(http_, printer_.constData(), title_.constData(), 0, nullptr); }))
+    if (sureyle(http_, [this] { id_ = cupsCreateJob(http_, printer_.constData(), title_.constData(), 0, nullptr); }, &cut_))
       return late(error);
     if (id_ <= 0) return fail(error, cupsError());
     http_status_t st = HTTP_STATUS_ERROR;
     if (sureyle(http_, [&] {
           st = cupsStartDocument(http_, printer_.constData(), id_, title_.constData(), CUPS_FORMAT_RAW, 1);
-        }))
+        }, &cut_))
       return late(error);
     if (st != HTTP_STATUS_CONTINUE) return fail(error, cupsError());
     open_ = true;
@@ -71,7 +82,7 @@ class CupsRawJob : public RawPrintJob {
     if (!open_) return fail(error, QStringLiteral("Yazdırma işi başlamadı."));
     if (bytes.isEmpty()) return true;
     http_status_t st = HTTP_STATUS_ERROR;
-    if (sureyle(http_, [&] { st = cupsWriteRequestData(http_, bytes.constData(), size_t(bytes.size())); }))
+    if (sureyle(http_, [&] { st = cupsWriteRequestData(http_, bytes.constData(), size_t(bytes.size())); }, &cut_))
       return late(error);
     if (st != HTTP_STATUS_CONTINUE) return fail(error, cupsError());
     return true;
@@ -81,7 +92,7 @@ class CupsRawJob : public RawPrintJob {
     if (!open_) return fail(error, QStringLiteral("Yazdırma işi başlamadı."));
     open_ = false;
     ipp_status_t st = IPP_STATUS_ERROR_INTERNAL;
-    if (sureyle(http_, [&] { st = cupsFinishDocument(http_, printer_.constData()); })) return late(error);
+    if (sureyle(http_, [&] { st = cupsFinishDocument(http_, printer_.constData()); }, &cut_)) return late(error);
     if (st > IPP_STATUS_OK_CONFLICTING) {
       const QString why = cupsError();
       abort();
@@ -110,12 +121,13 @@ class CupsRawJob : public RawPrintJob {
     if (error) *error = text;
     return false;
   }
-  // The scheduler did not answer in time: the job is dropped.
+  // The scheduler did not answer in time, or the job was stopped: the job is dropped.
   bool late(QString* error) {
     abort();
-    return fail(error, QStringLiteral("CUPS: ") + ZamanAsimiMetni(CupsRawPrinterBackend::ZamanAsimiMs()));
+    return fail(error, cut_);
   }
   QByteArray printer_, title_;
+  QString cut_;  // why an exchange was cut
   http_t* http_ = nullptr;
   int id_ = 0;
   bool open_ = false, done_ = false;
@@ -129,15 +141,10 @@ int& CupsRawPrinterBackend::ZamanAsimiMs() {
 }
 
 bool CupsRawPrinterBackend::hedefler(QStringList* names, QString* defaultName, QString* error) {
-  // A job: the scheduler is asked off this thread. libcups keeps its server per thread;
-  // the caller's goes along.
-  QByteArray server = cupsServer();
-  if (!server.startsWith('/')) server += ':' + QByteArray::number(ippPort());  // a socket has no port
+  // A job: the scheduler is asked off this thread ("Durdur" ends it); the job carries the
+  // server this thread set along.
   bool ok = false;
-  IsiCalistir(QStringLiteral("Yazıcılar okunuyor..."), [&] {
-    cupsSetServer(server.constData());
-    ok = hedeflerOku(names, defaultName, error);
-  });
+  IsiCalistir(QStringLiteral("Yazıcılar okunuyor..."), [&] { ok = hedeflerOku(names, defaultName, error); });
   return ok;
 }
 
@@ -148,11 +155,12 @@ bool CupsRawPrinterBackend::hedeflerOku(QStringList* names, QString* defaultName
   if (!http) return false;
   cups_dest_t* dests = nullptr;
   int n = 0;
-  const bool late = sureyle(http, [&] { n = cupsGetDests2(http, &dests); });
+  QString why;
+  const bool cut = sureyle(http, [&] { n = cupsGetDests2(http, &dests); }, &why);
   httpClose(http);
-  if (late) {
+  if (cut) {
     cupsFreeDests(n, dests);
-    if (error) *error = QStringLiteral("CUPS: ") + ZamanAsimiMetni(ZamanAsimiMs());
+    if (error) *error = why;
     return false;
   }
   for (int k = 0; k < n; ++k)
