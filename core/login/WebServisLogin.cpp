@@ -4,20 +4,19 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include "core/config/Config.h"
 #include "core/login/LoginState.h"
 #include "core/msg/Messages.h"
 #include "platform/job/SureBekcisi.h"
-#include "platform/net/Net.h"
+#include "platform/net/Soap.h"
 #include "platform/net/Sirlar.h"
 
 namespace {
 
 const QString kLogin = QStringLiteral("Login");
 
-QString soapZarfi(const QString& operation, const QString& children) {
+QString loginZarfi(const QString& operation, const QString& children) {
   return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                         "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
                         "<%1 xmlns=\"http://tempuri.org/\">%2</%1></soap:Body></soap:Envelope>")
@@ -34,7 +33,7 @@ bool soapCagir(const char* urlKey, const char* requestKey, const QString& standa
                const QString& password, const QString& resultElement, const QString& failureText) {
   const QString url = ConfigOku(kLogin, QString::fromLatin1(urlKey), QString());
   const QString body = SoapIstegiDoldur(istek(requestKey, standardRequest), user, password);
-  const WebServisSonucu r = WebServisSonucuOku(SOAPIstegiGonder(url, body), resultElement);
+  const WebServisSonucu r = WebServisSonucuOku(SOAPIstegiGonder(url, body, {password}), resultElement);
   // A service may quote the request back: its description never shows the password.
   if (!r.Basarili) HataGoster(failureText + Net::sirlariTemizle(r.Aciklama, {password}));
   return true;
@@ -43,12 +42,12 @@ bool soapCagir(const char* urlKey, const char* requestKey, const QString& standa
 }  // namespace
 
 QString VarsayilanLoginIstegi() {
-  return soapZarfi(QStringLiteral("Login"), QStringLiteral("<kullaniciadi>[USER]</kullaniciadi><sifre>[PSWD]</sifre>"
+  return loginZarfi(QStringLiteral("Login"), QStringLiteral("<kullaniciadi>[USER]</kullaniciadi><sifre>[PSWD]</sifre>"
                                                            "<uygulamaid>[APPID]</uygulamaid>"));
 }
 
 QString VarsayilanLogoutIstegi() {
-  return soapZarfi(QStringLiteral("LogOut"),
+  return loginZarfi(QStringLiteral("LogOut"),
                    QStringLiteral("<kullaniciadi>[USER]</kullaniciadi><uygulamaid>[APPID]</uygulamaid>"));
 }
 
@@ -77,16 +76,9 @@ QString SoapIstegiDoldur(const QString& request, const QString& user, const QStr
 
 WebServisSonucu WebServisSonucuOku(const QString& reply, const QString& resultElement) {
   WebServisSonucu r;
-  QXmlStreamReader xml(reply);
-  QString result;
-  bool found = false;
-  while (!xml.atEnd() && !found) {
-    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == resultElement) {
-      result = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-      found = !xml.hasError();
-    }
-  }
-  if (!found) return r;
+  const std::optional<QString> element = Net::soapOgesi(reply.toUtf8(), resultElement);
+  if (!element) return r;
+  const QString& result = *element;
   QJsonParseError err{};
   const QJsonDocument doc = QJsonDocument::fromJson(result.toUtf8(), &err);
   if (err.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -104,26 +96,25 @@ int& SoapLoginZamanAsimiMs() {
   return ms;
 }
 
-QString SOAPIstegiGonder(const QString& url, const QString& body) {
+QString SOAPIstegiGonder(const QString& url, const QString& body, const QStringList& secrets) {
   const QString failure = QStringLiteral("İşlem gerçekleştirilemedi. URL:") + url;
-  const QUrl u(url.trimmed());
-  if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty()) HataGoster(failure);
-
-  // A new client for each call, gone on every path.
-  Net::HttpIstek request;
-  request.method = "POST";
-  request.url = u;
-  request.headers = {{"Content-Type", "text/xml"}};
-  request.body = body.toUtf8();
+  // The login's peer takes the request as plain "text/xml", without a SOAPAction.
+  Net::SoapIstegi request;
+  request.url = QUrl(url.trimmed());
+  request.zarf = body.toUtf8();
+  request.icerikTuru = "text/xml";
   const int ms = SoapLoginZamanAsimiMs();
   request.timeoutMs = ms;
-  // A job: the loading form shows it and stops it; its deadline ends it at the latest, a
-  // trickling server included.
-  const Net::HttpYanit reply = Net::http(request, QStringLiteral("Web servisine bağlanılıyor..."));
+  request.sirlar = secrets;
+  const Net::SoapYaniti reply = Net::soapGonder(request);
+  if (reply.gecersizAdres) HataGoster(failure);
   if (reply.durduruldu) HataGoster(failure + QStringLiteral("\r\n") + reply.hataMetni);
   if (reply.zamanAsimi) HataGoster(failure + QStringLiteral("\r\n") + ZamanAsimiMetni(ms));
-  if (reply.hata != 0 || reply.status != 200) HataGoster(failure);
-  return QString::fromUtf8(reply.body);
+  // A fault is a failure whatever the status said: a 200 carrying one is no answer.
+  if (reply.fault)
+    HataGoster(reply.faultString.isEmpty() ? failure : failure + QStringLiteral("\r\n") + reply.faultString);
+  if (reply.status != 200) HataGoster(failure);
+  return QString::fromUtf8(reply.govde);
 }
 
 bool WebServisLogin(const QString& user, const QString& password) {

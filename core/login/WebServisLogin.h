@@ -7,6 +7,7 @@
 // The reply is read as XML; the text of its LoginResult (LogOutResult) element is a JSON
 // object whose "Success" tells the answer and whose "Description" explains a refusal.
 #include <QString>
+#include <QStringList>
 
 // True after a successful login (WebOturumuAcik set). A refusal shows the error box
 // "Sisteme Giriş Yapılamadı.\r\nWeb Servis Hata : " + description and ends the operation.
@@ -14,11 +15,12 @@ bool WebServisLogin(const QString& user, const QString& password);
 // The same for the logout (WebOturumuAcik cleared).
 bool WebServisLogout(const QString& user);
 
-// Posts body to url as "text/xml" and returns the reply; the whole call ends after
-// SoapLoginZamanAsimiMs (10 s). Anything but HTTP 200 (no answer at all included) shows the
-// error box "İşlem gerçekleştirilemedi. URL:" + url, with a line naming the time-out when
-// that ended it, and ends the operation.
-QString SOAPIstegiGonder(const QString& url, const QString& body);
+// Posts body to url as "text/xml" through the program's SOAP caller (platform/net/Soap.h)
+// and returns the reply; the whole call ends after SoapLoginZamanAsimiMs (10 s). Anything
+// but HTTP 200 (no answer at all included) and a SOAP fault in any status show the error
+// box "İşlem gerçekleştirilemedi. URL:" + url, with a line naming the time-out, the stop or
+// the fault's text (secrets taken out), and end the operation.
+QString SOAPIstegiGonder(const QString& url, const QString& body, const QStringList& secrets = {});
 int& SoapLoginZamanAsimiMs();
 
 // The pieces, for their callers and tests.

@@ -10,7 +10,24 @@
 namespace {
 thread_local IsDurumu* t_gecerli = nullptr;
 IsGostergesi* g_gosterge = nullptr;
+
+std::mutex g_baglamM;
+std::vector<std::function<std::function<void()>()>> g_baglamlar;
+
+// The per-thread state of the calling thread, as what sets it on another.
+std::vector<std::function<void()>> baglamlariAl() {
+  std::lock_guard<std::mutex> l(g_baglamM);
+  std::vector<std::function<void()>> out;
+  out.reserve(g_baglamlar.size());
+  for (const auto& al : g_baglamlar) out.push_back(al());
+  return out;
+}
 }  // namespace
+
+void IsBaglamiTasi(std::function<std::function<void()>()> al) {
+  std::lock_guard<std::mutex> l(g_baglamM);
+  g_baglamlar.push_back(std::move(al));
+}
 
 void IsDurumu::durdur() {
   std::vector<std::function<void()>> kes;
@@ -59,9 +76,10 @@ ArkaIs* ArkaIs::Yeni(Is work) {
   auto d = std::make_shared<IsDurumu>();
   auto* is = new ArkaIs(d);
   d->is_ = is;
-  QThread* t = QThread::create([is, d, work = std::move(work)] {
+  QThread* t = QThread::create([is, d, work = std::move(work), baglam = baglamlariAl()] {
     t_gecerli = d.get();
     try {
+      for (const auto& kur : baglam) kur();
       work(*d);
     } catch (...) {
       d->hata_ = std::current_exception();

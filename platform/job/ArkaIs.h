@@ -11,40 +11,12 @@
 // keeps the one of its whole call.
 #include <QObject>
 #include <QString>
-#include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <vector>
 
-class ArkaIs;
-void IsIlerleme(int yuzde, const QString& metin);
-bool IsiCalistir(const QString& metin, const std::function<void()>& work);
-
-// What a job and its work share; safe from any thread.
-class IsDurumu {
- public:
-  bool durdurulduMu() const { return durdur_.load(std::memory_order_acquire); }
-  // Asks the work to stop: the flag, then every stopper registered (a socket's shutdown,
-  // a library's cancel flag).
-  void durdur();
-  // Runs kes on durdur (at once when one was asked already). kes may run on any thread.
-  void durdurunca(std::function<void()> kes);
-
- private:
-  friend class ArkaIs;
-  friend void IsIlerleme(int, const QString&);
-  friend bool IsiCalistir(const QString&, const std::function<void()>&);
-  std::atomic<bool> durdur_{false};
-  std::mutex m_;
-  std::condition_variable bittiCv_;
-  bool bitti_ = false;  // the work has returned (under m_)
-  std::vector<std::function<void()>> kesiciler_;
-  ArkaIs* is_ = nullptr;
-  std::exception_ptr hata_;
-};
+#include "platform/job/IsDurumu.h"
+#include "platform/job/IsGostergesi.h"
 
 // One running job. It ends with exactly one of bitti, durduruldu or hata and is then
 // deleted later by itself.
@@ -79,25 +51,16 @@ class ArkaIs : public QObject {
   class QThread* thread_ = nullptr;
 };
 
+// State a library keeps per thread (libcups' server) that a job's work must see as the
+// thread that started the job sees it: al runs on that thread each time a job is made and
+// answers what sets the state again; that runs on the worker before the work.
+void IsBaglamiTasi(std::function<std::function<void()>()> al);
+
 // From inside a work: the running job's state (nullptr outside any job), a stop asked,
 // and progress (ignored outside a job).
 IsDurumu* GecerliIs();
 bool IsDurduruldu();
 void IsIlerleme(int yuzde, const QString& metin = {});
-
-// Shows a running job to the user; core installs the loading form.
-class IsGostergesi {
- public:
-  virtual ~IsGostergesi() = default;
-  // Shows metin and the job's progress, with "Durdur" and Escape calling is->Durdur(),
-  // and keeps other windows from input until kapat.
-  virtual void goster(ArkaIs* is, const QString& metin) = 0;
-  virtual void kapat() = 0;
-
-  static IsGostergesi* instance();
-  // nullptr: none (the wait takes no input). The caller keeps ownership.
-  static void install(IsGostergesi* g);
-};
 
 // Runs work as a job and waits for its end while the indicator shows it. Raises again on
 // this thread whatever the work raised; false when a stop was asked (what the work did

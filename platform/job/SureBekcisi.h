@@ -9,15 +9,21 @@
 #include <mutex>
 #include <thread>
 
+class IsDurumu;
+
 class SureBekcisi {
  public:
   SureBekcisi(int ms, std::function<void()> kes);
+  // The same, and kes also runs once is has been asked to stop ("Durdur"); durduruldu()
+  // then says so. is may be null (no job: the deadline alone).
+  SureBekcisi(int ms, std::function<void()> kes, const IsDurumu* is);
   // Ends the watch; a kes under way is waited for.
   ~SureBekcisi();
   SureBekcisi(const SureBekcisi&) = delete;
   SureBekcisi& operator=(const SureBekcisi&) = delete;
 
   bool doldu() const;
+  bool durduruldu() const;
 
  private:
   std::function<void()> kes_;
@@ -25,6 +31,7 @@ class SureBekcisi {
   std::condition_variable cv_;
   bool bitti_ = false;
   bool doldu_ = false;
+  bool durduruldu_ = false;
   std::thread t_;
 };
 

@@ -18,34 +18,6 @@ class TekIsKilidi {
   std::atomic<bool> busy_{false};
 };
 
-// Holds the lock for a scope; raises EError(mesgulMetni) when another job has it.
-class IsKapsami {
- public:
-  IsKapsami(TekIsKilidi& kilit, const QString& mesgulMetni);
-  ~IsKapsami();
-  IsKapsami(IsKapsami&& o) noexcept : kilit_(o.kilit_) { o.kilit_ = nullptr; }
-  IsKapsami(const IsKapsami&) = delete;
-  IsKapsami& operator=(const IsKapsami&) = delete;
-  IsKapsami& operator=(IsKapsami&&) = delete;
-
- private:
-  TekIsKilidi* kilit_;
-};
-
-// Holds the lock for a scope when it is free; otherwise false, with mesgulMetni in *hata
-// (when given). For calls that report failure by their result rather than by raising.
-class IsDenemesi {
- public:
-  IsDenemesi(TekIsKilidi& kilit, QString* hata, const QString& mesgulMetni) : kilit_(kilit.al() ? &kilit : nullptr) {
-    if (!kilit_ && hata) *hata = mesgulMetni;
-  }
-  ~IsDenemesi() {
-    if (kilit_) kilit_->birak();
-  }
-  IsDenemesi(const IsDenemesi&) = delete;
-  IsDenemesi& operator=(const IsDenemesi&) = delete;
-  explicit operator bool() const { return kilit_ != nullptr; }
-
- private:
-  TekIsKilidi* kilit_;
-};
+// The scopes that hold it.
+#include "platform/job/IsDenemesi.h"
+#include "platform/job/IsKapsami.h"

@@ -1,6 +1,11 @@
 // libcups: raw printer jobs.
 #include <cups/cups.h>
 
+#include <QByteArray>
+#include <functional>
+#include <mutex>
+
+#include "platform/job/ArkaIs.h"
 #include "platform/late/LateLibrary.h"
 
 namespace {
@@ -20,7 +25,21 @@ GISEMO_LATE_FUNCTION(kCups, cups_dest_t*, cupsGetDest,
 GISEMO_LATE_FUNCTION(kCups, int, cupsGetDests2, (http_t * http, cups_dest_t** dests), (http, dests))
 GISEMO_LATE_FUNCTION(kCups, const char*, cupsLastErrorString, (void), ())
 GISEMO_LATE_FUNCTION(kCups, const char*, cupsServer, (void), ())
-GISEMO_LATE_FUNCTION(kCups, void, cupsSetServer, (const char* server), (server))
+// The server is the calling thread's own; a job's worker is given the server of the
+// thread that started the job, so a print goes where its caller pointed it.
+extern "C" void cupsSetServer(const char* server) {
+  using Fn = void (*)(const char*);
+  static const Fn fn = reinterpret_cast<Fn>(LateLibrary::Function(kCups, "cupsSetServer"));
+  static std::once_flag tasindi;
+  std::call_once(tasindi, [] {
+    IsBaglamiTasi([]() -> std::function<void()> {
+      QByteArray s = cupsServer();
+      if (!s.startsWith('/')) s += ':' + QByteArray::number(ippPort());  // a socket has no port
+      return [s] { cupsSetServer(s.constData()); };
+    });
+  });
+  fn(server);
+}
 GISEMO_LATE_FUNCTION(kCups, http_status_t, cupsStartDocument,
                      (http_t * http, const char* name, int job, const char* doc, const char* format, int last),
                      (http, name, job, doc, format, last))

@@ -31,6 +31,9 @@ HttpYanit http(HttpIstek istek, const QString& metin) {
   IsiCalistir(metin.isEmpty() ? QStringLiteral("Sunucuya bağlanılıyor...") : metin, [&] {
     IsDurumu* is = GecerliIs();
     if (!istek.durduruldu && is) istek.durduruldu = [is] { return is->durdurulduMu(); };
+    // The loading form's bar follows the bytes where their number is known, else it is busy.
+    if (!istek.ilerleme && is)
+      istek.ilerleme = [](qint64 done, qint64 total) { IsIlerleme(total > 0 ? int(done * 100 / total) : -1); };
     y = module().http(istek);
   });
   if (y.durduruldu) y.hataMetni = QStringLiteral("İşlem durduruldu.");

@@ -30,6 +30,9 @@ struct HttpIstek {
   bool paylasimli = false;  // through the program's one client (its connections kept), else a new one
   // Asked on the calling thread while it waits: true stops the request.
   std::function<bool()> durduruldu;
+  // Told on the calling thread while it waits, when the bytes moved: sent of the body
+  // going up, then received of the answer coming down; total -1 when not known.
+  std::function<void(qint64 done, qint64 total)> ilerleme;
 };
 
 struct HttpYanit {

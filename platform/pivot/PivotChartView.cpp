@@ -108,7 +108,7 @@ Charts::Canvas* PivotChartView::canvas() {
     layout()->addWidget(canvas_->widget());
     draw();
   }
-  return canvas_;
+  return canvas_.get();
 }
 
 void PivotChartView::draw() {

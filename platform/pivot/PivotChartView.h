@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 
 class PivotModel;
 class QChart;
@@ -58,5 +59,5 @@ class PivotChartView : public QWidget {
   QStringList categories_, seriesNames_;
   QList<QList<double>> values_;  // per series, per category
   QList<double> totals_;         // per category: the row group's total of the first data field
-  Charts::Canvas* canvas_ = nullptr;
+  std::unique_ptr<Charts::Canvas> canvas_;  // its widget is a child of this view
 };

@@ -6,18 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-class QByteArray;
-
-// One raw job on an opened printer: start() the spool document, write() the bytes, then
-// finish(); abort() drops whatever was sent. A job destroyed unfinished is aborted.
-class RawPrintJob {
- public:
-  virtual ~RawPrintJob() = default;
-  virtual bool start(QString* error) = 0;
-  virtual bool write(const QByteArray& bytes, QString* error) = 0;
-  virtual bool finish(QString* error) = 0;
-  virtual void abort() = 0;
-};
+#include "platform/print/RawPrintJob.h"
 
 class RawPrinterBackend {
  public:
@@ -33,78 +22,7 @@ class RawPrinterBackend {
   static void install(RawPrinterBackend* backend);
 };
 
-// CUPS destinations (CUPS_SERVER and the user's lpoptions apply); jobs in the raw format.
-// Every exchange with the scheduler (the connect, the destinations, each step of a job) has
-// a deadline of its own, ZamanAsimiMs: a scheduler that trickles cannot hold the caller.
-class CupsRawPrinterBackend : public RawPrinterBackend {
- public:
-  QStringList printers() const override;
-  QString defaultPrinter() const override;
-  std::unique_ptr<RawPrintJob> open(const QString& printer, const QString& jobName, QString* error) override;
-
-  // Milliseconds one exchange may take in all (30 s).
-  static int& ZamanAsimiMs();
-
- private:
-  // The destinations and the default one, asked as a job; false with *error when the
-  // scheduler could not be asked.
-  static bool hedefler(QStringList* names, QString* defaultName, QString* error);
-  static bool hedeflerOku(QStringList* names, QString* defaultName, QString* error);
-};
-
-// Named printers whose jobs are files of a folder ("<n>-<printer>.prn", exactly the bytes
-// written); a job left unfinished or aborted leaves no file. Fails on demand. Installs
-// itself while it lives.
-class FileRawPrinterBackend : public RawPrinterBackend {
- public:
-  FileRawPrinterBackend(const QString& folder, const QStringList& printers, const QString& defaultPrinter = {});
-  ~FileRawPrinterBackend() override;
-
-  QStringList printers() const override { return printers_; }
-  QString defaultPrinter() const override { return default_; }
-  std::unique_ptr<RawPrintJob> open(const QString& printer, const QString& jobName, QString* error) override;
-
-  void setPrinters(const QStringList& printers, const QString& defaultPrinter) {
-    printers_ = printers;
-    default_ = defaultPrinter;
-  }
-  // Failures on demand, each once: the next open, the next start, the write numbered n
-  // (from 1) of the next started job, the next finish.
-  void failOpen() { failOpen_ = true; }
-  void failStart() { failStart_ = true; }
-  void failWrite(int n) { failWrite_ = n; }
-  void failFinish() { failFinish_ = true; }
-
-  const QStringList& files() const { return files_; }      // delivered jobs, in order
-  const QStringList& jobNames() const { return names_; }   // titles of the delivered jobs
-  int opened() const { return opened_; }
-  int started() const { return started_; }
-  int aborted() const { return aborted_; }  // started jobs dropped
-  int writes() const { return writes_; }  // write calls of all jobs
-
- private:
-  friend class FileRawJob;
-  QString folder_;
-  QStringList printers_;
-  QString default_;
-  QStringList files_, names_;
-  bool failOpen_ = false, failStart_ = false, failFinish_ = false;
-  int failWrite_ = 0;
-  int opened_ = 0, started_ = 0, aborted_ = 0, writes_ = 0;
-  RawPrinterBackend* previous_;
-};
-
-// A printer is "host:port"; each job is one TCP connection carrying the bytes. Loopback
-// addresses only, as a test peer. Installs itself while it lives.
-class SocketRawPrinterBackend : public RawPrinterBackend {
- public:
-  explicit SocketRawPrinterBackend(const QStringList& printers);
-  ~SocketRawPrinterBackend() override;
-  QStringList printers() const override { return printers_; }
-  QString defaultPrinter() const override { return printers_.value(0); }
-  std::unique_ptr<RawPrintJob> open(const QString& printer, const QString& jobName, QString* error) override;
-
- private:
-  QStringList printers_;
-  RawPrinterBackend* previous_;
-};
+// The backends, for the callers that make one.
+#include "platform/print/CupsRawPrinterBackend.h"
+#include "platform/print/FileRawPrinterBackend.h"
+#include "platform/print/SocketRawPrinterBackend.h"

@@ -4,6 +4,7 @@
 // sums the value per category on the server. Opened modally by the text report runner on
 // the data module's chart data (dsGrafik, that is FSDM->q).
 #include <QStringList>
+#include <memory>
 
 #include "core/forms/FSimple.h"
 
@@ -27,7 +28,7 @@ class TFGrafik : public TFSimple {
   QComboBox* cbXFields;
   QComboBox* cbYFields;
   QTabBar* tcDetayOzet;
-  Charts::Canvas* GChart;  // Qt Charts is loaded when the form is made
+  std::unique_ptr<Charts::Canvas> GChart;  // Qt Charts is loaded when the form is made
   QBarSeries* Series1;
   QPieSeries* Series2;
   TDDSet* qOzet;

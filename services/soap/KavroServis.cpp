@@ -76,22 +76,6 @@ QList<TModulRaporListesi> KavroServisSoap::StdReports_Get(const QString& ModulID
   return out;
 }
 
-QString Service1Soap::sendSingleSMS(const QString& username, const QString& password, const QString& numbers,
-                                    const QString& message_, const QString& origin, const QString& sd,
-                                    const QString& ed) {
-  const QString op = QStringLiteral("sendSingleSMS");
-  const QByteArray reply = client_.Cagir(op, {{QStringLiteral("username"), username},
-                                              {QStringLiteral("password"), password},
-                                              {QStringLiteral("numbers"), numbers},
-                                              {QStringLiteral("message"), message_},
-                                              {QStringLiteral("origin"), origin},
-                                              {QStringLiteral("sd"), sd},
-                                              {QStringLiteral("ed"), ed}},
-                                          {password});
-  // The provider's answer is logged and shown: it never quotes the password back.
-  return Net::sirlariTemizle(client_.SonucMetni(reply, op), {password});
-}
-
 std::unique_ptr<KavroServisSoap> GetKavroServisSoap(bool useWSDL, const QString& address, bool paylasimli) {
   return std::make_unique<KavroServisSoap>(
       istemci(useWSDL, address, KavroServisAdresiAyari, "KavroServis", "KavroServisSoap", "?WSDL", paylasimli));

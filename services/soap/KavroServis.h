@@ -6,32 +6,9 @@
 #include <QString>
 #include <memory>
 
+#include "services/soap/ModulRaporListesi.h"
+#include "services/soap/Service1Soap.h"
 #include "services/soap/SoapIstemcisi.h"
-
-// One stored design as the service writes it: only the specified properties are written;
-// a missing element reads as empty and unspecified.
-class TModulRaporListesi {
- public:
-  QString UUID() const { return uuid_; }
-  QString MODULID() const { return modulId_; }
-  QString FORMCLASS() const { return formClass_; }
-  QString REPORTNAME() const { return reportName_; }
-  QString XML() const { return xml_; }
-  void SetUUID(const QString& v) { uuid_ = v, uuidSet_ = true; }
-  void SetMODULID(const QString& v) { modulId_ = v, modulIdSet_ = true; }
-  void SetFORMCLASS(const QString& v) { formClass_ = v, formClassSet_ = true; }
-  void SetREPORTNAME(const QString& v) { reportName_ = v, reportNameSet_ = true; }
-  void SetXML(const QString& v) { xml_ = v, xmlSet_ = true; }
-  bool UUID_Specified() const { return uuidSet_; }
-  bool MODULID_Specified() const { return modulIdSet_; }
-  bool FORMCLASS_Specified() const { return formClassSet_; }
-  bool REPORTNAME_Specified() const { return reportNameSet_; }
-  bool XML_Specified() const { return xmlSet_; }
-
- private:
-  QString uuid_, modulId_, formClass_, reportName_, xml_;
-  bool uuidSet_ = false, modulIdSet_ = false, formClassSet_ = false, reportNameSet_ = false, xmlSet_ = false;
-};
 
 // Settings of the services (section "WebServis").
 inline constexpr const char* WebServisBolumu = "WebServis";
@@ -45,17 +22,6 @@ class KavroServisSoap {
   bool StdReports_Set(const QString& RefUUID, const QString& ModulID, const QString& FormCL, const QString& RepName,
                       const QString& XML);
   QList<TModulRaporListesi> StdReports_Get(const QString& ModulID, const QString& FormCL);
-  const SoapIstemcisi& Istemci() const { return client_; }
-
- private:
-  SoapIstemcisi client_;
-};
-
-class Service1Soap {
- public:
-  explicit Service1Soap(SoapIstemcisi client) : client_(std::move(client)) {}
-  QString sendSingleSMS(const QString& username, const QString& password, const QString& numbers,
-                        const QString& message_, const QString& origin, const QString& sd, const QString& ed);
   const SoapIstemcisi& Istemci() const { return client_; }
 
  private:

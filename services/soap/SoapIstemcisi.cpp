@@ -2,17 +2,14 @@
 
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <memory>
 
 #include "platform/job/SureBekcisi.h"
 #include "platform/net/Net.h"
-#include "platform/net/Sirlar.h"
+#include "platform/net/Soap.h"
 #include "services/soap/SoapHatasi.h"
 
 namespace {
-const QString kSoapNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-
 QString adresMetni(const QString& url) {
   QUrl u(url);
   return u.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();
@@ -26,25 +23,6 @@ int& SoapIstemcisi::ZamanAsimiMs() {
 
 SoapIstemcisi::SoapIstemcisi(SoapBaglama binding, QString endpoint, bool paylasimli)
     : binding_(std::move(binding)), endpoint_(std::move(endpoint)), paylasimli_(paylasimli) {}
-
-QByteArray SoapIstemcisi::Zarf(const QString& ns, const QString& operation, const SoapParametreleri& params) {
-  QByteArray out;
-  QXmlStreamWriter w(&out);
-  w.writeStartDocument();
-  w.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), QStringLiteral("xsi"));
-  w.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema"), QStringLiteral("xsd"));
-  w.writeNamespace(kSoapNs, QStringLiteral("soap"));
-  w.writeStartElement(kSoapNs, QStringLiteral("Envelope"));
-  w.writeStartElement(kSoapNs, QStringLiteral("Body"));
-  w.writeStartElement(operation);
-  w.writeDefaultNamespace(ns);
-  for (const auto& p : params) w.writeTextElement(p.first, p.second);
-  w.writeEndElement();
-  w.writeEndElement();
-  w.writeEndElement();
-  w.writeEndDocument();
-  return out;
-}
 
 QByteArray HttpIstegi(const QString& url, const QByteArray& body, const QList<QPair<QByteArray, QByteArray>>& headers,
                       int* status, bool post, bool paylasimli) {
@@ -77,44 +55,38 @@ QByteArray HttpIstegi(Net::HttpIstek r, int* status) {
 
 QByteArray SoapIstemcisi::Cagir(const QString& operation, const SoapParametreleri& params,
                                 const QStringList& secrets) const {
-  const QByteArray body = Zarf(binding_.Namespace, operation, params);
-  int status = 0;
   QString action = binding_.Namespace;
   if (!action.endsWith(QLatin1Char('/'))) action += QLatin1Char('/');
-  const QByteArray reply =
-      HttpIstegi(endpoint_, body,
-                 {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + (action + operation).toUtf8() + '"'}},
-                 &status, true, paylasimli_);
-  // A fault travels with status 500; read it first.
-  QXmlStreamReader r(reply);
-  bool soap = false;
-  QString faultCode, faultString;
-  bool fault = false;
-  while (!r.atEnd()) {
-    if (r.readNext() != QXmlStreamReader::StartElement) continue;
-    if (r.name() == QLatin1String("Envelope") && r.namespaceUri() == kSoapNs) soap = true;
-    if (r.name() == QLatin1String("Fault")) fault = true;
-    if (fault && r.name() == QLatin1String("faultcode")) faultCode = Net::sirlariTemizle(r.readElementText(), secrets);
-    if (fault && r.name() == QLatin1String("faultstring"))
-      faultString = Net::sirlariTemizle(r.readElementText(), secrets);
+  Net::SoapIstegi i;
+  i.url = QUrl(endpoint_.trimmed());
+  i.zarf = Net::soapZarfi(binding_.Namespace, operation, params);
+  i.soapAction = '"' + (action + operation).toUtf8() + '"';
+  i.timeoutMs = ZamanAsimiMs();
+  i.paylasimli = paylasimli_;
+  i.sirlar = secrets;
+  const Net::SoapYaniti y = Net::soapGonder(i);
+  if (y.gecersizAdres) throw ESoapHatasi(QStringLiteral("Geçersiz web servis adresi: ") + adresMetni(endpoint_));
+  // An HTTP status is read below; no status at all is a transport failure.
+  if (y.status == 0) {
+    if (y.durduruldu) throw ESoapHatasi(y.hataMetni);
+    const QString why = y.zamanAsimi ? ZamanAsimiMetni(i.timeoutMs) : y.hataMetni;
+    throw ESoapHatasi(QStringLiteral("Web servisine ulaşılamadı (%1): %2").arg(adresMetni(endpoint_), why));
   }
-  if (fault)
-    throw ESoapHatasi(QStringLiteral("Web servis hatası (%1): %2").arg(operation, faultString), faultCode, faultString,
-                      status);
-  if (status != 200)
-    throw ESoapHatasi(QStringLiteral("Web servisi %1 için HTTP %2 cevabı verdi").arg(operation).arg(status), {}, {},
-                      status);
-  if (!soap || r.hasError())
-    throw ESoapHatasi(QStringLiteral("Web servisinin %1 cevabı okunamadı").arg(operation), {}, {}, status);
-  return reply;
+  // A fault travels with status 500, or with 200 from some peers; read it first.
+  if (y.fault)
+    throw ESoapHatasi(QStringLiteral("Web servis hatası (%1): %2").arg(operation, y.faultString), y.faultCode,
+                      y.faultString, y.status);
+  if (y.status != 200)
+    throw ESoapHatasi(QStringLiteral("Web servisi %1 için HTTP %2 cevabı verdi").arg(operation).arg(y.status), {}, {},
+                      y.status);
+  if (!y.zarf)
+    throw ESoapHatasi(QStringLiteral("Web servisinin %1 cevabı okunamadı").arg(operation), {}, {}, y.status);
+  return y.govde;
 }
 
 QString SoapIstemcisi::SonucMetni(const QByteArray& reply, const QString& operation) const {
   const QString element = operation + QStringLiteral("Result");
-  QXmlStreamReader r(reply);
-  while (!r.atEnd())
-    if (r.readNext() == QXmlStreamReader::StartElement && r.name() == element)
-      return r.readElementText(QXmlStreamReader::IncludeChildElements);
+  if (const std::optional<QString> text = Net::soapOgesi(reply, element)) return *text;
   throw ESoapHatasi(QStringLiteral("Web servisinin cevabında %1 yok").arg(element));
 }
 

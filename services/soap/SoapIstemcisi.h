@@ -1,10 +1,9 @@
 #pragma once
-// One document/literal SOAP 1.1 caller for the ASMX services the program talks to: the
-// envelope written with QXmlStreamWriter (every value escaped as XML text), SOAPAction =
-// namespace + operation, the reply read with QXmlStreamReader. The call runs as a job the
-// way the program's other network calls do (Net::http: the loading form, "Durdur"), ended
-// by the deadline of the whole call. A fault, an HTTP status other than 200, a transport error and a
-// reply that is no SOAP raise ESoapHatasi.
+// The binding of the ASMX services the program talks to over the program's one SOAP caller
+// (platform/net/Soap.h): document/literal SOAP 1.1, content type "text/xml; charset=utf-8",
+// SOAPAction = namespace + operation, the deadline of the whole call. A fault (in any
+// status), an HTTP status other than 200, a transport error and a reply that is no SOAP
+// raise ESoapHatasi.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,8 +11,7 @@
 #include <functional>
 
 #include "platform/net/Net.h"
-
-class QXmlStreamReader;
+#include "platform/net/Soap.h"
 
 // The binding of one service.
 struct SoapBaglama {
@@ -22,15 +20,13 @@ struct SoapBaglama {
   QString Port;       // "KavroServisSoap", "Service1Soap"
 };
 
-using SoapParametreleri = QList<QPair<QString, QString>>;
+using SoapParametreleri = Net::SoapParametreleri;
 
 class SoapIstemcisi {
  public:
   // paylasimli: through the program's one network client (its cookies kept), else one per call.
   SoapIstemcisi(SoapBaglama binding, QString endpoint, bool paylasimli = false);
 
-  // The envelope of an operation with its parameters in order.
-  static QByteArray Zarf(const QString& ns, const QString& operation, const SoapParametreleri& params);
   // Posts the operation and answers the reply body. secrets: values of params that no
   // raised text may hold, should the service quote the request in a fault.
   QByteArray Cagir(const QString& operation, const SoapParametreleri& params, const QStringList& secrets = {}) const;

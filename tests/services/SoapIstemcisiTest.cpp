@@ -189,21 +189,22 @@ TEST_F(SoapIstemcisiTest, SendSingleSmsCarriesItsParametersAndNoErrorShowsThePas
             QStringList({"username", "password", "numbers", "message", "origin", "sd", "ed"}));
   EXPECT_EQ(XmlOgesi(rq.body, "message"), QString::fromUtf8("Merhaba <b> & ş"));
   EXPECT_EQ(rq.header("SOAPAction"), "\"http://tempuri.org/sendSingleSMS\"");
-  for (int status : {500, 404}) {
+  // A fault in any status, 200 included, raises; its text never holds the password.
+  for (int status : {200, 500, 404}) {
     fake.reply(status, QStringLiteral("<?xml version=\"1.0\"?><soap:Envelope "
                                       "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
-                                      "<faultcode>soap:Client</faultcode><faultstring>hatalı istek</faultstring>"
+                                      "<faultcode>soap:Client</faultcode><faultstring>hatalı istek: gizli-Sifre1</faultstring>"
                                       "</soap:Fault></soap:Body></soap:Envelope>"));
     const QString text = raised([] {
       GetService1Soap()->sendSingleSMS("kullanici", "gizli-Sifre1", "5551112233", "x", "FIRMA", "", "");
     });
     EXPECT_FALSE(text.contains("gizli-Sifre1")) << text.toStdString();
-    EXPECT_NE(text, "<nothing raised>");
+    EXPECT_TRUE(text.contains("hatalı istek")) << text.toStdString();
   }
 }
 
 TEST(SoapZarfi, TheEnvelopeAsItGoesOut) {
-  EXPECT_EQ(QString::fromUtf8(SoapIstemcisi::Zarf("http://tempuri.org/", "StdReports_Get",
+  EXPECT_EQ(QString::fromUtf8(Net::soapZarfi("http://tempuri.org/", "StdReports_Get",
                                                   {{"ModulID", "0"}, {"FormCL", QString::fromUtf8("<a&'ş>")}})),
             QString::fromUtf8(
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap:Envelope "

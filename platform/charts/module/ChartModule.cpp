@@ -191,7 +191,9 @@ class Canvas : public QChartView, public Charts::Canvas {
 
 class Module : public Charts::Module {
  public:
-  Charts::Canvas* newCanvas(QWidget* parent, const QLocale& numbers) override { return new Canvas(parent, numbers); }
+  std::unique_ptr<Charts::Canvas> newCanvas(QWidget* parent, const QLocale& numbers) override {
+    return std::make_unique<Canvas>(parent, numbers);
+  }
 };
 
 }  // namespace

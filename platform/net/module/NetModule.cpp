@@ -92,6 +92,8 @@ class AgHatti {
 struct Bekleyen {
   std::promise<Net::HttpYanit> soz;
   std::atomic<bool> durdur{false};
+  // The bytes moved, written on the network thread and read by the waiting caller.
+  std::atomic<qint64> yapilan{0}, toplam{-1};
 };
 
 // On the network thread: sends the request and fills b when it has ended.
@@ -124,6 +126,16 @@ void gonder(const Net::HttpIstek& istek, const std::shared_ptr<Bekleyen>& b) {
     if (b->durdur.load()) reply->abort();
   });
   watch->start();
+  // Up first (when there is a body), then down.
+  QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [b](qint64 sent, qint64 total) {
+    if (total <= 0 || sent >= total) return;
+    b->toplam.store(total);
+    b->yapilan.store(sent);
+  });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [b](qint64 received, qint64 total) {
+    b->toplam.store(total > 0 ? total : -1);
+    b->yapilan.store(received);
+  });
   if (reply->isFinished()) QMetaObject::invokeMethod(reply, "finished", Qt::QueuedConnection);
   QObject::connect(reply, &QNetworkReply::finished, reply, [reply, b, expired, own] {
     Net::HttpYanit y;
@@ -150,9 +162,18 @@ class Module : public Net::Module {
     auto b = std::make_shared<Bekleyen>();
     std::future<Net::HttpYanit> yanit = b->soz.get_future();
     QMetaObject::invokeMethod(AgHatti::instance().baglam(), [istek, b] { gonder(istek, b); }, Qt::QueuedConnection);
-    // The caller's thread only waits: it looks at its stop question now and then.
-    while (yanit.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+    // The caller's thread only waits: it looks at its stop question now and then, and
+    // tells the bytes moved when they changed.
+    qint64 told = -1, toldTotal = -2;
+    while (yanit.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
       if (istek.durduruldu && !b->durdur.load() && istek.durduruldu()) b->durdur.store(true);
+      const qint64 done = b->yapilan.load(), total = b->toplam.load();
+      if (istek.ilerleme && (done != told || total != toldTotal)) {
+        istek.ilerleme(done, total);
+        told = done;
+        toldTotal = total;
+      }
+    }
     return yanit.get();
   }
   std::unique_ptr<Net::Soket> yeniSoket() override { return std::make_unique<Soket>(); }

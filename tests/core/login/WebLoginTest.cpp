@@ -118,6 +118,16 @@ TEST_F(WebLogin, FailuresLetNobodyIn) {
        QStringLiteral("Sisteme Giriş Yapılamadı.\nWeb Servis Hata : Webci / parola '*****' hatalı")},
       {"HTTP 500", [&] { fake.reply(500, QStringLiteral("<fault/>")); },
        QStringLiteral("İşlem gerçekleştirilemedi. URL:") + fake.url("/LoginService/loginService.asmx")},
+      // A fault inside a 200 answer is a failure, named with its text, the password taken out.
+      {"fault inside a 200 answer",
+       [&] {
+         fake.reply(200, QStringLiteral("<?xml version=\"1.0\"?><soap:Envelope "
+                                        "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+                                        "<faultcode>soap:Client</faultcode><faultstring>Webci / sifre reddedildi"
+                                        "</faultstring></soap:Fault></soap:Body></soap:Envelope>"));
+       },
+       QStringLiteral("İşlem gerçekleştirilemedi. URL:") + fake.url("/LoginService/loginService.asmx") +
+           QStringLiteral("\nWebci / ***** reddedildi")},
       {"server down", [&] { ConfigYaz("Login", "Login SOAP URL", down); }, QStringLiteral("İşlem gerçekleştirilemedi. URL:") + down},
       {"no address", [&] { ConfigYaz("Login", "Login SOAP URL", ""); }, QStringLiteral("İşlem gerçekleştirilemedi. URL:")},
       // A yes that trickles in for seconds: the call's deadline ends it and is named.

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QDebug>
 #include <QFile>
 #include <QHostInfo>
 #include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/job/ArkaIs.h"
 #include "platform/net/Net.h"
 #include "platform/ui/Errors.h"
+#include "tests/support/FakeSoapServer.h"
 
 // What is answered without the module agrees with Qt Network's own answers.
 TEST(Net, HostAnswersWithoutTheModuleAgreeWithQtNetwork) {
@@ -78,4 +82,38 @@ TEST(Net, TheModuleCarriesASocketAndAMissingOneIsNamed) {
       EXPECT_TRUE(e.message().contains(QLatin1String(Net::kModuleFile))) << e.what();
     }
   }
+}
+
+// An answer whose length the peer announces moves the loading form's bar by its bytes,
+// from above nothing to below all, never backwards.
+TEST(Net, AnAnnouncedAnswerShowsItsBytesAsProgress) {
+  FakeSoapServer fake;
+  fake.reply(200, QByteArray(40, 'x'));
+  fake.setDavranis(FakeSoapServer::Davranis::Damla);
+  fake.setDamlaMs(15);
+  class Izleyen : public IsGostergesi {
+   public:
+    Izleyen() : previous_(IsGostergesi::instance()) { install(this); }
+    ~Izleyen() override { install(previous_); }
+    void goster(ArkaIs* is, const QString&) override {
+      QObject::connect(is, &ArkaIs::ilerleme, is, [this](int yuzde) { yuzdeler << yuzde; });
+    }
+    void kapat() override {}
+    QList<int> yuzdeler;
+
+   private:
+    IsGostergesi* previous_;
+  } izleyen;
+  Net::HttpIstek istek;
+  istek.url = QUrl(fake.url("/dosya"));
+  istek.timeoutMs = 30000;
+  const Net::HttpYanit y = Net::http(istek, QStringLiteral("İndiriliyor..."));
+  ASSERT_EQ(y.status, 200) << y.hataMetni.toStdString();
+  EXPECT_EQ(y.body, QByteArray(40, 'x'));
+  QList<int> between;
+  for (int p : izleyen.yuzdeler)
+    if (p > 0 && p < 100) between << p;
+  EXPECT_GE(between.size(), 2) << QDebug::toString(izleyen.yuzdeler).toStdString();
+  EXPECT_TRUE(std::is_sorted(izleyen.yuzdeler.begin(), izleyen.yuzdeler.end()))
+      << QDebug::toString(izleyen.yuzdeler).toStdString();
 }

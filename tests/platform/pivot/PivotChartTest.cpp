@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
+#include <QPointer>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QSet>
@@ -146,5 +147,29 @@ TEST(PivotChart, DrawnByTheModuleOpenedOnFirstUseAndAMissingModuleIsNamed) {
     } catch (const EError& e) {
       EXPECT_TRUE(e.message().contains(QLatin1String(Charts::kModuleFile))) << e.what();
     }
+  }
+}
+
+// A canvas belongs to whoever holds it: dropped first, its widget leaves its parent; held
+// by a view, it goes with the view; a parent deleted after its holder finds no child twice.
+TEST(PivotChart, ACanvasBelongsToItsHolder) {
+  QPointer<QWidget> canvasWidget;
+  {
+    QWidget parent;
+    std::unique_ptr<Charts::Canvas> c = Charts::module().newCanvas(&parent, QLocale::c());
+    canvasWidget = c->widget();
+    ASSERT_EQ(canvasWidget->parent(), &parent);
+    c.reset();
+    EXPECT_TRUE(canvasWidget.isNull());
+    EXPECT_TRUE(parent.findChildren<QChartView*>().isEmpty());
+  }
+  {
+    auto f = std::make_unique<ChartFixture>();
+    f->chart.rebuild();
+    QList<QChartView*> views = f->chart.findChildren<QChartView*>();
+    ASSERT_EQ(views.size(), 1);
+    canvasWidget = views.first();
+    f.reset();
+    EXPECT_TRUE(canvasWidget.isNull());
   }
 }

@@ -360,6 +360,37 @@ TEST(CupsDeadline, ASchedulerThatTricklesIsEndedByTheDeadline) {
   peer.waitForFinished();
 }
 
+// "Durdur" on the loading form ends a printer query at once, long before its deadline: a
+// scheduler that took the connection and never answers holds it no longer.
+TEST(CupsDeadline, DurdurEndsAPrinterQueryBeforeItsDeadline) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  cupsSetServer(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()).toUtf8().constData());
+  class Durduran : public IsGostergesi {
+   public:
+    Durduran(QTcpServer& peer) : peer_(peer), previous_(IsGostergesi::instance()) { install(this); }
+    ~Durduran() override { install(previous_); }
+    // Stops once the scheduler has the query.
+    void goster(ArkaIs* is, const QString&) override {
+      QObject::connect(&peer_, &QTcpServer::newConnection, is, [is] { is->Durdur(); });
+    }
+    void kapat() override {}
+
+   private:
+    QTcpServer& peer_;
+    IsGostergesi* previous_;
+  } durduran(silent);
+  ASSERT_EQ(CupsRawPrinterBackend::ZamanAsimiMs(), 30000);
+  CupsRawPrinterBackend backend;
+  QElapsedTimer took;
+  took.start();
+  QString why;
+  EXPECT_EQ(backend.open(QStringLiteral("GISEMO_RAW"), QStringLiteral("durdur"), &why), nullptr);
+  EXPECT_LT(took.elapsed(), 10000);
+  EXPECT_EQ(why, QStringLiteral("İşlem durduruldu."));
+  cupsSetServer(nullptr);
+}
+
 // ---------------------------------------------------------------- private cupsd
 
 class CupsTest : public ::testing::Test {
@@ -392,6 +423,24 @@ TEST_F(CupsTest, RawJobPutsExactBytesOnTheDevice) {
   prn.PrinterName = QStringLiteral("GISEMO_YOK");
   EXPECT_FALSE(prn.Print());
   EXPECT_EQ(prn.LastError(), QStringLiteral("Error:OpenPrinter!"));
+}
+
+// libcups keeps its server per thread: a caller that named the scheduler by cupsSetServer
+// alone (no CUPS_SERVER) still prints there, though the job runs on a worker thread.
+TEST_F(CupsTest, AJobOnAWorkerReachesTheSchedulerItsCallerSet) {
+  const QByteArray env = qgetenv("CUPS_SERVER");
+  qunsetenv("CUPS_SERVER");
+  QTemporaryDir dir;
+  const QByteArray bytes("yalnız bu iş parçacığına söylenen sunucu\x0c");
+  TTranPrn prn;
+  ScriptedDialogHost host;
+  prn.FileName = writeTemp(dir, QStringLiteral("server.prn"), bytes);
+  prn.PrinterName = PrivateCups::rawQueue();
+  const bool printed = prn.Print();
+  qputenv("CUPS_SERVER", env);
+  ASSERT_TRUE(printed) << prn.LastReason().toStdString();
+  QString err;
+  EXPECT_EQ(cups.take(PrivateCups::rawQueue(), &err), bytes) << err.toStdString();
 }
 
 TEST_F(CupsTest, AbortedJobDeliversNothing) {

@@ -1,4 +1,4 @@
-#include "platform/job/TekIsKilidi.h"
+#include "platform/job/IsKapsami.h"
 
 #include "platform/ui/Errors.h"
 
