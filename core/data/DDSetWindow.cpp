@@ -80,7 +80,7 @@ bool TDDSet::WalkAmounts(const QStringList& fieldNames, const std::function<void
   std::optional<TSqlCursor> c = i.columnsCursor(fieldNames, &idx);
   if (!c) return false;
   const size_t n = idx.size();
-  // Per field: the decimals of a money field (its double read straight), else -1.
+  // Per field: the decimals of a money field (its number read straight), else -1.
   std::vector<int> money(n, -1);
   for (size_t k = 0; k < n; ++k)
     if (IsBcdFieldType(i.fields[static_cast<size_t>(idx[k])]->FieldType())) money[k] = i.moneyScale(idx[k]);
@@ -88,13 +88,17 @@ bool TDDSet::WalkAmounts(const QStringList& fieldNames, const std::function<void
   while (c->next()) {
     for (size_t k = 0; k < n; ++k) {
       const int col = static_cast<int>(k);
-      double d = 0;
-      if (money[k] >= 0 && c->doubleAt(col, &d)) {
+      if (money[k] >= 0) {
+        qint64 units = 0;
+        double d = 0;
         try {
-          values[k] = Para::fromDouble(d, money[k]);
-          continue;
+          switch (c->numberAt(col, &units, &d)) {
+            case TSqlCursor::Number::Integer: values[k] = Para::fromUnits(units); continue;
+            case TSqlCursor::Number::Real: values[k] = Para::fromDouble(d, money[k]); continue;
+            case TSqlCursor::Number::None: break;
+          }
         } catch (const EError&) {
-          // not an amount: the field's own route names it
+          // out of range: the field's own route names it
         }
       }
       const int f = idx[k];

@@ -544,11 +544,14 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
     *n = sqlite3_column_bytes(st, i);
     return *utf8 != nullptr;
   }
-  bool doubleAt(int i, double* d) const override {
+  TSqlCursor::Number numberAt(int i, qint64* n, double* d) const override {
     sqlite3_stmt* st = e_->stmt;
-    if (!st || sqlite3_column_type(st, i) != SQLITE_FLOAT) return false;
-    *d = sqlite3_column_double(st, i);
-    return true;
+    if (!st) return TSqlCursor::Number::None;
+    switch (sqlite3_column_type(st, i)) {
+      case SQLITE_INTEGER: *n = sqlite3_column_int64(st, i); return TSqlCursor::Number::Integer;
+      case SQLITE_FLOAT: *d = sqlite3_column_double(st, i); return TSqlCursor::Number::Real;
+      default: return TSqlCursor::Number::None;
+    }
   }
   int numRowsAffected() const override {
     sqlite3* h = db_->statements_->handle();

@@ -24,7 +24,9 @@ void TSqlCursor::valueInto(int i, QVariant& slot) const {
 }
 bool TSqlCursor::isNull(int i) const { return !src_ || src_->isNull(i); }
 bool TSqlCursor::textBytes(int i, const char** utf8, int* n) const { return src_ && src_->textBytes(i, utf8, n); }
-bool TSqlCursor::doubleAt(int i, double* d) const { return src_ && src_->doubleAt(i, d); }
+TSqlCursor::Number TSqlCursor::numberAt(int i, qint64* n, double* d) const {
+  return src_ ? src_->numberAt(i, n, d) : Number::None;
+}
 int TSqlCursor::numRowsAffected() const { return src_ ? src_->numRowsAffected() : 0; }
 QVariant TSqlCursor::lastInsertId() const { return src_ ? src_->lastInsertId() : QVariant(); }
 void TSqlCursor::finish() { src_.reset(); }
