@@ -134,6 +134,11 @@ class TDDSet : public QObject {
   // it now, in one statement, without the other columns, the windows or the cursor. False,
   // with nothing done, for any other dataset: walk its rows then.
   bool WalkColumns(const QStringList& fieldNames, const std::function<void(const QVector<QVariant>&)>& fn);
+  // The same walk for amounts: fn gets one Para per field and row. A money field's number
+  // as the engine gives it becomes the amount the field would hold; any other
+  // value goes to other (its position in fieldNames, the value as the field gives it).
+  bool WalkAmounts(const QStringList& fieldNames, const std::function<void(const Para*)>& fn,
+                   const std::function<Para(int, const QVariant&)>& other);
   // Rows the buffer holds now, and in how many windows (0 when not windowed).
   int RowsHeld() const;
   int WindowsHeld() const;

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "core/data/DDSetImpl.h"
 #include "core/data/NorvaneDB.h"
+#include "core/data/TextPool.h"
 #include "platform/decimal/Para.h"
 
 using namespace ddset;
@@ -258,6 +260,8 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, 
   const std::function<bool(int)> progress = step > 0 ? q->OnFetchProgress : nullptr;
   size_t spareAt = reuse ? reuse->size() : 0;
   if (reuse) out.rows.reserve(spareAt);
+  constexpr size_t kPoolFrom = 256;
+  std::optional<TTextPool> pool;
   while (cursor.next()) {
     QVector<QVariant> r;
     bool taken = false;
@@ -270,8 +274,23 @@ Fetched TDDSet::Impl::fetchText(const QString& text, const QVariantList& extra, 
       sp.cur = {};
     }
     if (!taken) r = QVector<QVariant>(n);
-    for (int i = 0; i < n; ++i) cursor.valueInto(i, r[i]);
+    for (int i = 0; i < n; ++i) {
+      const char* utf8 = nullptr;
+      int bytes = 0;
+      if (pool && pool->Pools(i) && cursor.textBytes(i, &utf8, &bytes)) {
+        if (const QVariant* kept = pool->Find(i, utf8, bytes)) {
+          r[i] = *kept;
+          continue;
+        }
+        cursor.valueInto(i, r[i]);
+        pool->Keep(i, utf8, bytes, r[i]);
+        continue;
+      }
+      cursor.valueInto(i, r[i]);
+    }
     out.rows.push_back(std::move(r));
+    // A result this long shares the texts its rows repeat from here on.
+    if (!pool && out.rows.size() == kPoolFrom) pool.emplace(n);
     if (step > 0 && out.rows.size() % static_cast<size_t>(step) == 0 && !progress(static_cast<int>(out.rows.size())))
       break;
   }

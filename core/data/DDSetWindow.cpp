@@ -13,6 +13,7 @@
 #include "core/data/DDSetImpl.h"
 #include "core/data/NorvaneDB.h"
 #include "core/data/SqlCursor.h"
+#include "platform/decimal/Para.h"
 #include "platform/sql/SqlDialect.h"
 
 using namespace ddset;
@@ -37,33 +38,76 @@ int TDDSet::RowsHeld() const {
 
 int TDDSet::WindowsHeld() const { return d->win ? d->win->WindowsHeld() : 0; }
 
-bool TDDSet::WalkColumns(const QStringList& fieldNames, const std::function<void(const QVector<QVariant>&)>& fn) {
-  Impl& i = *d;
+std::optional<TSqlCursor> TDDSet::Impl::columnsCursor(const QStringList& fieldNames, std::vector<int>* idx) {
   // A TOP is applied in the list's order, which this statement has not.
-  if (!i.win || !i.winQuery || !i.conn || state() != dsBrowse || !eTop.trimmed().isEmpty()) return false;
-  std::vector<int> idx;
+  if (!win || !winQuery || !conn || st != dsBrowse || !q->eTop.trimmed().isEmpty()) return std::nullopt;
   QStringList columns;
   for (const QString& name : fieldNames) {
-    TField* f = FindField(name);
-    if (!f || f->FieldKind != fkData) return false;
-    idx.push_back(f->Index());
+    TField* f = q->FindField(name);
+    if (!f || f->FieldKind != fkData) return std::nullopt;
+    idx->push_back(f->Index());
     columns << f->FieldName();
   }
-  const TWindowQuery::Statement s = i.winQuery->Columns(columns);
+  const TWindowQuery::Statement s = winQuery->Columns(columns);
   const Scanned sc = scanMarkers(s.sql);
-  QVariantList binds = i.markerBinds(sc.markers, nullptr);
+  QVariantList binds = markerBinds(sc.markers, nullptr);
   binds << s.binds;
-  TSqlCursor c = i.conn->Query(sc.sql, binds, CommandTimeout);
+  return conn->Query(sc.sql, binds, q->CommandTimeout);
+}
+
+bool TDDSet::WalkColumns(const QStringList& fieldNames, const std::function<void(const QVector<QVariant>&)>& fn) {
+  Impl& i = *d;
+  std::vector<int> idx;
+  std::optional<TSqlCursor> c = i.columnsCursor(fieldNames, &idx);
+  if (!c) return false;
   QVector<QVariant> values(static_cast<int>(idx.size()));
-  while (c.next()) {
+  while (c->next()) {
     for (int k = 0; k < values.size(); ++k) {
       const int f = idx[static_cast<size_t>(k)];
-      const QVariant v = c.value(k);
+      const QVariant v = c->value(k);
       values[k] = i.converted(f) && !TField::VariantIsNull(v) ? i.fromServer(f, v) : v;
     }
     fn(values);
   }
-  c.finish();
+  c->finish();
+  return true;
+}
+
+bool TDDSet::WalkAmounts(const QStringList& fieldNames, const std::function<void(const Para*)>& fn,
+                         const std::function<Para(int, const QVariant&)>& other) {
+  Impl& i = *d;
+  std::vector<int> idx;
+  std::optional<TSqlCursor> c = i.columnsCursor(fieldNames, &idx);
+  if (!c) return false;
+  const size_t n = idx.size();
+  // Per field: the decimals of a money field (its number read straight), else -1.
+  std::vector<int> money(n, -1);
+  for (size_t k = 0; k < n; ++k)
+    if (IsBcdFieldType(i.fields[static_cast<size_t>(idx[k])]->FieldType())) money[k] = i.moneyScale(idx[k]);
+  std::vector<Para> values(n);
+  while (c->next()) {
+    for (size_t k = 0; k < n; ++k) {
+      const int col = static_cast<int>(k);
+      if (money[k] >= 0) {
+        qint64 units = 0;
+        double d = 0;
+        try {
+          switch (c->numberAt(col, &units, &d)) {
+            case TSqlCursor::Number::Integer: values[k] = Para::fromUnits(units); continue;
+            case TSqlCursor::Number::Real: values[k] = Para::fromDouble(d, money[k]); continue;
+            case TSqlCursor::Number::None: break;
+          }
+        } catch (const EError&) {
+          // out of range: the field's own route names it
+        }
+      }
+      const int f = idx[k];
+      const QVariant v = c->value(col);
+      values[k] = other(col, i.converted(f) && !TField::VariantIsNull(v) ? i.fromServer(f, v) : v);
+    }
+    fn(values.data());
+  }
+  c->finish();
   return true;
 }
 

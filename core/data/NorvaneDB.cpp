@@ -549,6 +549,22 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
     slot = value(i);
   }
   bool isNull(int i) const override { return !e_->stmt || sqlite3_column_type(e_->stmt, i) == SQLITE_NULL; }
+  bool textBytes(int i, const char** utf8, int* n) const override {
+    sqlite3_stmt* st = e_->stmt;
+    if (!st || sqlite3_column_type(st, i) != SQLITE_TEXT) return false;
+    *utf8 = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+    *n = sqlite3_column_bytes(st, i);
+    return *utf8 != nullptr;
+  }
+  TSqlCursor::Number numberAt(int i, qint64* n, double* d) const override {
+    sqlite3_stmt* st = e_->stmt;
+    if (!st) return TSqlCursor::Number::None;
+    switch (sqlite3_column_type(st, i)) {
+      case SQLITE_INTEGER: *n = sqlite3_column_int64(st, i); return TSqlCursor::Number::Integer;
+      case SQLITE_FLOAT: *d = sqlite3_column_double(st, i); return TSqlCursor::Number::Real;
+      default: return TSqlCursor::Number::None;
+    }
+  }
   int numRowsAffected() const override {
     sqlite3* h = db_->statements_->handle();
     return h ? sqlite3_changes(h) : 0;

@@ -23,6 +23,10 @@ void TSqlCursor::valueInto(int i, QVariant& slot) const {
   else slot = QVariant();
 }
 bool TSqlCursor::isNull(int i) const { return !src_ || src_->isNull(i); }
+bool TSqlCursor::textBytes(int i, const char** utf8, int* n) const { return src_ && src_->textBytes(i, utf8, n); }
+TSqlCursor::Number TSqlCursor::numberAt(int i, qint64* n, double* d) const {
+  return src_ ? src_->numberAt(i, n, d) : Number::None;
+}
 int TSqlCursor::numRowsAffected() const { return src_ ? src_->numRowsAffected() : 0; }
 QVariant TSqlCursor::lastInsertId() const { return src_ ? src_->lastInsertId() : QVariant(); }
 void TSqlCursor::finish() { src_.reset(); }

@@ -46,6 +46,13 @@ class TSqlCursor {
   // value(i) stored into slot, whose text may keep its room for the new one (rows reused).
   void valueInto(int i, QVariant& slot) const;
   bool isNull(int i) const;
+  // The UTF-8 bytes of a text in column i of the current row, where the engine holds them
+  // so (SQLite); false for anything else. Valid until the next row.
+  bool textBytes(int i, const char** utf8, int* n) const;
+  // The number in column i of the current row, where the engine holds one so (SQLite):
+  // Integer with *n, Real with *d; None for anything else.
+  enum class Number { None, Integer, Real };
+  Number numberAt(int i, qint64* n, double* d) const;
   int numRowsAffected() const;
   QVariant lastInsertId() const;
   // Done with the rows: the statement is reset and goes back to its connection.
@@ -60,6 +67,8 @@ class TSqlCursor {
     virtual QVariant value(int i) const = 0;
     virtual void valueInto(int i, QVariant& slot) const { slot = value(i); }
     virtual bool isNull(int i) const = 0;
+    virtual bool textBytes(int, const char**, int*) const { return false; }
+    virtual Number numberAt(int, qint64*, double*) const { return Number::None; }
     virtual int numRowsAffected() const = 0;
     virtual QVariant lastInsertId() const = 0;
   };

@@ -77,6 +77,34 @@ void tumDegerler(TDDSet* T, const QStringList& names, const std::function<void(c
   });
 }
 
+// The amounts of fields over every row of T (an empty name gives 0), as tutar reads them;
+// a list read in windows reads them straight from its one statement.
+void tumTutarlar(TDDSet* T, const QStringList& names, const std::function<void(const Para*)>& fn) {
+  const bool opened = !T->Active();
+  if (opened) T->Open();
+  const auto closeAgain = qScopeGuard([&] {
+    if (opened && T->Active()) T->Close();
+  });
+  QStringList asked;
+  std::vector<int> at;
+  for (const QString& n : names) {
+    at.push_back(n.isEmpty() ? -1 : int(asked.size()));
+    if (!n.isEmpty()) asked << n;
+  }
+  std::vector<Para> values(static_cast<size_t>(names.size()));
+  auto give = [&](const Para* got) {
+    for (size_t k = 0; k < values.size(); ++k) values[k] = at[k] < 0 ? Para() : got[at[k]];
+    fn(values.data());
+  };
+  if (!asked.isEmpty() &&
+      T->WalkAmounts(asked, give, [&](int k, const QVariant& v) { return tutar(asked[k], v); }))
+    return;
+  tumDegerler(T, names, [&](const QVector<QVariant>& v) {
+    for (size_t k = 0; k < values.size(); ++k) values[k] = tutar(names[int(k)], v[int(k)]);
+    fn(values.data());
+  });
+}
+
 TNorvaneDB* baglanti(TDDSet* ds) {
   TNorvaneDB* db = ds->Connection();
   if (!db && FSDM) db = FSDM->DB;
@@ -95,7 +123,7 @@ QString satirAdi(TDDSet* D) {
 Para TFSDM::BakiyeHesapla(TDDSet* T, const QString& B, const QString& A) {
   if (!T || DeletingItems) return Para();
   Para total;
-  tumDegerler(T, {B, A}, [&](const QVector<QVariant>& v) { total += tutar(B, v[0]) - tutar(A, v[1]); });
+  tumTutarlar(T, {B, A}, [&](const Para* v) { total += v[0] - v[1]; });
   return total;
 }
 
@@ -117,9 +145,9 @@ QString TFSDM::BorcHesapla2(TDDSet* T, const QString& B, const QString& A) {
 QString TFSDM::BABHesapla(TDDSet* T, const QString& B, const QString& A) {
   if (!T || DeletingItems) return QString();
   Para borc, alacak;
-  tumDegerler(T, {B, A}, [&](const QVector<QVariant>& v) {
-    borc += tutar(B, v[0]);
-    alacak += tutar(A, v[1]);
+  tumTutarlar(T, {B, A}, [&](const Para* v) {
+    borc += v[0];
+    alacak += v[1];
   });
   return QStringLiteral("Borç :") + YerelTutarMetni(borc, 2) + QStringLiteral("  Alacak :") + YerelTutarMetni(alacak, 2) +
          QStringLiteral("  Bakiye :") + YerelTutarMetni(borc - alacak, 2);

@@ -1,5 +1,6 @@
 #include "platform/decimal/Para.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -84,6 +85,39 @@ void registerOnce() {
   });
 }
 
+// The 15 significant digits of v (correctly rounded, as QString::number(v, 'g', 15) gives
+// them) as ten-thousandths rounded half away from zero, for 1e-4 <= |v| < 1e11, where that
+// text is never in exponent form but for whole numbers, which both routes give alike;
+// nullopt elsewhere. No text is made: the money read from SQLite passes here per value.
+std::optional<qint64> fifteenDigitUnits(double v) {
+  const double a = std::fabs(v);
+  if (!(a >= 1e-4 && a < 1e11)) return std::nullopt;
+  // Most amounts are the double nearest a decimal of at most four places: that decimal is
+  // their 15-digit text then (the double lies within half a unit of its fifteenth digit).
+  const qint64 near = std::llround(v * 1e4);
+  if (static_cast<double>(near) / 1e4 == v) return near;
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 14);
+  if (res.ec != std::errc()) return std::nullopt;
+  // d.dddddddddddddde[+-]XX
+  const char* p = buf;
+  qint64 digits = 0;
+  for (; p < res.ptr && *p != 'e'; ++p)
+    if (*p != '.') digits = digits * 10 + (*p - '0');
+  if (p >= res.ptr) return std::nullopt;
+  int exp = 0;
+  const bool expNegative = p[1] == '-';
+  for (const char* q = p + 2; q < res.ptr; ++q) exp = exp * 10 + (*q - '0');
+  if (expNegative) exp = -exp;
+  // digits * 10^(exp - 14) in ten-thousandths: digits / 10^(10 - exp), exp in [-4, 10].
+  if (exp < -4 || exp > 10) return std::nullopt;
+  qint64 div = 1;
+  for (int k = 0; k < 10 - exp; ++k) div *= 10;
+  qint64 units = digits / div;
+  if ((digits % div) * 2 >= div) ++units;
+  return v < 0 ? -units : units;
+}
+
 }  // namespace
 
 Para Para::fromUnits(qint64 units) { return Para(checked(i128(units) * kScale)); }
@@ -91,6 +125,8 @@ Para Para::fromUnits(qint64 units) { return Para(checked(i128(units) * kScale));
 Para Para::fromDouble(double v, int decimals) {
   if (!std::isfinite(v)) throw EError(QStringLiteral("Geçersiz tutar: %1").arg(v));
   const int d = clampDecimals(decimals);
+  if (v == 0) return Para();
+  if (const std::optional<qint64> units = fifteenDigitUnits(v)) return Para(*units).rounded(d);
   // The decimal the driver meant, not the binary neighbour it had to store.
   const QString text = QString::number(v, 'g', 15);
   if (!text.contains(QLatin1Char('e'))) {
@@ -219,7 +255,13 @@ Para Para::abs() const { return raw_ < 0 ? -*this : *this; }
 
 Para Para::rounded(int decimals) const {
   const qint64 step = kPow10[kDecimals - clampDecimals(decimals)];
-  return Para(checked(divRound(raw_, step) * step));
+  if (step == 1) return *this;
+  qint64 q = raw_ / step;
+  const qint64 r = raw_ % step;
+  if ((r < 0 ? -r : r) * 2 >= step) q += raw_ < 0 ? -1 : 1;
+  qint64 out = 0;
+  if (__builtin_mul_overflow(q, step, &out)) overflow();
+  return Para(out);
 }
 
 QString Para::format(int decimals, bool grouping) const {

@@ -99,6 +99,49 @@ TEST_F(DDSetWindow, ScrollsToTheEndAndBackHoldingAFewWindows) {
   EXPECT_LE(ds.RowsHeld(), kWindow * kKept);
 }
 
+// Long results share the texts their rows repeat: each row still reads its own, an edit
+// of one changes no other, and windows read over the rows they let go stay right.
+TEST_F(DDSetWindow, RowsRepeatingATextEachKeepTheirOwn) {
+  constexpr int kMany = 3000;
+  SqlExec(db(), QStringLiteral("CREATE TABLE TEKRAR (ID INTEGER PRIMARY KEY, AD TEXT, TUR TEXT)"));
+  SqlExec(db(), QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < %1) "
+                               "INSERT INTO TEKRAR SELECT I, CASE I % 3 WHEN 0 THEN 'Ayşe' WHEN 1 THEN 'Ali' ELSE 'Can' END, "
+                               "'T' || (I % 5000) FROM N")
+                    .arg(kMany));
+  auto ad = [](int i) { return QStringList{QString::fromUtf8("Ayşe"), "Ali", "Can"}[i % 3]; };
+  for (const int window : {0, 400}) {
+    SCOPED_TRACE(window);
+    TDDSet ds;
+    ds.eTableName = "TEKRAR";
+    ds.eOrder = "ID";
+    ds.eWindowRows = window;
+    ds.eWindowsKept = 2;
+    ds.Open();
+    ASSERT_EQ(ds.Windowed(), window > 0);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (ds.First(); !ds.Eof(); ds.Next()) {
+        const int i = ds.FieldByName("ID")->AsInteger();
+        ASSERT_EQ(ds.FieldByName("AD")->AsString(), ad(i)) << i;
+        ASSERT_EQ(ds.FieldByName("TUR")->AsString(), "T" + QString::number(i)) << i;
+      }
+    }
+    ASSERT_TRUE(ds.Locate("ID", 2998));
+    ds.Edit();
+    ds.FieldByName("AD")->SetAsString(QString::fromUtf8("Işıl"));
+    ds.Post();
+    for (const int i : {2995, 2996, 2997, 2999, 3000}) {
+      ASSERT_TRUE(ds.Locate("ID", i));
+      EXPECT_EQ(ds.FieldByName("AD")->AsString(), ad(i)) << i;
+    }
+    ASSERT_TRUE(ds.Locate("ID", 2998));
+    EXPECT_EQ(ds.FieldByName("AD")->AsString(), QString::fromUtf8("Işıl"));
+    SqlExec(db(), QStringLiteral("UPDATE TEKRAR SET AD = 'Ali' WHERE ID = 2998"));
+  }
+  EXPECT_EQ(SqlValue(db(), "SELECT COUNT(*) FROM TEKRAR WHERE AD <> CASE ID % 3 WHEN 0 THEN 'Ayşe' WHEN 1 THEN 'Ali' "
+                           "ELSE 'Can' END").toInt(),
+            0);
+}
+
 TEST_F(DDSetWindow, OrderAndFilterAreAskedOfTheServer) {
   // A sort on a column with repeated values and NULLs: the key after it makes the order total.
   // The key runs as the last sort column does.

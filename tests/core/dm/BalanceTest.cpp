@@ -180,6 +180,35 @@ TEST_F(Balances, AWindowedListIsSummedInOneStatementOfItsColumns) {
   sdm->DB->WillExecute = before;
 }
 
+// A list in windows sums whole amounts (kept as integers), decimals rounded to the column,
+// and a text that is no amount, as the same list read whole does.
+TEST_F(Balances, AWindowedListReadsEveryKindOfAmountAsTheWholeListDoes) {
+  SqlExec(db(), "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 300) "
+                "INSERT INTO HAREKET (BELGEID, BORC, ALACAK, DeptTur) SELECT 4, CASE I % 3 WHEN 0 THEN 5 "
+                "WHEN 1 THEN 2.675 ELSE -1.005 END, I % 2, 'B' FROM N");
+  auto sums = [&](int window) -> QString {
+    TDDSet list;
+    list.eTableName = "HAREKET";
+    list.eFilter = "BELGEID = 4";
+    list.eOrder = "ID";
+    list.eWindowRows = window;
+    list.Open();
+    EXPECT_EQ(list.Windowed(), window > 0);
+    try {
+      return sdm->BakiyeHesapla(&list, "BORC", "ALACAK").toSql() + " / " + sdm->BABHesapla(&list, "BORC", "ALACAK");
+    } catch (const EError& e) {
+      return e.message();
+    }
+  };
+  // 100 x 5 + 100 x 2.68 + 100 x -1.01 - 150
+  EXPECT_EQ(sums(0), P("517").toSql() + " / " + QString::fromUtf8("Borç :") + YerelTutarMetni(P("667"), 2) +
+                         "  Alacak :" + YerelTutarMetni(P("150"), 2) + "  Bakiye :" + YerelTutarMetni(P("517"), 2));
+  EXPECT_EQ(sums(50), sums(0));
+  SqlExec(db(), "UPDATE HAREKET SET BORC = '12,5 TL' WHERE BELGEID = 4 AND ID = (SELECT MAX(ID) FROM HAREKET)");
+  EXPECT_TRUE(sums(0).contains("12,5 TL")) << sums(0).toStdString();
+  EXPECT_EQ(sums(50), sums(0));
+}
+
 TEST_F(Balances, DetailRowsCheckedAndDeletedAllOrNone) {
   // Without a master: a warning, and "there may be details".
   TDDSet loose;

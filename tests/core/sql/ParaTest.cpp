@@ -2,7 +2,10 @@
 // exact arithmetic and rounding half away from zero.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "core/data/Field.h"
 #include "core/sql/SqlLiterals.h"
@@ -127,6 +130,39 @@ TEST(Para, ArithmeticIsExactAndRoundsHalfAwayFromZero) {
   EXPECT_GT(P("1.001"), P("1.0009"));
   EXPECT_EQ(P("12.5").toUnits(), 13);
   EXPECT_EQ(P("-12.5").toUnits(), -13);
+}
+
+// A double read as the decimal of its 15 significant digits, the way its text reads:
+// amounts of every size, halves at each place, the binary neighbours of cents.
+TEST(Para, ADoubleReadsAsTheDecimalOfItsFifteenDigits) {
+  auto asText = [](double v, int d) -> std::optional<Para> {
+    const QString text = QString::number(v, 'g', 15);
+    if (text.contains(QLatin1Char('e'))) return std::nullopt;
+    const auto p = Para::parse(text);
+    return p ? std::optional<Para>(p->rounded(d)) : std::nullopt;
+  };
+  std::vector<double> values = {0.0001, 0.00015, 0.00005001, 0.5, 0.005, 0.015, 0.045, 1.005, 2.675, 1.0000500000000001,
+                                12.34, 98765.43, 99999999999.9949, 1e10, 123456789.12345, 0.1 + 0.2, 5e-4, 0.00049999};
+  quint64 x = 88172645463325252ull;
+  for (int k = 0; k < 200000; ++k) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    const int place = int(x % 11);
+    const qint64 cents = qint64((x >> 8) % 100000000000ull);
+    double v = double(cents) / 100.0;
+    for (int p = 0; p < place; ++p) v /= 10.0;
+    if (k % 3 == 0) v = std::nextafter(v, 1e300);
+    if (k % 5 == 0) v = std::nextafter(v, 0.0);
+    values.push_back(k % 2 ? -v : v);
+  }
+  int compared = 0;
+  for (const double v : values)
+    for (const int d : {0, 2, 4}) {
+      const std::optional<Para> want = asText(v, d);
+      if (!want) continue;  // exponent form: read by scaling, as before
+      ++compared;
+      ASSERT_EQ(Para::fromDouble(v, d), *want) << QString::number(v, 'g', 17).toStdString() << " at " << d;
+    }
+  EXPECT_GT(compared, 500000);
 }
 
 TEST(Para, OutOfRangeRaisesInsteadOfWrapping) {
