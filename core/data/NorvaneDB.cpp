@@ -11,7 +11,6 @@
 
 #include "core/config/Config.h"
 #include "core/data/ConnectionString.h"
-#include "core/data/RepeatedTexts.h"
 #include "core/data/RowWriter.h"
 #include "core/data/StatementCache.h"
 #include "core/dm/FSDM.h"
@@ -498,10 +497,7 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
     }
     if (done_ || !e_->stmt) return false;
     const int rc = sqlite3_step(e_->stmt);
-    if (rc == SQLITE_ROW) {
-      ++stepped_;
-      return true;
-    }
+    if (rc == SQLITE_ROW) return true;
     done_ = true;
     if (rc == SQLITE_DONE) return false;
     const QString text = QString::fromUtf8(sqlite3_errmsg(db_->statements_->handle()));
@@ -523,16 +519,6 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
   }
   void valueInto(int i, QVariant& slot) const override {
     sqlite3_stmt* st = e_->stmt;
-    // A long read shares the texts that repeat down a column; a short one is read as it was.
-    if (st && stepped_ >= kShareFrom && sqlite3_column_type(st, i) == SQLITE_TEXT) {
-      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-      QString shared;
-      if (texts_.Share(i, t, sqlite3_column_bytes(st, i), shared)) {
-        if (slot.typeId() == QMetaType::QString) *static_cast<QString*>(slot.data()) = std::move(shared);
-        else slot = QVariant(std::move(shared));
-        return;
-      }
-    }
     // An ASCII text into the text the slot holds already (its room kept): a window read
     // into reused rows makes no text of its own; anything else as value() gives it.
     if (st && slot.typeId() == QMetaType::QString && sqlite3_column_type(st, i) == SQLITE_TEXT) {
@@ -590,9 +576,6 @@ class TNorvaneDB::SqliteRows : public TSqlCursor::Source {
   int rc_ = SQLITE_OK;
   bool pending_ = false;
   bool done_ = false;
-  static constexpr qint64 kShareFrom = 64;  // rows stepped before texts are shared
-  qint64 stepped_ = 0;
-  mutable RepeatedTexts texts_;
 };
 
 class TNorvaneDB::QueryRows : public TSqlCursor::Source {
