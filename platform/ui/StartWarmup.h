@@ -22,6 +22,11 @@ class StartWarmup {
 
   // The application object exists: the font database may be filled, the driver loaded.
   void applicationReady();
+  // Waits until the first thread has made fontconfig's configuration; called before the
+  // main thread's first text measurement. Fontconfig does not wait for a configuration
+  // being made on another thread: it makes a second one of its own and throws one away, so
+  // a main thread that came first would parse it all again instead of waiting for the rest.
+  void fontConfigReady();
   // Waits for the threads (telling them to skip what they have not begun); called before
   // the application object goes, since Qt's font database hands fontconfig's
   // configuration back then.
@@ -42,6 +47,7 @@ class StartWarmup {
   std::mutex lock_;
   std::condition_variable changed_;
   Step step_ = Step::Waiting;
+  bool librariesDone_ = false;
   std::thread libraries_;
   std::thread driver_;
 };
