@@ -5,9 +5,10 @@
 // and ICU's Turkish collation rules (which the first connection's first comparison needs),
 // then, once the application object is there, Qt's font database (every family
 // registered, the default font's fallbacks). From the application object on, beside it:
-// Qt's SQLite driver plugin (found, loaded) and the engine's own code run once. These
-// libraries keep what they load process-wide behind their own locks, so the main thread
-// later finds it done, or waits inside them for the part still being made.
+// Qt's SQLite driver plugin (found, loaded) and the engine's own code run once. Qt and ICU
+// keep what they load process-wide behind their own locks, so the main thread later finds
+// it done, or waits inside them for the part still being made; fontconfig does not, so the
+// main thread waits for it here (fontConfigReady).
 #include <condition_variable>
 #include <functional>
 #include <mutex>
