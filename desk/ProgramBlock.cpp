@@ -63,6 +63,7 @@ void ProgramBlock::Create() {
 
   dm = std::make_unique<TFDM>();
   order_ << dm->objectName();
+  if (FormlardanOnce) FormlardanOnce();
   kart = std::make_unique<TFGisemoKart>(nullptr, TFGisemoKart::Yapim::GiristenSonra);
   order_ << kart->objectName();
   izin = std::make_unique<TFGisemoIzin>();

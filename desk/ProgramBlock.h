@@ -2,6 +2,7 @@
 // The program's entry: prepares the framework, creates the two data modules and the
 // desk's three forms in their fixed order, and runs the message loop.
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TFSDM;
@@ -25,6 +26,9 @@ class ProgramBlock {
 
   // Names of the objects in the order they were created.
   const QStringList& creationOrder() const { return order_; }
+
+  // Run once the data modules are made, before the first form (the first text measured).
+  std::function<void()> FormlardanOnce;
 
   std::unique_ptr<TFSDM> sdm;
   std::unique_ptr<TFDM> dm;

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   QDir::setCurrent(home);
 
   ProgramBlock program;
+  program.FormlardanOnce = [&warmup] { warmup.fontConfigReady(); };
   program.Create();
   return program.Run();
 }

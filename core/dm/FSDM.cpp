@@ -396,7 +396,20 @@ void TFSDM::DBSetupExecuteComplete(TNorvaneDB& db, const QString& sql, bool) {
 }
 
 void TFSDM::DataModuleCreate() {
-  // 1. start values
+  BaslangicDegerleriniKoy();
+  // The keys a new home's Database.ini lacks, read from here to the end of the first steps,
+  // go in one save (the error box and the data-source dialog see them written).
+  std::optional<IniVarsayilanKapsami> iniVarsayilanlari(std::in_place);
+  BaglantiAyarlariniYukle(iniVarsayilanlari);
+  SirketVeritabaniniAc(iniVarsayilanlari);
+  iniVarsayilanlari.reset();
+  // 29: its error box ends the start-up here
+  DilDeposunuHazirla();
+  BaslangicIsleminde([this] { SonAyarlariOku(); });
+}
+
+// 1. start values
+void TFSDM::BaslangicDegerleriniKoy() {
   RastgeleSayi = static_cast<int>(QRandomGenerator::global()->bounded(15)) - 1;
   SecilenBaglantiCumlesi.clear();
   SecilenVeritabani.clear();
@@ -406,11 +419,10 @@ void TFSDM::DataModuleCreate() {
   FR3KlasorAdi = QStringLiteral("FR3");
   FRFKlasorAdi = QStringLiteral("FRF");
   ListelerdeStdKayitSayisi = QStringLiteral("1000");
+}
 
-  // 2. connection settings
-  // The keys a new home's Database.ini lacks, read from here to the end of the first steps,
-  // go in one save (the error box and the data-source dialog see them written).
-  std::optional<IniVarsayilanKapsami> iniVarsayilanlari(std::in_place);
+// 2. connection settings
+void TFSDM::BaglantiAyarlariniYukle(std::optional<IniVarsayilanKapsami>& iniVarsayilanlari) {
   try {
     BaglantiAyarlariOku();
   } catch (const EError& e) {
@@ -421,154 +433,11 @@ void TFSDM::DataModuleCreate() {
     ProgramEnd::request(QStringLiteral("settings"), 1);
     throw EAbort();
   }
+}
 
-  // 3. first database access: the company database connects here; the framework's
-  // settings, change-log and form tables are made when the database lacks them, then the
-  // audit view.
-  // The writes of the start-up (first-run defaults, missing tables, the family rows) go in
-  // short transactions that take the writer lock at once; the language tables of the setup
-  // database are prepared between them, never while the attached setup file is locked.
-  const auto ilkAdimlar = [&] {
-    StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log(), StdTables::Formlar(), StdTables::FormDetay()});
-    // The settings of the start-up (and the rest of the run) in one query, not one each.
-    ConfigHepsiniOku();
-    LogListesiYarat(*DB);
-    LogIndexleriYarat(*DB);
-
-    // 4, 5
-    BekleKapat();
-    YetkiFormEki(QStringLiteral(" FORM "));
-
-    // 6, 7
-    quietly([] { WindowsKullanicisi = Host::userName().left(30); });
-    quietly([] { HostAdi = Host::hostName(); });  // the address is read when first asked
-
-    // 8
-    ExcelArkaplanRenkleri = isOne(ConfigOku(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
-                                            QStringLiteral("1")));
-    // 9
-    ListeCiktiTuru = PCConfigOku(QStringLiteral("Printer"),
-                                 QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
-                                 QStringLiteral("0"))
-                         .toInt();
-    // 10
-    MenuSahibi = isOne(ConfigOku(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
-                                 QStringLiteral("0")))
-                     ? WindowsKullanicisi
-                     : BilgisayarAdi();
-    // 11
-    KonfigurasyonGoster = isOne(ConfigOku(QStringLiteral("Sistem"),
-                                          QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
-                                          QStringLiteral("0")));
-    // 12
-    quietly([this] {
-      const QString mnu = Paths::local(QStringLiteral("MNU"));
-      Paths::ensureFolder(mnu);
-      MenuDosyasi = mnu + QLatin1Char('/') + MenuSahibi + QStringLiteral(".MNU");
-    });
-    // 13: a company without the front office's date table gets to the login; the desk names
-    // the missing tables there in one message.
-    if (!ProgramTarihiGeceDegissin || PTarihTablosuVar(*DB)) ProgramTarihi();
-    // 14: a company without the currency table (the desk's demo) is asked, not made to fail
-    quietly([this] {
-      YerelParaKodu = ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
-      AnaParaBirimi = ConfigOku(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
-      if (!TabloVar(QStringLiteral("DOVIZ"), DB)) return;
-      QSqlQuery q = DB->Exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU=") + SQLTirnak(YerelParaKodu));
-      if (!q.next())
-        DB->Exec(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES (") + SQLTirnak(YerelParaKodu) + QLatin1Char(',') +
-                 SQLTirnak(QStringLiteral("TURK LIRASI")) + QLatin1Char(')'));
-    });
-    // 15
-    if (ProgramDili.isEmpty()) ProgramDili = QStringLiteral("tr");
-    CeviriAktif = ProgramDili != QLatin1String("tr");
-    // 16
-    quietly([] {
-      Paths::ensureFolder(Paths::local(RPRKlasorAdi));
-      Paths::ensureFolder(Paths::local(QStringLiteral("Tsr")));
-      Paths::ensureFolder(Paths::local(QStringLiteral("Users")));
-    });
-    // 17: one family-wide row for the password-scrambling switch; any program's "1" survives.
-    if (DB->engine() == SqlEngine::SqlServer) {
-      const QString nl = QStringLiteral("\n\r");
-      const QStringList pieces = {
-          QStringLiteral(" DECLARE @VALUESTR NVARCHAR(10) "),
-          QStringLiteral(" SELECT TOP 1 @VALUESTR = VALUESTR FROM CONFIG WHERE SECTIONSTR='Sistem' AND KEYNAME ='Kullanici "
-                         "Sifreleri Sifreli' AND VALUESTR='1' "),
-          QString(),
-          QStringLiteral(" DELETE FROM CONFIG WHERE  PROGNAME <> 'NORVANE' AND SECTIONSTR='Sistem' AND KEYNAME ='Kullanici "
-                         "Sifreleri Sifreli' "),
-          QString(),
-          QStringLiteral("  IF NOT EXISTS (SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND SECTIONSTR='Sistem' AND "
-                         "KEYNAME ='Kullanici Sifreleri Sifreli') "),
-          QStringLiteral("     INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT 'NORVANE','Sistem','Kullanici "
-                         "Sifreleri Sifreli',ISNULL(@VALUESTR,'0') ")};
-      DB->Exec(pieces.join(nl));
-    } else {
-      const QString cond = QStringLiteral("SECTIONSTR='Sistem' AND KEYNAME ='Kullanici Sifreleri Sifreli'");
-      const bool began = DB->StartTrans();
-      try {
-        QSqlQuery q = DB->Exec(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE ") + cond +
-                               QStringLiteral(" AND VALUESTR='1' LIMIT 1"));
-        const QString v = q.next() ? q.value(0).toString() : QStringLiteral("0");
-        q.finish();
-        DB->Exec(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME <> 'NORVANE' AND ") + cond);
-        DB->Exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT 'NORVANE','Sistem',"
-                                "'Kullanici Sifreleri Sifreli',") +
-                 SQLTirnak(v) +
-                 QStringLiteral(" WHERE NOT EXISTS (SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND ") + cond +
-                 QLatin1Char(')'));
-        if (began) DB->CommitTrans();
-      } catch (...) {
-        if (began) DB->RollbackTrans();
-        throw;
-      }
-    }
-    // 18
-    {
-      QSqlQuery q = DB->Exec(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND SECTIONSTR='Sistem' "
-                                            "AND KEYNAME ='Kullanici Sifreleri Sifreli' "));
-      SifrelerSifreli = q.next() && q.value(0).toString().trimmed().toInt() == 1;
-    }
-    // 19
-    OtelKoduGetir(OtelKodu);
-    // 20
-    RaporStandartUnvan2 = DatabaseIniOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
-    // 21
-    RaporSQLFiltreliGoster = isOne(ConfigOku(QStringLiteral("Rapor Tasarım"),
-                                             QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"),
-                                             QStringLiteral("0")));
-    OzelYetkinizYokMesaji = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
-    // 22
-    YetkiKontrolAktif = true;
-    ParametreleriHafizadaTut = true;
-    ParametreleriHafizadaTut =
-        isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"), QStringLiteral("1")));
-    // 23
-    ListelerdeStdKayitSayisi =
-        ConfigOku(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000"));
-    // 24
-    LogTutmaAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1"))) &&
-                    DB->eUserCode.isEmpty();
-    // 25
-    FormAdiKaydetModu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0")));
-    MizanBakiyeFarkli = isOne(ConfigOku(QStringLiteral("Genel Tanimlar"),
-                                        QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"), QStringLiteral("0")));
-    EkranCiktisiKilitli = isOne(ConfigOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
-                                          QStringLiteral("1")));
-    // 26: read so that their rows exist
-    ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), QStringLiteral("2"));
-    ConfigOku(QStringLiteral("Fatura"), QStringLiteral("Tutar alanlari kusurat basamak sayisi"), QStringLiteral("2"));
-    ConfigOku(QStringLiteral("TL"), QStringLiteral("Borc Gosterim Simgesi"), QStringLiteral("B"));
-    ConfigOku(QStringLiteral("TL"), QStringLiteral("Alacak Gosterim Simgesi"), QStringLiteral("A"));
-    // 27
-    {
-      const QString mdi = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1"));
-      MDISistemAktif = mdi.isEmpty() || isOne(mdi);
-    }
-    // 28
-    ErisimVeOtelTablolariniYarat();
-  };
+// 3. first database access: the company database connects here, then the first steps run
+// on it.
+void TFSDM::SirketVeritabaniniAc(std::optional<IniVarsayilanKapsami>& iniVarsayilanlari) {
   // A company database that cannot be used (missing, damaged, locked, silent, not one) is
   // told once; then another data source can be chosen, or leaving the dialog ends the
   // program (exit code 1) with the silent abort.
@@ -576,7 +445,7 @@ void TFSDM::DataModuleCreate() {
     QString hata;
     try {
       DB->EnsureConnected();
-      BaslangicIsleminde(ilkAdimlar);
+      BaslangicIsleminde([this] { IlkAdimlar(); });
       break;
     } catch (const EDatabaseError& e) {
       if (!SirketVeritabaniKullanilamaz(e)) throw;
@@ -587,49 +456,234 @@ void TFSDM::DataModuleCreate() {
     BaslangicHatasiniBildir(hata);
     VeriKaynagiSecVeyaCik(*DB, hata);
   }
-  iniVarsayilanlari.reset();
-  // 29: its error box ends the start-up here
-  DilDeposunuHazirla();
-  BaslangicIsleminde([&] {
-    // 30
-    if (SQLServerModu) MenuTablolariYarat();
-    // 31
-    UzunSQLLogAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0")));
-    {
-      bool ok = false;
-      const int lim = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"),
-                                QStringLiteral("3"))
-                          .toInt(&ok);
-      UzunSQLAltLimit = ok ? lim : 3;
-    }
-    // 32
-    ConfigOku(QStringLiteral("Otel"), QStringLiteral("Hotel Database Name"), QString());
-    // 33
-    ListelerKoyu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
-                                   QStringLiteral("0")));
-    // 34
-    ConfigOku(QStringLiteral("Deveve Indexleri"),
-              QStringLiteral("Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme Ekrani Gelsin"),
-              QStringLiteral("0"));
-    // 35
-    quietly([] {
-      if (!CeviriAktif && isOne(ConfigOku(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1")))) {
-        const QString f = Paths::local(QStringLiteral("DB\\Turkce.ini"));
-        if (QFileInfo::exists(f)) yerellestirmeDosyasiYukle(f);
-      }
-    });
-    // 36
-    GorunumuAyarla();
-    // 37
-    ConfigOku(QStringLiteral("EFaturaEnt"), QStringLiteral("Entegratör Kullanılıyor"), QStringLiteral("0"));
-    ConfigOku(QStringLiteral("EFatura"), QStringLiteral("EFatura Calisma Yontemi (0=Yok,1=Entegrator,2=Portal,3=DirekEnt)"),
-              QStringLiteral("0"));
-    // 38
-    SemsiTakvimAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
-    // 39
-    GridEnterIleYenile =
-        isOne(ConfigOku(QStringLiteral("StdList"), QStringLiteral("Gridde Enter ile Yenile çalışsın"), QStringLiteral("0")));
+}
+
+// Steps 3 to 28. The writes of the start-up (first-run defaults, missing tables, the family
+// rows) go in short transactions that take the writer lock at once; the language tables of
+// the setup database are prepared between them, never while the attached setup file is
+// locked.
+void TFSDM::IlkAdimlar() {
+  CerceveTablolariniHazirla();
+  // 4, 5
+  BekleKapat();
+  YetkiFormEki(QStringLiteral(" FORM "));
+  MakineBilgileriniOku();
+  CiktiVeMenuAyarlariniOku();
+  IsTarihiniOku();
+  YerelParaBiriminiHazirla();
+  DilVeKlasorleriHazirla();
+  SifreAyariniBirlestir();
+  SifrelerSifreliOku();
+  RaporVeListeAyarlariniOku();
+  // 28
+  ErisimVeOtelTablolariniYarat();
+}
+
+// 3: the framework's settings, change-log and form tables are made when the database lacks
+// them, then the audit view.
+void TFSDM::CerceveTablolariniHazirla() {
+  StdTables::CreateMissing(*DB, {StdTables::Config(), StdTables::Log(), StdTables::Formlar(), StdTables::FormDetay()});
+  // The settings of the start-up (and the rest of the run) in one query, not one each.
+  ConfigHepsiniOku();
+  LogListesiYarat(*DB);
+  LogIndexleriYarat(*DB);
+}
+
+// 6, 7
+void TFSDM::MakineBilgileriniOku() {
+  quietly([] { WindowsKullanicisi = Host::userName().left(30); });
+  quietly([] { HostAdi = Host::hostName(); });  // the address is read when first asked
+}
+
+// 8 to 12
+void TFSDM::CiktiVeMenuAyarlariniOku() {
+  // 8
+  ExcelArkaplanRenkleri = isOne(ConfigOku(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
+                                          QStringLiteral("1")));
+  // 9
+  ListeCiktiTuru = PCConfigOku(QStringLiteral("Printer"),
+                               QStringLiteral("Listeden Çıktı Türü (0:EkranI 1:EkranII 2:Excel 3:Dosya 5:XML 9:Yazici)"),
+                               QStringLiteral("0"))
+                       .toInt();
+  // 10
+  MenuSahibi = isOne(ConfigOku(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
+                               QStringLiteral("0")))
+                   ? WindowsKullanicisi
+                   : BilgisayarAdi();
+  // 11
+  KonfigurasyonGoster = isOne(ConfigOku(QStringLiteral("Sistem"),
+                                        QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
+                                        QStringLiteral("0")));
+  // 12
+  quietly([this] {
+    const QString mnu = Paths::local(QStringLiteral("MNU"));
+    Paths::ensureFolder(mnu);
+    MenuDosyasi = mnu + QLatin1Char('/') + MenuSahibi + QStringLiteral(".MNU");
   });
+}
+
+// 13: a company without the front office's date table gets to the login; the desk names
+// the missing tables there in one message.
+void TFSDM::IsTarihiniOku() {
+  if (!ProgramTarihiGeceDegissin || PTarihTablosuVar(*DB)) ProgramTarihi();
+}
+
+// 14: a company without the currency table (the desk's demo) is asked, not made to fail
+void TFSDM::YerelParaBiriminiHazirla() {
+  quietly([this] {
+    YerelParaKodu = ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Kodu"), QStringLiteral("TL")).toUpper();
+    AnaParaBirimi = ConfigOku(QStringLiteral("TL"), QStringLiteral("Ana Para Birimi"), QStringLiteral("TL"));
+    if (!TabloVar(QStringLiteral("DOVIZ"), DB)) return;
+    QSqlQuery q = DB->Exec(QStringLiteral("SELECT KODU FROM DOVIZ WHERE KODU=") + SQLTirnak(YerelParaKodu));
+    if (!q.next())
+      DB->Exec(QStringLiteral("INSERT INTO DOVIZ (KODU,ADI) VALUES (") + SQLTirnak(YerelParaKodu) + QLatin1Char(',') +
+               SQLTirnak(QStringLiteral("TURK LIRASI")) + QLatin1Char(')'));
+  });
+}
+
+// 15, 16
+void TFSDM::DilVeKlasorleriHazirla() {
+  // 15
+  if (ProgramDili.isEmpty()) ProgramDili = QStringLiteral("tr");
+  CeviriAktif = ProgramDili != QLatin1String("tr");
+  // 16
+  quietly([] {
+    Paths::ensureFolder(Paths::local(RPRKlasorAdi));
+    Paths::ensureFolder(Paths::local(QStringLiteral("Tsr")));
+    Paths::ensureFolder(Paths::local(QStringLiteral("Users")));
+  });
+}
+
+// 17: one family-wide row for the password-scrambling switch; any program's "1" survives.
+void TFSDM::SifreAyariniBirlestir() {
+  if (DB->engine() == SqlEngine::SqlServer) {
+    const QString nl = QStringLiteral("\n\r");
+    const QStringList pieces = {
+        QStringLiteral(" DECLARE @VALUESTR NVARCHAR(10) "),
+        QStringLiteral(" SELECT TOP 1 @VALUESTR = VALUESTR FROM CONFIG WHERE SECTIONSTR='Sistem' AND KEYNAME ='Kullanici "
+                       "Sifreleri Sifreli' AND VALUESTR='1' "),
+        QString(),
+        QStringLiteral(" DELETE FROM CONFIG WHERE  PROGNAME <> 'NORVANE' AND SECTIONSTR='Sistem' AND KEYNAME ='Kullanici "
+                       "Sifreleri Sifreli' "),
+        QString(),
+        QStringLiteral("  IF NOT EXISTS (SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND SECTIONSTR='Sistem' AND "
+                       "KEYNAME ='Kullanici Sifreleri Sifreli') "),
+        QStringLiteral("     INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT 'NORVANE','Sistem','Kullanici "
+                       "Sifreleri Sifreli',ISNULL(@VALUESTR,'0') ")};
+    DB->Exec(pieces.join(nl));
+  } else {
+    const QString cond = QStringLiteral("SECTIONSTR='Sistem' AND KEYNAME ='Kullanici Sifreleri Sifreli'");
+    const bool began = DB->StartTrans();
+    try {
+      QSqlQuery q = DB->Exec(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE ") + cond +
+                             QStringLiteral(" AND VALUESTR='1' LIMIT 1"));
+      const QString v = q.next() ? q.value(0).toString() : QStringLiteral("0");
+      q.finish();
+      DB->Exec(QStringLiteral("DELETE FROM CONFIG WHERE PROGNAME <> 'NORVANE' AND ") + cond);
+      DB->Exec(QStringLiteral("INSERT INTO CONFIG (PROGNAME,SECTIONSTR,KEYNAME,VALUESTR) SELECT 'NORVANE','Sistem',"
+                              "'Kullanici Sifreleri Sifreli',") +
+               SQLTirnak(v) +
+               QStringLiteral(" WHERE NOT EXISTS (SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND ") + cond +
+               QLatin1Char(')'));
+      if (began) DB->CommitTrans();
+    } catch (...) {
+      if (began) DB->RollbackTrans();
+      throw;
+    }
+  }
+}
+
+// 18
+void TFSDM::SifrelerSifreliOku() {
+  QSqlQuery q = DB->Exec(QStringLiteral("SELECT VALUESTR FROM CONFIG WHERE PROGNAME='NORVANE' AND SECTIONSTR='Sistem' "
+                                        "AND KEYNAME ='Kullanici Sifreleri Sifreli' "));
+  SifrelerSifreli = q.next() && q.value(0).toString().trimmed().toInt() == 1;
+}
+
+// 19 to 27
+void TFSDM::RaporVeListeAyarlariniOku() {
+  // 19
+  OtelKoduGetir(OtelKodu);
+  // 20
+  RaporStandartUnvan2 = DatabaseIniOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
+  // 21
+  RaporSQLFiltreliGoster = isOne(ConfigOku(QStringLiteral("Rapor Tasarım"),
+                                           QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"),
+                                           QStringLiteral("0")));
+  OzelYetkinizYokMesaji = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
+  // 22
+  YetkiKontrolAktif = true;
+  ParametreleriHafizadaTut = true;
+  ParametreleriHafizadaTut =
+      isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"), QStringLiteral("1")));
+  // 23
+  ListelerdeStdKayitSayisi =
+      ConfigOku(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000"));
+  // 24
+  LogTutmaAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1"))) &&
+                  DB->eUserCode.isEmpty();
+  // 25
+  FormAdiKaydetModu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0")));
+  MizanBakiyeFarkli = isOne(ConfigOku(QStringLiteral("Genel Tanimlar"),
+                                      QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"), QStringLiteral("0")));
+  EkranCiktisiKilitli = isOne(ConfigOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
+                                        QStringLiteral("1")));
+  // 26: read so that their rows exist
+  ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), QStringLiteral("2"));
+  ConfigOku(QStringLiteral("Fatura"), QStringLiteral("Tutar alanlari kusurat basamak sayisi"), QStringLiteral("2"));
+  ConfigOku(QStringLiteral("TL"), QStringLiteral("Borc Gosterim Simgesi"), QStringLiteral("B"));
+  ConfigOku(QStringLiteral("TL"), QStringLiteral("Alacak Gosterim Simgesi"), QStringLiteral("A"));
+  // 27
+  const QString mdi = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1"));
+  MDISistemAktif = mdi.isEmpty() || isOne(mdi);
+}
+
+// Steps 30 to 39, after the language tables.
+void TFSDM::SonAyarlariOku() {
+  // 30
+  if (SQLServerModu) MenuTablolariYarat();
+  UzunSQLAyarlariniOku();
+  // 32
+  ConfigOku(QStringLiteral("Otel"), QStringLiteral("Hotel Database Name"), QString());
+  GorunumAyarlariniOku();
+  // 37
+  ConfigOku(QStringLiteral("EFaturaEnt"), QStringLiteral("Entegratör Kullanılıyor"), QStringLiteral("0"));
+  ConfigOku(QStringLiteral("EFatura"), QStringLiteral("EFatura Calisma Yontemi (0=Yok,1=Entegrator,2=Portal,3=DirekEnt)"),
+            QStringLiteral("0"));
+  // 38
+  SemsiTakvimAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
+  // 39
+  GridEnterIleYenile =
+      isOne(ConfigOku(QStringLiteral("StdList"), QStringLiteral("Gridde Enter ile Yenile çalışsın"), QStringLiteral("0")));
+}
+
+// 31
+void TFSDM::UzunSQLAyarlariniOku() {
+  UzunSQLLogAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0")));
+  bool ok = false;
+  const int lim =
+      ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"), QStringLiteral("3")).toInt(&ok);
+  UzunSQLAltLimit = ok ? lim : 3;
+}
+
+// 33 to 36: the look of lists, the grid's Turkish texts and the skin
+void TFSDM::GorunumAyarlariniOku() {
+  // 33
+  ListelerKoyu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
+                                 QStringLiteral("0")));
+  // 34
+  ConfigOku(QStringLiteral("Deveve Indexleri"),
+            QStringLiteral("Iliskisel veritabani (Foreign Key) hatalarinin tumunde Duzeltme Ekrani Gelsin"),
+            QStringLiteral("0"));
+  // 35
+  quietly([] {
+    if (!CeviriAktif && isOne(ConfigOku(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1")))) {
+      const QString f = Paths::local(QStringLiteral("DB\\Turkce.ini"));
+      if (QFileInfo::exists(f)) yerellestirmeDosyasiYukle(f);
+    }
+  });
+  // 36
+  GorunumuAyarla();
 }
 
 void TFSDM::BaslangicIsleminde(const std::function<void()>& steps) {

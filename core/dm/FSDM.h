@@ -5,11 +5,13 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class TNorvaneDB;
 class TDDSet;
 class TDataSource;
 class Para;
+class IniVarsayilanKapsami;
 
 class TFSDM : public QObject {
   Q_OBJECT
@@ -174,6 +176,23 @@ class TFSDM : public QObject {
 
  private:
   void VeriSetleriniYarat();
+  // The steps of DataModuleCreate, in their order.
+  void BaslangicDegerleriniKoy();
+  void BaglantiAyarlariniYukle(std::optional<IniVarsayilanKapsami>& iniVarsayilanlari);
+  void SirketVeritabaniniAc(std::optional<IniVarsayilanKapsami>& iniVarsayilanlari);
+  void IlkAdimlar();
+  void CerceveTablolariniHazirla();
+  void MakineBilgileriniOku();
+  void CiktiVeMenuAyarlariniOku();
+  void IsTarihiniOku();
+  void YerelParaBiriminiHazirla();
+  void DilVeKlasorleriHazirla();
+  void SifreAyariniBirlestir();
+  void SifrelerSifreliOku();
+  void RaporVeListeAyarlariniOku();
+  void SonAyarlariOku();
+  void UzunSQLAyarlariniOku();
+  void GorunumAyarlariniOku();
   void TransLogBitir(TNorvaneDB& db, const QString& sonuc, const QString& error);
   void BaslangicIsleminiBitir(bool commit, bool raise);
 

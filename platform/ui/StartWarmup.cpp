@@ -81,7 +81,21 @@ StartWarmup::StartWarmup() {
 }
 
 void StartWarmup::runLibraries() {
-  LoadLibraries();
+  struct Done {
+    StartWarmup* w;
+    // Also when the work raised: the main thread then meets the failure itself.
+    ~Done() {
+      {
+        const std::lock_guard<std::mutex> held(w->lock_);
+        w->librariesDone_ = true;
+      }
+      w->changed_.notify_all();
+    }
+  };
+  {
+    const Done done{this};
+    LoadLibraries();
+  }
   std::unique_lock<std::mutex> held(lock_);
   changed_.wait(held, [this] { return step_ != Step::Waiting; });
   if (step_ != Step::Fonts) return;
@@ -100,6 +114,12 @@ void StartWarmup::applicationReady() {
     driver_ = startElsewhere(&StartWarmup::LoadSqliteDriver);
   } catch (const std::system_error&) {
   }
+}
+
+void StartWarmup::fontConfigReady() {
+  std::unique_lock<std::mutex> held(lock_);
+  if (!libraries_.joinable()) return;  // no thread: the main thread makes it
+  changed_.wait(held, [this] { return librariesDone_; });
 }
 
 void StartWarmup::wait() {

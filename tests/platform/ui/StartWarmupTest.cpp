@@ -8,6 +8,8 @@
 #include <cstring>
 #include <link.h>
 
+#include <fontconfig/fontconfig.h>
+
 #include "platform/ui/StartWarmup.h"
 
 namespace {
@@ -48,6 +50,21 @@ TEST(StartWarmup, LoadsTheDriverOnlyOnceTheApplicationCameAndLeavesNothing) {
     EXPECT_TRUE(q.next());
   }
   QSqlDatabase::removeDatabase(QStringLiteral("after-warmup"));
+}
+
+// The main thread's wait for fontconfig's configuration: it returns in every order of the
+// calls (before and after the application object, after the threads ended, twice), and the
+// configuration is there when it does.
+TEST(StartWarmup, TheWaitForTheFontConfigurationReturnsInEveryOrder) {
+  for (int order = 0; order < 3; ++order) {
+    SCOPED_TRACE(order);
+    StartWarmup w;
+    if (order == 1) w.applicationReady();
+    if (order == 2) w.wait();
+    w.fontConfigReady();
+    w.fontConfigReady();
+    EXPECT_NE(FcConfigGetCurrent(), nullptr);
+  }
 }
 
 }  // namespace
