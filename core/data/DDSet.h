@@ -134,6 +134,10 @@ class TDDSet : public QObject {
   // it now, in one statement, without the other columns, the windows or the cursor. False,
   // with nothing done, for any other dataset: walk its rows then.
   bool WalkColumns(const QStringList& fieldNames, const std::function<void(const QVector<QVariant>&)>& fn);
+  // The same for every field, in the list's order: fn gets each row's values (one per
+  // field, as value() gives them), valid during the call. False, with nothing done, where
+  // WalkColumns would be, or when a field is not a data field.
+  bool WalkRows(const std::function<void(const QVector<QVariant>&)>& fn);
   // Rows the buffer holds now, and in how many windows (0 when not windowed).
   int RowsHeld() const;
   int WindowsHeld() const;
