@@ -105,7 +105,7 @@ void ListeExcel100k(benchmark::State& st) {
   o.afterOurs = [&] { emptyFolder(folder); };
   o.afterRaw = [&] { emptyFolder(folder); };
   Bench::Compare(st, [&] { ListeExceleAktar(&ds, QStringLiteral("Bench")); }, raw, o);
-  st.SetLabel("libxlsxwriter loop over the same cells (target 1.5x)");
+  st.SetLabel("libxlsxwriter loop over the same cells (target 1.3x)");
 }
 
 // ---------------------------------------------------------------- CSV
@@ -127,28 +127,61 @@ void Csv1m(benchmark::State& st) {
     ds.Open();
     CSVKaydet(folder + QStringLiteral("bench"), &ds);
   };
+  // The raw side writes the bytes the user gets: the byte-order mark, the names line, each
+  // value quoted with its quotes doubled and ';' after it, an amount with the decimal comma.
   auto raw = [&] {
     FILE* f = std::fopen(rawPath.constData(), "wb");
     sqlite3_stmt* s = stmt.get();
     sqlite3_reset(s);
     const int n = sqlite3_column_count(s);
+    std::string line;
+    auto quoted = [&](const char* t, bool comma) {
+      line += '"';
+      for (; t && *t; ++t) {
+        if (*t == '"') line += '"';
+        line += comma && *t == '.' ? ',' : *t;
+      }
+      line += "\";";
+    };
+    std::fputs("\xEF\xBB\xBF", f);
+    for (int c = 0; c < n; ++c) quoted(sqlite3_column_name(s, c), false);
+    line += '\n';
     int rows = 0;
     while (sqlite3_step(s) == SQLITE_ROW) {
-      for (int c = 0; c < n; ++c) {
-        const unsigned char* t = sqlite3_column_text(s, c);
-        std::fprintf(f, "\"%s\";", t ? reinterpret_cast<const char*>(t) : "");
+      for (int c = 0; c < n; ++c)
+        quoted(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_type(s, c) == SQLITE_FLOAT);
+      line += '\n';
+      if (line.size() >= (1u << 20)) {
+        std::fwrite(line.data(), 1, line.size(), f);
+        line.clear();
       }
-      std::fputc('\n', f);
       ++rows;
     }
+    std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
     if (rows != ScaledDatabase::kMoneyRows) throw EError(QStringLiteral("%1 rows").arg(rows));
   };
+  // Both sides write the same file.
+  ours();
+  raw();
+  {
+    QFile a(folder + QStringLiteral("BENCH.csv")), b(QString::fromUtf8(rawPath));
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+      throw EError(QStringLiteral("a CSV file is missing"));
+    for (qint64 line = 1; !a.atEnd() || !b.atEnd(); ++line) {
+      const QByteArray x = a.readLine(), y = b.readLine();
+      if (x != y)
+        throw EError(QStringLiteral("the raw side writes other bytes, line %1: %2 / %3")
+                         .arg(line)
+                         .arg(QString::fromUtf8(x), QString::fromUtf8(y)));
+    }
+  }
+  emptyFolder(folder);
   Bench::CompareOptions o = Bench::Batch(1, true);
   o.afterOurs = [&] { emptyFolder(folder); };
   o.afterRaw = [&] { emptyFolder(folder); };
   Bench::Compare(st, ours, raw, o);
-  st.SetLabel("sqlite3 step of the same SELECT into fprintf (target 3x)");
+  st.SetLabel("sqlite3 step of the same SELECT into the same bytes (target 1.5x)");
 }
 
 // ---------------------------------------------------------------- raw printer
@@ -201,7 +234,7 @@ void DosCikti100k(benchmark::State& st) {
   Bench::CompareOptions o = Bench::Batch(3, true);
   o.afterOurs = [&] { emptyFolder(jobs.path()); };
   Bench::Compare(st, ours, raw, o);
-  st.SetLabel("QStringEncoder and one write of the same lines (target 2x)");
+  st.SetLabel("QStringEncoder and one write of the same lines (target 1.3x)");
 }
 
 [[maybe_unused]] static const auto* r1 = Bench::Case("ListeExceleAktar of 100,000 rows x 10", ListeExcel100k, 3);

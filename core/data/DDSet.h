@@ -139,6 +139,10 @@ class TDDSet : public QObject {
   // value goes to other (its position in fieldNames, the value as the field gives it).
   bool WalkAmounts(const QStringList& fieldNames, const std::function<void(const Para*)>& fn,
                    const std::function<Para(int, const QVariant&)>& other);
+  // The same for every field, in the list's order: fn gets each row's values (one per
+  // field, as value() gives them), valid during the call. False, with nothing done, where
+  // WalkColumns would be, or when a field is not a data field.
+  bool WalkRows(const std::function<void(const QVector<QVariant>&)>& fn);
   // Rows the buffer holds now, and in how many windows (0 when not windowed).
   int RowsHeld() const;
   int WindowsHeld() const;

@@ -111,6 +111,41 @@ bool TDDSet::WalkAmounts(const QStringList& fieldNames, const std::function<void
   return true;
 }
 
+bool TDDSet::WalkRows(const std::function<void(const QVector<QVariant>&)>& fn) {
+  Impl& i = *d;
+  if (!i.win || !i.winQuery || !i.conn || state() != dsBrowse || !eTop.trimmed().isEmpty()) return false;
+  const int n = FieldCount();
+  QStringList columns;
+  std::vector<bool> conv(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    TField* f = Fields(k);
+    if (f->FieldKind != fkData) return false;
+    columns << f->FieldName();
+    conv[static_cast<size_t>(k)] = i.converted(k);
+  }
+  const TWindowQuery::Statement s = i.winQuery->Ordered(columns);
+  const Scanned sc = scanMarkers(s.sql);
+  QVariantList binds = i.markerBinds(sc.markers, nullptr);
+  binds << s.binds;
+  TSqlCursor c = i.conn->Query(sc.sql, binds, CommandTimeout);
+  // The driver's values read into slots kept from row to row (a text keeps its room);
+  // the converted fields' values beside them.
+  QVector<QVariant> values(n), raw(n);
+  while (c.next()) {
+    for (int k = 0; k < n; ++k) {
+      if (!conv[static_cast<size_t>(k)]) {
+        c.valueInto(k, values[k]);
+        continue;
+      }
+      c.valueInto(k, raw[k]);
+      values[k] = TField::VariantIsNull(raw[k]) ? raw[k] : i.fromServer(k, raw[k]);
+    }
+    fn(values);
+  }
+  c.finish();
+  return true;
+}
+
 qint64 TDDSet::Impl::scalar(const TWindowQuery::Statement& s) {
   const Scanned sc = scanMarkers(s.sql);
   QVariantList binds = markerBinds(sc.markers, nullptr);

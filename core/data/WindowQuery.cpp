@@ -25,6 +25,12 @@ TWindowQuery::Statement TWindowQuery::Columns(const QStringList& columns) const 
   return {QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + from(), {}};
 }
 
+TWindowQuery::Statement TWindowQuery::Ordered(const QStringList& columns) const {
+  Statement s = Columns(columns);
+  s.sql += orderBy();
+  return s;
+}
+
 TWindowQuery::Statement TWindowQuery::Page(qint64 offset, int rows) const {
   return {QStringLiteral("SELECT *") + from() + orderBy() + d_.pageClause(), {offset, rows}};
 }

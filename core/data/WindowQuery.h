@@ -34,6 +34,8 @@ class TWindowQuery {
   Statement Count() const;
   // These columns of every row of the list, in no order.
   Statement Columns(const QStringList& columns) const;
+  // These columns of every row of the list, in the list's order.
+  Statement Ordered(const QStringList& columns) const;
   // rows rows from offset on.
   Statement Page(qint64 offset, int rows) const;
   // The first rows rows after the row whose order values (one per key, bind form) are

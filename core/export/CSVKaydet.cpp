@@ -135,8 +135,21 @@ QString CSVKaydet(const QString& fileName, TDDSet* ds) {
   std::vector<TField*> fields;
   for (int k = 0; k < n; ++k) fields.push_back(ds->Fields(k));
   const int gizli = gezinti.gizliAlan();
+  auto yaz = [&] {
+    if (f.write(out) != out.size()) throw EError(SafeFile::message(QDir::toNativeSeparators(path), f.errorString()));
+    out.resize(0);  // the buffer's room kept
+  };
+  // A list read in windows goes in one statement, in its order, without its windows or
+  // cursor; a list that may hold a secret goes row by row, masked.
+  const bool walked = gizli < 0 && ds->WalkRows([&](const QVector<QVariant>& vals) {
+    for (int k = 0; k < n; ++k) deger(out, *fields[size_t(k)], vals.at(k));
+    out += '\n';
+    if (out.size() >= kTampon) yaz();
+    gezinti.ilerle();
+  });
   bool masked = false;
-  for (ds->First(); !ds->Eof(); ds->Next()) {
+  if (!walked) ds->First();
+  for (; !walked && !ds->Eof(); ds->Next()) {
     const QVector<QVariant>* vals = ds->CurrentValues();
     if (vals && vals->size() < n) vals = nullptr;
     for (int k = 0; k < n; ++k) {
@@ -151,10 +164,7 @@ QString CSVKaydet(const QString& fileName, TDDSet* ds) {
       else alan(out, fields[size_t(k)]->DisplayText());
     }
     out += '\n';
-    if (out.size() >= kTampon) {
-      if (f.write(out) != out.size()) throw EError(SafeFile::message(QDir::toNativeSeparators(path), f.errorString()));
-      out.resize(0);  // the buffer's room kept
-    }
+    if (out.size() >= kTampon) yaz();
     gezinti.ilerle();
   }
   if (f.write(out) != out.size() || !f.commit())

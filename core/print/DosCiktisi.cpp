@@ -49,6 +49,32 @@ class KodTablosu {
       : name_(name.toLatin1()), bytes_(65536, -1), enc_(name_.constData()), dec_(name_.constData()) {}
   bool valid() const { return enc_.isValid() && dec_.isValid(); }
 
+  // Writes the text's bytes at w, one byte per unit, and moves w past them. False (w as
+  // it was) when a unit takes more than one byte: the caller goes the slow way.
+  bool put(char*& w, const QString& text) {
+    char* p = w;
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = u + text.size();
+    while (u < end) {
+      const char16_t c = *u++;
+      if (c < 0x80) {
+        *p++ = char(c);
+        continue;
+      }
+      if (QChar::isSurrogate(c)) {
+        *p++ = '?';
+        if (QChar::isHighSurrogate(c) && u < end && QChar::isLowSurrogate(*u)) ++u;
+        continue;
+      }
+      int16_t& b = bytes_[c];
+      if (b == -1) b = find(c);
+      if (b < 0) return false;
+      *p++ = char(b);
+    }
+    w = p;
+    return true;
+  }
+
   // Appends the text's bytes; `out` has room reserved for one byte per unit.
   void append(QByteArray& out, const QString& text) {
     const qsizetype start = out.size();
@@ -180,10 +206,19 @@ QByteArray DosCiktisiKodla(const QStringList& lines, const QString& codePage) {
   }
   qsizetype size = 0;
   for (const QString& l : lines) size += l.size() + 2;
-  QByteArray out;
-  out.reserve(size);
-  for (const QString& l : lines) {
-    t->append(out, l);
+  // One byte a unit, written straight into the sized buffer; from the first unit of more
+  // than one byte on, line by line.
+  QByteArray out(size, Qt::Uninitialized);
+  char* w = out.data();
+  qsizetype k = 0;
+  for (; k < lines.size(); ++k) {
+    if (!t->put(w, lines[k])) break;
+    *w++ = '\r';
+    *w++ = '\n';
+  }
+  out.resize(w - out.constData());
+  for (; k < lines.size(); ++k) {
+    t->append(out, lines[k]);
     out += "\r\n";
   }
   return out;

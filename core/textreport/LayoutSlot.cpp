@@ -36,18 +36,37 @@ QList<TYuva> YuvalariBul(const QString& line) {
   return out;
 }
 
-QString YuvayaSigdir(QString value, int width, THiza hiza) {
-  for (QChar& ch : value)
-    if (ch == QLatin1Char('[') || ch == QLatin1Char(']')) ch = QLatin1Char(' ');
-  if (value.size() >= width) return value.left(width);
-  const int free = width - int(value.size());
-  switch (hiza) {
-    case THiza::Sag: return QString(free, QLatin1Char(' ')) + value;
-    case THiza::Orta: {
-      const int front = (free + 1) / 2;
-      return QString(front, QLatin1Char(' ')) + value + QString(free - front, QLatin1Char(' '));
-    }
-    case THiza::Sol: break;
+namespace {
+
+// The fitted value's characters written from w on (width of them).
+void sigdir(char16_t* w, QStringView value, int width, THiza hiza) {
+  const int n = int(qMin<qsizetype>(value.size(), width));
+  const int free = width - n;
+  const int front = hiza == THiza::Sag ? free : hiza == THiza::Orta ? (free + 1) / 2 : 0;
+  char16_t* p = w;
+  for (int k = 0; k < front; ++k) *p++ = u' ';
+  const char16_t* u = reinterpret_cast<const char16_t*>(value.data());
+  for (int k = 0; k < n; ++k) {
+    const char16_t c = u[k];
+    *p++ = c == u'[' || c == u']' ? u' ' : c;
   }
-  return value + QString(free, QLatin1Char(' '));
+  for (int k = front + n; k < width; ++k) *p++ = u' ';
+}
+
+}  // namespace
+
+QString YuvayaSigdir(QString value, int width, THiza hiza) {
+  // A text made once at its width, the value not copied first; no width keeps it whole.
+  if (width < 0) width = int(value.size());
+  QString out(width, Qt::Uninitialized);
+  sigdir(reinterpret_cast<char16_t*>(out.data()), value, width, hiza);
+  return out;
+}
+
+void YuvayaYaz(QString& line, qsizetype at, int width, QStringView value, THiza hiza) {
+  if (width < 0 || at < 0 || at + width > line.size()) {
+    line.replace(at, width, YuvayaSigdir(value.toString(), width, hiza));
+    return;
+  }
+  sigdir(reinterpret_cast<char16_t*>(line.data()) + at, value, width, hiza);
 }

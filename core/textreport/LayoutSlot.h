@@ -28,3 +28,5 @@ enum class THiza { Sol, Sag, Orta };
 // The value fitted to width: brackets become blanks, a longer value is cut, a shorter
 // one padded (centred: the larger half of the free width in front).
 QString YuvayaSigdir(QString value, int width, THiza hiza);
+// The same written over line's characters at..at + width (the slot), in place.
+void YuvayaYaz(QString& line, qsizetype at, int width, QStringView value, THiza hiza);

@@ -130,7 +130,7 @@ QString TListeCiktisi::sabitAlanlariDoldur(const QString& line) {
     } else if (numeric) {
       if (const auto d = MetinSayisi(value)) value = MetinSayiYaz(*d, fieldDecimals);
     }
-    out.replace(y.bas, y.genislik, YuvayaSigdir(value, y.genislik, hiza));
+    YuvayaYaz(out, y.bas, y.genislik, value, hiza);
   }
   return out;
 }

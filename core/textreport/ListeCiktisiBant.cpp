@@ -273,7 +273,7 @@ QString TListeCiktisi::toplamSatiri(const std::vector<Para>& toplam, bool grand,
       const Para v = eksiSatir ? MetinCikar(toplam[k], satir_.v[k]) : toplam[k];
       text = toplamYaz(int(k), v);
     }
-    r.replace(b.y.bas, b.y.genislik, YuvayaSigdir(text, b.y.genislik, THiza::Sag));
+    YuvayaYaz(r, b.y.bas, b.y.genislik, text, THiza::Sag);
   }
   return r;
 }
@@ -283,7 +283,7 @@ void TListeCiktisi::grupSonuYaz(bool sonunda) {
   if (!oncekiGrup_.isEmpty()) {
     out_ << QLatin1Char(' ') + QString(qMax(0, len - 3), QLatin1Char('_')) + QLatin1Char('_');
     QString t = toplamSatiri(grup_.v, false, true);
-    t.replace(0, qMin<qsizetype>(12, t.size()), QString::asprintf(" Adet : %4d", grupSayac_));
+    t.replace(0, qMin<qsizetype>(12, t.size()), QStringLiteral(" Adet : ") + QString::number(grupSayac_).rightJustified(4));
     ekle(t);
     out_ << QString();
   }
@@ -307,7 +307,7 @@ void TListeCiktisi::altGrupSonuYaz(bool sonunda, const QString& kelime) {
   if (!oncekiAlt_.isEmpty() && kelime != QLatin1String("No Toplam")) {
     out_ << QStringLiteral("   ") + QString(qMax(0, len - 1 - 3), QLatin1Char('.'));
     QString t = toplamSatiri(alt_.v, false, true);
-    t.replace(0, qMin<qsizetype>(12, t.size()), QString::asprintf("   Adet:%4d", altSayac_));
+    t.replace(0, qMin<qsizetype>(12, t.size()), QStringLiteral("   Adet:") + QString::number(altSayac_).rightJustified(4));
     ekle(t);
     out_ << QString();
   }
@@ -365,6 +365,10 @@ void TListeCiktisi::bantIsle(const QString& bandLine) {
       QString R = T_;
       for (size_t k = 0; k < yuvalar_.size(); ++k) {
         const BantYuvasi& b = yuvalar_[k];
+        if (int(k) != grupYuva_ && int(k) != altGrupYuva_) {  // no text of its own needed
+          YuvayaYaz(R, b.y.bas, b.y.genislik, satirDegeri(int(k), sayac_ == 0), b.hiza);
+          continue;
+        }
         const QString printed = YuvayaSigdir(satirDegeri(int(k), sayac_ == 0), b.y.genislik, b.hiza);
         R.replace(b.y.bas, b.y.genislik, printed);
         if (int(k) == grupYuva_ && printed != oncekiGrup_) {

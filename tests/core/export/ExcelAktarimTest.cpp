@@ -302,36 +302,44 @@ TEST_F(ExcelAktarim, CsvOfAListReadInWindowsIsEveryFieldsTextByteForByte) {
                     "ELSE printf('2026-03-%02d 10:%02d:05', 1 + I % 28, I % 60) END, "
                     "I % 3 = 0, CASE WHEN I % 6 = 0 THEN NULL ELSE I / 8.0 END, "
                     "CASE I % 3 WHEN 0 THEN I WHEN 1 THEN 'k' || I ELSE NULL END FROM N"));
-  TDDSet whole;
-  whole.CommandText = "SELECT * FROM C ORDER BY ID";
-  whole.Open();
-  QByteArray expected("\xEF\xBB\xBF");
-  auto quoted = [&](QString t) { expected += '"' + t.replace('"', QStringLiteral("\"\"")).toUtf8() + "\";"; };
-  for (int k = 0; k < whole.FieldCount(); ++k) quoted(whole.Fields(k)->FieldName());
-  expected += '\n';
-  for (whole.First(); !whole.Eof(); whole.Next()) {
-    for (int k = 0; k < whole.FieldCount(); ++k) quoted(whole.Fields(k)->DisplayText());
+  // In the list's order, the key after it running the last column's way.
+  for (const auto& [order, whole_order] : {std::pair{QStringLiteral("ID"), QStringLiteral("ID")},
+                                           std::pair{QStringLiteral("TUTAR DESC"), QStringLiteral("TUTAR DESC, ID DESC")}}) {
+    SCOPED_TRACE(order.toStdString());
+    TDDSet whole;
+    whole.CommandText = "SELECT * FROM C ORDER BY " + whole_order;
+    whole.Open();
+    QByteArray expected("\xEF\xBB\xBF");
+    auto quoted = [&](QString t) { expected += '"' + t.replace('"', QStringLiteral("\"\"")).toUtf8() + "\";"; };
+    for (int k = 0; k < whole.FieldCount(); ++k) quoted(whole.Fields(k)->FieldName());
     expected += '\n';
+    for (whole.First(); !whole.Eof(); whole.Next()) {
+      for (int k = 0; k < whole.FieldCount(); ++k) quoted(whole.Fields(k)->DisplayText());
+      expected += '\n';
+    }
+    whole.SetRecNo(4);
+    const QString fourth = whole.FieldByName("AD")->AsString();
+    TDDSet w;
+    w.eTableName = "C";
+    w.eOrder = order;
+    w.eWindowRows = 7;
+    w.eWindowsKept = 2;
+    w.Open();
+    ASSERT_TRUE(w.Windowed());
+    w.SetRecNo(4);
+    const QVariant held = w.FieldByName("AD")->Value();  // a text read before the walk keeps its value
+    w.SetRecNo(250);
+    const int at = w.FieldByName("ID")->AsInteger();
+    QFile f(CSVKaydet(home.file("pencere"), &w));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray got = f.readAll();
+    EXPECT_EQ(got.count('\n'), 501);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(w.RecNo(), 250);
+    EXPECT_EQ(w.FieldByName("ID")->AsInteger(), at);
+    EXPECT_EQ(held.toString(), fourth);
+    EXPECT_LE(w.RowsHeld(), 7 * 3);
   }
-  TDDSet w;
-  w.eTableName = "C";
-  w.eOrder = "ID";
-  w.eWindowRows = 7;
-  w.eWindowsKept = 2;
-  w.Open();
-  ASSERT_TRUE(w.Windowed());
-  w.SetRecNo(4);
-  const QVariant held = w.FieldByName("AD")->Value();  // a text read before the walk keeps its value
-  w.SetRecNo(250);
-  QFile f(CSVKaydet(home.file("pencere"), &w));
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray got = f.readAll();
-  EXPECT_EQ(got.count('\n'), 501);
-  EXPECT_EQ(got, expected);
-  EXPECT_EQ(w.RecNo(), 250);
-  EXPECT_EQ(w.FieldByName("ID")->AsInteger(), 250);
-  EXPECT_EQ(held.toString(), "abcd4");
-  EXPECT_LE(w.RowsHeld(), 7 * 3);
 }
 
 TEST_F(ExcelAktarim, ListExportAsCsvWhenTheComputerAsksForIt) {

@@ -26,6 +26,7 @@
 #include "core/sql/EkKosul.h"
 #include "core/sql/SqlRoutines.h"
 #include "core/sql/TextRoutines.h"
+#include "core/textreport/LayoutSlot.h"
 #include "core/textreport/PrinterCodes.h"
 #include "core/textreport/TextReport.h"
 #include "core/textreport/TsrSablonu.h"
@@ -615,3 +616,32 @@ TEST_F(TextReport, DefaultTextLayoutOfAGrid) {
 }
 
 }  // namespace
+
+// A value in its slot: brackets blank, longer cut, shorter padded by its alignment; the
+// same written over a line's slot in place, and past a short line's end.
+TEST(YuvaSigdirma, ValuesFittedToTheirSlotsAlikeInATextAndInPlace) {
+  struct Case {
+    const char* value;
+    int width;
+    THiza hiza;
+    const char* fitted;
+  } cases[] = {
+      {"ab[c]", 7, THiza::Sol, "ab c   "}, {"abcdef", 3, THiza::Sag, "abc"}, {"ab", 5, THiza::Orta, "  ab "},
+      {"ab", 5, THiza::Sag, "   ab"},      {"", 4, THiza::Sag, "    "},      {"abc", 0, THiza::Sol, ""},
+      {"Işık", 6, THiza::Sol, "Işık  "},   {"[x]", -1, THiza::Sol, " x "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const QString v = QString::fromUtf8(c.value), fitted = QString::fromUtf8(c.fitted);
+    EXPECT_EQ(YuvayaSigdir(v, c.width, c.hiza), fitted);
+    if (c.width < 0) continue;
+    QString line = QStringLiteral("<") + QString(c.width, QLatin1Char('#')) + QStringLiteral(">");
+    const QString shared = line;
+    YuvayaYaz(line, 1, c.width, v, c.hiza);
+    EXPECT_EQ(line, QStringLiteral("<") + fitted + QStringLiteral(">"));
+    EXPECT_EQ(shared, QStringLiteral("<") + QString(c.width, QLatin1Char('#')) + QStringLiteral(">"));
+    QString shortLine = QStringLiteral("<");
+    YuvayaYaz(shortLine, 1, c.width, v, c.hiza);
+    EXPECT_EQ(shortLine, QStringLiteral("<") + fitted);
+  }
+}
