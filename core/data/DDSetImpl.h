@@ -337,8 +337,9 @@ struct TDDSet::Impl {
                     std::vector<std::unique_ptr<Row>>* reuse = nullptr);
   QVariantList markerBinds(const QStringList& markers, QVariantList* masterVals) const;
   // The cursor of WalkColumns over these fields (their indexes in *idx), or nullopt where
-  // the dataset is no list read in windows that can be walked so.
-  std::optional<TSqlCursor> columnsCursor(const QStringList& fieldNames, std::vector<int>* idx);
+  // the dataset is no list read in windows that can be walked so; `ordered` in the list's
+  // order (WalkRows).
+  std::optional<TSqlCursor> columnsCursor(const QStringList& fieldNames, std::vector<int>* idx, bool ordered = false);
   bool hasPersistent() const;
   // Installs fetched rows: fields (persistent ones matched by name, dynamic ones made
   // from the columns, reusing the objects of the last open where they agree), then rows.

@@ -38,7 +38,8 @@ int TDDSet::RowsHeld() const {
 
 int TDDSet::WindowsHeld() const { return d->win ? d->win->WindowsHeld() : 0; }
 
-std::optional<TSqlCursor> TDDSet::Impl::columnsCursor(const QStringList& fieldNames, std::vector<int>* idx) {
+std::optional<TSqlCursor> TDDSet::Impl::columnsCursor(const QStringList& fieldNames, std::vector<int>* idx,
+                                                      bool ordered) {
   // A TOP is applied in the list's order, which this statement has not.
   if (!win || !winQuery || !conn || st != dsBrowse || !q->eTop.trimmed().isEmpty()) return std::nullopt;
   QStringList columns;
@@ -48,7 +49,7 @@ std::optional<TSqlCursor> TDDSet::Impl::columnsCursor(const QStringList& fieldNa
     idx->push_back(f->Index());
     columns << f->FieldName();
   }
-  const TWindowQuery::Statement s = winQuery->Columns(columns);
+  const TWindowQuery::Statement s = ordered ? winQuery->Ordered(columns) : winQuery->Columns(columns);
   const Scanned sc = scanMarkers(s.sql);
   QVariantList binds = markerBinds(sc.markers, nullptr);
   binds << s.binds;
@@ -113,36 +114,28 @@ bool TDDSet::WalkAmounts(const QStringList& fieldNames, const std::function<void
 
 bool TDDSet::WalkRows(const std::function<void(const QVector<QVariant>&)>& fn) {
   Impl& i = *d;
-  if (!i.win || !i.winQuery || !i.conn || state() != dsBrowse || !eTop.trimmed().isEmpty()) return false;
   const int n = FieldCount();
-  QStringList columns;
-  std::vector<bool> conv(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) {
-    TField* f = Fields(k);
-    if (f->FieldKind != fkData) return false;
-    columns << f->FieldName();
-    conv[static_cast<size_t>(k)] = i.converted(k);
-  }
-  const TWindowQuery::Statement s = i.winQuery->Ordered(columns);
-  const Scanned sc = scanMarkers(s.sql);
-  QVariantList binds = i.markerBinds(sc.markers, nullptr);
-  binds << s.binds;
-  TSqlCursor c = i.conn->Query(sc.sql, binds, CommandTimeout);
+  QStringList names;
+  for (int k = 0; k < n; ++k) names << Fields(k)->FieldName();
+  std::vector<int> idx;
+  std::optional<TSqlCursor> c = i.columnsCursor(names, &idx, true);
+  if (!c) return false;
   // The driver's values read into slots kept from row to row (a text keeps its room);
   // the converted fields' values beside them.
   QVector<QVariant> values(n), raw(n);
-  while (c.next()) {
+  while (c->next()) {
     for (int k = 0; k < n; ++k) {
-      if (!conv[static_cast<size_t>(k)]) {
-        c.valueInto(k, values[k]);
+      const int f = idx[static_cast<size_t>(k)];
+      if (!i.converted(f)) {
+        c->valueInto(k, values[k]);
         continue;
       }
-      c.valueInto(k, raw[k]);
-      values[k] = TField::VariantIsNull(raw[k]) ? raw[k] : i.fromServer(k, raw[k]);
+      c->valueInto(k, raw[k]);
+      values[k] = TField::VariantIsNull(raw[k]) ? raw[k] : i.fromServer(f, raw[k]);
     }
     fn(values);
   }
-  c.finish();
+  c->finish();
   return true;
 }
 
