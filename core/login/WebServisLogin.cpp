@@ -76,7 +76,7 @@ QString SoapIstegiDoldur(const QString& request, const QString& user, const QStr
 
 WebServisSonucu WebServisSonucuOku(const QString& reply, const QString& resultElement) {
   WebServisSonucu r;
-  const std::optional<QString> element = Net::soapOgesi(reply.toUtf8(), resultElement);
+  const std::optional<QString> element = Net::soapOgesi(reply, resultElement);
   if (!element) return r;
   const QString& result = *element;
   QJsonParseError err{};
@@ -114,7 +114,7 @@ QString SOAPIstegiGonder(const QString& url, const QString& body, const QStringL
   if (reply.fault)
     HataGoster(reply.faultString.isEmpty() ? failure : failure + QStringLiteral("\r\n") + reply.faultString);
   if (reply.status != 200) HataGoster(failure);
-  return QString::fromUtf8(reply.govde);
+  return Net::soapMetni(reply.govde);
 }
 
 bool WebServisLogin(const QString& user, const QString& password) {

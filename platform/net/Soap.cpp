@@ -1,5 +1,6 @@
 #include "platform/net/Soap.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -73,8 +74,8 @@ SoapYaniti soapGonder(const SoapIstegi& istek) {
   return y;
 }
 
-std::optional<QString> soapOgesi(const QByteArray& reply, const QString& element) {
-  QXmlStreamReader r(reply);
+namespace {
+std::optional<QString> ogesi(QXmlStreamReader& r, const QString& element) {
   while (!r.atEnd())
     if (r.readNext() == QXmlStreamReader::StartElement && r.name() == element) {
       QString text = r.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -82,6 +83,33 @@ std::optional<QString> soapOgesi(const QByteArray& reply, const QString& element
       return text;
     }
   return std::nullopt;
+}
+}  // namespace
+
+std::optional<QString> soapOgesi(const QByteArray& reply, const QString& element) {
+  QXmlStreamReader r(reply);
+  return ogesi(r, element);
+}
+
+// A text is read as the characters it holds: its declaration names no encoding any more.
+std::optional<QString> soapOgesi(const QString& reply, const QString& element) {
+  QXmlStreamReader r(reply);
+  return ogesi(r, element);
+}
+
+QString soapMetni(const QByteArray& reply) {
+  QXmlStreamReader r(reply);
+  while (!r.atEnd() && r.tokenType() != QXmlStreamReader::StartDocument && r.tokenType() != QXmlStreamReader::StartElement)
+    r.readNext();
+  const QByteArray name = r.documentEncoding().toLatin1().trimmed();
+  if (!name.isEmpty() && name.compare("utf-8", Qt::CaseInsensitive) != 0) {
+    QStringDecoder d(name.constData(), QStringDecoder::Flag::Stateless);
+    if (d.isValid()) {
+      QString text = d.decode(reply);
+      if (!d.hasError()) return text;
+    }
+  }
+  return QString::fromUtf8(reply);
 }
 
 }  // namespace Net

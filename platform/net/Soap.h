@@ -54,5 +54,10 @@ SoapYaniti soapGonder(const SoapIstegi& istek);
 // The text of the first element of that local name in a reply (its children's text
 // included), none when the reply has no such element.
 std::optional<QString> soapOgesi(const QByteArray& reply, const QString& element);
+std::optional<QString> soapOgesi(const QString& reply, const QString& element);
+
+// A reply's text in the encoding its XML declaration names ("iso-8859-9", "windows-1254"),
+// UTF-8 where it names none or one this machine cannot read.
+QString soapMetni(const QByteArray& reply);
 
 }  // namespace Net

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -116,6 +117,17 @@ TEST_F(WebLogin, FailuresLetNobodyIn) {
                      QStringLiteral(R"({"Success":false,"Description":"Webci / parola 'sifre' hatalı","Object":null})"));
        },
        QStringLiteral("Sisteme Giriş Yapılamadı.\nWeb Servis Hata : Webci / parola '*****' hatalı")},
+      // A service that answers in its declared Turkish code page is read in it.
+      {"refusal in iso-8859-9",
+       [&] {
+         QStringEncoder latin5("iso-8859-9");
+         fake.reply(200, QByteArray(latin5.encode(QString::fromUtf8(
+                             "<?xml version=\"1.0\" encoding=\"iso-8859-9\"?><soap:Envelope "
+                             "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><LoginResponse>"
+                             "<LoginResult>{\"Success\":false,\"Description\":\"Kullanıcı şifresi yanlış\","
+                             "\"Object\":null}</LoginResult></LoginResponse></soap:Body></soap:Envelope>"))));
+       },
+       QStringLiteral("Sisteme Giriş Yapılamadı.\nWeb Servis Hata : Kullanıcı şifresi yanlış")},
       {"HTTP 500", [&] { fake.reply(500, QStringLiteral("<fault/>")); },
        QStringLiteral("İşlem gerçekleştirilemedi. URL:") + fake.url("/LoginService/loginService.asmx")},
       // A fault inside a 200 answer is a failure, named with its text, the password taken out.
