@@ -1,8 +1,9 @@
 // Memory of 1,000,000 card rows held by a dataset against the same values in plain structs
 // (integers as integers, texts as std::string, NULL as a flag): the heap a whole open of the
 // card table's usual columns adds (malloc's bytes in use before and after). The rows are the
-// 100,000 cards ten times over, each copy with keys of its own. Time: the open against
-// sqlite3 stepping the same SELECT into the structs.
+// 100,000 cards of the scaled database ten times over (cards other cases added are left out),
+// each copy with keys of its own. Time: the open against sqlite3 stepping the same SELECT
+// into the structs.
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -27,8 +28,9 @@ constexpr int kRows = ScaledDatabase::kCards * kCopies;
 QString cardRowsSql() {
   return QStringLiteral(
              "SELECT R.REZKISIID + %1 * K.N AS REZKISIID, R.KNO, R.MKARTNO, R.AD, R.SOYAD, R.TELEFON, R.KTIPI, R.CI, "
-             "R.CO, R.CITARIHI, R.COUTTARIHI, R.GIZLI FROM REZKISI AS R CROSS JOIN (WITH RECURSIVE C(N) AS (SELECT 0 "
-             "UNION ALL SELECT N + 1 FROM C WHERE N < %2) SELECT N FROM C) AS K ORDER BY K.N, R.REZKISIID")
+             "R.CO, R.CITARIHI, R.COUTTARIHI, R.GIZLI FROM (SELECT * FROM REZKISI ORDER BY REZKISIID LIMIT %1) AS R "
+             "CROSS JOIN (WITH RECURSIVE C(N) AS (SELECT 0 UNION ALL SELECT N + 1 FROM C WHERE N < %2) SELECT N "
+             "FROM C) AS K ORDER BY K.N, R.REZKISIID")
       .arg(ScaledDatabase::kCards)
       .arg(kCopies - 1);
 }
