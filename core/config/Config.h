@@ -23,6 +23,8 @@ class ConfigVarsayilanKapsami {
 };
 // Returning form: a failed read gives the default.
 QString ConfigOku(const QString& section, const QString& key, const QString& def = {}, const QString& prog = {});
+// A switch setting is on when its text is exactly "1" (what the settings forms write).
+inline bool AyarAcik(const QString& value) { return value == QLatin1String("1"); }
 // Replaces the setting's rows by one. Inside the caller's transaction it keeps the row
 // whatever happens (a failure undoes only itself), and the cache takes the new value only
 // when the caller's outermost transaction commits. A failure is shown as a message.

@@ -57,8 +57,6 @@ TFSDM* FSDM = nullptr;
 
 namespace {
 
-bool isOne(const QString& v) { return v == QLatin1String("1"); }
-
 template <class F>
 void quietly(F&& f) {
   try {
@@ -267,7 +265,7 @@ ErtelenenTransLog g_ertelenen;
 
 void TFSDM::DBBeginTransComplete(TNorvaneDB& db) {
   if (BaslangicIslemiAcik) return;
-  if (!isOne(ConfigOku(QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0")))) return;
+  if (!AyarAcik(ConfigOku(QStringLiteral("TransLog"), QStringLiteral("Transaction Log Aktif"), QStringLiteral("0")))) return;
   const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
   if (db.engine() == SqlEngine::Sqlite) {
     g_ertelenen = {true, QDateTime::currentDateTime(), {}};
@@ -498,7 +496,7 @@ void TFSDM::MakineBilgileriniOku() {
 // 8 to 12
 void TFSDM::CiktiVeMenuAyarlariniOku() {
   // 8
-  ExcelArkaplanRenkleri = isOne(ConfigOku(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
+  ExcelArkaplanRenkleri = AyarAcik(ConfigOku(QStringLiteral("Excel"), QStringLiteral("Excelde Background Renkleri Kullan"),
                                           QStringLiteral("1")));
   // 9
   ListeCiktiTuru = PCConfigOku(QStringLiteral("Printer"),
@@ -506,12 +504,12 @@ void TFSDM::CiktiVeMenuAyarlariniOku() {
                                QStringLiteral("0"))
                        .toInt();
   // 10
-  MenuSahibi = isOne(ConfigOku(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
+  MenuSahibi = AyarAcik(ConfigOku(QStringLiteral("Menu"), QStringLiteral("Kullanıcı Tanımlı Raporlar Network User Name Gore"),
                                QStringLiteral("0")))
                    ? WindowsKullanicisi
                    : BilgisayarAdi();
   // 11
-  KonfigurasyonGoster = isOne(ConfigOku(QStringLiteral("Sistem"),
+  KonfigurasyonGoster = AyarAcik(ConfigOku(QStringLiteral("Sistem"),
                                         QStringLiteral("Kullanılan konfigurasyon parametreleri ekranda gorunsun"),
                                         QStringLiteral("0")));
   // 12
@@ -607,7 +605,7 @@ void TFSDM::RaporVeListeAyarlariniOku() {
   // 20
   RaporStandartUnvan2 = DatabaseIniOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Raporda Standart Unvan2"), QString());
   // 21
-  RaporSQLFiltreliGoster = isOne(ConfigOku(QStringLiteral("Rapor Tasarım"),
+  RaporSQLFiltreliGoster = AyarAcik(ConfigOku(QStringLiteral("Rapor Tasarım"),
                                            QStringLiteral("Raporlarken SQL i Filitreleri ile Birlikte Göster"),
                                            QStringLiteral("0")));
   OzelYetkinizYokMesaji = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ozel Yetkiniz Yok Mesajı"), QString());
@@ -615,18 +613,18 @@ void TFSDM::RaporVeListeAyarlariniOku() {
   YetkiKontrolAktif = true;
   ParametreleriHafizadaTut = true;
   ParametreleriHafizadaTut =
-      isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"), QStringLiteral("1")));
+      AyarAcik(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Parametreleri Hafızada Tut"), QStringLiteral("1")));
   // 23
   ListelerdeStdKayitSayisi =
       ConfigOku(QStringLiteral("DataSet"), QStringLiteral("Listelerde Std Kayit Sayisi"), QStringLiteral("1000"));
   // 24
-  LogTutmaAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1"))) &&
+  LogTutmaAktif = AyarAcik(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Log Tutma Aktif"), QStringLiteral("1"))) &&
                   DB->eUserCode.isEmpty();
   // 25
-  FormAdiKaydetModu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0")));
-  MizanBakiyeFarkli = isOne(ConfigOku(QStringLiteral("Genel Tanimlar"),
+  FormAdiKaydetModu = AyarAcik(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Form Adı Kaydet Modu"), QStringLiteral("0")));
+  MizanBakiyeFarkli = AyarAcik(ConfigOku(QStringLiteral("Genel Tanimlar"),
                                       QStringLiteral("Mizanda Bakiye Sutunlarini Fark Alarak Hesapla"), QStringLiteral("0")));
-  EkranCiktisiKilitli = isOne(ConfigOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
+  EkranCiktisiKilitli = AyarAcik(ConfigOku(QStringLiteral("Rapor Tasarim"), QStringLiteral("Ekran Ciktisina Mudahale Edilemesin"),
                                         QStringLiteral("1")));
   // 26: read so that their rows exist
   ConfigOku(QStringLiteral("TL"), QStringLiteral("TL Std Kusurat"), QStringLiteral("2"));
@@ -635,7 +633,7 @@ void TFSDM::RaporVeListeAyarlariniOku() {
   ConfigOku(QStringLiteral("TL"), QStringLiteral("Alacak Gosterim Simgesi"), QStringLiteral("A"));
   // 27
   const QString mdi = ConfigOku(QStringLiteral("Sistem"), QStringLiteral("MDI Sistem Std Olarak Aktif"), QStringLiteral("1"));
-  MDISistemAktif = mdi.isEmpty() || isOne(mdi);
+  MDISistemAktif = mdi.isEmpty() || AyarAcik(mdi);
 }
 
 // Steps 30 to 39, after the language tables.
@@ -651,15 +649,15 @@ void TFSDM::SonAyarlariOku() {
   ConfigOku(QStringLiteral("EFatura"), QStringLiteral("EFatura Calisma Yontemi (0=Yok,1=Entegrator,2=Portal,3=DirekEnt)"),
             QStringLiteral("0"));
   // 38
-  SemsiTakvimAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
+  SemsiTakvimAktif = AyarAcik(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
   // 39
   GridEnterIleYenile =
-      isOne(ConfigOku(QStringLiteral("StdList"), QStringLiteral("Gridde Enter ile Yenile çalışsın"), QStringLiteral("0")));
+      AyarAcik(ConfigOku(QStringLiteral("StdList"), QStringLiteral("Gridde Enter ile Yenile çalışsın"), QStringLiteral("0")));
 }
 
 // 31
 void TFSDM::UzunSQLAyarlariniOku() {
-  UzunSQLLogAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0")));
+  UzunSQLLogAktif = AyarAcik(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL Log tutma aktif"), QStringLiteral("0")));
   bool ok = false;
   const int lim =
       ConfigOku(QStringLiteral("Sistem"), QStringLiteral("UZUNSQL logu icin alt limit (3 sn.)"), QStringLiteral("3")).toInt(&ok);
@@ -669,7 +667,7 @@ void TFSDM::UzunSQLAyarlariniOku() {
 // 33 to 36: the look of lists, the grid's Turkish texts and the skin
 void TFSDM::GorunumAyarlariniOku() {
   // 33
-  ListelerKoyu = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
+  ListelerKoyu = AyarAcik(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Ekranda Listeler Koyu Formatta Gorunsun"),
                                  QStringLiteral("0")));
   // 34
   ConfigOku(QStringLiteral("Deveve Indexleri"),
@@ -677,7 +675,7 @@ void TFSDM::GorunumAyarlariniOku() {
             QStringLiteral("0"));
   // 35
   quietly([] {
-    if (!CeviriAktif && isOne(ConfigOku(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1")))) {
+    if (!CeviriAktif && AyarAcik(ConfigOku(QStringLiteral("Genel"), QStringLiteral("Formlarda Turkce Aktif"), QStringLiteral("1")))) {
       const QString f = Paths::local(QStringLiteral("DB\\Turkce.ini"));
       if (QFileInfo::exists(f)) yerellestirmeDosyasiYukle(f);
     }

@@ -34,8 +34,6 @@
 
 namespace {
 
-bool isOne(const QString& v) { return v == QLatin1String("1"); }
-
 // Controls whose caption can be edited on the spot.
 bool hasCaption(const QObject* o) {
   return qobject_cast<const QLabel*>(o) || qobject_cast<const QAbstractButton*>(o) || qobject_cast<const QGroupBox*>(o);
@@ -294,7 +292,7 @@ void TFormML::FormShow() {
     // What the close handling stored is applied again on the first show.
     if (ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutu Max Olsun"), QStringLiteral("0")) ==
             QLatin1String("0") &&
-        isOne(ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"),
+        AyarAcik(ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"),
                         QStringLiteral("0")))) {
       try {
         FormBoyutlariniYukle(form_);
@@ -357,7 +355,7 @@ void TFormML::FormClose() {
   if (BoyutlariHatirla &&
       ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutu Max Olsun"), QStringLiteral("0")) ==
           QLatin1String("0") &&
-      isOne(ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"), QStringLiteral("0"))))
+      AyarAcik(ConfigOku(QStringLiteral("StdForm"), QStringLiteral("Form Boyutlarını Otomatik Kaydet"), QStringLiteral("0"))))
     FormBoyutlariniKaydet(form_);
   // The standard form decides about its own freeing.
   if (!CagiranSerbestBirakir && !SinifMi(form_, "TFStdDev")) form_->setAttribute(Qt::WA_DeleteOnClose, true);
@@ -375,7 +373,7 @@ void TFormML::FormDestroy() {
 
 void TFormML::EtiketOku(QObject* control) {
   if (!control) return;
-  if (!isOne(ConfigOku(QStringLiteral("Language"), QStringLiteral("Etikete DblClick Ile Translation Gir"),
+  if (!AyarAcik(ConfigOku(QStringLiteral("Language"), QStringLiteral("Etikete DblClick Ile Translation Gir"),
                        QStringLiteral("1"))))
     return;
   const bool messageForm = SinifMi(form_, "TFConfirmMsgForm") || SinifMi(form_, "TFMesajForm");

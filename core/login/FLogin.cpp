@@ -61,8 +61,6 @@ class YildizliSifre : public QProxyStyle {
 
 const QString kLogin = QStringLiteral("Login");
 
-bool isOne(const QString& v) { return v == QLatin1String("1"); }
-
 // The Turkish text when the system language is Turkish, the English one otherwise.
 QString trEn(const char* tr, const char* en) { return QString::fromUtf8(DilTurkceMi() ? tr : en); }
 
@@ -244,7 +242,7 @@ void TFLogin::FormCreate() {
   lblDil->setText(tr ? QStringLiteral("Dil") : QStringLiteral("Lang"));
   BtnOk->setText(tr ? QStringLiteral("&Tamam") : QStringLiteral("&Ok"));
   btnCancel->setText(tr ? QStringLiteral("&Vazgeç") : QStringLiteral("&Cancel"));
-  WebLoginAktif = isOne(ConfigOku(kLogin, QStringLiteral("Sisteme Giris Web Servis Kullan Aktif"), QStringLiteral("0")));
+  WebLoginAktif = AyarAcik(ConfigOku(kLogin, QStringLiteral("Sisteme Giris Web Servis Kullan Aktif"), QStringLiteral("0")));
   UserKoduSifreCharCaseAyarla();
 }
 
@@ -593,7 +591,7 @@ void TFLogin::girisSirasi() {
     PCConfigYaz(kLogin, QStringLiteral("Son Kullanici"), FSDM->User);
     GirisYapildi = true;
 
-    if (isOne(ConfigOku(QStringLiteral("Mesaj"), QStringLiteral("Login Yaptığında Mesajları Kontrol Et"),
+    if (AyarAcik(ConfigOku(QStringLiteral("Mesaj"), QStringLiteral("Login Yaptığında Mesajları Kontrol Et"),
                         QStringLiteral("0")))) {
       TDDSet* q = FSDM->q;
       SQLAc(q, QStringLiteral("SELECT * FROM MESAJ WHERE ALAN=N") + SQLTirnak(FSDM->User) +
@@ -621,7 +619,7 @@ void TFLogin::girisSirasi() {
   for (QObject* dm : VeriModulleri()) TranslateForm(dm);
   YetkiHafizaTemizle();
   ConfigYaz(kLogin, sonKullaniciAnahtari(), FSDM->User);
-  SemsiTakvimAktif = isOne(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
+  SemsiTakvimAktif = AyarAcik(ConfigOku(QStringLiteral("Sistem"), QStringLiteral("Semsi Takvim Aktif"), QStringLiteral("0")));
 }
 
 void TFLogin::sifreyiDegistirt() {

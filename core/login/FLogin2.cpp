@@ -36,8 +36,6 @@ class SirketCombo : public QComboBox {
   }
 };
 
-bool isOne(const QString& v) { return v == QLatin1String("1"); }
-
 }  // namespace
 
 TFLogin2::TFLogin2(QWidget* parent) : TFLogin(parent) {
@@ -146,8 +144,8 @@ void TFLogin2::EUserKoduExit() {
                             SQLTirnak(code))) {
     show = qSirketSec->FieldByName(QStringLiteral("SIRKETSEC"))->AsInteger() == 1;
   } else {
-    show = isOne(PCConfigOku(QStringLiteral("LOGIN"), QStringLiteral("LOGINDE SIRKET SECIMI AKTIF"), QStringLiteral("0"))) ||
-           isOne(DatabaseIniOku(QStringLiteral("Database"), QStringLiteral("Sirket Secim Listesi Aktif"), QStringLiteral("0")));
+    show = AyarAcik(PCConfigOku(QStringLiteral("LOGIN"), QStringLiteral("LOGINDE SIRKET SECIMI AKTIF"), QStringLiteral("0"))) ||
+           AyarAcik(DatabaseIniOku(QStringLiteral("Database"), QStringLiteral("Sirket Secim Listesi Aktif"), QStringLiteral("0")));
   }
   qSirketSec->Close();
   // The list follows the code: a company the user may not see never stays chosen.
@@ -157,7 +155,7 @@ void TFLogin2::EUserKoduExit() {
 
 void TFLogin2::DBLSIRKETExit() {
   SirketBaglantisiKur(SecilenSirket(), EUserKodu->text(), -1);
-  WebLoginAktif = isOne(ConfigOku(QStringLiteral("Login"), QStringLiteral("Sisteme Giris Web Servis Kullan Aktif"),
+  WebLoginAktif = AyarAcik(ConfigOku(QStringLiteral("Login"), QStringLiteral("Sisteme Giris Web Servis Kullan Aktif"),
                                   QStringLiteral("0")));
   UserKoduSifreCharCaseAyarla();
 }

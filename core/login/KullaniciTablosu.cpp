@@ -25,8 +25,6 @@ const QString kUser = QStringLiteral("USER");
 const QString kCokluCalismaAnahtari = QStringLiteral("User Tablosu CokluCalisma");
 const QString kAltiGuncellendiAnahtari = QStringLiteral("User Tablosu 6Guncellendi");
 
-bool isOne(const QString& v) { return v == QLatin1String("1"); }
-
 TNorvaneDB& db() { return *FSDM->DB; }
 
 // Runs f inside a transaction of DB (the caller's when one is open).
@@ -138,7 +136,7 @@ bool IlkKullaniciSifreBelirlemeli(const QString& code, const QString& storedPass
 
 void ModulYetkileriniHazirla() {
   const QString section = QStringLiteral("Yetkilendirme");
-  if (isOne(ConfigOku(section, QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"), QStringLiteral("0")))) {
+  if (AyarAcik(ConfigOku(section, QStringLiteral("Modul Bazinda Giris Sinirlamasi Devrede"), QStringLiteral("0")))) {
     const QString key = QStringLiteral("Modul Bazinda Giris Yetkisi On Hazirlik Yapildi v2");
     if (ConfigOku(section, key, QStringLiteral("0")) == QLatin1String("0")) {
       inTransaction([] {
@@ -151,7 +149,7 @@ void ModulYetkileriniHazirla() {
       ConfigYaz(section, key, QStringLiteral("1"));
     }
   }
-  if (isOne(ConfigOku(section, QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"), QStringLiteral("0")))) {
+  if (AyarAcik(ConfigOku(section, QStringLiteral("Modul Bazinda Yetki Seviyeleri Devrede"), QStringLiteral("0")))) {
     const QString key = QStringLiteral("Modul Bazinda Yetki Seviyesi On Hazirlik Yapildi v1");
     if (ConfigOku(section, key, QStringLiteral("0")) == QLatin1String("0")) {
       inTransaction([] {
