@@ -117,10 +117,12 @@ std::optional<YuklenecekKart> YuklenecekKartiBul(const QString& no) {
 }
 
 bool ParaYuklemesiYaz(qint64 id, const QString& no, const QString& dept, const Para& tutar, const Para& ucret) {
-  WriteScope w(*FSDM->DB);
+  // What the rows only copy is read before the writer lock: other desks wait on that
+  // lock for the fee check, the counter draw and the inserts alone.
   const qint64 kno = konaklamaNo();
   const QDate tarih = ProgramTarihi();
   const QString yetkili = FSDM ? FSDM->User : QString();
+  WriteScope w(*FSDM->DB);
   yuklemeSatiriYaz(QStringLiteral("FOLYONO,ILKKNO,DEPT,TARIH,SAAT,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE, YETKILI"),
                    [&](MasaOkuma& m) {
                      return QStringList{m.deger(kno),
