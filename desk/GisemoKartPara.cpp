@@ -117,12 +117,10 @@ std::optional<YuklenecekKart> YuklenecekKartiBul(const QString& no) {
 }
 
 bool ParaYuklemesiYaz(qint64 id, const QString& no, const QString& dept, const Para& tutar, const Para& ucret) {
-  // What the rows only copy is read before the writer lock: other desks wait on that
-  // lock for the fee check, the counter draw and the inserts alone.
+  WriteScope w(*FSDM->DB);
   const qint64 kno = konaklamaNo();
   const QDate tarih = ProgramTarihi();
   const QString yetkili = FSDM ? FSDM->User : QString();
-  WriteScope w(*FSDM->DB);
   yuklemeSatiriYaz(QStringLiteral("FOLYONO,ILKKNO,DEPT,TARIH,SAAT,BORC,DOVIZTUTAR,DOVIZKODU,RECID,ENO,NOTE, YETKILI"),
                    [&](MasaOkuma& m) {
                      return QStringList{m.deger(kno),

@@ -36,28 +36,6 @@ QString KullaniciKlasoru;
 
 namespace {
 
-// SQLite's busy handler, its time-out in ms as the argument. The engine's own sleeps 1, 2,
-// 5, 10 ... 100 ms between tries: a desk whose writer lock another desk holds for a
-// fraction of a millisecond sleeps on long after it is free, while the lock stands idle.
-// Short steps take it over soon after; a lock held long (another program's big write) is
-// asked for less often.
-int askAgainForTheLock(void* timeoutMs, int count) {
-  // One wait at a time on a thread: the handler runs inside the waiting statement.
-  thread_local qint64 sinceUs = 0;
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const qint64 nowUs = qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-  if (count == 0) sinceUs = nowUs;
-  const qint64 waitedUs = nowUs - sinceUs;
-  const qint64 limitUs = qint64(reinterpret_cast<intptr_t>(timeoutMs)) * 1000;
-  if (waitedUs >= limitUs) return 0;
-  const qint64 stepUs = waitedUs < 50000 ? std::min<qint64>(qint64(20) << std::min(count, 4), 200) : 2000;
-  const qint64 sleepUs = std::min(stepUs, limitUs - waitedUs);
-  const timespec ts{time_t(sleepUs / 1000000), long(sleepUs % 1000000) * 1000};
-  nanosleep(&ts, nullptr);
-  return 1;
-}
-
 const char* const kLostText = "Veritabanı bağlantısı koptu; açık işlem geri alınmalı.";
 
 sqlite3* sqliteHandle(const QSqlDatabase& db) {
@@ -200,9 +178,7 @@ void TNorvaneDB::openSqlite(const QString& file, int cacheKiB) {
   }
   QString err;
   if (!SqliteExtensions::install(db, &err)) fail(err);
-  // The extensions set their own time-out; ours asks again in short steps.
-  if (sqlite3* h = sqliteHandle(db))
-    sqlite3_busy_handler(h, busyMs > 0 ? &askAgainForTheLock : nullptr, reinterpret_cast<void*>(intptr_t(busyMs)));
+  if (sqlite3* h = sqliteHandle(db)) sqlite3_busy_timeout(h, busyMs);  // the extensions set their own
   // The command time-out: the engine asks every thousand steps whether to stop.
   disarmTimeout();
   if (sqlite3* h = sqliteHandle(db)) sqlite3_progress_handler(h, 1000, &TNorvaneDB::sqliteProgress, this);
