@@ -71,6 +71,7 @@ const QVector<QVariant>* TDDSet::Impl::currentValues() const {
 }
 
 void TDDSet::Impl::rebuildIndex() {
+  fieldsChanged();
   byName.clear();
   for (size_t i = 0; i < fields.size(); ++i) {
     fields[i]->index_ = static_cast<int>(i);
@@ -79,9 +80,12 @@ void TDDSet::Impl::rebuildIndex() {
 }
 
 bool TDDSet::Impl::hasCalcFields() const {
-  for (const auto& f : fields)
-    if (f->FieldKind != fkData) return true;
-  return false;
+  if (calcFieldsKnown < 0) {
+    calcFieldsKnown = 0;
+    for (const auto& f : fields)
+      if (f->FieldKind != fkData) calcFieldsKnown = 1;
+  }
+  return calcFieldsKnown > 0;
 }
 
 void TDDSet::Impl::emitOr(const std::function<void()>& fn) {
@@ -509,6 +513,7 @@ void TDDSet::ClearFields() {
   }
   d->fields.clear();
   d->byName.clear();
+  d->fieldsChanged();
 }
 
 QVariant TDDSet::value(int fieldIndex) const {

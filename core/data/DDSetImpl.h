@@ -280,7 +280,12 @@ struct TDDSet::Impl {
   }
   const QVector<QVariant>* currentValues() const;
   void rebuildIndex();
+  // Whether a field is calculated or a lookup: asked at every value set, so found once
+  // per set of fields. Kinds are set while the dataset is closed; every open, field added
+  // or removed asks anew (fieldsChanged).
   bool hasCalcFields() const;
+  mutable signed char calcFieldsKnown = -1;
+  void fieldsChanged() { calcFieldsKnown = -1; }
   QVector<QVariant> nullRow() const { return QVector<QVariant>(static_cast<int>(fields.size())); }
   int fieldIndexChecked(int i) const;
   std::vector<int> resolveFieldList(const QString& names) const;

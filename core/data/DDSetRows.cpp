@@ -356,6 +356,7 @@ bool TDDSet::Impl::hasPersistent() const {
 // Installs fetched rows: fields (persistent ones matched by name, dynamic ones made
 // from the columns, reusing the objects of the last open where they agree), then rows.
 void TDDSet::Impl::install(Fetched&& f) {
+  fieldsChanged();  // a kind set while closed counts from this open
   // Read only: the columns may be shared with those kept for the next open.
   const QList<ColumnInfo>& cols = f.cols;
   const int n = static_cast<int>(cols.size());
@@ -510,6 +511,7 @@ void TDDSet::Impl::parkFields() {
   fields.clear();
   parkedByName = std::move(byName);
   byName.clear();
+  fieldsChanged();
 }
 
 void TDDSet::Impl::removeRowFromView(Row* r) {

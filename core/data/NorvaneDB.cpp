@@ -803,7 +803,8 @@ TSqlCursor TNorvaneDB::query(const QString& sql, const QVariantList& binds, cons
   QString text;
   QVariantList lifted;
   const Shape* shape = nullptr;
-  bool isLifted = LiftLiterals && lift(sql, binds, &text, &lifted, &shape);
+  // A row's binds come only with a text known to have nothing to lift (QueryRow).
+  bool isLifted = LiftLiterals && !row && lift(sql, binds, &text, &lifted, &shape);
   if (!isLifted) {
     text = runText(sql);
     noteSchemaChange(text);

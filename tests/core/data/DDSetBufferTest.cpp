@@ -565,6 +565,66 @@ TEST_F(DDSetBuffer, PersistentAndCalculatedFields) {
   EXPECT_FALSE(broken.Active());
 }
 
+// Whether a row has calculated fields is found once per set of fields: a field added or
+// made calculated while the dataset is closed counts from the next open, and a value set
+// then recalculates the row as before.
+TEST_F(DDSetBuffer, CalculatedFieldsAddedBetweenOpensAreCalculated) {
+  TDDSet ds;
+  ds.eTableName = "REZKISI";
+  ds.eOrder = "REZKISIID";
+  ds.AddField("REZKISIID", ftInteger);
+  TField* ad = ds.AddField("AD", ftWideString, 50);
+  TField* soyad = ds.AddField("SOYAD", ftWideString, 50);
+  int calcs = 0;
+  ds.OnCalcFields = [&calcs](TDDSet& d) {
+    ++calcs;
+    if (TField* f = d.FindField("SOYAD"); f && f->FieldKind == fkCalculated) f->SetAsString(d.FieldByName("AD")->AsString() + "?");
+    if (TField* f = d.FindField("ADSOYAD")) f->SetAsString(d.FieldByName("AD")->AsString() + " " + d.FieldByName("SOYAD")->AsString());
+  };
+  ds.Open();
+  ds.Edit();
+  ad->SetAsString("Veli");  // no calculated field yet: nothing to calculate
+  ds.Cancel();
+  EXPECT_EQ(calcs, 0);
+  ds.Close();
+
+  // A data field made calculated while closed: calculated from the next open on, at every
+  // value set, and no longer written by the program.
+  soyad->FieldKind = fkCalculated;
+  ds.Open();
+  EXPECT_EQ(soyad->AsString(), "Ali?");
+  ds.Edit();
+  calcs = 0;
+  ad->SetAsString("Can");
+  EXPECT_EQ(calcs, 1);
+  EXPECT_EQ(soyad->AsString(), "Can?");
+  EXPECT_THROW(soyad->SetAsString("x"), EError);
+  ds.Cancel();
+  ds.Close();
+
+  // A calculated field added.
+  soyad->FieldKind = fkData;
+  TField* full = ds.AddField("ADSOYAD", ftWideString, 100, fkCalculated);
+  ds.Open();
+  EXPECT_EQ(full->AsString(), "Ali Yılmaz");
+  ds.Edit();
+  ad->SetAsString("Veli");
+  EXPECT_EQ(full->AsString(), "Veli Yılmaz");
+  ds.Cancel();
+  ds.Close();
+
+  // Every field data again: a value set calculates nothing.
+  ds.ClearFields();
+  ds.AddField("REZKISIID", ftInteger);
+  TField* ad2 = ds.AddField("AD", ftWideString, 50);
+  ds.Open();
+  calcs = 0;
+  ds.Edit();
+  ad2->SetAsString("Ece");
+  ds.Cancel();
+  EXPECT_EQ(calcs, 0);
+}
+
 TEST_F(DDSetBuffer, FieldObjectsSurviveAReopenOfTheSameColumns) {
   TDDSet ds;
   ds.eTableName = "REZKISI";
